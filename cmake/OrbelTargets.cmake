@@ -1,0 +1,22 @@
+# Shared compile settings and helpers for Orbel's targets.
+
+add_library(orbel_settings INTERFACE)
+target_compile_options(orbel_settings INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+target_compile_definitions(orbel_settings INTERFACE
+    QT_MESSAGELOGCONTEXT            # file, function and line reach the log in release builds too
+    QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_URL_CAST_FROM_STRING)
+if(ORBEL_SANITIZE)
+    target_compile_options(orbel_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(orbel_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds every .cpp of the calling folder (and the listed subfolders) to TARGET.
+function(orbel_add_folder_sources target)
+    file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    target_sources(${target} PRIVATE ${_sources})
+endfunction()
+
+set(ORBEL_PCH_HEADERS
+    <QByteArray> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue>
+    <QList> <QObject> <QPointer> <QString> <QStringList> <QTimer> <QVariant> <memory> <functional>)

@@ -1,0 +1,18 @@
+#include "BuildInfo.h"
+#include "Platform/UnixSignalWatcher.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orbel"));
+    QApplication::setOrganizationName(QStringLiteral("Kestrune"));
+    QApplication::setApplicationVersion(QStringLiteral(ORBEL_VERSION));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    UnixSignalWatcher signalWatcher;
+    QObject::connect(&signalWatcher, &UnixSignalWatcher::terminationRequested, &app, &QApplication::quit);
+
+    return app.exec();
+}

@@ -1,0 +1,7 @@
+#include "RouteRegistry.h"
+
+QList<RouteInstaller> &routeInstallers()
+{
+    static QList<RouteInstaller> installers;
+    return installers;
+}
