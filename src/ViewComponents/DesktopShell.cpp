@@ -75,6 +75,8 @@ DesktopShell::DesktopShell(QApplication &app)
 
 DesktopShell::~DesktopShell()
 {
+    if (!m_delegate)
+        return;
     AppContext &context = AppContext::shared();
     context.setLoginItemSwitch(nullptr);
     context.setManagers(nullptr);
