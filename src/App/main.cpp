@@ -1,10 +1,12 @@
 #include "BuildInfo.h"
 #include "ViewComponents/DesktopShell.h"
+#include "ViewTool/WebModel.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    WebModel::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbel"));
     QApplication::setOrganizationName(QStringLiteral("Kestrune"));
