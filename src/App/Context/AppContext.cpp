@@ -270,6 +270,16 @@ void AppContext::closeOtherWindows()
     QMetaObject::invokeMethod(this, [this] { m_managers->closeWindowsExcept(ignoreWindows); }, Qt::QueuedConnection);
 }
 
+void AppContext::saveData()
+{
+    m_userStore->saveData();
+}
+
+void AppContext::presentSignInWindow()
+{
+    QMetaObject::invokeMethod(this, [this] { m_managers->showSignInWindow(); }, Qt::QueuedConnection);
+}
+
 // --- Text tools and side bar -----------------------------------------------------------------------------
 
 void AppContext::updateTextToolEnabled(std::optional<bool> value)
@@ -446,7 +456,7 @@ void AppContext::signOut()
     if (m_userStore->currentUserRegisterType() == QStringLiteral("oauth2"))
         m_managers->identitySignOut();
     m_client->dropSharedHeaders();
-    m_userStore->saveData();
+    saveData();
     m_client->cancelAllRequests();
     m_userLoginInfo.reset();
     m_defaults.setCurrentUserId(std::nullopt);

@@ -56,6 +56,10 @@ public:
     // Raises the stored app state to `state` (never lowers it), then re-reads it.
     void updateAppState(std::optional<AppState> state);
     void closeOtherWindows();
+    // Saves the store's view context when it has changes.
+    void saveData();
+    // Opens the sign-in window on the next turn of the main loop (after an account was deleted).
+    void presentSignInWindow();
     bool isIscreenAlert = false;
     bool disableTextToolsOneTime = false;
 
