@@ -8,8 +8,7 @@
 
 XdgAutostartEntry::XdgAutostartEntry(const QString &helperPath)
     : m_helperPath(helperPath)
-{
-}
+{}
 
 QString XdgAutostartEntry::filePath() const
 {

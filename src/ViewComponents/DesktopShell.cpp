@@ -106,10 +106,11 @@ void DesktopShell::start()
     connect(m_instance, &SingleInstance::urlReceived, m_delegate, &AppDelegate::handleURL);
     connect(m_instance, &SingleInstance::reopenRequested, m_delegate,
             [this] { m_delegate->applicationShouldHandleReopen(); });
-    connect(&m_app, &QGuiApplication::applicationStateChanged, &context, [&context](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            context.reloadOnActivation();
-    });
+    connect(&m_app, &QGuiApplication::applicationStateChanged, &context,
+            [&context](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    context.reloadOnActivation();
+            });
 
     m_delegate->applicationWillFinishLaunching();
     connectAppearance();

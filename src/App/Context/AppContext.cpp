@@ -79,13 +79,15 @@ void AppContext::setSystemAppearanceDark(bool dark)
 
 QUrl AppContext::termsURL() const
 {
-    const QUrl site(m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
+    const QUrl site(
+        m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
     return m_appearance.termsURL(site);
 }
 
 QUrl AppContext::privacyURL() const
 {
-    const QUrl site(m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
+    const QUrl site(
+        m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
     return m_appearance.privacyURL(site);
 }
 
@@ -193,7 +195,7 @@ void AppContext::setManagers(ShellManagers *managers)
 // --- Start and app state -------------------------------------------------------------------------------
 
 const QStringList AppContext::ignoreWindows = {
-    QStringLiteral("pinWindow"),    QStringLiteral("orbelBar"),     QStringLiteral("iconBar"),
+    QStringLiteral("pinWindow"),     QStringLiteral("orbelBar"),     QStringLiteral("iconBar"),
     QStringLiteral("KSAppHomeView"), QStringLiteral("KSSignInView"), QStringLiteral("Auxiliary"),
 };
 
@@ -237,16 +239,17 @@ void AppContext::start()
     });
 
     connect(suite, &SettingsStore::valueChanged, this, &AppContext::onSuiteChanged, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, [this] { onSuiteChanged(SettingsKeys::userLoginInfo); }, Qt::QueuedConnection);
-    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
-            [this](const QString &name) {
-                if (name == QLatin1String("ShowLoginNotificationName"))
-                    m_managers->showSignInWindow();
-            });
+    QMetaObject::invokeMethod(
+        this, [this] { onSuiteChanged(SettingsKeys::userLoginInfo); }, Qt::QueuedConnection);
+    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, [this](const QString &name) {
+        if (name == QLatin1String("ShowLoginNotificationName"))
+            m_managers->showSignInWindow();
+    });
 
     m_textToolBlackListSet = QSet<QString>(m_textToolBlackList.keyBegin(), m_textToolBlackList.keyEnd());
     textToolDisableInfo.subscribe(this, [this](const QVariantMap &info) {
-        QMetaObject::invokeMethod(this, [this, info] { addToTextToolBlackList(info); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, info] { addToTextToolBlackList(info); }, Qt::QueuedConnection);
     });
     setOpenAtLogin(std::nullopt);
     updateTextToolEnabled(std::nullopt);
@@ -267,7 +270,8 @@ void AppContext::updateAppState(std::optional<AppState> state)
 
 void AppContext::closeOtherWindows()
 {
-    QMetaObject::invokeMethod(this, [this] { m_managers->closeWindowsExcept(ignoreWindows); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_managers->closeWindowsExcept(ignoreWindows); }, Qt::QueuedConnection);
 }
 
 void AppContext::saveData()
@@ -277,7 +281,8 @@ void AppContext::saveData()
 
 void AppContext::presentSignInWindow()
 {
-    QMetaObject::invokeMethod(this, [this] { m_managers->showSignInWindow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_managers->showSignInWindow(); }, Qt::QueuedConnection);
 }
 
 // --- Text tools and side bar -----------------------------------------------------------------------------
@@ -401,7 +406,8 @@ void AppContext::deriveLoginState()
 {
     AppLoginState derived = AppLoginState::unLogin;
     if (m_userLoginInfo)
-        derived = m_userLoginInfo->isDeviceSignIn() ? AppLoginState::deviceLogin : AppLoginState::accountLogin;
+        derived =
+            m_userLoginInfo->isDeviceSignIn() ? AppLoginState::deviceLogin : AppLoginState::accountLogin;
     if (derived == loginState.value())
         return;
     if (derived == AppLoginState::accountLogin)
@@ -462,7 +468,8 @@ void AppContext::signOut()
     m_defaults.setCurrentUserId(std::nullopt);
     m_client->touchCompletionEmpty();
     refreshLogin();
-    QMetaObject::invokeMethod(this, [this] { m_managers->resetSelections(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_managers->resetSelections(); }, Qt::QueuedConnection);
 }
 
 void AppContext::handleRequestError(const RequestFailure &failure)

@@ -8,10 +8,10 @@
 // A failed service request as the app shell sees it.
 struct RequestFailure
 {
-    int code = 0;                          // service or transport code
-    QString description;                   // localized text
-    bool hasRequest = false;               // whether the failed request is known
-    std::optional<QString> authorization;  // that request's "Authorization" header, when it had one
+    int code = 0;                         // service or transport code
+    QString description;                  // localized text
+    bool hasRequest = false;              // whether the failed request is known
+    std::optional<QString> authorization; // that request's "Authorization" header, when it had one
 };
 
 // What the app shell asks of the service client (request pipeline, token adapter). The service client
@@ -34,5 +34,8 @@ public:
     // adapter can start a device sign-in.
     virtual void touchCompletionEmpty() {}
     // Sends "v1/completion/empty"; `done` gets the failure's description, or none on success (main thread).
-    virtual void sendCompletionEmpty(std::function<void(const std::optional<QString> &)> done) { Q_UNUSED(done) }
+    virtual void sendCompletionEmpty(std::function<void(const std::optional<QString> &)> done)
+    {
+        Q_UNUSED(done)
+    }
 };
