@@ -209,14 +209,12 @@ void AppContext::start()
     m_managers->startQuickAsk();
 
     SettingsStore *suite = m_defaults.groupStorage();
-    if (suite) {
-        suite->setValue(SettingsKeys::orbelVersion, appVersion());
-        suite->synchronize();
-    }
     if (!suite) {
         qCWarning(lcContext) << "no app-group settings: sign-in handling stays off";
         return;
     }
+    suite->setValue(SettingsKeys::orbelVersion, appVersion());
+    suite->synchronize();
     if (m_userStore->currentUserRegisterType()) {
         m_userLoginInfo = loadUserLoginInfo();
         m_defaults.setCurrentUserId(m_userLoginInfo ? std::optional(m_userLoginInfo->id()) : std::nullopt);
