@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The XDG base directories of the user (with the specification's fallbacks under HOME).
+// The XDG base directories of the user (with the standard fallbacks under HOME).
 namespace XdgPaths {
 QString stateHome();  // $XDG_STATE_HOME or ~/.local/state
 QString configHome(); // $XDG_CONFIG_HOME or ~/.config
