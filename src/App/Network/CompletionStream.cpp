@@ -82,6 +82,8 @@ void CompletionStream::send(const QNetworkRequest &request)
 
 void CompletionStream::readChunk()
 {
+    if (!m_reply->isReadable())
+        return;
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;

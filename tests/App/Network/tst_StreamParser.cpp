@@ -177,7 +177,13 @@ private Q_SLOTS:
         QTest::newRow("connection failed after end marker") << text + "data:[DONE]\n\n" << int(End::Kind::ConnectionFailed)
                                                             << "Connection closed"
                                                             << QStringList{partial + "|m-gpt-3.5|q-1", "claude|||done"};
-        QTest::newRow("cut-off event dropped on failure") << text + "data:{\"code\":0,\"da" << int(End::Kind::Cancelled) << "x"
+        QTest::newRow("last event without separator")
+            << text + piece(QStringLiteral("claude"), QStringLiteral("end")).chopped(2) << int(End::Kind::Finished) << QString()
+            << QStringList{partial + "|m-gpt-3.5|q-1", "claude|end|c1|done|m-claude|q-1"};
+        QTest::newRow("normal end inside an event")
+            << text + doneText + "data:{\"code\":0,\"da" << int(End::Kind::Finished) << QString()
+            << QStringList{partial + "|error -200 ...|m-gpt-3.5|q-1", complete};
+        QTest::newRow("cut-off event dropped on cancel") << text + "data:{\"code\":0,\"da" << int(End::Kind::Cancelled) << "x"
                                                           << QStringList{partial + "|m-gpt-3.5|q-1", "claude|||done"};
     }
 
