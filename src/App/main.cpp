@@ -1,18 +1,18 @@
 #include "BuildInfo.h"
-#include "Platform/UnixSignalWatcher.h"
+#include "ViewComponents/DesktopShell.h"
+#include "ViewTool/WebModel.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    WebModel::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbel"));
     QApplication::setOrganizationName(QStringLiteral("Kestrune"));
     QApplication::setApplicationVersion(QStringLiteral(ORBEL_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    UnixSignalWatcher signalWatcher;
-    QObject::connect(&signalWatcher, &UnixSignalWatcher::terminationRequested, &app, &QApplication::quit);
-
+    DesktopShell shell(app);
     return app.exec();
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QWebEngineView;
+class WebModel;
+
+// Shows a page's web view with an error panel its owner can switch on. The web view belongs to the
+// page's model, not to this view: it stays loaded under the panel, and survives the view.
+class KSWebView : public QWidget
+{
+    Q_OBJECT
+public:
+    KSWebView(WebModel *model, const QUrl &url, QWidget *parent = nullptr);
+    ~KSWebView() override;
+
+    bool error() const { return m_error; }
+    void setError(bool error);
+    // What "Try Again" does; nothing when none is given.
+    void setReload(std::function<void()> reload) { m_reload = std::move(reload); }
+
+    QWebEngineView *web() const;
+
+private:
+    QPointer<QWebEngineView> m_web;
+    QWidget *m_errorPanel = nullptr;
+    bool m_error = false;
+    std::function<void()> m_reload;
+};

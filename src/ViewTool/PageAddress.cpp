@@ -1,0 +1,69 @@
+#include "ViewTool/PageAddress.h"
+
+namespace {
+
+// Used when the service base address carries no host.
+constexpr char defaultServiceHost[] = "api.kestrune.com";
+
+QUrl &overriddenBase()
+{
+    static QUrl url;
+    return url;
+}
+
+QString hostWithPort(const QUrl &url)
+{
+    if (url.host().isEmpty())
+        return QString();
+    return url.port() >= 0 ? url.host() + QLatin1Char(':') + QString::number(url.port()) : url.host();
+}
+
+} // namespace
+
+namespace PageAddress {
+
+QUrl serviceBaseUrl()
+{
+    if (overriddenBase().isValid())
+        return overriddenBase();
+    const QByteArray fromEnvironment = qgetenv("ORBEL_SERVICE_URL");
+    if (!fromEnvironment.isEmpty())
+        return QUrl(QString::fromUtf8(fromEnvironment));
+    return QUrl(QStringLiteral("https://") + QLatin1String(defaultServiceHost));
+}
+
+void setServiceBaseUrl(const QUrl &url)
+{
+    overriddenBase() = url;
+}
+
+QString pageHost(const QUrl &serviceBase)
+{
+    const QString host = hostWithPort(serviceBase);
+    return host.isEmpty() ? QLatin1String(defaultServiceHost) : host;
+}
+
+QUrl pageUrl(const QUrl &serviceBase)
+{
+    return QUrl(QLatin1String(scheme) + QStringLiteral("://") + pageHost(serviceBase) + QStringLiteral("/index.html"));
+}
+
+bool isOwnPage(const QUrl &url, const QUrl &serviceBase)
+{
+    return url.scheme() == QLatin1String(scheme) && hostWithPort(url) == pageHost(serviceBase);
+}
+
+QUrl webUrl(const QUrl &pageSchemeUrl, const QUrl &serviceBase)
+{
+    if (pageSchemeUrl.scheme() != QLatin1String(scheme) || pageSchemeUrl.host().isEmpty())
+        return QUrl();
+    QUrl web(pageSchemeUrl);
+    const bool serviceHost = hostWithPort(pageSchemeUrl) == hostWithPort(serviceBase);
+    const QString serviceScheme = serviceBase.scheme();
+    web.setScheme(serviceHost && (serviceScheme == QLatin1String("http") || serviceScheme == QLatin1String("https"))
+                      ? serviceScheme
+                      : QStringLiteral("https"));
+    return web;
+}
+
+} // namespace PageAddress

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QString>
+#include <QWebEngineUrlSchemeHandler>
+
+#include <functional>
+
+class QWebEngineUrlRequestJob;
+
+// Answers every request of the program's pages on our scheme: the page's own files, bot avatars and
+// prompt icons from the program's assets, images fetched before from the image cache, and anything else
+// by fetching it from the web. Every request is answered or failed; none is left hanging.
+class SchemeHandleModal : public QWebEngineUrlSchemeHandler
+{
+    Q_OBJECT
+public:
+    // The SVG icon text of the signed-in user's stored prompt with that key; empty when there is none.
+    using PromptIconProvider = std::function<QByteArray(const QString &promptKey)>;
+
+    explicit SchemeHandleModal(QObject *parent = nullptr);
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override;
+
+    // Installed by the prompt library once the store is up.
+    static void setPromptIconProvider(PromptIconProvider provider);
+
+    // Stores image data fetched from `urlText` under its contact key, and a copy scaled to fit 640 × 400
+    // (PNG) under `urlText` + "-small"; returns at once, the work runs on the global thread pool.
+    static void cacheImageDataInBackground(const QByteArray &data, const QString &urlText);
+    // "contact" + the address's last path component, or + the whole text when it is not an address.
+    static QString contactImageCacheKey(const QString &urlText);
+
+    // The program's assets (avatars, prompt icons): ":/assets/<name>.png".
+    static QString assetPath(const QString &name);
+
+private:
+    void answer(QWebEngineUrlRequestJob *job, const QByteArray &mimeType, const QByteArray &data);
+    void answerPromptIcon(QWebEngineUrlRequestJob *job, const QString &name);
+    void forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl);
+
+    QNetworkAccessManager m_network;
+};
