@@ -21,7 +21,9 @@ QByteArray pieceEvent(const QString &model, const QString &text)
                            {QStringLiteral("message_id"), QStringLiteral("m-") + model},
                            {QStringLiteral("req_message_id"), QStringLiteral("q-1")},
                            {QStringLiteral("chat_model"), model}};
-    const QJsonObject envelope{{QStringLiteral("code"), 0}, {QStringLiteral("data"), data}, {QStringLiteral("msg"), QStringLiteral("success")}};
+    const QJsonObject envelope{{QStringLiteral("code"), 0},
+                               {QStringLiteral("data"), data},
+                               {QStringLiteral("msg"), QStringLiteral("success")}};
     return "data:" + QJsonDocument(envelope).toJson(QJsonDocument::Compact) + "\n\n";
 }
 
@@ -64,8 +66,8 @@ static void BM_StreamParser(benchmark::State &state)
         benchmark::DoNotOptimize(delivered);
     }
     state.SetBytesProcessed(state.iterations() * stream.size());
-    state.counters["per_piece"] = benchmark::Counter(double(state.iterations()) * kPieces,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_piece"] = benchmark::Counter(
+        double(state.iterations()) * kPieces, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StreamParser)
     ->ArgNames({"answer_bytes", "max_chunk"})

@@ -69,22 +69,29 @@ private Q_SLOTS:
     void uploadBody()
     {
         ConversationUpload::RequestModal request;
-        QCOMPARE(request.toJson(), (QJsonObject{{"app_name", "Kestrune_Mac"}, {"app_version", "2.3.4"}, {"messages", QJsonArray()}}));
+        QCOMPARE(request.toJson(),
+                 (QJsonObject{
+                     {"app_name", "Kestrune_Mac"}, {"app_version", "2.3.4"}, {"messages", QJsonArray()}}));
         request.share = false;
         request.messages = {{QStringLiteral("q-1"), QStringLiteral("question"), QStringLiteral("user")},
                             {std::nullopt, QStringLiteral("answer"), QStringLiteral("assistant")}};
         const QJsonObject json = request.toJson();
         QCOMPARE(json.value("share"), QJsonValue(false));
-        QCOMPARE(json.value("messages").toArray(),
-                 (QJsonArray{QJsonObject{{"client_message_id", "q-1"}, {"content", "question"}, {"role", "user"}},
-                             QJsonObject{{"content", "answer"}, {"role", "assistant"}}}));
+        QCOMPARE(
+            json.value("messages").toArray(),
+            (QJsonArray{QJsonObject{{"client_message_id", "q-1"}, {"content", "question"}, {"role", "user"}},
+                        QJsonObject{{"content", "answer"}, {"role", "assistant"}}}));
     }
 
     void uploadReply_data()
     {
         QTest::addColumn<QJsonObject>("data");
         QTest::addColumn<bool>("decodes");
-        const QJsonObject message{{"client_message_id", "q-1"}, {"content", "x"}, {"create_time", 1700000000}, {"id", "s-1"}, {"role", "user"}};
+        const QJsonObject message{{"client_message_id", "q-1"},
+                                  {"content", "x"},
+                                  {"create_time", 1700000000},
+                                  {"id", "s-1"},
+                                  {"role", "user"}};
         const QJsonObject reply{{"cid", "c"}, {"messages", QJsonArray{message}}, {"share_key", "k"}};
         auto without = [](QJsonObject object, const char *key) {
             object.remove(QLatin1String(key));
@@ -93,9 +100,15 @@ private Q_SLOTS:
         QTest::newRow("complete") << reply << true;
         QTest::newRow("no share_key") << without(reply, "share_key") << false;
         QTest::newRow("message without create_time")
-            << QJsonObject{{"cid", "c"}, {"messages", QJsonArray{without(message, "create_time")}}, {"share_key", "k"}} << false;
+            << QJsonObject{{"cid", "c"},
+                           {"messages", QJsonArray{without(message, "create_time")}},
+                           {"share_key", "k"}}
+            << false;
         QTest::newRow("message without client id")
-            << QJsonObject{{"cid", "c"}, {"messages", QJsonArray{without(message, "client_message_id")}}, {"share_key", "k"}} << false;
+            << QJsonObject{{"cid", "c"},
+                           {"messages", QJsonArray{without(message, "client_message_id")}},
+                           {"share_key", "k"}}
+            << false;
     }
 
     void uploadReply()
@@ -103,7 +116,8 @@ private Q_SLOTS:
         QFETCH(QJsonObject, data);
         QFETCH(bool, decodes);
         const QJsonObject envelope{{"code", 0}, {"data", data}, {"msg", "success"}};
-        QCOMPARE(ConversationUpload::ResultModal::fromReply(QJsonDocument(envelope).toJson()).has_value(), decodes);
+        QCOMPARE(ConversationUpload::ResultModal::fromReply(QJsonDocument(envelope).toJson()).has_value(),
+                 decodes);
     }
 
     void uploadToTheService()
@@ -117,7 +131,8 @@ private Q_SLOTS:
         QNetworkAccessManager manager;
         QNetworkRequest post(fake.url(ConversationUpload::path()));
         post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        QNetworkReply *reply = manager.post(post, QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact));
+        QNetworkReply *reply =
+            manager.post(post, QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact));
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(finished.wait(5000));
         const auto result = ConversationUpload::ResultModal::fromReply(reply->readAll());

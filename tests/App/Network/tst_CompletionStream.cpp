@@ -51,7 +51,9 @@ class tst_CompletionStream : public QObject
             m_codes.append(code);
         };
         transport.chunkCheck = [this](const QByteArray &chunk) { m_checkedChunks.append(chunk); };
-        transport.endCheck = [this](const std::optional<StreamError> &failure) { m_checkedEnds.append(failure); };
+        transport.endCheck = [this](const std::optional<StreamError> &failure) {
+            m_checkedEnds.append(failure);
+        };
         return transport;
     }
 
@@ -66,11 +68,15 @@ class tst_CompletionStream : public QObject
 
     // Starts a stream; `whileRunning` may act on it (cancel) before the end is awaited.
     Run run(const QStringList &models, const CompletionText::RequestModal &parameter,
-            const CompletionTransport &transport, const std::function<void(CompletionStream *, Run &)> &whileRunning = {})
+            const CompletionTransport &transport,
+            const std::function<void(CompletionStream *, Run &)> &whileRunning = {})
     {
         Run result;
         QPointer<CompletionStream> stream = streamRequest(
-            models, parameter, [&result](const QList<CompletionText::ResultTextModel> &answers) { result.calls.append(answers); },
+            models, parameter,
+            [&result](const QList<CompletionText::ResultTextModel> &answers) {
+                result.calls.append(answers);
+            },
             transport);
         QSignalSpy ended(stream.data(), &CompletionStream::ended);
         if (whileRunning)
@@ -111,8 +117,10 @@ private Q_SLOTS:
         const QList<QJsonObject> sent = m_fake.requestsTo(QStringLiteral("/v1/completion/text"));
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().value("method").toString(), QStringLiteral("POST"));
-        QCOMPARE(sent.first().value("headers").toObject().value("authorization").toString(), QStringLiteral("token-1"));
-        QCOMPARE(QJsonDocument::fromJson(sent.first().value("body").toString().toUtf8()).object(), parameter.toJson());
+        QCOMPARE(sent.first().value("headers").toObject().value("authorization").toString(),
+                 QStringLiteral("token-1"));
+        QCOMPARE(QJsonDocument::fromJson(sent.first().value("body").toString().toUtf8()).object(),
+                 parameter.toJson());
     }
 
     void eventsCutAcrossChunks()
@@ -123,7 +131,8 @@ private Q_SLOTS:
                             {"body", QString::fromUtf8(stream)},
                             {"split_at", QJsonArray{7, 150, 151, 400, 777, 1000}},
                             {"chunk_delay_ms", 20}});
-        const QStringList models{QStringLiteral("gpt-3.5"), QStringLiteral("gpt-4"), QStringLiteral("claude")};
+        const QStringList models{QStringLiteral("gpt-3.5"), QStringLiteral("gpt-4"),
+                                 QStringLiteral("claude")};
         const Run result = run(models, request(QStringLiteral("x")), transport());
         StreamParser reference(models);
         reference.feed(stream);
@@ -134,8 +143,10 @@ private Q_SLOTS:
 
     void bareLoginError()
     {
-        m_fake.addScenario({{"path", "/v1/completion/text"}, {"json", QJsonObject{{"code", 608}, {"msg", "login"}}}});
-        const Run result = run({QStringLiteral("gpt-3.5"), QStringLiteral("claude")}, request(QStringLiteral("x")), transport());
+        m_fake.addScenario(
+            {{"path", "/v1/completion/text"}, {"json", QJsonObject{{"code", 608}, {"msg", "login"}}}});
+        const Run result = run({QStringLiteral("gpt-3.5"), QStringLiteral("claude")},
+                               request(QStringLiteral("x")), transport());
         const QString failed = QStringLiteral("|||done|error 608 ") + loginRequiredMessage();
         QCOMPARE(result.finalAnswers(), (QStringList{"gpt-3.5" + failed, "claude" + failed}));
         QCOMPARE(m_codes, QList<int>{608});
@@ -149,7 +160,8 @@ private Q_SLOTS:
         const QString words = QStringLiteral("Here is what the fake service says to: ");
         QTest::newRow("error piece for one model")
             << "fake:error-piece"
-            << QStringList{"gpt-3.5|Here|fake-cid-1|done|error 608 " + loginRequiredMessage() + "|fake-mid-gpt-3.5|fake-req-1",
+            << QStringList{"gpt-3.5|Here|fake-cid-1|done|error 608 " + loginRequiredMessage() +
+                               "|fake-mid-gpt-3.5|fake-req-1",
                            "claude|" + words + "fake:error-piece|fake-cid-1|done|fake-mid-claude|fake-req-1"}
             << QList<int>{608};
         QTest::newRow("error envelope")
@@ -173,15 +185,17 @@ private Q_SLOTS:
 
     void connectionCutAfterText()
     {
-        const QByteArray stream = piece(QStringLiteral("gpt-3.5"), QStringLiteral("Half")) +
-                                  piece(QStringLiteral("claude"), QStringLiteral("Whole"), QStringLiteral("c1"), {{"done", true}}) +
-                                  piece(QStringLiteral("gpt-3.5"), QStringLiteral(" an answer"));
+        const QByteArray stream =
+            piece(QStringLiteral("gpt-3.5"), QStringLiteral("Half")) +
+            piece(QStringLiteral("claude"), QStringLiteral("Whole"), QStringLiteral("c1"), {{"done", true}}) +
+            piece(QStringLiteral("gpt-3.5"), QStringLiteral(" an answer"));
         m_fake.addScenario({{"path", "/v1/completion/text"},
                             {"body", QString::fromUtf8(stream)},
                             {"split_at", QJsonArray{int(stream.lastIndexOf("data:") + 3)}},
                             {"chunk_delay_ms", 100},
                             {"abort_after_parts", 1}});
-        const Run result = run({QStringLiteral("gpt-3.5"), QStringLiteral("claude")}, request(QStringLiteral("x")), transport());
+        const Run result = run({QStringLiteral("gpt-3.5"), QStringLiteral("claude")},
+                               request(QStringLiteral("x")), transport());
         const QList<CompletionText::ResultTextModel> last = result.calls.last();
         QCOMPARE(last.at(0).text, QStringLiteral("Half"));
         QVERIFY(last.at(0).done);
@@ -193,9 +207,12 @@ private Q_SLOTS:
 
     void cancelBeforeAnyText()
     {
-        m_fake.addScenario({{"path", "/v1/completion/text"}, {"body", "data:[DONE]\n\n"}, {"delay_ms", 3000}});
+        m_fake.addScenario(
+            {{"path", "/v1/completion/text"}, {"body", "data:[DONE]\n\n"}, {"delay_ms", 3000}});
         const Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), transport(),
-                               [](CompletionStream *stream, Run &) { QTimer::singleShot(100, stream, &CompletionStream::cancel); });
+                               [](CompletionStream *stream, Run &) {
+                                   QTimer::singleShot(100, stream, &CompletionStream::cancel);
+                               });
         QCOMPARE(result.finalAnswers(), QStringList{"gpt-3.5|||done|error 5 Request explicitly cancelled."});
         QCOMPARE(result.calls.size(), 1);
     }
@@ -219,7 +236,8 @@ private Q_SLOTS:
         markUserStop(access, result.calls.last().first().cid, *result.calls.last().first().message_id);
         QTRY_COMPARE(m_fake.requestsTo(QStringLiteral("/v1/completion/mark-user-stop")).size(), 1);
         const QJsonObject sent = m_fake.requestsTo(QStringLiteral("/v1/completion/mark-user-stop")).first();
-        QCOMPARE(sent.value("headers").toObject().value("authorization").toString(), QStringLiteral("token-1"));
+        QCOMPARE(sent.value("headers").toObject().value("authorization").toString(),
+                 QStringLiteral("token-1"));
         QCOMPARE(QJsonDocument::fromJson(sent.value("body").toString().toUtf8()).object(),
                  (QJsonObject{{"app_version", MarkUserStop::RequestModal({}, {}).appVersion},
                               {"app_name", "Kestrune_Mac"},
@@ -242,19 +260,23 @@ private Q_SLOTS:
         CompletionTransport closed = transport();
         closed.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:1/api"));
         result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), closed);
-        QCOMPARE(result.finalAnswers(), QStringList{QStringLiteral("gpt-3.5|||done|error %1 Connection refused")
-                                                        .arg(int(QNetworkReply::ConnectionRefusedError))});
+        QCOMPARE(result.finalAnswers(),
+                 QStringList{QStringLiteral("gpt-3.5|||done|error %1 Connection refused")
+                                 .arg(int(QNetworkReply::ConnectionRefusedError))});
         QCOMPARE(m_checkedEnds.last(), result.calls.last().first().error);
     }
 
     void managerGoneEndsTheStream()
     {
-        m_fake.addScenario({{"path", "/v1/completion/text"}, {"body", "data:[DONE]\n\n"}, {"delay_ms", 3000}});
+        m_fake.addScenario(
+            {{"path", "/v1/completion/text"}, {"body", "data:[DONE]\n\n"}, {"delay_ms", 3000}});
         auto *manager = new QNetworkAccessManager;
         CompletionTransport access = transport();
         access.manager = manager;
         const Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), access,
-                               [manager](CompletionStream *, Run &) { QTimer::singleShot(100, manager, &QObject::deleteLater); });
+                               [manager](CompletionStream *, Run &) {
+                                   QTimer::singleShot(100, manager, &QObject::deleteLater);
+                               });
         QCOMPARE(result.finalAnswers(), QStringList{"gpt-3.5|||done|error -200 session Invalidated"});
     }
 };
