@@ -141,10 +141,20 @@ private Q_SLOTS:
         QCOMPARE(m_codes, QList<int>{1122});
     }
 
+    void bareLoginError_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("HTTP 200") << 200;
+        // An HTTP error status is no failure of the stream: its body is read like any other.
+        QTest::newRow("HTTP 500") << 500;
+    }
+
     void bareLoginError()
     {
-        m_fake.addScenario(
-            {{"path", "/v1/completion/text"}, {"json", QJsonObject{{"code", 608}, {"msg", "login"}}}});
+        QFETCH(int, status);
+        m_fake.addScenario({{"path", "/v1/completion/text"},
+                            {"status", status},
+                            {"json", QJsonObject{{"code", 608}, {"msg", "login"}}}});
         const Run result = run({QStringLiteral("gpt-3.5"), QStringLiteral("claude")},
                                request(QStringLiteral("x")), transport());
         const QString failed = QStringLiteral("|||done|error 608 ") + loginRequiredMessage();
