@@ -58,6 +58,7 @@ QUrl webUrl(const QUrl &pageSchemeUrl, const QUrl &serviceBase)
     if (pageSchemeUrl.scheme() != QLatin1String(scheme) || pageSchemeUrl.host().isEmpty())
         return QUrl();
     QUrl web(pageSchemeUrl);
+    web.setFragment(QString()); // the page's own part of an address never goes over the network
     const bool serviceHost = hostWithPort(pageSchemeUrl) == hostWithPort(serviceBase);
     const QString serviceScheme = serviceBase.scheme();
     web.setScheme(serviceHost && (serviceScheme == QLatin1String("http") || serviceScheme == QLatin1String("https"))
