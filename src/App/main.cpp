@@ -1,5 +1,5 @@
 #include "BuildInfo.h"
-#include "Platform/UnixSignalWatcher.h"
+#include "ViewComponents/DesktopShell.h"
 #include "ViewTool/WebModel.h"
 
 #include <QApplication>
@@ -13,8 +13,6 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QStringLiteral(ORBEL_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    UnixSignalWatcher signalWatcher;
-    QObject::connect(&signalWatcher, &UnixSignalWatcher::terminationRequested, &app, &QApplication::quit);
-
+    DesktopShell shell(app);
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "App/Context/AnalyticsSink.h"
 
+#include "App/Context/AnalyticsPrivacy.h"
+
 #include <QDebug>
 #include <QLoggingCategory>
 #include <QMap>
@@ -19,8 +21,11 @@ AnalyticsSink &AnalyticsSink::instance()
     return sink;
 }
 
-void AnalyticsSink::deliver(const QString &name, const std::optional<QVariantMap> &parameters)
+void AnalyticsSink::deliver(const QString &name, const std::optional<QVariantMap> &rawParameters)
 {
+    std::optional<QVariantMap> parameters;
+    if (rawParameters)
+        parameters = AnalyticsPrivacy::scrub(*rawParameters);
     if (parameters)
         qCDebug(lcAnalytics).noquote() << "GAEvent property" << name << "param:" << *parameters;
     else

@@ -7,7 +7,8 @@
 #include <optional>
 
 // Where usage events go: a debug line in the log, and every installed observer (an HTTP uploader when an
-// endpoint is configured; tests). Callable from any thread.
+// endpoint is configured; tests). Parameters that could hold a token, a secret, selected text or clipboard
+// contents are removed first (AnalyticsPrivacy). Callable from any thread.
 class AnalyticsSink
 {
 public:

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "App/Context/CurrentValueSubject.h"
+#include "App/Context/KeyCombo.h"
+#include "App/Context/PassthroughSubject.h"
+
+#include <QObject>
+#include <QPointF>
+
+class SettingsStore;
+
+// App-wide interface state shared by views that do not hold each other: published values (properties with
+// change signals), event subjects, the chat text size and the two global hot keys. Main thread only.
+class GlobalStatus : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QPointF promptPoint READ promptPoint WRITE setPromptPoint NOTIFY promptPointChanged)
+    Q_PROPERTY(SettingsPage selectMenu READ selectMenu WRITE setSelectMenu NOTIFY selectMenuChanged)
+    Q_PROPERTY(bool orbelShortcutsIsSetting MEMBER m_orbelShortcutsIsSetting NOTIFY orbelShortcutsIsSettingChanged)
+    Q_PROPERTY(bool askShortcutsIsSetting MEMBER m_askShortcutsIsSetting NOTIFY askShortcutsIsSettingChanged)
+    Q_PROPERTY(bool sendMsgShortcutsIsSetting MEMBER m_sendMsgShortcutsIsSetting NOTIFY
+                   sendMsgShortcutsIsSettingChanged)
+    Q_PROPERTY(float chatContenSize READ chatContenSize NOTIFY chatContenSizeChanged)
+    Q_PROPERTY(QString inputAtSearchKey MEMBER m_inputAtSearchKey NOTIFY inputAtSearchKeyChanged)
+    Q_PROPERTY(bool isInputAnalyze MEMBER m_isInputAnalyze NOTIFY isInputAnalyzeChanged)
+    Q_PROPERTY(double inputTextLength MEMBER m_inputTextLength NOTIFY inputTextLengthChanged)
+public:
+    enum class SettingsPage { general, shortcut, quickAction, aiProvider, account, about };
+    Q_ENUM(SettingsPage)
+
+    static constexpr float chatContentSizeMax = 20;
+    static constexpr float chatContentSizeMin = 12;
+    static constexpr float chatContentSizeNormal = 14;
+
+    static GlobalStatus &shared();
+    explicit GlobalStatus(SettingsStore &localStorage, QObject *parent = nullptr);
+
+    QPointF promptPoint() const { return m_promptPoint; }
+    void setPromptPoint(QPointF point);
+    SettingsPage selectMenu() const { return m_selectMenu; }
+    void setSelectMenu(SettingsPage page);
+
+    // The chat text size; the stored one is read when the object is made (14 when outside 12..20).
+    float chatContenSize() const { return m_chatContenSize; }
+    void setChatContentSize(float size);
+    // A stored size outside 12..20 (or none) reads as 14.
+    float storedChatContentSize() const;
+
+    // The hot key stored under `keyName`: none when absent or not an array of numbers.
+    std::optional<KeyCombo> storedShortcutKeys(const QString &keyName) const;
+    void saveSidebarShortcut(const KeyCombo &keys);
+    void saveAskShortcut(const KeyCombo &keys);
+    std::optional<QString> sidebarShortcutText() const;
+    std::optional<QString> askShortcutText() const;
+    void resetShortcuts();
+
+    static KeyCombo defaultSidebarShortcut();
+    static KeyCombo defaultAskShortcut();
+
+    CurrentValueSubject<bool> askSortcutsChanged{true};
+    CurrentValueSubject<bool> sidebarSortcutsChanged{true};
+    CurrentValueSubject<bool> sendMsgSortcutsChanged{true};
+    PassthroughSubject<bool> inviteAction;
+    PassthroughSubject<bool> switchToOtherAction;
+    PassthroughSubject<bool> inputDraftChanged;
+    PassthroughSubject<bool> currentRobotChatModeChanged;
+    PassthroughSubject<bool> receiveMessageAction;
+
+    const double startTime;
+    bool fromGuide = false;
+    bool hasNewVersion = false;
+
+Q_SIGNALS:
+    void promptPointChanged();
+    void selectMenuChanged();
+    void orbelShortcutsIsSettingChanged();
+    void askShortcutsIsSettingChanged();
+    void sendMsgShortcutsIsSettingChanged();
+    void chatContenSizeChanged();
+    void inputAtSearchKeyChanged();
+    void isInputAnalyzeChanged();
+    void inputTextLengthChanged();
+
+private:
+    std::optional<QString> shortcutText(const QString &keyName, const KeyCombo &fallback) const;
+
+    SettingsStore &m_store;
+    QPointF m_promptPoint;
+    SettingsPage m_selectMenu = SettingsPage::general;
+    bool m_orbelShortcutsIsSetting = false;
+    bool m_askShortcutsIsSetting = false;
+    bool m_sendMsgShortcutsIsSetting = false;
+    float m_chatContenSize = chatContentSizeNormal;
+    QString m_inputAtSearchKey;
+    bool m_isInputAnalyze = false;
+    double m_inputTextLength = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "App/Context/LoginItemSwitch.h"
+
+#include <QString>
+
+// Open at login through an XDG autostart entry ($XDG_CONFIG_HOME/autostart/<name>.desktop) that starts the
+// helper program by its installed path.
+class XdgAutostartEntry : public LoginItemSwitch
+{
+public:
+    static constexpr const char *kFileName = "orbel-login-helper.desktop";
+
+    explicit XdgAutostartEntry(const QString &helperPath);
+
+    QString filePath() const;
+    bool isEnabled() const override;
+    bool setEnabled(bool enabled) override;
+
+    // The program path quoted for a desktop entry's Exec key.
+    static QString quotedExec(const QString &path);
+
+private:
+    QString m_helperPath;
+};
