@@ -270,6 +270,58 @@ private slots:
         QCOMPARE(m_messages.first().actionType(), QStringLiteral("quoteAction"));
     }
 
+    // Renders a realistic transcript in both themes for a reviewer (set ORBEL_SCREENSHOT_DIR).
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORBEL_SCREENSHOT_DIR not set");
+        QList<ChatMessageRecord> records;
+        ChatMessageRecord q1 = question(QStringLiteral("s-q1"), QStringLiteral("How can I read a file line by line in Python and skip empty lines?"));
+        q1.createAt = QStringLiteral("Today 09:41");
+        ChatMessageRecord a1 = answer(QStringLiteral("s-a1"), QStringLiteral(
+            "Open the file with a `with` block and test each stripped line:\n\n"
+            "```python\nfrom pathlib import Path\n\ndef non_empty_lines(path: str):\n"
+            "    with Path(path).open(encoding=\"utf-8\") as handle:\n        for line in handle:\n"
+            "            if line.strip():\n                yield line.rstrip(\"\\n\")\n```\n\n"
+            "A few notes:\n\n- The file is closed even if an exception is raised.\n"
+            "- `line.strip()` treats lines with only spaces as empty.\n"
+            "- For large files this streams, so memory stays flat.\n"));
+        a1.model = QStringLiteral("gpt-4-turbo");
+        a1.createAt = QStringLiteral("Today 09:41");
+        ChatMessageRecord q2 = question(QStringLiteral("s-q2"), QStringLiteral("Compare it with reading everything at once."));
+        q2.quoteText = QStringLiteral("For large files this streams, so memory stays flat.");
+        q2.promptName = QStringLiteral("Explain");
+        q2.createAt = QStringLiteral("Today 09:43");
+        ChatMessageRecord a2 = answer(QStringLiteral("s-a2"), QStringLiteral(
+            "### Streaming or loading at once\n\n| Approach | Memory | Best for |\n|---|---|---|\n"
+            "| `for line in handle` | constant | logs, large exports |\n| `handle.read().splitlines()` | whole file | small configs |\n\n"
+            "Reading everything is **simpler** when the file is small, but a 2 GB log would need 2 GB of RAM. "
+            "See the [io module docs](https://docs.python.org/3/library/io.html) for buffering details."));
+        a2.searchKeywords = QStringLiteral("python read file memory");
+        a2.model = QStringLiteral("gpt-4-turbo");
+        a2.createAt = QStringLiteral("Today 09:43");
+        ChatMessageRecord a3 = answer(QStringLiteral("s-a3"), QStringLiteral("Both read the same bytes; the difference is *when* they"));
+        a3.people = QStringLiteral("Coder");
+        a3.isProcessing = true;
+        a3.model = QStringLiteral("claude-2");
+        records << q1 << a1 << q2 << a2 << a3;
+
+        QJsonObject texts;
+        const QSize size = m_model->web()->size();
+        m_model->web()->resize(900, 1100);
+        for (const char *theme : {"light", "dark"}) {
+            m_model->callChatBridge(ChatBridgeCall::updateTheme(QLatin1String(theme), texts, false));
+            m_model->callChatBridge(*ChatBridgeCall::updateFontSize(14));
+            m_model->callChatBridge(ChatBridgeCall::initMessage(records, {QStringLiteral("s-a2")}, QString(), QStringLiteral("s1")));
+            QTRY_VERIFY(runJs(page(), QStringLiteral("document.querySelectorAll('.avatar.has-image').length === 3")).toBool());
+            runJs(page(), QStringLiteral("window.scrollTo(0, 0); true"));
+            QTest::qWait(400);
+            QVERIFY(m_model->web()->grab().save(dir + QStringLiteral("/chat-page-") + QLatin1String(theme) + QStringLiteral(".png")));
+        }
+        m_model->web()->resize(size);
+    }
+
     void cleanupTestCase()
     {
         m_model.reset();
