@@ -16,7 +16,9 @@ private slots:
     void pageAddress()
     {
         QCOMPARE(PageAddress::pageUrl(QUrl(QStringLiteral("https://api.example.com/v1"))),
-                 QUrl(QStringLiteral("orbel://api.example.com/index.html")));
+                 QUrl(QStringLiteral("orbel://api.example.com:443/index.html")));
+        QCOMPARE(PageAddress::pageUrl(QUrl(QStringLiteral("http://api.example.com"))),
+                 QUrl(QStringLiteral("orbel://api.example.com:80/index.html")));
         QCOMPARE(PageAddress::pageUrl(QUrl(QStringLiteral("http://127.0.0.1:8080"))),
                  QUrl(QStringLiteral("orbel://127.0.0.1:8080/index.html")));
         // A base address without a host falls back to the default host.
@@ -38,27 +40,30 @@ private slots:
         QTest::addColumn<QString>("webUrl");
 
         const QString web = QStringLiteral("https://api.example.com/");
-        QTest::newRow("page") << "orbel://api.example.com/index.html" << true << false << int(Source::Bundle) << "index"
+        QTest::newRow("page") << "orbel://api.example.com:443/index.html" << true << false << int(Source::Bundle) << "index"
                               << "html" << web + "index.html";
-        QTest::newRow("avatar") << "orbel://api.example.com/gpt_bot.avatar" << false << false << int(Source::Avatar)
+        QTest::newRow("avatar") << "orbel://api.example.com:443/gpt_bot.avatar" << false << false << int(Source::Avatar)
                                 << "gpt_bot" << "avatar" << web + "gpt_bot.avatar";
-        QTest::newRow("prompt icon") << "orbel://api.example.com/summarize_icon.pticon" << false << false
+        QTest::newRow("prompt icon") << "orbel://api.example.com:443/summarize_icon.pticon" << false << false
                                      << int(Source::PromptIcon) << "summarize_icon" << "pticon"
                                      << web + "summarize_icon.pticon";
-        QTest::newRow("prompt key") << "orbel://api.example.com/custom_42.pticon" << false << false
+        QTest::newRow("prompt key") << "orbel://api.example.com:443/custom_42.pticon" << false << false
                                     << int(Source::PromptIcon) << "custom_42" << "pticon" << web + "custom_42.pticon";
-        QTest::newRow("cached png") << "orbel://api.example.com/img/a.png" << false << true << int(Source::CachedImage)
+        QTest::newRow("cached png") << "orbel://api.example.com:443/img/a.png" << false << true << int(Source::CachedImage)
                                     << "img/a" << "png" << web + "img/a.png";
         QTest::newRow("fragment is not part of the image")
-            << "orbel://api.example.com/img/a.png#zoom" << false << true << int(Source::CachedImage) << "img/a#zoom"
+            << "orbel://api.example.com:443/img/a.png#zoom" << false << true << int(Source::CachedImage) << "img/a#zoom"
             << "png" << web + "img/a.png";
-        QTest::newRow("uncached jpg") << "orbel://api.example.com/img/a.jpg" << false << false << int(Source::Forward)
+        QTest::newRow("uncached jpg") << "orbel://api.example.com:443/img/a.jpg" << false << false << int(Source::Forward)
                                       << "img/a" << "jpg" << web + "img/a.jpg";
         QTest::newRow("upper-case PNG never cached")
-            << "orbel://api.example.com/img/a.PNG" << false << true << int(Source::Forward) << "img/a" << "PNG"
+            << "orbel://api.example.com:443/img/a.PNG" << false << true << int(Source::Forward) << "img/a" << "PNG"
             << web + "img/a.PNG";
-        QTest::newRow("gif never cached") << "orbel://api.example.com/a.gif" << false << true << int(Source::Forward)
+        QTest::newRow("gif never cached") << "orbel://api.example.com:443/a.gif" << false << true << int(Source::Forward)
                                           << "a" << "gif" << web + "a.gif";
+        QTest::newRow("service image without port")
+            << "orbel://api.example.com/img/b.png" << false << false << int(Source::Forward)
+            << "orbel://api.example.com/img/b" << "png" << web + "img/b.png";
         QTest::newRow("other host keeps its whole text")
             << "orbel://cdn.example.org/p/photo.png" << false << false << int(Source::Forward)
             << "orbel://cdn.example.org/p/photo" << "png" << "https://cdn.example.org/p/photo.png";
@@ -68,12 +73,12 @@ private slots:
         QTest::newRow("service host keeps the service scheme")
             << "orbel://127.0.0.1:8080/images/dot.png" << false << false << int(Source::Forward)
             << "images/dot" << "png" << "http://127.0.0.1:8080/images/dot.png";
-        QTest::newRow("encoded ../ refused") << "orbel://api.example.com/..%2F..%2Fsecret.html" << true << false
+        QTest::newRow("encoded ../ refused") << "orbel://api.example.com:443/..%2F..%2Fsecret.html" << true << false
                                              << int(Source::Refused) << "..%2F..%2Fsecret" << "html" << "";
         QTest::newRow("encoded absolute avatar refused")
-            << "orbel://api.example.com/%2Fetc%2Fpasswd.avatar" << false << false << int(Source::Refused)
+            << "orbel://api.example.com:443/%2Fetc%2Fpasswd.avatar" << false << false << int(Source::Refused)
             << "%2Fetc%2Fpasswd" << "avatar" << web + "%2Fetc%2Fpasswd.avatar";
-        QTest::newRow("backslash refused") << "orbel://api.example.com/a%5C..%5Cb.js" << true << false
+        QTest::newRow("backslash refused") << "orbel://api.example.com:443/a%5C..%5Cb.js" << true << false
                                            << int(Source::Refused) << "a%5C..%5Cb" << "js" << "";
         QTest::newRow("avatar of another host refused")
             << "orbel://cdn.example.org/x.avatar" << false << false << int(Source::Refused)
@@ -104,11 +109,11 @@ private slots:
     void bundlePathStaysInTheFolder()
     {
         const QUrl service(QStringLiteral("https://api.example.com"));
-        QCOMPARE(PageResource(QUrl(QStringLiteral("orbel://api.example.com/index.html")), service).bundlePath(),
+        QCOMPARE(PageResource(QUrl(QStringLiteral("orbel://api.example.com:443/index.html")), service).bundlePath(),
                  QStringLiteral(":/web/index.html"));
-        QCOMPARE(PageResource(QUrl(QStringLiteral("orbel://api.example.com/..%2Fassets%2Fx.png")), service).bundlePath(),
+        QCOMPARE(PageResource(QUrl(QStringLiteral("orbel://api.example.com:443/..%2Fassets%2Fx.png")), service).bundlePath(),
                  QString());
-        QCOMPARE(PageResource(QUrl(QStringLiteral("orbel://api.example.com/a/..%2e/b.js")), service).bundlePath(),
+        QCOMPARE(PageResource(QUrl(QStringLiteral("orbel://api.example.com:443/a/..%2e/b.js")), service).bundlePath(),
                  QString());
     }
 
