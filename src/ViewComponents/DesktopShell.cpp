@@ -5,6 +5,7 @@
 #include "App/Context/AppDelegate.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Context/LogSinks.h"
+#include "App/Context/NetworkServiceClient.h"
 #include "App/Context/SettingsKeys.h"
 #include "App/Context/ShellManagers.h"
 #include "App/Context/UserDefaultHelper.h"
@@ -81,6 +82,7 @@ DesktopShell::~DesktopShell()
     context.setLoginItemSwitch(nullptr);
     context.setManagers(nullptr);
     context.setSecretStore(nullptr);
+    context.setServiceClient(nullptr);
 }
 
 void DesktopShell::start()
@@ -95,6 +97,7 @@ void DesktopShell::start()
     context.setSecretStore(m_secrets.get());
     m_managers = std::make_unique<ShellManagers>();
     context.setManagers(m_managers.get());
+    context.setServiceClient(new NetworkServiceClient(context, this));
     context.setTrustCheck(&AccessibilityTrust::isTrusted);
     m_autostart = std::make_unique<XdgAutostartEntry>(QApplication::applicationDirPath() +
                                                       QStringLiteral("/KestruneMacOSHelper"));

@@ -218,9 +218,11 @@ void AppContext::start()
     if (m_userStore->currentUserRegisterType()) {
         m_userLoginInfo = loadUserLoginInfo();
         m_defaults.setCurrentUserId(m_userLoginInfo ? std::optional(m_userLoginInfo->id()) : std::nullopt);
+        pushSignInState();
         refreshLogin();
     }
     m_appInitAble = true;
+    pushSignInState();
     m_client->installTokenAdapter();
     if (appstate.value() == AppState::unknow)
         m_client->touchCompletionEmpty();
@@ -262,8 +264,10 @@ void AppContext::updateAppState(std::optional<AppState> state)
         local.setValue(SettingsKeys::appStateKey, int(*state));
     const int stored = local.intValue(SettingsKeys::appStateKey);
     const AppState now = (stored >= 0 && stored <= 2) ? AppState(stored) : AppState::unknow;
-    if (now != appstate.value())
+    if (now != appstate.value()) {
         appstate.send(now);
+        pushSignInState();
+    }
 }
 
 void AppContext::closeOtherWindows()
@@ -391,7 +395,13 @@ void AppContext::handleSuiteValue(const QByteArray &data)
     }
     m_userLoginInfo = m_records->decode(data);
     m_defaults.setCurrentUserId(m_userLoginInfo ? std::optional(m_userLoginInfo->id()) : std::nullopt);
+    pushSignInState();
     refreshLogin();
+}
+
+void AppContext::pushSignInState()
+{
+    m_client->setSignInState(m_appInitAble, m_userLoginInfo, appstate.value());
 }
 
 void AppContext::refreshLogin()
@@ -464,6 +474,7 @@ void AppContext::signOut()
     m_client->cancelAllRequests();
     m_userLoginInfo.reset();
     m_defaults.setCurrentUserId(std::nullopt);
+    pushSignInState();
     m_client->touchCompletionEmpty();
     refreshLogin();
     QMetaObject::invokeMethod(

@@ -150,6 +150,7 @@ Q_SIGNALS:
 
 private:
     void onSuiteChanged(const QString &key);
+    void pushSignInState();
     void handleSuiteValue(const QByteArray &data);
 
     UserDefaultHelper &m_defaults;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "App/Context/AppLoginState.h"
+#include "App/Context/SignInRecord.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,6 +23,13 @@ class ServiceClientLink
 {
 public:
     virtual ~ServiceClientLink() = default;
+    // The sign-in state the token adapter decides on; pushed whenever one of the three changes.
+    virtual void setSignInState(bool appInitAble, const std::optional<SignInRecord> &record, AppState state)
+    {
+        Q_UNUSED(appInitAble)
+        Q_UNUSED(record)
+        Q_UNUSED(state)
+    }
     // The shared "Authorization" header: set to the token text as stored, or removed (none).
     virtual void setAuthorization(const std::optional<QString> &token) { Q_UNUSED(token) }
     // Drops every shared header.
