@@ -46,6 +46,21 @@ private Q_SLOTS:
         QVERIFY(group.open(QIODevice::ReadOnly));
         QVERIFY(!group.readAll().contains(token->toUtf8()));
         QVERIFY(secrets.read(QStringLiteral("userLoginInfo"))->contains(token->toUtf8()));
+
+        // A record without a token takes the shared header away.
+        QJsonObject json = context.userLoginInfo()->toJson();
+        json.remove(QStringLiteral("token"));
+        context.saveUserLoginInfo(SignInRecord::fromJson(json));
+        QTRY_COMPARE(authorization(), std::nullopt);
+
+        // After a sign-out the device signs in again as a guest, with a new token.
+        QList<AppLoginState> states;
+        context.loginState.subscribe(&context, [&](AppLoginState s) { states.append(s); });
+        context.signOut();
+        QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(QStringLiteral("/v1/user/login/device_id")).size(), 2, 10000);
+        QTRY_COMPARE(states.last(), AppLoginState::deviceLogin);
+        QVERIFY(states.contains(AppLoginState::unLogin));
+        QTRY_VERIFY(authorization() && *authorization() != *token);
         context.setServiceClient(nullptr);
     }
 };
