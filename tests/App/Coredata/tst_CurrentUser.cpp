@@ -8,7 +8,9 @@
 #include "App/Coredata/AIUser.h"
 #include "App/Coredata/StoreFunctions.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 namespace {
@@ -284,6 +286,25 @@ private Q_SLOTS:
             QCOMPARE(message->sourceType()->source(), ChatSourceObj::SourceType::other);
         }
         QCOMPARE(texts, (QStringList{"m2", "m1", "m0"}));
+    }
+
+    void failedUserFetchStillMergesBackgroundSaves()
+    {
+        StoreFixture store;
+        QSqlQuery drop(store.controller->store()->connection());
+        QVERIFY(drop.exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+        QVERIFY(drop.exec(QStringLiteral("DROP TABLE AIUser")));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("AIUser")));
+        store.controller->start();
+        QVERIFY(!store.controller->currentUser());
+        auto *message = store.view()->insert<AIDataChatMessage>();
+        QVERIFY(store.view()->saveData());
+        const ObjectId id = message->objectID();
+        store.controller->performBackgroundTask([id](ManagedObjectContext &context) {
+            context.object<AIDataChatMessage>(id)->setMessage(QStringLiteral("streamed"));
+            context.saveData();
+        });
+        QTRY_COMPARE(message->message(), QStringLiteral("streamed"));
     }
 
     void objectUrisDeleteOnlyOurRecords()
