@@ -2,12 +2,10 @@
 
 #include "CompletionAppInfo.h"
 
+#include "StreamLog.h"
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-
-Q_LOGGING_CATEGORY(lcMarkUserStop, "orbel.network")
 
 namespace AINetwork {
 
@@ -37,7 +35,7 @@ void markUserStop(const CompletionTransport &transport, const QString &cid, cons
         request, manager,
         [manager, body](const std::optional<QNetworkRequest> &prepared, const StreamError &failure) {
             if (!prepared) {
-                qCWarning(lcMarkUserStop) << "mark-user-stop not sent:" << failure.code;
+                qCWarning(lcStream) << "mark-user-stop not sent:" << failure.code;
                 return;
             }
             QNetworkReply *reply = manager->post(*prepared, body);
