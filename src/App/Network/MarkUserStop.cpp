@@ -1,6 +1,7 @@
 #include "MarkUserStop.h"
 
-#include "CompletionAppInfo.h"
+#include "App/Network/PublicConfigure.h"
+#include "App/Network/ServiceSenders.h"
 
 #include "StreamLog.h"
 #include <QJsonDocument>
@@ -10,8 +11,8 @@
 namespace AINetwork {
 
 MarkUserStop::RequestModal::RequestModal(const QString &cid, const QString &mid)
-    : appVersion(CompletionAppInfo::appVersion())
-    , appName(CompletionAppInfo::appName())
+    : appVersion(Network::PublicConfigure::shared().appVersion())
+    , appName(AINetwork::appName())
     , cid(cid)
     , mid(mid)
 {}

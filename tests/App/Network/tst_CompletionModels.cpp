@@ -1,9 +1,10 @@
 #include "App/Network/CompletionTextRequestModal.h"
 #include "App/Network/ConversationUploadRequest.h"
 #include "App/Network/ConversationUploadResult.h"
+#include "App/Network/PublicConfigure.h"
+#include "App/Network/ResultModal.h"
 #include "FakeServiceProcess.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -19,7 +20,12 @@ class tst_CompletionModels : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.3.4")); }
+    void initTestCase()
+    {
+        Network::PublicConfigure::shared().setAppVersionProvider([] { return QStringLiteral("2.3.4"); });
+    }
+
+    void cleanupTestCase() { Network::PublicConfigure::shared().reset(); }
 
     void minimalRequestSendsOnlyTheAlwaysKeys()
     {
@@ -116,7 +122,8 @@ private Q_SLOTS:
         QFETCH(QJsonObject, data);
         QFETCH(bool, decodes);
         const QJsonObject envelope{{"code", 0}, {"data", data}, {"msg", "success"}};
-        QCOMPARE(ConversationUpload::ResultModal::fromReply(QJsonDocument(envelope).toJson()).has_value(),
+        QCOMPARE(ResultModal<ConversationUpload::ResultModal>::fromJson(QJsonDocument(envelope).toJson())
+                     .has_value(),
                  decodes);
     }
 
@@ -135,14 +142,14 @@ private Q_SLOTS:
             manager.post(post, QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact));
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(finished.wait(5000));
-        const auto result = ConversationUpload::ResultModal::fromReply(reply->readAll());
+        const auto result = ResultModal<ConversationUpload::ResultModal>::fromJson(reply->readAll());
         reply->deleteLater();
         QVERIFY(result);
-        QVERIFY(!result->cid.isEmpty() && !result->shareKey.isEmpty());
-        QCOMPARE(result->messages.size(), 2);
-        QCOMPARE(result->messages.at(1).clientMessageId, QStringLiteral("a-1"));
-        QCOMPARE(result->messages.at(1).role, QStringLiteral("assistant"));
-        QVERIFY(result->messages.at(0).id != result->messages.at(1).id);
+        QVERIFY(!result->data.cid.isEmpty() && !result->data.shareKey.isEmpty());
+        QCOMPARE(result->data.messages.size(), 2);
+        QCOMPARE(result->data.messages.at(1).clientMessageId, QStringLiteral("a-1"));
+        QCOMPARE(result->data.messages.at(1).role, QStringLiteral("assistant"));
+        QVERIFY(result->data.messages.at(0).id != result->data.messages.at(1).id);
     }
 };
 
