@@ -1,9 +1,10 @@
 #include "App/Network/CompletionTextRequestModal.h"
 #include "App/Network/ConversationUploadRequest.h"
 #include "App/Network/ConversationUploadResult.h"
+#include "App/Network/MarkUserStop.h"
 #include "App/Network/PublicConfigure.h"
 #include "App/Network/ResultModal.h"
-#include "FakeServiceProcess.h"
+#include "ServiceTestSupport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,10 +20,19 @@ using namespace AINetwork;
 class tst_CompletionModels : public QObject
 {
     Q_OBJECT
+    FakeServiceProcess m_fake;
+
 private Q_SLOTS:
     void initTestCase()
     {
-        Network::PublicConfigure::shared().setAppVersionProvider([] { return QStringLiteral("2.3.4"); });
+        QVERIFY(m_fake.start());
+        ServiceTestSupport::useFakeService(m_fake);
+    }
+
+    void init()
+    {
+        m_fake.reset();
+        ServiceTestSupport::resetClient(false); // app version "2.3.4"
     }
 
     void cleanupTestCase() { Network::PublicConfigure::shared().reset(); }
@@ -129,14 +139,12 @@ private Q_SLOTS:
 
     void uploadToTheService()
     {
-        FakeServiceProcess fake;
-        QVERIFY(fake.start());
         ConversationUpload::RequestModal request;
         request.share = false;
         request.messages = {{QStringLiteral("q-1"), QStringLiteral("question"), QStringLiteral("user")},
                             {QStringLiteral("a-1"), QStringLiteral("answer"), QStringLiteral("assistant")}};
         QNetworkAccessManager manager;
-        QNetworkRequest post(fake.url(ConversationUpload::path()));
+        QNetworkRequest post(m_fake.url(ConversationUpload::path()));
         post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply *reply =
             manager.post(post, QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact));
@@ -150,6 +158,21 @@ private Q_SLOTS:
         QCOMPARE(result->data.messages.at(1).clientMessageId, QStringLiteral("a-1"));
         QCOMPARE(result->data.messages.at(1).role, QStringLiteral("assistant"));
         QVERIFY(result->data.messages.at(0).id != result->data.messages.at(1).id);
+    }
+
+    void markUserStopBody()
+    {
+        Network::PublicConfigure::shared().setHeader(QStringLiteral("Authorization"),
+                                                     QStringLiteral("token-1"));
+        QVERIFY(ServiceTestSupport::send(markUserStop(QStringLiteral("c1"), QStringLiteral("m-1"))));
+        const QList<QJsonObject> sent = m_fake.requestsTo(QStringLiteral("/v1/completion/mark-user-stop"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value("method").toString(), QStringLiteral("POST"));
+        QCOMPARE(sent.first().value("headers").toObject().value("authorization").toString(),
+                 QStringLiteral("token-1"));
+        QCOMPARE(QJsonDocument::fromJson(sent.first().value("body").toString().toUtf8()).object(),
+                 (QJsonObject{
+                     {"app_version", "2.3.4"}, {"app_name", "Kestrune_Mac"}, {"cid", "c1"}, {"mid", "m-1"}}));
     }
 };
 
