@@ -1,3 +1,4 @@
+#include "App/Network/CompletionEmpty.h"
 #include "App/Network/CompletionTextRequestModal.h"
 #include "App/Network/ConversationUploadRequest.h"
 #include "App/Network/ConversationUploadResult.h"
@@ -173,6 +174,17 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(sent.first().value("body").toString().toUtf8()).object(),
                  (QJsonObject{
                      {"app_version", "2.3.4"}, {"app_name", "Kestrune_Mac"}, {"cid", "c1"}, {"mid", "m-1"}}));
+    }
+
+    void completionEmptyCarriesTheCommonFields()
+    {
+        QVERIFY(ServiceTestSupport::send(completionEmpty()));
+        const QList<QJsonObject> sent = m_fake.requestsTo(QStringLiteral("/v1/completion/empty"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value("method").toString(), QStringLiteral("GET"));
+        QCOMPARE(sent.first().value("query").toObject(), (QJsonObject{{"app_name", "Kestrune_Mac"},
+                                                                      {"app_version", "2.3.4"},
+                                                                      {"device_id", "device-under-test"}}));
     }
 };
 
