@@ -71,14 +71,21 @@ struct Page
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
-    // Runs the call, then waits until the page has run it and laid out the result.
-    void callAndWait(const ChatBridgeCall &call)
+    // Evaluates the call and reads the layout in one script, and waits for its answer. Returns the time
+    // the page itself spent (milliseconds); the caller times the whole round trip.
+    double callAndWait(const ChatBridgeCall &call)
     {
-        model.callChatBridge(call);
+        double inPage = 0;
         QEventLoop loop;
-        model.page()->runJavaScript(QStringLiteral("document.getElementById('transcript').offsetHeight"),
-                                    QWebEngineScript::MainWorld, [&loop](const QVariant &) { loop.quit(); });
+        model.page()->runJavaScript(QStringLiteral("(() => { const t = performance.now(); ") + call.script()
+                                        + QStringLiteral("; document.getElementById('transcript').offsetHeight; "
+                                                         "return performance.now() - t; })()"),
+                                    QWebEngineScript::MainWorld, [&loop, &inPage](const QVariant &value) {
+                                        inPage = value.toDouble();
+                                        loop.quit();
+                                    });
         loop.exec();
+        return inPage;
     }
 };
 
@@ -101,6 +108,7 @@ void streamingUpdate(benchmark::State &state, bool all)
     p.callAndWait(ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
     const QString growing = answerBody.repeated(8);
     int length = 0;
+    double inPage = 0;
     for (auto _ : state) {
         length = (length + 60) % growing.size();
         records.last().content = growing.left(length);
@@ -108,9 +116,10 @@ void streamingUpdate(benchmark::State &state, bool all)
         const QList<ChatMessageRecord> sent = all ? records : records.mid(records.size() - 2);
         const ChatBridgeCall call = ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
         const auto start = std::chrono::steady_clock::now();
-        p.callAndWait(call);
+        inPage += p.callAndWait(call);
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["in_page_ms"] = benchmark::Counter(inPage / double(state.iterations()));
 }
 
 void BM_UpdateTrackedMessages(benchmark::State &state)
