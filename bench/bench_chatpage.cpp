@@ -17,6 +17,7 @@
 #include <QWebEngineView>
 
 #include <chrono>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +38,10 @@ QList<ChatMessageRecord> transcript()
         ChatMessageRecord question;
         question.id = QStringLiteral("q%1").arg(i);
         question.fromUser = true;
-        question.content = QStringLiteral("Question %1: how do I group a list of records by one of their fields "
-                                          "and keep the groups in order?").arg(i);
+        question.content =
+            QStringLiteral("Question %1: how do I group a list of records by one of their fields "
+                           "and keep the groups in order?")
+                .arg(i);
         question.createAt = QStringLiteral("Today 10:00");
         ChatMessageRecord answer;
         answer.id = QStringLiteral("a%1").arg(i);
@@ -77,22 +80,26 @@ struct Page
     {
         double inPage = 0;
         QEventLoop loop;
-        model.page()->runJavaScript(QStringLiteral("(() => { const t = performance.now(); ") + call.script()
-                                        + QStringLiteral("; document.getElementById('transcript').offsetHeight; "
-                                                         "return performance.now() - t; })()"),
-                                    QWebEngineScript::MainWorld, [&loop, &inPage](const QVariant &value) {
-                                        inPage = value.toDouble();
-                                        loop.quit();
-                                    });
+        model.page()->runJavaScript(
+            QStringLiteral("(() => { const t = performance.now(); ") + call.script() +
+                QStringLiteral("; document.getElementById('transcript').offsetHeight; "
+                               "return performance.now() - t; })()"),
+            QWebEngineScript::MainWorld, [&loop, &inPage](const QVariant &value) {
+                inPage = value.toDouble();
+                loop.quit();
+            });
         loop.exec();
         return inPage;
     }
 };
 
+std::unique_ptr<Page> sharedPage;
+
 Page &page()
 {
-    static Page shared;
-    return shared;
+    if (!sharedPage)
+        sharedPage = std::make_unique<Page>();
+    return *sharedPage;
 }
 
 // `all` false: the update carries the tracked newest messages (question and growing answer), as the
@@ -105,7 +112,8 @@ void streamingUpdate(benchmark::State &state, bool all)
         return;
     }
     QList<ChatMessageRecord> records = transcript();
-    p.callAndWait(ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
+    p.callAndWait(
+        ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
     const QString growing = answerBody.repeated(8);
     int length = 0;
     double inPage = 0;
@@ -114,10 +122,12 @@ void streamingUpdate(benchmark::State &state, bool all)
         records.last().content = growing.left(length);
         records.last().isProcessing = true;
         const QList<ChatMessageRecord> sent = all ? records : records.mid(records.size() - 2);
-        const ChatBridgeCall call = ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
+        const ChatBridgeCall call =
+            ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
         const auto start = std::chrono::steady_clock::now();
         inPage += p.callAndWait(call);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["in_page_ms"] = benchmark::Counter(inPage / double(state.iterations()));
 }
@@ -147,5 +157,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sharedPage.reset(); // before the engine's profile goes with the application
     return 0;
 }
