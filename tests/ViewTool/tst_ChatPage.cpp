@@ -312,6 +312,18 @@ private slots:
         QCOMPARE(m_service.requestsTo(QStringLiteral("/images/dot.PNG")).size(), 2);
     }
 
+    void groupTipClosesAndReports()
+    {
+        m_messages.clear();
+        m_model->callChatBridge(ChatBridgeCall::initMessage({question(QStringLiteral("gq"), QStringLiteral("hi"))}, {},
+                                                            QStringLiteral("Group chat is new."), QStringLiteral("s1")));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('.group-tip p').textContent")), QStringLiteral("Group chat is new."));
+        runJs(page(), QStringLiteral("document.querySelector('.group-tip button').click(); true"));
+        QTRY_COMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.first().actionType(), QStringLiteral("closeGroupChatTip"));
+        QVERIFY(!runJs(page(), QStringLiteral("!!document.querySelector('.group-tip')")).toBool());
+    }
+
     void quickAskAnswerReportsItsHeight()
     {
         m_messages.clear();
