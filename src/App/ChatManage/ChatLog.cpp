@@ -1,0 +1,3 @@
+#include "App/ChatManage/ChatLog.h"
+
+Q_LOGGING_CATEGORY(lcChat, "orbel.chat")

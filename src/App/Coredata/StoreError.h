@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+
+// A failed store operation: a code, the kind of failure ("domain") and a readable description.
+struct StoreError
+{
+    int code = 0;
+    QString domain;
+    QString message;
+
+    static StoreError fromSql(const QSqlError &error)
+    {
+        bool ok = false;
+        const int native = error.nativeErrorCode().toInt(&ok);
+        return {ok ? native : int(error.type()), QStringLiteral("StoreSQLiteError"), error.text()};
+    }
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QNetworkRequest>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// An ordered list of HTTP headers. add() replaces a header whose name matches regardless of letter case,
+// in place, and appends any other.
+class HTTPHeaders
+{
+public:
+    using Header = QPair<QString, QString>;
+
+    HTTPHeaders() = default;
+    HTTPHeaders(std::initializer_list<Header> headers);
+
+    void add(const QString &name, const QString &value);
+    void remove(const QString &name);
+    std::optional<QString> value(const QString &name) const;
+    QStringList names() const;
+    const QList<Header> &list() const { return m_headers; }
+    bool isEmpty() const { return m_headers.isEmpty(); }
+
+    void applyTo(QNetworkRequest &request) const;
+
+    bool operator==(const HTTPHeaders &other) const = default;
+
+private:
+    QList<Header> m_headers;
+};

@@ -1,0 +1,74 @@
+#include "App/Network/ServiceAddress.h"
+
+#include "App/Network/ServiceLogging.h"
+
+namespace {
+// The maker's hosts; which one a build calls is chosen by the environment selector.
+const char *const developmentAddress = "https://dev-api.orbel.app/api";
+const char *const productionAddress = "https://api.orbel.app/api";
+const char *const previewAddress = "https://preview-api.orbel.app/api";
+
+QUrl overrideAddress()
+{
+    static const QUrl address = [] {
+        const QString text = qEnvironmentVariable("ORBEL_SERVICE_URL");
+        if (text.isEmpty())
+            return QUrl();
+        const QUrl url(text, QUrl::StrictMode);
+        if (!url.isValid() || url.host().isEmpty() ||
+            (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+            qCWarning(lcService) << "ORBEL_SERVICE_URL is not an http(s) address; using the built-in one";
+            return QUrl();
+        }
+        qCInfo(lcService).noquote() << "service address overridden by ORBEL_SERVICE_URL:"
+                                    << url.toDisplayString();
+        return url;
+    }();
+    return address;
+}
+} // namespace
+
+namespace AINetwork {
+
+QUrl baseURL(int environment)
+{
+    const QUrl overridden = overrideAddress();
+    if (!overridden.isEmpty())
+        return overridden;
+    switch (environment) {
+    case 0:
+        return QUrl(QString::fromLatin1(developmentAddress));
+    case 2:
+        return QUrl(QString::fromLatin1(previewAddress));
+    default:
+        return QUrl(QString::fromLatin1(productionAddress));
+    }
+}
+
+QUrl serviceURL(const QString &path, int environment)
+{
+    QUrl url = baseURL(environment);
+    QString base = url.path();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QString tail = path;
+    while (tail.startsWith(QLatin1Char('/')))
+        tail.remove(0, 1);
+    url.setPath(base + QLatin1Char('/') + tail);
+    return url;
+}
+
+bool isServiceURL(const QUrl &url)
+{
+    const QUrl base = baseURL();
+    return url.scheme() == base.scheme() && url.host().compare(base.host(), Qt::CaseInsensitive) == 0 &&
+           url.port(base.scheme() == QLatin1String("https") ? 443 : 80) ==
+               base.port(base.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+bool isProductionService()
+{
+    return overrideAddress().isEmpty();
+}
+
+} // namespace AINetwork

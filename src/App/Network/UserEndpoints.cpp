@@ -1,0 +1,30 @@
+#include "App/Network/UserEndpoints.h"
+
+#include "App/Network/PublicConfigure.h"
+#include "App/Network/ServiceAddress.h"
+#include "App/Network/ServiceSenders.h"
+#include "App/Network/TokenAdapter.h"
+#include "App/Network/UserLogin.h"
+
+namespace AINetwork {
+
+std::shared_ptr<ServiceRequest> deviceLogin()
+{
+    const Network::PublicConfigure &configure = Network::PublicConfigure::shared();
+    const UserLogin::RequestModal body{appName(), configure.appVersion(), configure.deviceId()};
+    return request(serviceURL(QStringLiteral("v1/user/login/device_id")), QByteArrayLiteral("POST"),
+                   body.toJson(),
+                   HTTPHeaders{{TokenAdapter::excludeHeaderName(), TokenAdapter::excludeHeaderValue()}});
+}
+
+std::shared_ptr<ServiceRequest> userInfo()
+{
+    return request(serviceURL(QStringLiteral("v1/user/info")), QByteArrayLiteral("GET"), commonParameters());
+}
+
+std::shared_ptr<ServiceRequest> deleteUser()
+{
+    return request(serviceURL(QStringLiteral("/v1/user/delete")), QByteArrayLiteral("DELETE"));
+}
+
+} // namespace AINetwork

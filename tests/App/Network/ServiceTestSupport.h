@@ -1,0 +1,61 @@
+#pragma once
+
+#include "App/Network/PublicConfigure.h"
+#include "App/Network/ServiceRequest.h"
+#include "App/Network/SignInContext.h"
+#include "App/Network/TokenAdapter.h"
+#include "FakeServiceProcess.h"
+
+#include <QTest>
+
+#include <optional>
+
+// Helpers for tests of the service client against the fake service.
+namespace ServiceTestSupport {
+
+// Points the service address at the fake; call before anything reads the address.
+inline void useFakeService(const FakeServiceProcess &fake)
+{
+    qputenv("ORBEL_SERVICE_URL", fake.baseUrl().toString().toUtf8());
+}
+
+// The shared state of a fresh run; `started` is the app shell's finished start.
+inline void resetClient(bool started)
+{
+    Network::PublicConfigure::shared().reset();
+    Network::SignInContext::shared().reset();
+    TokenAdapter::shared()->resetForTests();
+    Network::PublicConfigure::shared().setDeviceIdProvider(
+        [] { return QStringLiteral("device-under-test"); });
+    Network::PublicConfigure::shared().setAppVersionProvider([] { return QStringLiteral("2.3.4"); });
+    if (started) {
+        Network::SignInContext::shared().setAppInitAble(true);
+        Network::PublicConfigure::shared().appendInterceptor(TokenAdapter::shared());
+    }
+}
+
+// Does what the app shell does with a saved sign-in record: keeps it and sends its token.
+inline void actLikeTheShell()
+{
+    Network::SignInContext::shared().setSaveUserLoginInfoHandler(
+        [](const AINetwork::UserLogin::ResultModel &record) {
+            Network::SignInContext::shared().setUserLoginInfo(record);
+            if (record.token)
+                Network::PublicConfigure::shared().setHeader(QStringLiteral("Authorization"),
+                                                             record.token->token);
+        });
+}
+
+// Sends `request` and waits for its outcome.
+inline std::optional<RequestResult<AINetwork::RawReply>>
+send(const std::shared_ptr<AINetwork::ServiceRequest> &request, int timeoutMs = 5000)
+{
+    auto outcome = std::make_shared<std::optional<RequestResult<AINetwork::RawReply>>>();
+    request->response(nullptr,
+                      [outcome](const RequestResult<AINetwork::RawReply> &result) { *outcome = result; });
+    if (!QTest::qWaitFor([&] { return outcome->has_value(); }, timeoutMs))
+        return std::nullopt;
+    return *outcome;
+}
+
+} // namespace ServiceTestSupport
