@@ -1,5 +1,7 @@
 #include "ViewTool/PageAddress.h"
 
+#include "App/Network/ServiceAddress.h"
+
 namespace {
 
 // Used when the service base address carries no host.
@@ -24,12 +26,7 @@ namespace PageAddress {
 
 QUrl serviceBaseUrl()
 {
-    if (overriddenBase().isValid())
-        return overriddenBase();
-    const QByteArray fromEnvironment = qgetenv("ORBEL_SERVICE_URL");
-    if (!fromEnvironment.isEmpty())
-        return QUrl(QString::fromUtf8(fromEnvironment));
-    return QUrl(QStringLiteral("https://") + QLatin1String(defaultServiceHost));
+    return overriddenBase().isValid() ? overriddenBase() : AINetwork::baseURL();
 }
 
 void setServiceBaseUrl(const QUrl &url)
