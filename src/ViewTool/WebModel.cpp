@@ -87,7 +87,6 @@ WebModel::WebModel(QObject *parent)
 
 WebModel::WebModel(bool mobileAgent, QObject *parent)
     : QObject(parent)
-    , m_mobileAgent(mobileAgent)
 {
     m_page = new WebPage(sharedProfile(mobileAgent), !mobileAgent, this);
     m_page->setBackgroundColor(Qt::transparent);
