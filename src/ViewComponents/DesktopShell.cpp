@@ -5,9 +5,13 @@
 #include "App/Context/AppDelegate.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Context/LogSinks.h"
+#include "App/Context/NetworkServiceClient.h"
 #include "App/Context/SettingsKeys.h"
 #include "App/Context/ShellManagers.h"
 #include "App/Context/UserDefaultHelper.h"
+#include "App/Coredata/PersistenceController.h"
+#include "App/Coredata/StoreEnvironment.h"
+#include "App/Coredata/StoreUserLink.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
@@ -20,6 +24,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QScreen>
 
 Q_LOGGING_CATEGORY(lcShell, "orbel.shell")
@@ -81,6 +86,8 @@ DesktopShell::~DesktopShell()
     context.setLoginItemSwitch(nullptr);
     context.setManagers(nullptr);
     context.setSecretStore(nullptr);
+    context.setUserStore(nullptr);
+    context.setServiceClient(nullptr);
 }
 
 void DesktopShell::start()
@@ -95,27 +102,44 @@ void DesktopShell::start()
     context.setSecretStore(m_secrets.get());
     m_managers = std::make_unique<ShellManagers>();
     context.setManagers(m_managers.get());
+    context.setServiceClient(new NetworkServiceClient(context, this));
     context.setTrustCheck(&AccessibilityTrust::isTrusted);
     m_autostart = std::make_unique<XdgAutostartEntry>(QApplication::applicationDirPath() +
                                                       QStringLiteral("/KestruneMacOSHelper"));
     context.setLoginItemSwitch(m_autostart.get());
     context.setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
 
+    openStore();
+
     m_delegate = new AppDelegate(context, *m_managers, this);
     m_delegate->setScreenFrames(&screenFrames);
     connect(m_instance, &SingleInstance::urlReceived, m_delegate, &AppDelegate::handleURL);
     connect(m_instance, &SingleInstance::reopenRequested, m_delegate,
             [this] { m_delegate->applicationShouldHandleReopen(); });
-    connect(&m_app, &QGuiApplication::applicationStateChanged, &context, [&context](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            context.reloadOnActivation();
-    });
+    connect(&m_app, &QGuiApplication::applicationStateChanged, &context,
+            [&context](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    context.reloadOnActivation();
+            });
 
     m_delegate->applicationWillFinishLaunching();
     connectAppearance();
     m_uploader = AnalyticsUploader::startIfConfigured(
         defaults.localStorage().stringValue(SettingsKeys::analyticsEndpoint).value_or(QString()), this);
     m_delegate->applicationDidFinishLaunching();
+}
+
+void DesktopShell::openStore()
+{
+    // A store that cannot be opened stops the program; the user sees why before it does.
+    PersistenceController::setFatalHandler([](const QString &message) {
+        QMessageBox::critical(nullptr, QCoreApplication::translate("DesktopShell", "Orbel cannot start"), message);
+    });
+    StoreEnvironment::shared().storeSecret = [this](const QString &name, const QString &secret) {
+        return m_secrets->write(name, secret.toUtf8());
+    };
+    m_userStore = std::make_unique<StoreUserLink>(PersistenceController::shared());
+    AppContext::shared().setUserStore(m_userStore.get());
 }
 
 void DesktopShell::installLog()

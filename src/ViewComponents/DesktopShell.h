@@ -11,6 +11,7 @@ class AppDelegate;
 class DesktopColorScheme;
 class KeychainSecretStore;
 class ShellManagers;
+class StoreUserLink;
 class SingleInstance;
 class UnixSignalWatcher;
 class XdgAutostartEntry;
@@ -27,11 +28,14 @@ public:
 
     // True when another instance runs and took this launch's URL or reopen: main() then returns.
     bool handedOver() const { return m_handedOver; }
+    // The start-up delegate (null after a hand-over): the tray's left click calls its reopen path.
+    AppDelegate *delegate() const { return m_delegate; }
 
     // The URL a launch carries in its arguments ("orbelAI:..."), or empty.
     static QString urlFromArguments(const QStringList &arguments);
 
 private:
+    void openStore();
     void installLog();
     void connectAppearance();
     void start();
@@ -43,6 +47,7 @@ private:
     std::unique_ptr<XdgAutostartEntry> m_autostart;
     std::unique_ptr<KeychainSecretStore> m_secrets;
     std::unique_ptr<ShellManagers> m_managers;
+    std::unique_ptr<StoreUserLink> m_userStore;
     AppDelegate *m_delegate = nullptr;
     DesktopColorScheme *m_colorScheme = nullptr;
     AnalyticsUploader *m_uploader = nullptr;

@@ -59,7 +59,7 @@ void SchemeHandleModal::setPromptIconProvider(PromptIconProvider provider)
 
 QString SchemeHandleModal::assetPath(const QString &name)
 {
-    return QStringLiteral(":/assets/") + name + QStringLiteral(".png");
+    return QStringLiteral(":/images/") + name + QStringLiteral(".png");
 }
 
 QString SchemeHandleModal::contactImageCacheKey(const QString &urlText)
