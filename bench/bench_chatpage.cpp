@@ -17,6 +17,7 @@
 #include <QWebEngineView>
 
 #include <chrono>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -37,8 +38,10 @@ QList<ChatMessageRecord> transcript()
         ChatMessageRecord question;
         question.id = QStringLiteral("q%1").arg(i);
         question.fromUser = true;
-        question.content = QStringLiteral("Question %1: how do I group a list of records by one of their fields "
-                                          "and keep the groups in order?").arg(i);
+        question.content =
+            QStringLiteral("Question %1: how do I group a list of records by one of their fields "
+                           "and keep the groups in order?")
+                .arg(i);
         question.createAt = QStringLiteral("Today 10:00");
         ChatMessageRecord answer;
         answer.id = QStringLiteral("a%1").arg(i);
@@ -71,21 +74,32 @@ struct Page
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
-    // Runs the call, then waits until the page has run it and laid out the result.
-    void callAndWait(const ChatBridgeCall &call)
+    // Evaluates the call and reads the layout in one script, and waits for its answer. Returns the time
+    // the page itself spent (milliseconds); the caller times the whole round trip.
+    double callAndWait(const ChatBridgeCall &call)
     {
-        model.callChatBridge(call);
+        double inPage = 0;
         QEventLoop loop;
-        model.page()->runJavaScript(QStringLiteral("document.getElementById('transcript').offsetHeight"),
-                                    QWebEngineScript::MainWorld, [&loop](const QVariant &) { loop.quit(); });
+        model.page()->runJavaScript(
+            QStringLiteral("(() => { const t = performance.now(); ") + call.script() +
+                QStringLiteral("; document.getElementById('transcript').offsetHeight; "
+                               "return performance.now() - t; })()"),
+            QWebEngineScript::MainWorld, [&loop, &inPage](const QVariant &value) {
+                inPage = value.toDouble();
+                loop.quit();
+            });
         loop.exec();
+        return inPage;
     }
 };
 
+std::unique_ptr<Page> sharedPage;
+
 Page &page()
 {
-    static Page shared;
-    return shared;
+    if (!sharedPage)
+        sharedPage = std::make_unique<Page>();
+    return *sharedPage;
 }
 
 // `all` false: the update carries the tracked newest messages (question and growing answer), as the
@@ -98,19 +112,24 @@ void streamingUpdate(benchmark::State &state, bool all)
         return;
     }
     QList<ChatMessageRecord> records = transcript();
-    p.callAndWait(ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
+    p.callAndWait(
+        ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
     const QString growing = answerBody.repeated(8);
     int length = 0;
+    double inPage = 0;
     for (auto _ : state) {
         length = (length + 60) % growing.size();
         records.last().content = growing.left(length);
         records.last().isProcessing = true;
         const QList<ChatMessageRecord> sent = all ? records : records.mid(records.size() - 2);
-        const ChatBridgeCall call = ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
+        const ChatBridgeCall call =
+            ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
         const auto start = std::chrono::steady_clock::now();
-        p.callAndWait(call);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        inPage += p.callAndWait(call);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["in_page_ms"] = benchmark::Counter(inPage / double(state.iterations()));
 }
 
 void BM_UpdateTrackedMessages(benchmark::State &state)
@@ -138,5 +157,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    sharedPage.reset(); // before the engine's profile goes with the application
     return 0;
 }

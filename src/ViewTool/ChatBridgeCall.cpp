@@ -8,8 +8,7 @@
 ChatBridgeCall::ChatBridgeCall(Name name, const QJsonObject &payload)
     : m_name(name)
     , m_payload(payload)
-{
-}
+{}
 
 QString ChatBridgeCall::nameText(Name name)
 {
@@ -42,23 +41,26 @@ QString ChatBridgeCall::script() const
         payload.replace(QChar(0x2028), QStringLiteral("\\u2028"));
         payload.replace(QChar(0x2029), QStringLiteral("\\u2029"));
     }
-    return QStringLiteral("window.chatBridge(\"") + nameText(m_name) + QStringLiteral("\", ") + payload
-           + QLatin1Char(')');
+    return QStringLiteral("window.chatBridge(\"") + nameText(m_name) + QStringLiteral("\", ") + payload +
+           QLatin1Char(')');
 }
 
-ChatBridgeCall ChatBridgeCall::updateTheme(const QString &theme, const QJsonObject &localizable, bool isGroupChat)
+ChatBridgeCall ChatBridgeCall::updateTheme(const QString &theme, const QJsonObject &localizable,
+                                           bool isGroupChat)
 {
-    return ChatBridgeCall(Name::UpdateTheme, QJsonObject{{QStringLiteral("theme"), theme},
-                                                         {QStringLiteral("localizable"), localizable},
-                                                         {QStringLiteral("isGroupChat"),
-                                                          isGroupChat ? QStringLiteral("1") : QStringLiteral("0")}});
+    return ChatBridgeCall(Name::UpdateTheme,
+                          QJsonObject{{QStringLiteral("theme"), theme},
+                                      {QStringLiteral("localizable"), localizable},
+                                      {QStringLiteral("isGroupChat"),
+                                       isGroupChat ? QStringLiteral("1") : QStringLiteral("0")}});
 }
 
 ChatBridgeCall ChatBridgeCall::updateResultTheme(const QString &theme, const QString &copiedText)
 {
-    return ChatBridgeCall(Name::UpdateTheme,
-                          QJsonObject{{QStringLiteral("theme"), theme},
-                                      {QStringLiteral("localizable"), QJsonObject{{QStringLiteral("copied"), copiedText}}}});
+    return ChatBridgeCall(
+        Name::UpdateTheme,
+        QJsonObject{{QStringLiteral("theme"), theme},
+                    {QStringLiteral("localizable"), QJsonObject{{QStringLiteral("copied"), copiedText}}}});
 }
 
 std::optional<ChatBridgeCall> ChatBridgeCall::updateFontSize(int size)
@@ -68,13 +70,15 @@ std::optional<ChatBridgeCall> ChatBridgeCall::updateFontSize(int size)
     return ChatBridgeCall(Name::UpdateFontSize, QJsonObject{{QStringLiteral("size"), size}});
 }
 
-ChatBridgeCall ChatBridgeCall::initMessage(const QList<ChatMessageRecord> &messages, const QStringList &latestIds,
-                                           const QString &groupTip, const QString &sessionId)
+ChatBridgeCall ChatBridgeCall::initMessage(const QList<ChatMessageRecord> &messages,
+                                           const QStringList &latestIds, const QString &groupTip,
+                                           const QString &sessionId)
 {
     QJsonArray records;
     for (const ChatMessageRecord &message : messages)
         records.append(message.toJson());
-    const QJsonArray latest = latestIds.isEmpty() ? QJsonArray{QJsonValue::Null} : QJsonArray::fromStringList(latestIds);
+    const QJsonArray latest =
+        latestIds.isEmpty() ? QJsonArray{QJsonValue::Null} : QJsonArray::fromStringList(latestIds);
     QJsonObject payload{{QStringLiteral("messages"), records},
                         {QStringLiteral("latestIds"), latest},
                         {QStringLiteral("isDeviceLogIn"), false}};
@@ -85,8 +89,8 @@ ChatBridgeCall ChatBridgeCall::initMessage(const QList<ChatMessageRecord> &messa
     return ChatBridgeCall(Name::InitMessage, payload);
 }
 
-ChatBridgeCall ChatBridgeCall::updateMessages(const QList<ChatMessageRecord> &messages, const QStringList &latestIds,
-                                              const QString &sessionId)
+ChatBridgeCall ChatBridgeCall::updateMessages(const QList<ChatMessageRecord> &messages,
+                                              const QStringList &latestIds, const QString &sessionId)
 {
     QJsonArray records;
     for (const ChatMessageRecord &message : messages) {
@@ -95,8 +99,9 @@ ChatBridgeCall ChatBridgeCall::updateMessages(const QList<ChatMessageRecord> &me
             record.insert(QStringLiteral("sessionId"), sessionId);
         records.append(record);
     }
-    return ChatBridgeCall(Name::UpdateMessages, QJsonObject{{QStringLiteral("msgs"), records},
-                                                            {QStringLiteral("ids"), QJsonArray::fromStringList(latestIds)}});
+    return ChatBridgeCall(Name::UpdateMessages,
+                          QJsonObject{{QStringLiteral("msgs"), records},
+                                      {QStringLiteral("ids"), QJsonArray::fromStringList(latestIds)}});
 }
 
 ChatBridgeCall ChatBridgeCall::initCookie(const QString &signCookieUrl, const QString &accessToken)

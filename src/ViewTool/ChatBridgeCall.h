@@ -14,7 +14,15 @@ struct QuickAskMessage;
 class ChatBridgeCall
 {
 public:
-    enum class Name { UpdateTheme, UpdateFontSize, InitMessage, UpdateMessages, InitCookie, Logout, UpdateResultMessage };
+    enum class Name {
+        UpdateTheme,
+        UpdateFontSize,
+        InitMessage,
+        UpdateMessages,
+        InitCookie,
+        Logout,
+        UpdateResultMessage
+    };
 
     ChatBridgeCall(Name name, const QJsonObject &payload = QJsonObject());
 
@@ -38,8 +46,8 @@ public:
     static ChatBridgeCall initMessage(const QList<ChatMessageRecord> &messages, const QStringList &latestIds,
                                       const QString &groupTip, const QString &sessionId);
     // Each record carries `sessionId` (left out when empty).
-    static ChatBridgeCall updateMessages(const QList<ChatMessageRecord> &messages, const QStringList &latestIds,
-                                         const QString &sessionId);
+    static ChatBridgeCall updateMessages(const QList<ChatMessageRecord> &messages,
+                                         const QStringList &latestIds, const QString &sessionId);
     // "network" is left out when there is no token.
     static ChatBridgeCall initCookie(const QString &signCookieUrl, const QString &accessToken);
     static ChatBridgeCall logout();

@@ -22,15 +22,16 @@ ImageCache::ImageCache(const QString &directory)
 
 ImageCache &ImageCache::shared()
 {
-    static ImageCache cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images"));
+    static ImageCache cache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                            QStringLiteral("/images"));
     return cache;
 }
 
 QString ImageCache::fileFor(const QString &key) const
 {
     // Keys are addresses; their hash makes a safe file name.
-    return m_directory + QLatin1Char('/')
-           + QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return m_directory + QLatin1Char('/') +
+           QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 void ImageCache::store(const QString &key, const QByteArray &data)

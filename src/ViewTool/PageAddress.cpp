@@ -1,5 +1,7 @@
 #include "ViewTool/PageAddress.h"
 
+#include "App/Network/ServiceAddress.h"
+
 namespace {
 
 // Used when the service base address carries no host.
@@ -24,12 +26,7 @@ namespace PageAddress {
 
 QUrl serviceBaseUrl()
 {
-    if (overriddenBase().isValid())
-        return overriddenBase();
-    const QByteArray fromEnvironment = qgetenv("ORBEL_SERVICE_URL");
-    if (!fromEnvironment.isEmpty())
-        return QUrl(QString::fromUtf8(fromEnvironment));
-    return QUrl(QStringLiteral("https://") + QLatin1String(defaultServiceHost));
+    return overriddenBase().isValid() ? overriddenBase() : AINetwork::baseURL();
 }
 
 void setServiceBaseUrl(const QUrl &url)
@@ -40,14 +37,16 @@ void setServiceBaseUrl(const QUrl &url)
 QString pageHost(const QUrl &serviceBase)
 {
     const bool http = serviceBase.scheme() == QLatin1String("http");
-    const QString host = serviceBase.host().isEmpty() ? QLatin1String(defaultServiceHost) : serviceBase.host();
+    const QString host =
+        serviceBase.host().isEmpty() ? QLatin1String(defaultServiceHost) : serviceBase.host();
     const int port = serviceBase.host().isEmpty() ? 443 : serviceBase.port(http ? 80 : 443);
     return host + QLatin1Char(':') + QString::number(port);
 }
 
 QUrl pageUrl(const QUrl &serviceBase)
 {
-    return QUrl(QLatin1String(scheme) + QStringLiteral("://") + pageHost(serviceBase) + QStringLiteral("/index.html"));
+    return QUrl(QLatin1String(scheme) + QStringLiteral("://") + pageHost(serviceBase) +
+                QStringLiteral("/index.html"));
 }
 
 bool isOwnPage(const QUrl &url, const QUrl &serviceBase)
@@ -63,9 +62,10 @@ QUrl webUrl(const QUrl &pageSchemeUrl, const QUrl &serviceBase)
     web.setFragment(QString()); // the page's own part of an address never goes over the network
     const QString serviceScheme = serviceBase.scheme();
     const int servicePort = serviceBase.port(serviceScheme == QLatin1String("http") ? 80 : 443);
-    const bool serviceHost = pageSchemeUrl.host() == serviceBase.host()
-                             && (pageSchemeUrl.port() == -1 || pageSchemeUrl.port() == servicePort);
-    web.setScheme(serviceHost && (serviceScheme == QLatin1String("http") || serviceScheme == QLatin1String("https"))
+    const bool serviceHost = pageSchemeUrl.host() == serviceBase.host() &&
+                             (pageSchemeUrl.port() == -1 || pageSchemeUrl.port() == servicePort);
+    web.setScheme(serviceHost &&
+                          (serviceScheme == QLatin1String("http") || serviceScheme == QLatin1String("https"))
                       ? serviceScheme
                       : QStringLiteral("https"));
     if (web.port() == (web.scheme() == QLatin1String("http") ? 80 : 443))

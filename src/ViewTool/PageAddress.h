@@ -14,7 +14,7 @@ inline constexpr char scheme[] = "orbel";
 // port, because the engine's "same origin" check for scripts fails on a custom scheme's default port.
 inline constexpr int unusedDefaultPort = 65535;
 
-// The service base address the pages are named after; ORBEL_SERVICE_URL unless set here.
+// The service base address the pages are named after: the service client's, unless set here (tests).
 QUrl serviceBaseUrl();
 void setServiceBaseUrl(const QUrl &url);
 

@@ -7,14 +7,13 @@
 PageMessage::PageMessage(const QString &actionType, const QJsonObject &body)
     : m_actionType(actionType)
     , m_body(body)
-{
-}
+{}
 
 bool PageMessage::isKnownAction(const QString &actionType)
 {
     static const QSet<QString> actions{
-        QStringLiteral("init"),         QStringLiteral("clickLink"),         QStringLiteral("searchOnLine"),
-        QStringLiteral("quoteAction"),  QStringLiteral("closeGroupChatTip"), QStringLiteral("clickImg"),
+        QStringLiteral("init"),          QStringLiteral("clickLink"),         QStringLiteral("searchOnLine"),
+        QStringLiteral("quoteAction"),   QStringLiteral("closeGroupChatTip"), QStringLiteral("clickImg"),
         QStringLiteral("compareAction"), QStringLiteral("contentHeight"),
     };
     return actions.contains(actionType);

@@ -33,8 +33,8 @@ QString pathExtension(const QUrl &url)
 PageResource::PageResource(const QUrl &requestUrl, const QUrl &serviceBase)
     : m_url(requestUrl)
 {
-    const QString prefix =
-        QLatin1String(PageAddress::scheme) + QStringLiteral("://") + PageAddress::pageHost(serviceBase) + QLatin1Char('/');
+    const QString prefix = QLatin1String(PageAddress::scheme) + QStringLiteral("://") +
+                           PageAddress::pageHost(serviceBase) + QLatin1Char('/');
     m_ext = pathExtension(requestUrl);
     m_name = requestUrl.toString(QUrl::FullyEncoded);
     m_name.remove(prefix);
@@ -42,8 +42,9 @@ PageResource::PageResource(const QUrl &requestUrl, const QUrl &serviceBase)
         m_name.remove(QLatin1Char('.') + m_ext);
 
     const QString decodedPath = QUrl::fromPercentEncoding(requestUrl.path(QUrl::FullyEncoded).toUtf8());
-    m_refused = requestUrl.scheme() != QLatin1String(PageAddress::scheme) || decodedPath.contains(QStringLiteral("/.."))
-                || decodedPath.contains(QLatin1Char('\\')) || decodedPath.contains(QChar(0));
+    m_refused = requestUrl.scheme() != QLatin1String(PageAddress::scheme) ||
+                decodedPath.contains(QStringLiteral("/..")) || decodedPath.contains(QLatin1Char('\\')) ||
+                decodedPath.contains(QChar(0));
     const QString decodedName = QUrl::fromPercentEncoding(m_name.toUtf8());
     if (!m_refused && isFolderName(decodedName))
         m_folderName = decodedName;

@@ -18,8 +18,8 @@ Q_LOGGING_CATEGORY(lcPageResources, "orbel.page.resources")
 namespace {
 
 const QStringList builtInPromptIcons{
-    QStringLiteral("format_icon"),  QStringLiteral("summarize_icon"), QStringLiteral("explaincode_icon"),
-    QStringLiteral("grammar_icon"), QStringLiteral("explain_icon"),   QStringLiteral("write_icon"),
+    QStringLiteral("format_icon"),    QStringLiteral("summarize_icon"), QStringLiteral("explaincode_icon"),
+    QStringLiteral("grammar_icon"),   QStringLiteral("explain_icon"),   QStringLiteral("write_icon"),
     QStringLiteral("translate_icon"), QStringLiteral("question_icon"),
 };
 
@@ -38,8 +38,8 @@ QByteArray readFile(const QString &path)
 // Text files are UTF-8; images carry no charset.
 QByteArray withCharset(const QString &mimeType)
 {
-    if (mimeType.startsWith(QLatin1String("text/")) || mimeType == QLatin1String("application/javascript")
-        || mimeType == QLatin1String("application/json"))
+    if (mimeType.startsWith(QLatin1String("text/")) || mimeType == QLatin1String("application/javascript") ||
+        mimeType == QLatin1String("application/json"))
         return (mimeType + QStringLiteral(";charset=UTF-8")).toUtf8();
     return mimeType.toUtf8();
 }
@@ -59,7 +59,7 @@ void SchemeHandleModal::setPromptIconProvider(PromptIconProvider provider)
 
 QString SchemeHandleModal::assetPath(const QString &name)
 {
-    return QStringLiteral(":/assets/") + name + QStringLiteral(".png");
+    return QStringLiteral(":/images/") + name + QStringLiteral(".png");
 }
 
 QString SchemeHandleModal::contactImageCacheKey(const QString &urlText)
@@ -94,8 +94,8 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
     const PageResource resource(job->requestUrl(), PageAddress::serviceBaseUrl());
     const QString bundlePath = resource.bundlePath();
     const bool bundleHasFile = !bundlePath.isEmpty() && QFile::exists(bundlePath);
-    const bool cacheHasSmall = resource.mayUseImageCache() && resource.webUrl().isValid()
-                               && ImageCache::shared().contains(resource.smallImageKey());
+    const bool cacheHasSmall = resource.mayUseImageCache() && resource.webUrl().isValid() &&
+                               ImageCache::shared().contains(resource.smallImageKey());
 
     switch (resource.decide(bundleHasFile, cacheHasSmall)) {
     case PageResource::Source::Refused:
@@ -154,7 +154,8 @@ void SchemeHandleModal::answerPromptIcon(QWebEngineUrlRequestJob *job, const QSt
     answer(job, QByteArrayLiteral("image/svg+xml;charset=UTF-8"), svg);
 }
 
-void SchemeHandleModal::answer(QWebEngineUrlRequestJob *job, const QByteArray &mimeType, const QByteArray &data)
+void SchemeHandleModal::answer(QWebEngineUrlRequestJob *job, const QByteArray &mimeType,
+                               const QByteArray &data)
 {
     auto *buffer = new QBuffer(job);
     buffer->setData(data);
@@ -182,9 +183,11 @@ void SchemeHandleModal::forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl
         const QByteArray data = reply->readAll();
         if (!status.isValid() || status.toInt() >= 400) {
             qCDebug(lcPageResources) << "forward failed" << webUrl.toDisplayString(QUrl::RemoveQuery)
-                                     << (status.isValid() ? QString::number(status.toInt()) : reply->errorString());
-            guardedJob->fail(status.isValid() && status.toInt() == 404 ? QWebEngineUrlRequestJob::UrlNotFound
-                                                                       : QWebEngineUrlRequestJob::RequestFailed);
+                                     << (status.isValid() ? QString::number(status.toInt())
+                                                          : reply->errorString());
+            guardedJob->fail(status.isValid() && status.toInt() == 404
+                                 ? QWebEngineUrlRequestJob::UrlNotFound
+                                 : QWebEngineUrlRequestJob::RequestFailed);
             return;
         }
         const QByteArray contentType = reply->rawHeader("Content-Type");

@@ -32,7 +32,7 @@ public:
     // "contact" + the address's last path component, or + the whole text when it is not an address.
     static QString contactImageCacheKey(const QString &urlText);
 
-    // The program's assets (avatars, prompt icons): ":/assets/<name>.png".
+    // The program's assets (avatars, prompt icons): ":/images/<name>.png".
     static QString assetPath(const QString &name);
 
 private:

@@ -8,7 +8,8 @@ QByteArray withoutRemoteDebugging(const QByteArray &chromiumFlags)
 {
     QList<QByteArray> kept;
     for (const QByteArray &flag : chromiumFlags.split(' ')) {
-        if (!flag.isEmpty() && !flag.startsWith("--remote-debugging") && !flag.startsWith("--auto-open-devtools"))
+        if (!flag.isEmpty() && !flag.startsWith("--remote-debugging") &&
+            !flag.startsWith("--auto-open-devtools"))
             kept.append(flag);
     }
     return kept.join(' ');

@@ -53,14 +53,16 @@ void WebModel::registerSchemes()
 
 QString WebModel::desktopUserAgent()
 {
-    return QStringLiteral("Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) "
-                          "Version/17.0 Safari/605.1.15");
+    return QStringLiteral(
+        "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+        "Version/17.0 Safari/605.1.15");
 }
 
 QString WebModel::mobileUserAgent()
 {
-    return QStringLiteral("Mozilla/5.0 (iPhone; CPU iPhone OS 13_2 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like "
-                          "Gecko) CriOS/109.0.0.0 Mobile/15E148 Safari/604.1");
+    return QStringLiteral(
+        "Mozilla/5.0 (iPhone; CPU iPhone OS 13_2 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like "
+        "Gecko) CriOS/109.0.0.0 Mobile/15E148 Safari/604.1");
 }
 
 QWebEngineProfile *WebModel::sharedProfile(bool mobileAgent)
@@ -81,12 +83,10 @@ QWebEngineProfile *WebModel::sharedProfile(bool mobileAgent)
 
 WebModel::WebModel(QObject *parent)
     : WebModel(false, parent)
-{
-}
+{}
 
 WebModel::WebModel(bool mobileAgent, QObject *parent)
     : QObject(parent)
-    , m_mobileAgent(mobileAgent)
 {
     m_page = new WebPage(sharedProfile(mobileAgent), !mobileAgent, this);
     m_page->setBackgroundColor(Qt::transparent);

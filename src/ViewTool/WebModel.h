@@ -75,7 +75,6 @@ private:
     void onProgress(int percent);
     void onPageMessage(const QJsonValue &body);
 
-    bool m_mobileAgent;
     QPointer<QWebEngineView> m_web;
     WebPage *m_page = nullptr;
     PageChannel *m_channel = nullptr;

@@ -16,8 +16,7 @@ public:
     LinkCatcher(QWebEngineProfile *profile, QObject *parent, std::function<void(const QUrl &)> onUrl)
         : QWebEnginePage(profile, parent)
         , m_onUrl(std::move(onUrl))
-    {
-    }
+    {}
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType, bool) override
@@ -38,14 +37,13 @@ private:
 WebPage::WebPage(QWebEngineProfile *profile, bool confined, QObject *parent)
     : QWebEnginePage(profile, parent)
     , m_confined(confined)
-{
-}
+{}
 
 bool WebPage::isOpenableLink(const QUrl &url)
 {
     const QString scheme = url.scheme();
-    return url.isValid()
-           && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+                             scheme == QLatin1String("mailto"));
 }
 
 bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
@@ -68,8 +66,8 @@ QWebEnginePage *WebPage::createWindow(WebWindowType)
     });
 }
 
-void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
-                                       const QString &sourceID)
+void WebPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                       int lineNumber, const QString &sourceID)
 {
     // Page output may quote chat text: debug level only.
     Q_UNUSED(level)

@@ -33,9 +33,9 @@ private slots:
 
     void textSurvivesAsOneStatement()
     {
-        const QString tricky = QStringLiteral("He said \"hi\" and 'bye'\\n\nline two\r\n")
-                               + QChar(0x2028) + QStringLiteral("sep") + QChar(0x2029)
-                               + QStringLiteral("</script><script>alert(1)</script>");
+        const QString tricky = QStringLiteral("He said \"hi\" and 'bye'\\n\nline two\r\n") + QChar(0x2028) +
+                               QStringLiteral("sep") + QChar(0x2029) +
+                               QStringLiteral("</script><script>alert(1)</script>");
         ChatMessageRecord record;
         record.id = QStringLiteral("q1");
         record.fromUser = true;
@@ -64,9 +64,11 @@ private slots:
         QCOMPARE(group.value(QStringLiteral("isGroupChat")), QJsonValue(QStringLiteral("1")));
         const QJsonObject single = ChatBridgeCall::updateTheme(QStringLiteral("light"), {}, false).payload();
         QCOMPARE(single.value(QStringLiteral("isGroupChat")), QJsonValue(QStringLiteral("0")));
-        const QJsonObject quick = ChatBridgeCall::updateResultTheme(QStringLiteral("light"), QStringLiteral("Copied")).payload();
+        const QJsonObject quick =
+            ChatBridgeCall::updateResultTheme(QStringLiteral("light"), QStringLiteral("Copied")).payload();
         QVERIFY(!quick.contains(QStringLiteral("isGroupChat")));
-        QCOMPARE(quick.value(QStringLiteral("localizable")).toObject().keys(), QStringList{QStringLiteral("copied")});
+        QCOMPARE(quick.value(QStringLiteral("localizable")).toObject().keys(),
+                 QStringList{QStringLiteral("copied")});
     }
 
     void initMessageOptionalKeys()
@@ -79,7 +81,8 @@ private slots:
         QVERIFY(!empty.contains(QStringLiteral("sessionId")));
 
         const QJsonObject full =
-            ChatBridgeCall::initMessage({}, {QStringLiteral("a")}, QStringLiteral("tip"), QStringLiteral("s")).payload();
+            ChatBridgeCall::initMessage({}, {QStringLiteral("a")}, QStringLiteral("tip"), QStringLiteral("s"))
+                .payload();
         QCOMPARE(full.value(QStringLiteral("latestIds")).toArray(), QJsonArray{QStringLiteral("a")});
         QCOMPARE(full.value(QStringLiteral("groupTip")).toString(), QStringLiteral("tip"));
         QCOMPARE(full.value(QStringLiteral("sessionId")).toString(), QStringLiteral("s"));
@@ -97,8 +100,8 @@ private slots:
         QCOMPARE(q.value(QStringLiteral("role")).toString(), QStringLiteral("user"));
         QCOMPARE(q.value(QStringLiteral("type")).toString(), QStringLiteral("text"));
         QCOMPARE(q.value(QStringLiteral("errorType")), QJsonValue(0));
-        for (const char *key : {"avatar", "people", "policy", "model", "imageUrl", "quoteText", "isAnswer4Image",
-                                "searchKeywords", "promptImage", "sessionId"})
+        for (const char *key : {"avatar", "people", "policy", "model", "imageUrl", "quoteText",
+                                "isAnswer4Image", "searchKeywords", "promptImage", "sessionId"})
             QVERIFY2(!q.contains(QLatin1String(key)), key);
         for (const QJsonValue &value : q)
             QVERIFY(!value.isNull());
@@ -116,7 +119,8 @@ private slots:
 
     void initCookieWithoutTokenHasOnlyTheAddress()
     {
-        const QJsonObject payload = ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie"), QString()).payload();
+        const QJsonObject payload =
+            ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie"), QString()).payload();
         QCOMPARE(payload.keys(), QStringList{QStringLiteral("url")});
     }
 
@@ -136,7 +140,8 @@ private slots:
         failed.errorType = QStringLiteral("login");
         failed.errorAction = QStringLiteral("Sign in");
         const QJsonObject f = failed.toJson();
-        QCOMPARE(f.value(QStringLiteral("errorAction")).toObject(), (QJsonObject{{QStringLiteral("login"), QStringLiteral("Sign in")}}));
+        QCOMPARE(f.value(QStringLiteral("errorAction")).toObject(),
+                 (QJsonObject{{QStringLiteral("login"), QStringLiteral("Sign in")}}));
         QVERIFY(!f.contains(QStringLiteral("id")));
         QVERIFY(!f.contains(QStringLiteral("createAt")));
     }
@@ -146,9 +151,12 @@ private slots:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("init") << QByteArray("{\"actionType\":\"init\"}") << true;
-        QTest::newRow("clickLink") << QByteArray("{\"actionType\":\"clickLink\",\"data\":\"https://x\"}") << true;
-        QTest::newRow("contentHeight") << QByteArray("{\"actionType\":\"contentHeight\",\"data\":120}") << true;
-        QTest::newRow("compareAction") << QByteArray("{\"actionType\":\"compareAction\",\"data\":\"none\"}") << true;
+        QTest::newRow("clickLink") << QByteArray("{\"actionType\":\"clickLink\",\"data\":\"https://x\"}")
+                                   << true;
+        QTest::newRow("contentHeight")
+            << QByteArray("{\"actionType\":\"contentHeight\",\"data\":120}") << true;
+        QTest::newRow("compareAction")
+            << QByteArray("{\"actionType\":\"compareAction\",\"data\":\"none\"}") << true;
         QTest::newRow("unknown action") << QByteArray("{\"actionType\":\"runScript\"}") << false;
         QTest::newRow("action not text") << QByteArray("{\"actionType\":1}") << false;
         QTest::newRow("no action") << QByteArray("{\"data\":\"x\"}") << false;

@@ -7,14 +7,18 @@ export function el(tag, className, textContent) {
   return node;
 }
 
-// Brings `container`'s children in line with `fragment`, touching only the nodes that differ, so a
-// growing answer keeps its earlier blocks (and the reader's selection in them) while new text arrives.
-export function patchChildren(container, fragment) {
-  const next = Array.from(fragment.childNodes);
-  for (let i = 0; i < next.length; i++) {
-    const current = container.childNodes[i];
-    if (!current) container.appendChild(next[i]);
-    else if (!current.isEqualNode(next[i])) container.replaceChild(next[i], current);
+// Shows `blocks` (see renderBlocks) in `container`, rebuilding only from the first block whose markup
+// changed, so a growing answer keeps its earlier blocks (and the reader's selection in them).
+export function patchBlocks(container, shown, blocks) {
+  let same = 0;
+  while (same < shown.length && same < blocks.length && shown[same].html === blocks[same].html) same++;
+  for (let i = same; i < shown.length; i++) shown[i].nodes.forEach((node) => node.remove());
+  const kept = shown.slice(0, same);
+  for (let i = same; i < blocks.length; i++) {
+    const fragment = blocks[i].nodes();
+    const nodes = Array.from(fragment.childNodes);
+    container.appendChild(fragment);
+    kept.push({ html: blocks[i].html, nodes });
   }
-  while (container.childNodes.length > next.length) container.removeChild(container.lastChild);
+  return kept;
 }

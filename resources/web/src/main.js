@@ -15,7 +15,7 @@ function setMode(next) {
   if (mode === next) return;
   mode = next;
   document.body.classList.toggle('single', mode === 'single');
-  root.replaceChildren();
+  transcript.clear();
   single.view = null;
 }
 

@@ -69,6 +69,36 @@ DOMPurify.addHook('afterSanitizeAttributes', (node) => {
   }
 });
 
-export function renderMarkdown(source) {
-  return DOMPurify.sanitize(md.render(source || ''), PURIFY_CONFIG);
+// Sanitised blocks by their markup: while an answer streams, only its last blocks are new.
+const sanitized = new Map();
+const SANITIZED_CACHE_SIZE = 2000;
+
+function sanitizedBlock(html) {
+  let fragment = sanitized.get(html);
+  if (!fragment) {
+    fragment = DOMPurify.sanitize(html, PURIFY_CONFIG);
+    if (sanitized.size >= SANITIZED_CACHE_SIZE) sanitized.delete(sanitized.keys().next().value);
+    sanitized.set(html, fragment);
+  }
+  return fragment;
+}
+
+// The Markdown text as a list of top-level blocks, each with its markup and a way to make its safe
+// nodes. Links and references are resolved over the whole text, so a block's markup changes when
+// anything it depends on does.
+export function renderBlocks(source) {
+  const env = {};
+  const tokens = md.parse(source || '', env);
+  const blocks = [];
+  let start = 0;
+  let depth = 0;
+  for (let i = 0; i < tokens.length; i++) {
+    depth += tokens[i].nesting;
+    if (depth === 0) {
+      const html = md.renderer.render(tokens.slice(start, i + 1), md.options, env);
+      blocks.push({ html, nodes: () => sanitizedBlock(html).cloneNode(true) });
+      start = i + 1;
+    }
+  }
+  return blocks;
 }

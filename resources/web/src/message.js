@@ -1,6 +1,6 @@
 // One message of the transcript: built once, then patched in place as its record changes.
-import { el, patchChildren } from './dom.js';
-import { renderMarkdown } from './markdown.js';
+import { el, patchBlocks } from './dom.js';
+import { renderBlocks } from './markdown.js';
 import { text } from './texts.js';
 import { pageImageUrl } from './urls.js';
 
@@ -116,10 +116,11 @@ export class MessageView {
 
     if (!previous || previous.content !== record.content || !!previous.isError !== !!record.isError) {
       if (record.isError) {
-        const box = el('div', 'error-text', record.content || '');
-        this.content.replaceChildren(box);
+        this.content.replaceChildren(el('div', 'error-text', record.content || ''));
+        this.blocks = [];
       } else {
-        patchChildren(this.content, renderMarkdown(record.content || ''));
+        if (previous && previous.isError) this.content.replaceChildren();
+        this.blocks = patchBlocks(this.content, this.blocks || [], renderBlocks(record.content || ''));
       }
     }
 

@@ -59,12 +59,10 @@ export class Transcript {
         this.root.appendChild(created.node);
       }
     }
-    // Answers that stopped being the latest lose their "answer again" row.
-    for (const id of previousLatest) {
-      if (!this.latestIds.has(id)) {
-        const view = this.views.get(id);
-        if (view) view.update(view.record, false);
-      }
+    // Answers that stopped being the latest lose their "answer again" row; new latest ones gain it.
+    for (const id of new Set([...previousLatest, ...this.latestIds])) {
+      const view = this.views.get(id);
+      if (view) view.update(view.record, this.latestIds.has(id));
     }
     if (stick) this.scrollToBottom();
   }

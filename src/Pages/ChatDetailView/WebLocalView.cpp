@@ -16,7 +16,8 @@ bool needsLoad(const QUrl &url, const QUrl &currentUrl, bool startedLoading)
 
 QWebEngineView *make(WebModel *model, const QUrl &url)
 {
-    const QUrl current = model->page()->requestedUrl().isEmpty() ? model->page()->url() : model->page()->requestedUrl();
+    const QUrl current =
+        model->page()->requestedUrl().isEmpty() ? model->page()->url() : model->page()->requestedUrl();
     if (needsLoad(url, current, model->hasStartedLoading()))
         model->load(url);
     return model->web();

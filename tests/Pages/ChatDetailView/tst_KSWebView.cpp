@@ -37,7 +37,8 @@ private slots:
         QTest::newRow("never loaded") << page << QUrl() << false << true;
         QTest::newRow("already there") << page << page << true << false;
         QTest::newRow("same address, not started") << page << page << false << true;
-        QTest::newRow("other address") << page << QUrl(QStringLiteral("orbel://h/other.html")) << true << true;
+        QTest::newRow("other address")
+            << page << QUrl(QStringLiteral("orbel://h/other.html")) << true << true;
         QTest::newRow("no address") << QUrl() << page << false << false;
     }
 

@@ -5,8 +5,8 @@
 // Tests count the hits in the request log.
 static FakeResponse pngResponse()
 {
-    static const QByteArray png = QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGPwd3sKRwzEcQBdMhehNi/xVAAAAABJRU5ErkJggg==");
+    static const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEEl"
+                                                         "EQVR4nGPwd3sKRwzEcQBdMhehNi/xVAAAAABJRU5ErkJggg==");
     FakeResponse response;
     response.headers.append({QByteArrayLiteral("Content-Type"), QByteArrayLiteral("image/png")});
     response.body = png;
