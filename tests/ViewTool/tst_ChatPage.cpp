@@ -433,3 +433,4 @@ int main(int argc, char *argv[])
 }
 
 #include "tst_ChatPage.moc"
+#include "PatientWait.h"

@@ -130,3 +130,4 @@ int main(int argc, char *argv[])
 }
 
 #include "tst_KSWebView.moc"
+#include "PatientWait.h"
