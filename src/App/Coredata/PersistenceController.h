@@ -9,7 +9,19 @@
 #include <functional>
 #include <memory>
 
+class AIUser;
 class SerialQueue;
+
+// The fields of a sign-in record that the store takes over into the user.
+struct SignInFields
+{
+    QString id;
+    QString email;
+    QString phone;
+    QString avatar;
+    QString registerType;
+    QString nickName;
+};
 
 // Owns the store of the program: the file, the view context of the main thread, background contexts, and
 // the merge of every other context's saves into the view context (queued to the main thread, once per save).
@@ -20,8 +32,25 @@ public:
     PersistenceController(QString path, StoreModel model, QObject *parent = nullptr);
     ~PersistenceController() override;
 
+    // The program's store at defaultStorePath(), made and started on first use; a store that cannot be
+    // opened stops the program (fail()). Tests install their own with setShared().
+    static PersistenceController &shared();
+    static void setShared(PersistenceController *controller);
+
     // Opens the store; false with a reason when it cannot be opened (the file is left as it is).
     bool load(QString *error);
+    // Chooses the current user (making the first one on an empty store). Main thread, after load().
+    void start();
+
+    // The user whose data the program shows and writes: a record of the view context, or none.
+    AIUser *currentUser() const;
+    // Takes over an account's sign-in record: the account's user (or the device's default user, which
+    // keeps its chats) gets the record's fields and becomes current. Main thread.
+    void refreshUser(const SignInFields &record);
+    // Queues the repairs of an older user's contacts on the user's context.
+    void upgradeUserData(AIUser *user);
+    // Deletes the record that a URI of this store names; URIs of anything else are ignored.
+    bool deleteObject(const QUrl &uri);
 
     // "Kestrune/KestruneMacOS.sqlite" in the user's data folder.
     static QString defaultStorePath();
@@ -41,8 +70,15 @@ public:
     static void setFatalHandler(FatalHandler handler);
     static void fail(const QString &message);
 
+Q_SIGNALS:
+    void currentUserChanged();
+
 private:
+    void setCurrentUser(AIUser *user);
+    void createFirstUser();
+
     std::unique_ptr<PersistentStore> m_store;
     QPointer<ManagedObjectContext> m_viewContext;
     std::unique_ptr<SerialQueue> m_backgroundQueue;
+    QPointer<AIUser> m_currentUser;
 };

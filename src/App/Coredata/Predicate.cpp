@@ -199,11 +199,14 @@ QString Predicate::sqlOf(const Node &node, QVariantList &binds)
         return QStringLiteral("(%1 IS NULL OR %1 NOT IN (%2))")
             .arg(quoted(node.key), placeholders(node.values.size()));
     case Op::And:
-        return QLatin1Char('(') + sqlOf(*node.children[0], binds) + QStringLiteral(" AND ") +
-               sqlOf(*node.children[1], binds) + QLatin1Char(')');
-    case Op::Or:
-        return QLatin1Char('(') + sqlOf(*node.children[0], binds) + QStringLiteral(" OR ") +
-               sqlOf(*node.children[1], binds) + QLatin1Char(')');
+    case Op::Or: {
+        // Operands are rendered one after the other so the bound values keep the order of their marks.
+        const QString left = sqlOf(*node.children[0], binds);
+        const QString right = sqlOf(*node.children[1], binds);
+        return QLatin1Char('(') + left +
+               (node.op == Op::And ? QStringLiteral(" AND ") : QStringLiteral(" OR ")) + right +
+               QLatin1Char(')');
+    }
     case Op::Not:
         return QStringLiteral("NOT (") + sqlOf(*node.children[0], binds) + QLatin1Char(')');
     }

@@ -1,9 +1,9 @@
 #include "App/Coredata/AvatarObj.h"
 #include "App/Coredata/ChatSourceObj.h"
 #include "App/Coredata/GenderObj.h"
-#include "App/Coredata/Md5.h"
 #include "App/Coredata/PeopleObj.h"
 #include "App/Coredata/SourceObj.h"
+#include "App/Coredata/StoreFunctions.h"
 #include "App/Coredata/SupportApiObj.h"
 
 #include <QDir>
