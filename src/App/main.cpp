@@ -14,5 +14,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     DesktopShell shell(app);
+    if (shell.handedOver())
+        return 0;
     return app.exec();
 }

@@ -2,12 +2,16 @@
 
 #include "App/Context/AnalyticsUploader.h"
 #include "App/Context/AppContext.h"
-#include "App/Context/GAEvent.h"
+#include "App/Context/AppDelegate.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Context/LogSinks.h"
 #include "App/Context/SettingsKeys.h"
+#include "App/Context/ShellManagers.h"
 #include "App/Context/UserDefaultHelper.h"
+#include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
+#include "Platform/KeychainSecretStore.h"
+#include "Platform/SingleInstance.h"
 #include "Platform/UnixSignalWatcher.h"
 #include "Platform/XdgAutostartEntry.h"
 #include "Platform/XdgPaths.h"
@@ -16,8 +20,35 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLoggingCategory>
+#include <QScreen>
 
 Q_LOGGING_CATEGORY(lcShell, "orbel.shell")
+
+namespace {
+// Screen frames in the design's coordinates: origin at the bottom-left of the primary screen, y up.
+QList<QRectF> screenFrames()
+{
+    QList<QRectF> frames;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return frames;
+    const qreal top = primary->geometry().bottom() + 1;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        frames.append(QRectF(g.x(), top - (g.y() + g.height()), g.width(), g.height()));
+    }
+    return frames;
+}
+} // namespace
+
+QString DesktopShell::urlFromArguments(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i).startsWith(QLatin1String("orbelAI:"), Qt::CaseInsensitive))
+            return arguments.at(i);
+    }
+    return {};
+}
 
 DesktopShell::DesktopShell(QApplication &app)
     : m_app(app)
@@ -28,32 +59,63 @@ DesktopShell::DesktopShell(QApplication &app)
         qCInfo(lcShell) << "stopping on signal" << signalNumber;
         QCoreApplication::quit();
     });
-    connect(&m_app, &QCoreApplication::aboutToQuit, this, &DesktopShell::stop);
-    installLog();
-    UserDefaultHelper &defaults = UserDefaultHelper::shared();
-    GlobalStatus::shared();
-    if (SettingsStore *group = defaults.groupStorage()) {
-        group->setValue(SettingsKeys::orbelVersion, AppContext::shared().appVersion());
-        group->synchronize();
-    }
 
-    AppContext &context = AppContext::shared();
-    m_autostart = std::make_unique<XdgAutostartEntry>(QApplication::applicationDirPath() +
-                                                      QStringLiteral("/KestruneMacOSHelper"));
-    context.setLoginItemSwitch(m_autostart.get());
-    context.setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
-    connectAppearance();
-    context.applyStoredAppearance();
-    context.loadCountries();
-    m_uploader = AnalyticsUploader::startIfConfigured(
-        defaults.localStorage().stringValue(SettingsKeys::analyticsEndpoint).value_or(QString()), this);
-    Analytics::log(GAEvent::APP_launch);
-    context.setOpenAtLogin(std::nullopt);
+    const QString url = urlFromArguments(QCoreApplication::arguments());
+    m_instance = new SingleInstance(XdgPaths::runtimeDir() + QStringLiteral("/Orbel"), this);
+    if (!m_instance->tryBecomePrimary()) {
+        m_handedOver = m_instance->sendToPrimary(url);
+        if (m_handedOver)
+            return;
+        qCWarning(lcShell) << "another Orbel holds the lock but does not answer";
+    }
+    start();
+    if (!url.isEmpty())
+        m_delegate->handleURL(url);
 }
 
 DesktopShell::~DesktopShell()
 {
-    AppContext::shared().setLoginItemSwitch(nullptr);
+    if (!m_delegate)
+        return;
+    AppContext &context = AppContext::shared();
+    context.setLoginItemSwitch(nullptr);
+    context.setManagers(nullptr);
+    context.setSecretStore(nullptr);
+}
+
+void DesktopShell::start()
+{
+    connect(&m_app, &QCoreApplication::aboutToQuit, this, &DesktopShell::stop);
+    installLog();
+    UserDefaultHelper &defaults = UserDefaultHelper::shared();
+    GlobalStatus::shared();
+
+    AppContext &context = AppContext::shared();
+    m_secrets = std::make_unique<KeychainSecretStore>();
+    context.setSecretStore(m_secrets.get());
+    m_managers = std::make_unique<ShellManagers>();
+    context.setManagers(m_managers.get());
+    context.setTrustCheck(&AccessibilityTrust::isTrusted);
+    m_autostart = std::make_unique<XdgAutostartEntry>(QApplication::applicationDirPath() +
+                                                      QStringLiteral("/KestruneMacOSHelper"));
+    context.setLoginItemSwitch(m_autostart.get());
+    context.setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+
+    m_delegate = new AppDelegate(context, *m_managers, this);
+    m_delegate->setScreenFrames(&screenFrames);
+    connect(m_instance, &SingleInstance::urlReceived, m_delegate, &AppDelegate::handleURL);
+    connect(m_instance, &SingleInstance::reopenRequested, m_delegate,
+            [this] { m_delegate->applicationShouldHandleReopen(); });
+    connect(&m_app, &QGuiApplication::applicationStateChanged, &context, [&context](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            context.reloadOnActivation();
+    });
+
+    m_delegate->applicationWillFinishLaunching();
+    connectAppearance();
+    m_uploader = AnalyticsUploader::startIfConfigured(
+        defaults.localStorage().stringValue(SettingsKeys::analyticsEndpoint).value_or(QString()), this);
+    m_delegate->applicationDidFinishLaunching();
 }
 
 void DesktopShell::installLog()
@@ -72,18 +134,17 @@ void DesktopShell::connectAppearance()
     connect(&context, &AppContext::appearanceChanged, this, [this](int mode, bool dark) {
         // Following the desktop: Qt's own theme may not know the portal's preference, so a dark
         // preference gets our dark palette.
-        const AppPalette::Look look = mode == 0   ? AppPalette::Look::Light
-                                      : dark      ? AppPalette::Look::Dark
-                                                  : AppPalette::Look::System;
+        const AppPalette::Look look = mode == 0 ? AppPalette::Look::Light
+                                      : dark    ? AppPalette::Look::Dark
+                                                : AppPalette::Look::System;
         AppPalette::apply(m_app, look);
     });
 }
 
 void DesktopShell::stop()
 {
-    UserDefaultHelper &defaults = UserDefaultHelper::shared();
-    defaults.localStorage().synchronize();
-    if (SettingsStore *group = defaults.groupStorage())
+    m_delegate->applicationWillTerminate();
+    if (SettingsStore *group = UserDefaultHelper::shared().groupStorage())
         group->synchronize();
     qCInfo(lcShell) << "stopped";
     LogSinks::flush();

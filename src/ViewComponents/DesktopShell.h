@@ -1,17 +1,23 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
 class QApplication;
 class AnalyticsUploader;
+class AppDelegate;
 class DesktopColorScheme;
+class KeychainSecretStore;
+class ShellManagers;
+class SingleInstance;
 class UnixSignalWatcher;
 class XdgAutostartEntry;
 
-// Joins the app shell to the Linux desktop: log files, settings, the desktop's colour scheme and the
-// palette, open at login, opening web pages, usage-event upload, and a clean stop on SIGTERM.
+// Joins the app shell to the Linux desktop: one instance per user, log files, the keyring, the desktop's
+// colour scheme and the palette, open at login, opening web pages, usage-event upload, the start-up
+// phases, URLs from other programs, and a clean stop on SIGTERM.
 class DesktopShell : public QObject
 {
     Q_OBJECT
@@ -19,13 +25,25 @@ public:
     explicit DesktopShell(QApplication &app);
     ~DesktopShell() override;
 
+    // True when another instance runs and took this launch's URL or reopen: main() then returns.
+    bool handedOver() const { return m_handedOver; }
+
+    // The URL a launch carries in its arguments ("orbelAI:..."), or empty.
+    static QString urlFromArguments(const QStringList &arguments);
+
 private:
     void installLog();
     void connectAppearance();
+    void start();
     void stop();
 
     QApplication &m_app;
+    bool m_handedOver = false;
+    SingleInstance *m_instance = nullptr;
     std::unique_ptr<XdgAutostartEntry> m_autostart;
+    std::unique_ptr<KeychainSecretStore> m_secrets;
+    std::unique_ptr<ShellManagers> m_managers;
+    AppDelegate *m_delegate = nullptr;
     DesktopColorScheme *m_colorScheme = nullptr;
     AnalyticsUploader *m_uploader = nullptr;
     UnixSignalWatcher *m_signals = nullptr;

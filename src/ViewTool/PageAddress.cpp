@@ -39,8 +39,10 @@ void setServiceBaseUrl(const QUrl &url)
 
 QString pageHost(const QUrl &serviceBase)
 {
-    const QString host = hostWithPort(serviceBase);
-    return host.isEmpty() ? QLatin1String(defaultServiceHost) : host;
+    const bool http = serviceBase.scheme() == QLatin1String("http");
+    const QString host = serviceBase.host().isEmpty() ? QLatin1String(defaultServiceHost) : serviceBase.host();
+    const int port = serviceBase.host().isEmpty() ? 443 : serviceBase.port(http ? 80 : 443);
+    return host + QLatin1Char(':') + QString::number(port);
 }
 
 QUrl pageUrl(const QUrl &serviceBase)
@@ -58,11 +60,16 @@ QUrl webUrl(const QUrl &pageSchemeUrl, const QUrl &serviceBase)
     if (pageSchemeUrl.scheme() != QLatin1String(scheme) || pageSchemeUrl.host().isEmpty())
         return QUrl();
     QUrl web(pageSchemeUrl);
-    const bool serviceHost = hostWithPort(pageSchemeUrl) == hostWithPort(serviceBase);
+    web.setFragment(QString()); // the page's own part of an address never goes over the network
     const QString serviceScheme = serviceBase.scheme();
+    const int servicePort = serviceBase.port(serviceScheme == QLatin1String("http") ? 80 : 443);
+    const bool serviceHost = pageSchemeUrl.host() == serviceBase.host()
+                             && (pageSchemeUrl.port() == -1 || pageSchemeUrl.port() == servicePort);
     web.setScheme(serviceHost && (serviceScheme == QLatin1String("http") || serviceScheme == QLatin1String("https"))
                       ? serviceScheme
                       : QStringLiteral("https"));
+    if (web.port() == (web.scheme() == QLatin1String("http") ? 80 : 443))
+        web.setPort(-1);
     return web;
 }
 

@@ -10,13 +10,16 @@
 namespace PageAddress {
 
 inline constexpr char scheme[] = "orbel";
+// The scheme's registered default port, which no page address uses: page addresses always spell their
+// port, because the engine's "same origin" check for scripts fails on a custom scheme's default port.
+inline constexpr int unusedDefaultPort = 65535;
 
 // The service base address the pages are named after; ORBEL_SERVICE_URL unless set here.
 QUrl serviceBaseUrl();
 void setServiceBaseUrl(const QUrl &url);
 
-// The host part of the page address: the service host (with its port, if any), or the default host
-// when the base address has none.
+// The host part of the page address: the service host with its port (the scheme's default port when
+// the address has none), or the default host when the base address has no host.
 QString pageHost(const QUrl &serviceBase = serviceBaseUrl());
 // "orbel://<host>/index.html"
 QUrl pageUrl(const QUrl &serviceBase = serviceBaseUrl());

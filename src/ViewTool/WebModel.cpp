@@ -45,7 +45,7 @@ void WebModel::registerSchemes()
 {
     QWebEngineUrlScheme scheme(PageAddress::scheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::HostAndPort);
-    scheme.setDefaultPort(443);
+    scheme.setDefaultPort(PageAddress::unusedDefaultPort);
     scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
     QWebEngineUrlScheme::registerScheme(scheme);
     WebEngineSwitches::apply();

@@ -2,21 +2,14 @@
 
 #include "ViewTool/PageAddress.h"
 
-#include <QDesktopServices>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcWebPage, "orbel.page")
 
 namespace {
 
-WebPage::LinkOpener &linkOpener()
-{
-    static WebPage::LinkOpener opener = [](const QUrl &url) { QDesktopServices::openUrl(url); };
-    return opener;
-}
-
-// Stands in for a new window: takes the first address the page wanted to open there, hands it on and
-// goes away, so no second window is ever made.
+// Stands in for a new window: takes the first address meant for it, hands it on and goes away, so no
+// second window is ever made.
 class LinkCatcher : public QWebEnginePage
 {
 public:
@@ -48,11 +41,6 @@ WebPage::WebPage(QWebEngineProfile *profile, bool confined, QObject *parent)
 {
 }
 
-void WebPage::setLinkOpener(LinkOpener opener)
-{
-    linkOpener() = std::move(opener);
-}
-
 bool WebPage::isOpenableLink(const QUrl &url)
 {
     const QString scheme = url.scheme();
@@ -60,28 +48,23 @@ bool WebPage::isOpenableLink(const QUrl &url)
            && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"));
 }
 
-bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+bool WebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
     if (!m_confined)
         return true;
-    if (!isMainFrame)
-        return false; // the page has no frames of its own
-    if (PageAddress::isOwnPage(url))
+    // The page has no frames of its own, and its main frame stays on its origin.
+    if (isMainFrame && PageAddress::isOwnPage(url))
         return true;
-    if (type == NavigationTypeLinkClicked && isOpenableLink(url))
-        linkOpener()(url);
-    else
-        qCDebug(lcWebPage) << "refused navigation away from the page to" << url.scheme();
+    qCDebug(lcWebPage) << "refused navigation away from the page to" << url.scheme();
     return false;
 }
 
 QWebEnginePage *WebPage::createWindow(WebWindowType)
 {
-    if (!m_confined)
-        return new LinkCatcher(profile(), this, [this](const QUrl &url) { load(url); });
-    return new LinkCatcher(profile(), this, [](const QUrl &url) {
-        if (isOpenableLink(url))
-            linkOpener()(url);
+    // What a new window would show loads in this page instead, when the page may go there.
+    return new LinkCatcher(profile(), this, [this](const QUrl &url) {
+        if (!m_confined || PageAddress::isOwnPage(url))
+            load(url);
     });
 }
 

@@ -3,22 +3,17 @@
 #include <QUrl>
 #include <QWebEnginePage>
 
-#include <functional>
-
-// A page of the program that stays on its own origin: its main frame never navigates elsewhere, links
-// meant to leave it (a clicked link, a new window) are handed to the system browser when they are http,
-// https or mailto, and refused otherwise.
+// A page of the program that stays on its own origin: its main frame never navigates elsewhere and it
+// opens no windows. Links leave the page only as the page's "clickLink" action, which its owner opens in
+// the system browser when isOpenableLink() allows it.
 class WebPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
-    using LinkOpener = std::function<void(const QUrl &)>;
-
     // `confined` false makes an ordinary page (the service's sign-in page).
     WebPage(QWebEngineProfile *profile, bool confined, QObject *parent = nullptr);
 
-    // Where links that leave the page go; the desktop's browser unless replaced (tests).
-    static void setLinkOpener(LinkOpener opener);
+    // http, https and mailto addresses only.
     static bool isOpenableLink(const QUrl &url);
 
 protected:

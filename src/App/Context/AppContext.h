@@ -1,24 +1,35 @@
 #pragma once
 
+#include "App/Context/AppLoginState.h"
 #include "App/Context/Appearance.h"
 #include "App/Context/Country.h"
 #include "App/Context/CurrentValueSubject.h"
 #include "App/Context/DeviceId.h"
+#include "App/Context/PassthroughSubject.h"
+#include "App/Context/ServiceClientLink.h"
+#include "App/Context/SignInRecord.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
+#include <QVariantMap>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
 
 class LoginItemSwitch;
+class LoginRecordStore;
+class SecretStore;
 class SerialQueue;
+class ShellManagers;
 class UserDefaultHelper;
+class UserStoreLink;
 
-// The one app-wide context of the program: the program's surroundings (appearance, countries, open at
-// login, device id, web pages). Main thread unless said otherwise.
+// The one app-wide context of the program: the sign-in record and the login state derived from it, the
+// app state, the text-tool and side-bar switches, and the program's surroundings (appearance, countries,
+// open at login, device id, web pages). Main thread unless said otherwise.
 class AppContext : public QObject
 {
     Q_OBJECT
@@ -28,6 +39,61 @@ public:
     ~AppContext() override;
 
     UserDefaultHelper &defaults() { return m_defaults; }
+
+    // --- Links to other subsystems (install before start) ---------------------------------------------
+    void setSecretStore(SecretStore *secrets);
+    void setServiceClient(ServiceClientLink *client);
+    void setUserStore(UserStoreLink *store);
+    void setManagers(ShellManagers *managers);
+    // "Trusted" for the text tools: on Linux an X11 session with XTest and XInput2 (src/Platform).
+    void setTrustCheck(std::function<bool()> isTrusted) { m_isTrusted = std::move(isTrusted); }
+    bool isTrusted() const { return m_isTrusted && m_isTrusted(); }
+
+    // --- Start and app state ---------------------------------------------------------------------------
+    static const QStringList ignoreWindows;
+    void start();
+    bool appInitAble() const { return m_appInitAble; }
+    // Raises the stored app state to `state` (never lowers it), then re-reads it.
+    void updateAppState(std::optional<AppState> state);
+    void closeOtherWindows();
+    // Saves the store's view context when it has changes.
+    void saveData();
+    // Opens the sign-in window on the next turn of the main loop (after an account was deleted).
+    void presentSignInWindow();
+    bool isIscreenAlert = false;
+    bool disableTextToolsOneTime = false;
+
+    CurrentValueSubject<AppLoginState> loginState{AppLoginState::unLogin};
+    CurrentValueSubject<AppState> appstate{AppState::unknow};
+
+    // --- Text tools and side bar -------------------------------------------------------------------------
+    void updateTextToolEnabled(std::optional<bool> value);
+    void updateTextToolNew(int value, bool onlyReload);
+    // A map with "bundleId" and "name" (the text-toolbar's and the settings' disable request).
+    void addToTextToolBlackList(const QVariantMap &info);
+    void removeFromTextToolBlackList(const QString &bundleId);
+    const QVariantMap &textToolBlackList() const { return m_textToolBlackList; }
+    const std::optional<QSet<QString>> &textToolBlackListSet() const { return m_textToolBlackListSet; }
+    void updateSidebarEnabled(std::optional<bool> value);
+    // The frontmost application changed to this program.
+    void reloadOnActivation();
+
+    CurrentValueSubject<bool> textToolEnabled{false};
+    CurrentValueSubject<std::pair<bool, bool>> orbelEnabled{{true, false}}; // (enabled, set by the user)
+    CurrentValueSubject<int> textToolNew{0};
+    CurrentValueSubject<bool> speedAskTag{true};
+    PassthroughSubject<QVariantMap> textToolDisableInfo;
+
+    // --- Sign-in record and login state ------------------------------------------------------------------
+    void saveUserLoginInfo(const std::optional<SignInRecord> &record);
+    std::optional<SignInRecord> loadUserLoginInfo() const;
+    const std::optional<SignInRecord> &userLoginInfo() const { return m_userLoginInfo; }
+    void refreshLogin();
+    void deriveLoginState();
+    void applyLoginInfo();
+    void signOut();
+    // The request pipeline's error callback; any thread.
+    void handleRequestError(const RequestFailure &failure);
 
     // --- Appearance ---------------------------------------------------------------------------------
     // Reads "darkMode" and announces it with appearanceChanged().
@@ -73,12 +139,32 @@ public:
     void setObjectDeleter(std::function<void(const QUrl &)> deleter) { m_objectDeleter = std::move(deleter); }
 
 Q_SIGNALS:
+    // The current user's sign-in became effective (posted 1 s after a record with a token was applied).
+    void loginSucceeded();
     // The program should look as `dark` says (mode 2 follows the desktop).
     void appearanceChanged(int mode, bool dark);
     void countriesLoaded();
 
 private:
+    void onSuiteChanged(const QString &key);
+    void handleSuiteValue(const QByteArray &data);
+
     UserDefaultHelper &m_defaults;
+    std::unique_ptr<SecretStore> m_ownSecrets;
+    SecretStore *m_secrets;
+    std::unique_ptr<LoginRecordStore> m_records;
+    std::unique_ptr<ServiceClientLink> m_ownClient;
+    ServiceClientLink *m_client;
+    std::unique_ptr<UserStoreLink> m_ownUserStore;
+    UserStoreLink *m_userStore;
+    std::unique_ptr<ShellManagers> m_ownManagers;
+    ShellManagers *m_managers;
+    std::function<bool()> m_isTrusted;
+    bool m_started = false;
+    bool m_appInitAble = false;
+    std::optional<SignInRecord> m_userLoginInfo;
+    QVariantMap m_textToolBlackList;
+    std::optional<QSet<QString>> m_textToolBlackListSet;
     Appearance m_appearance;
     DeviceId m_deviceId;
     std::unique_ptr<SerialQueue> m_serial;

@@ -66,7 +66,7 @@ public:
     PassthroughSubject<bool> currentRobotChatModeChanged;
     PassthroughSubject<bool> receiveMessageAction;
 
-    const double startTime;
+    double startTime;
     bool fromGuide = false;
     bool hasNewVersion = false;
 

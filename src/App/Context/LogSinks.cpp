@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include <spdlog/logger.h>
+#include <spdlog/spdlog.h>
 #include <spdlog/sinks/daily_file_sink.h>
 #include <spdlog/sinks/syslog_sink.h>
 
@@ -78,6 +79,9 @@ bool LogSinks::install(const QString &folder)
     }
     g_logger = std::make_shared<spdlog::logger>("orbel", sinks.begin(), sinks.end());
     configure(*g_logger);
+    // Entries below error level reach the file within a second.
+    spdlog::register_logger(g_logger);
+    spdlog::flush_every(std::chrono::seconds(1));
     qInstallMessageHandler(handleQtMessage);
     return fileOk;
 }

@@ -23,9 +23,10 @@ End endOf(const QNetworkReply *reply)
     if (error == QNetworkReply::OperationCanceledError)
         return {End::Kind::Cancelled, reply->errorString(), error};
     // An HTTP status is no failure of the stream: the reply and its body were read as they came.
-    const bool httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
-                            ((error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
-                             (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError));
+    const bool httpStatus =
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
+        ((error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError));
     if (httpStatus)
         return {};
     return {End::Kind::ConnectionFailed, reply->errorString(), error};
@@ -47,15 +48,15 @@ void CompletionStream::start(const QUrl &url, const QByteArray &body)
     m_body = body;
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    m_transport.prepareThen(request, this, [this](const std::optional<QNetworkRequest> &prepared,
-                                                  const StreamError &failure) {
-        if (m_ended)
-            return;
-        if (prepared)
-            send(*prepared);
-        else
-            end({End::Kind::PreparationFailed, failure.domain, failure.code});
-    });
+    m_transport.prepareThen(
+        request, this, [this](const std::optional<QNetworkRequest> &prepared, const StreamError &failure) {
+            if (m_ended)
+                return;
+            if (prepared)
+                send(*prepared);
+            else
+                end({End::Kind::PreparationFailed, failure.domain, failure.code});
+        });
 }
 
 void CompletionStream::cancel()
@@ -82,6 +83,8 @@ void CompletionStream::send(const QNetworkRequest &request)
 
 void CompletionStream::readChunk()
 {
+    if (!m_reply->isReadable())
+        return;
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
@@ -117,7 +120,8 @@ void CompletionStream::end(const StreamParser::End &end)
 
 void CompletionStream::step(std::function<StreamParser::Update(StreamParser &)> work)
 {
-    m_transport.queue->post([parser = m_parser, work = std::move(work), handleResultCode = m_transport.handleResultCode,
+    m_transport.queue->post([parser = m_parser, work = std::move(work),
+                             handleResultCode = m_transport.handleResultCode,
                              responseStream = m_responseStream] {
         const StreamParser::Update update = work(*parser);
         if (handleResultCode) {
@@ -127,13 +131,14 @@ void CompletionStream::step(std::function<StreamParser::Update(StreamParser &)> 
         if (!update.notify || !responseStream)
             return;
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [responseStream, answers = parser->answers()] { responseStream(answers); },
-            Qt::QueuedConnection);
+            QCoreApplication::instance(),
+            [responseStream, answers = parser->answers()] { responseStream(answers); }, Qt::QueuedConnection);
     });
 }
 
 CompletionStream *streamRequest(const QStringList &models, const CompletionText::RequestModal &parameter,
-                                CompletionStream::ResponseStream responseStream, const CompletionTransport &transport)
+                                CompletionStream::ResponseStream responseStream,
+                                const CompletionTransport &transport)
 {
     const QByteArray body = QJsonDocument(parameter.toJson()).toJson(QJsonDocument::Compact);
     if (transport.logRequests)

@@ -25,8 +25,8 @@ public:
     // Runs on the main thread with a copy of every answer slot, after every step of the stream.
     using ResponseStream = std::function<void(const QList<CompletionText::ResultTextModel> &answers)>;
 
-    CompletionStream(const QStringList &models, ResponseStream responseStream, const CompletionTransport &transport,
-                     QObject *parent = nullptr);
+    CompletionStream(const QStringList &models, ResponseStream responseStream,
+                     const CompletionTransport &transport, QObject *parent = nullptr);
 
     // Posts `body` to `url` once the transport has prepared the request.
     void start(const QUrl &url, const QByteArray &body);

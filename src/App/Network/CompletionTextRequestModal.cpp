@@ -20,8 +20,7 @@ RequestModal::RequestModal()
     : appName(CompletionAppInfo::appName())
     , m_tzName(QString::fromUtf8(QTimeZone::systemTimeZoneId()))
     , m_appVersion(CompletionAppInfo::appVersion())
-{
-}
+{}
 
 QJsonObject RequestModal::toJson() const
 {

@@ -34,9 +34,10 @@ bool readSnippets(const QJsonValue &value, std::optional<QList<QMap<QString, QSt
 std::optional<ResultSearchKeywordsModel> ResultSearchKeywordsModel::fromJson(const QJsonObject &object)
 {
     ResultSearchKeywordsModel record;
-    const bool ok = StreamJson::readOptional(object, QStringLiteral("search_keywords"), record.search_keywords) &&
-                    StreamJson::readOptional(object, QStringLiteral("chat_model"), record.chat_model) &&
-                    readSnippets(object.value(QStringLiteral("search_snippets")), record.search_snippets);
+    const bool ok =
+        StreamJson::readOptional(object, QStringLiteral("search_keywords"), record.search_keywords) &&
+        StreamJson::readOptional(object, QStringLiteral("chat_model"), record.chat_model) &&
+        readSnippets(object.value(QStringLiteral("search_snippets")), record.search_snippets);
     if (!ok)
         return std::nullopt;
     return record;

@@ -15,7 +15,8 @@ QUrl CompletionTransport::url(const QString &path) const
     return result;
 }
 
-void CompletionTransport::prepareThen(const QNetworkRequest &request, QObject *context, const Prepared &then) const
+void CompletionTransport::prepareThen(const QNetworkRequest &request, QObject *context,
+                                      const Prepared &then) const
 {
     if (!prepare) {
         then(request, StreamError());
@@ -23,15 +24,16 @@ void CompletionTransport::prepareThen(const QNetworkRequest &request, QObject *c
     }
     // The interceptors may answer from their own queue: hop back, and drop the answer if the asker is gone.
     QPointer<QObject> guard(context);
-    prepare(request, [guard, then](const std::optional<QNetworkRequest> &prepared, const StreamError &failure) {
-        QMetaObject::invokeMethod(
-            guard ? guard.data() : QCoreApplication::instance(),
-            [guard, then, prepared, failure] {
-                if (guard)
-                    then(prepared, failure);
-            },
-            Qt::QueuedConnection);
-    });
+    prepare(request,
+            [guard, then](const std::optional<QNetworkRequest> &prepared, const StreamError &failure) {
+                QMetaObject::invokeMethod(
+                    guard ? guard.data() : QCoreApplication::instance(),
+                    [guard, then, prepared, failure] {
+                        if (guard)
+                            then(prepared, failure);
+                    },
+                    Qt::QueuedConnection);
+            });
 }
 
 } // namespace AINetwork

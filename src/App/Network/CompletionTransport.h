@@ -21,7 +21,8 @@ struct CompletionTransport
 {
     // Called once with the request to send, or with the failure that stops it (its description and code).
     // May be called from any thread.
-    using Prepared = std::function<void(const std::optional<QNetworkRequest> &request, const StreamError &failure)>;
+    using Prepared =
+        std::function<void(const std::optional<QNetworkRequest> &request, const StreamError &failure)>;
 
     QNetworkAccessManager *manager = nullptr;
     // The service base address; paths are appended to it.

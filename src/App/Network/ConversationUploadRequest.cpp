@@ -17,8 +17,7 @@ QJsonObject Message::toJson() const
 RequestModal::RequestModal()
     : appName(CompletionAppInfo::appName())
     , appVersion(CompletionAppInfo::appVersion())
-{
-}
+{}
 
 QJsonObject RequestModal::toJson() const
 {

@@ -16,8 +16,7 @@ MarkUserStop::RequestModal::RequestModal(const QString &cid, const QString &mid)
     , appName(CompletionAppInfo::appName())
     , cid(cid)
     , mid(mid)
-{
-}
+{}
 
 QJsonObject MarkUserStop::RequestModal::toJson() const
 {
@@ -31,17 +30,19 @@ void markUserStop(const CompletionTransport &transport, const QString &cid, cons
 {
     QNetworkRequest request(transport.url(QStringLiteral("v1/completion/mark-user-stop")));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QByteArray body = QJsonDocument(MarkUserStop::RequestModal(cid, mid).toJson()).toJson(QJsonDocument::Compact);
+    const QByteArray body =
+        QJsonDocument(MarkUserStop::RequestModal(cid, mid).toJson()).toJson(QJsonDocument::Compact);
     QNetworkAccessManager *manager = transport.manager;
-    transport.prepareThen(request, manager, [manager, body](const std::optional<QNetworkRequest> &prepared,
-                                                            const StreamError &failure) {
-        if (!prepared) {
-            qCWarning(lcMarkUserStop) << "mark-user-stop not sent:" << failure.code;
-            return;
-        }
-        QNetworkReply *reply = manager->post(*prepared, body);
-        QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-    });
+    transport.prepareThen(
+        request, manager,
+        [manager, body](const std::optional<QNetworkRequest> &prepared, const StreamError &failure) {
+            if (!prepared) {
+                qCWarning(lcMarkUserStop) << "mark-user-stop not sent:" << failure.code;
+                return;
+            }
+            QNetworkReply *reply = manager->post(*prepared, body);
+            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+        });
 }
 
 } // namespace AINetwork

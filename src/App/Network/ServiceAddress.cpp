@@ -66,4 +66,9 @@ bool isServiceURL(const QUrl &url)
                base.port(base.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
+bool isProductionService()
+{
+    return overrideAddress().isEmpty();
+}
+
 } // namespace AINetwork

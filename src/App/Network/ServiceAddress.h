@@ -12,4 +12,6 @@ QUrl serviceURL(const QString &path, int environment = 3);
 // Whether `url` points at the service itself (same scheme, host and port as the current base address):
 // only such requests may carry the sign-in token.
 bool isServiceURL(const QUrl &url);
+// Whether this run talks to the production service (no ORBEL_SERVICE_URL in effect).
+bool isProductionService();
 } // namespace AINetwork

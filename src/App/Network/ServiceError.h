@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/Network/RequestError.h"
+#include "App/Network/StreamError.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -8,12 +9,8 @@
 
 #include <optional>
 
-// An error as views show it: a text ("domain") and a number.
-struct ServiceError
-{
-    QString domain;
-    int code = 0;
-};
+// An error as views show it: a text ("domain") and a number; the same shape as a streamed answer's error.
+using ServiceError = AINetwork::StreamError;
 
 namespace AINetwork {
 // A failed request as views take it: its description and its service code (0 when it carries none).

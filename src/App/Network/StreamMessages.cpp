@@ -13,7 +13,8 @@ QString imageQuoteRetryMessage()
 
 QString noTextInImageMessage()
 {
-    static const QString text = QCoreApplication::translate("AINetwork", "Sorry, I can't find text in this image.");
+    static const QString text =
+        QCoreApplication::translate("AINetwork", "Sorry, I can't find text in this image.");
     return text;
 }
 

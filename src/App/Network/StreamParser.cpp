@@ -197,10 +197,17 @@ void StreamParser::applyPiece(const ResultModel &piece, Update &update)
 StreamParser::Update StreamParser::finish(const End &end)
 {
     Update update;
-    if (end.kind == End::Kind::Finished && !QByteArrayView(m_buffer).trimmed().isEmpty()) {
-        // The reply ended without a separator after its last event (a bare error reply, for one).
-        const QByteArrayView rest(m_buffer);
-        update = readEvents(rest, {rest});
+    std::optional<StreamError> cutOff;
+    if (end.kind == End::Kind::ConnectionFailed || end.kind == End::Kind::SessionInvalidated)
+        cutOff = endError(end);
+    const QByteArrayView rest(m_buffer);
+    if (end.kind == End::Kind::Finished && !rest.trimmed().isEmpty()) {
+        // The reply ended without a separator after its last event. A whole event or a bare error reply is
+        // read as the last chunk; anything else is an event cut off by a connection that closed early.
+        if (isCompleteReply(rest))
+            update = readEvents(rest, {rest});
+        else
+            cutOff = StreamError{kBrokenText, kNoCode};
     }
     m_buffer.clear();
     m_scanFrom = 0;
@@ -209,19 +216,32 @@ StreamParser::Update StreamParser::finish(const End &end)
         return !slot.text.isEmpty() || slot.error.has_value();
     });
     if (!m_done && !received) {
-        failAll(endError(end));
+        failAll(cutOff.value_or(endError(end)));
     } else {
-        // A transport failure cuts the answers that were still coming; a cancel is a clean stop.
-        const bool cutOff = !m_done && (end.kind == End::Kind::ConnectionFailed ||
-                                        end.kind == End::Kind::SessionInvalidated);
+        // A cut-off stream must not look complete: the answers still coming get the failure. A cancel is a
+        // clean stop.
         for (ResultTextModel &slot : m_slots) {
-            if (cutOff && !slot.done)
-                slot.error = endError(end);
+            if (cutOff && !m_done && !slot.done)
+                slot.error = cutOff;
             slot.done = true;
         }
     }
     update.notify = true;
     return update;
+}
+
+bool StreamParser::isCompleteReply(QByteArrayView text)
+{
+    const QJsonDocument whole = parseJson(text);
+    if (whole.isObject() || whole.isArray())
+        return true;
+    const qsizetype colon = text.indexOf(':');
+    if (colon < 0)
+        return false;
+    QByteArrayView payload = text.sliced(colon + 1);
+    if (payload.startsWith(' '))
+        payload = payload.sliced(1);
+    return payload.startsWith("[DONE]") || envelopeData(parseJson(payload)).has_value();
 }
 
 StreamError StreamParser::endError(const End &end)

@@ -48,8 +48,8 @@ public:
     explicit StreamParser(const QStringList &models);
 
     Update feed(QByteArrayView bytes);
-    // The end of the stream; always notifies. An incomplete last event is read only when the reply
-    // ended normally; after a cancellation or a failure it is a cut-off event and is dropped.
+    // The end of the stream; always notifies. After a transport failure, or a normal end in the middle of
+    // an event, the answers not yet done get an error and keep their text; a cancel is a clean stop.
     Update finish(const End &end);
 
     const QList<CompletionText::ResultTextModel> &answers() const { return m_slots; }
@@ -62,6 +62,7 @@ private:
     Update readEvents(QByteArrayView text, const QList<QByteArrayView> &events);
     void applyPiece(const CompletionText::ResultModel &piece, Update &update);
     void failAll(const StreamError &error);
+    static bool isCompleteReply(QByteArrayView text);
     CompletionText::ResultTextModel *slotFor(const QString &model);
 
     QList<CompletionText::ResultTextModel> m_slots;

@@ -12,6 +12,12 @@
 class tst_OrbelStart : public QObject
 {
     Q_OBJECT
+    static QString readAll(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
 private Q_SLOTS:
     void startsLogsWritesSettingsAndStopsOnSigterm()
     {
@@ -26,6 +32,21 @@ private Q_SLOTS:
         const QString group =
             qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrune/ORBELGROUP.AppContext.data.conf");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(group) && QFile(group).size() > 0, 10000);
+
+        // A second launch hands its URL to the first and quits; one without URL asks for a reopen.
+        const QByteArray payload(R"({"id":"-1000","content":"hi","location":"{{1,1},{2,2}}"})");
+        QProcess second;
+        second.start(QStringLiteral(ORBEL_PROGRAM),
+                     {QStringLiteral("orbelAI://iscreen=") + QString::fromLatin1(payload.toBase64())});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QProcess third;
+        third.start(QStringLiteral(ORBEL_PROGRAM), {});
+        QVERIFY(third.waitForFinished(10000));
+        QCOMPARE(third.exitCode(), 0);
+        QTRY_VERIFY2_WITH_TIMEOUT(readAll(logFile).contains(QStringLiteral("GAEvent property sidebar_dockClick_open")),
+                                  qPrintable(readAll(logFile)), 5000);
+        QVERIFY(readAll(logFile).contains(QStringLiteral("..... recived = id \"-1000\"")));
 
         ::kill(pid_t(orbel.processId()), SIGTERM);
         QVERIFY(orbel.waitForFinished(10000));

@@ -12,9 +12,11 @@
 // Stream events and a readable summary of answer answers, shared by the stream tests.
 namespace StreamTestData {
 
-inline QByteArray dataEvent(const QJsonObject &data, int code = 0, const QString &msg = QStringLiteral("success"))
+inline QByteArray dataEvent(const QJsonObject &data, int code = 0,
+                            const QString &msg = QStringLiteral("success"))
 {
-    const QJsonObject envelope{{QStringLiteral("code"), code}, {QStringLiteral("data"), data}, {QStringLiteral("msg"), msg}};
+    const QJsonObject envelope{
+        {QStringLiteral("code"), code}, {QStringLiteral("data"), data}, {QStringLiteral("msg"), msg}};
     return "data:" + QJsonDocument(envelope).toJson(QJsonDocument::Compact) + "\n\n";
 }
 
@@ -35,15 +37,16 @@ inline QByteArray groupStream()
 {
     QByteArray stream;
     stream += dataEvent({{QStringLiteral("search_keywords"), QStringLiteral("weather oslo")},
-                     {QStringLiteral("chat_model"), QStringLiteral("gpt-4")},
-                     {QStringLiteral("search_snippets"), QJsonArray{QJsonObject{{QStringLiteral("title"), QStringLiteral("Oslo")}}}}});
+                         {QStringLiteral("chat_model"), QStringLiteral("gpt-4")},
+                         {QStringLiteral("search_snippets"),
+                          QJsonArray{QJsonObject{{QStringLiteral("title"), QStringLiteral("Oslo")}}}}});
     stream += piece(QStringLiteral("gpt-3.5"), QStringLiteral("Snø i "));
     stream += piece(QStringLiteral("gpt-4"), QStringLiteral("It: rains"));
     stream += piece(QStringLiteral("claude"), QStringLiteral("Hello "));
     stream += piece(QStringLiteral("gpt-3.5"), QStringLiteral("Oslo 🌨"), QStringLiteral("c2"));
     stream += dataEvent({{QStringLiteral("chat_model"), QStringLiteral("claude")},
-                     {QStringLiteral("code"), 1122},
-                     {QStringLiteral("msg"), QStringLiteral("claude limit")}});
+                         {QStringLiteral("code"), 1122},
+                         {QStringLiteral("msg"), QStringLiteral("claude limit")}});
     stream += piece(QStringLiteral("gpt-4"), QStringLiteral(" today."), QStringLiteral("c1"),
                     {{QStringLiteral("done"), true}});
     stream += piece(QStringLiteral("gpt-3.5"), QStringLiteral(" today."));
@@ -53,7 +56,8 @@ inline QByteArray groupStream()
 
 inline QString summary(const AINetwork::CompletionText::ResultTextModel &slot)
 {
-    QStringList parts{slot.chat_model, slot.text, slot.cid, slot.done ? QStringLiteral("done") : QStringLiteral("open")};
+    QStringList parts{slot.chat_model, slot.text, slot.cid,
+                      slot.done ? QStringLiteral("done") : QStringLiteral("open")};
     if (slot.error)
         parts << QStringLiteral("error %1 %2").arg(slot.error->code).arg(slot.error->domain);
     if (slot.message_id)

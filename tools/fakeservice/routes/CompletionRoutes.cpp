@@ -17,7 +17,8 @@ int uploadCounter = 0;
 
 QByteArray event(const QJsonObject &data, int code = 0, const QString &msg = QStringLiteral("success"))
 {
-    const QJsonObject envelope{{QStringLiteral("code"), code}, {QStringLiteral("data"), data}, {QStringLiteral("msg"), msg}};
+    const QJsonObject envelope{
+        {QStringLiteral("code"), code}, {QStringLiteral("data"), data}, {QStringLiteral("msg"), msg}};
     return "data:" + QJsonDocument(envelope).toJson(QJsonDocument::Compact) + "\n\n";
 }
 
@@ -46,8 +47,9 @@ FakeResponse completion(const FakeRequest &request)
     response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/event-stream")));
     response.partDelayMs = 15;
     if (prompt.startsWith(QLatin1String("fake:bare-error"))) {
-        response = FakeResponse::json(QJsonObject{{QStringLiteral("code"), 608},
-                                                  {QStringLiteral("msg"), QStringLiteral("Please login to use this feature.")}});
+        response = FakeResponse::json(
+            QJsonObject{{QStringLiteral("code"), 608},
+                        {QStringLiteral("msg"), QStringLiteral("Please login to use this feature.")}});
         return response;
     }
 
@@ -61,17 +63,21 @@ FakeResponse completion(const FakeRequest &request)
     };
     if (body.value(QLatin1String("search")).toBool() || body.value(QLatin1String("auto_search")).toBool()) {
         for (const QString &model : models) {
-            response.parts.append(event({{QStringLiteral("search_keywords"), prompt},
-                                         {QStringLiteral("chat_model"), model},
-                                         {QStringLiteral("search_snippets"),
-                                          QJsonArray{QJsonObject{{QStringLiteral("title"), QStringLiteral("A result")},
-                                                                 {QStringLiteral("url"), QStringLiteral("https://example.org/")}}}}}));
+            response.parts.append(
+                event({{QStringLiteral("search_keywords"), prompt},
+                       {QStringLiteral("chat_model"), model},
+                       {QStringLiteral("search_snippets"),
+                        QJsonArray{
+                            QJsonObject{{QStringLiteral("title"), QStringLiteral("A result")},
+                                        {QStringLiteral("url"), QStringLiteral("https://example.org/")}}}}}));
         }
     }
-    const QStringList words = QStringLiteral("Here is what the fake service says to: %1").arg(prompt).split(QLatin1Char(' '));
+    const QStringList words =
+        QStringLiteral("Here is what the fake service says to: %1").arg(prompt).split(QLatin1Char(' '));
     for (qsizetype i = 0; i < words.size(); ++i) {
         for (qsizetype m = 0; m < models.size(); ++m) {
-            const bool failing = m == 0 && models.size() > 1 && prompt.startsWith(QLatin1String("fake:error-piece"));
+            const bool failing =
+                m == 0 && models.size() > 1 && prompt.startsWith(QLatin1String("fake:error-piece"));
             if (failing && i == 1)
                 response.parts.append(event({{QStringLiteral("chat_model"), models.at(m)},
                                              {QStringLiteral("cid"), cid},
@@ -83,10 +89,11 @@ FakeResponse completion(const FakeRequest &request)
                                         i + 1 == words.size()));
         }
         if (i == 1 && prompt.startsWith(QLatin1String("fake:error-envelope"))) {
-            response.parts.append("data:" + QJsonDocument(QJsonObject{{QStringLiteral("code"), 1101},
-                                                                      {QStringLiteral("data"), QJsonValue::Null},
-                                                                      {QStringLiteral("msg"), QStringLiteral("busy")}})
-                                                .toJson(QJsonDocument::Compact) +
+            response.parts.append("data:" +
+                                  QJsonDocument(QJsonObject{{QStringLiteral("code"), 1101},
+                                                            {QStringLiteral("data"), QJsonValue::Null},
+                                                            {QStringLiteral("msg"), QStringLiteral("busy")}})
+                                      .toJson(QJsonDocument::Compact) +
                                   "\n\n");
             return response;
         }
@@ -103,14 +110,17 @@ FakeResponse conversationUpload(const FakeRequest &request)
     int index = 0;
     for (const QJsonValue &value : body.value(QLatin1String("messages")).toArray()) {
         const QJsonObject message = value.toObject();
-        messages.append(QJsonObject{{QStringLiteral("client_message_id"), message.value(QLatin1String("client_message_id")).toString()},
-                                    {QStringLiteral("content"), message.value(QLatin1String("content"))},
-                                    {QStringLiteral("create_time"), QDateTime::currentSecsSinceEpoch()},
-                                    {QStringLiteral("id"), QStringLiteral("up-%1-msg-%2").arg(number).arg(++index)},
-                                    {QStringLiteral("role"), message.value(QLatin1String("role"))}});
+        messages.append(
+            QJsonObject{{QStringLiteral("client_message_id"),
+                         message.value(QLatin1String("client_message_id")).toString()},
+                        {QStringLiteral("content"), message.value(QLatin1String("content"))},
+                        {QStringLiteral("create_time"), QDateTime::currentSecsSinceEpoch()},
+                        {QStringLiteral("id"), QStringLiteral("up-%1-msg-%2").arg(number).arg(++index)},
+                        {QStringLiteral("role"), message.value(QLatin1String("role"))}});
     }
     return FakeResponse::envelope(
-        0, QJsonObject{{QStringLiteral("cid"), body.value(QLatin1String("cid")).toString(QStringLiteral("up-%1-cid").arg(number))},
+        0, QJsonObject{{QStringLiteral("cid"),
+                        body.value(QLatin1String("cid")).toString(QStringLiteral("up-%1-cid").arg(number))},
                        {QStringLiteral("messages"), messages},
                        {QStringLiteral("share_key"), QStringLiteral("up-%1-share").arg(number)}});
 }

@@ -1,0 +1,142 @@
+// The chat page under a streaming answer: time from an "updateMessages" call to the updated and laid-out
+// DOM, with 200 messages (about 100 KB of Markdown) on the page.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_chatpage
+#include "ViewTool/ChatBridgeCall.h"
+#include "ViewTool/ChatMessageRecord.h"
+#include "ViewTool/PageAddress.h"
+#include "ViewTool/WebModel.h"
+#include "ViewTool/WebPage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <chrono>
+#include <unistd.h>
+
+namespace {
+
+const QString answerBody = QStringLiteral(
+    "Here is a way to do it, with the reasons behind each step.\n\n"
+    "1. Read the input once and keep it in a list.\n2. Sort it by the key you need.\n"
+    "3. Walk the list and group equal keys.\n\n"
+    "```python\nfrom itertools import groupby\n\ndef grouped(items, key):\n"
+    "    for k, group in groupby(sorted(items, key=key), key=key):\n        yield k, list(group)\n```\n\n"
+    "This runs in **O(n log n)** because of the sort; the grouping itself is linear. "
+    "See [the docs](https://docs.python.org/3/library/itertools.html) for `groupby`.\n\n");
+
+QList<ChatMessageRecord> transcript()
+{
+    QList<ChatMessageRecord> records;
+    for (int i = 0; i < 100; ++i) {
+        ChatMessageRecord question;
+        question.id = QStringLiteral("q%1").arg(i);
+        question.fromUser = true;
+        question.content = QStringLiteral("Question %1: how do I group a list of records by one of their fields "
+                                          "and keep the groups in order?").arg(i);
+        question.createAt = QStringLiteral("Today 10:00");
+        ChatMessageRecord answer;
+        answer.id = QStringLiteral("a%1").arg(i);
+        answer.content = answerBody + answerBody.left(300);
+        answer.people = QStringLiteral("Writer");
+        answer.model = QStringLiteral("gpt-4-turbo");
+        answer.createAt = QStringLiteral("Today 10:00");
+        records << question << answer;
+    }
+    return records;
+}
+
+struct Page
+{
+    WebModel model;
+    bool ready = false;
+
+    Page()
+    {
+        model.setOperatePageMessage([this](const PageMessage &message) {
+            if (message.actionType() == QLatin1String("init"))
+                ready = true;
+        });
+        model.web()->resize(900, 800);
+        model.web()->show();
+        model.load(PageAddress::pageUrl());
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // Runs the call, then waits until the page has run it and laid out the result.
+    void callAndWait(const ChatBridgeCall &call)
+    {
+        model.callChatBridge(call);
+        QEventLoop loop;
+        model.page()->runJavaScript(QStringLiteral("document.getElementById('transcript').offsetHeight"),
+                                    QWebEngineScript::MainWorld, [&loop](const QVariant &) { loop.quit(); });
+        loop.exec();
+    }
+};
+
+Page &page()
+{
+    static Page shared;
+    return shared;
+}
+
+// `all` false: the update carries the tracked newest messages (question and growing answer), as the
+// transcript view sends them; true: every message of the transcript.
+void streamingUpdate(benchmark::State &state, bool all)
+{
+    Page &p = page();
+    if (!p.ready) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    QList<ChatMessageRecord> records = transcript();
+    p.callAndWait(ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
+    const QString growing = answerBody.repeated(8);
+    int length = 0;
+    for (auto _ : state) {
+        length = (length + 60) % growing.size();
+        records.last().content = growing.left(length);
+        records.last().isProcessing = true;
+        const QList<ChatMessageRecord> sent = all ? records : records.mid(records.size() - 2);
+        const ChatBridgeCall call = ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
+        const auto start = std::chrono::steady_clock::now();
+        p.callAndWait(call);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+}
+
+void BM_UpdateTrackedMessages(benchmark::State &state)
+{
+    streamingUpdate(state, false);
+}
+void BM_UpdateWholeTranscript(benchmark::State &state)
+{
+    streamingUpdate(state, true);
+}
+
+BENCHMARK(BM_UpdateTrackedMessages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_UpdateWholeTranscript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // The engine's sandbox refuses to run as root (containers, CI).
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    WebModel::registerSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

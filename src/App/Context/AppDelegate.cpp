@@ -1,0 +1,81 @@
+#include "App/Context/AppDelegate.h"
+
+#include "App/Context/AppContext.h"
+#include "App/Context/GAEvent.h"
+#include "App/Context/IscreenRoute.h"
+#include "App/Context/ShellManagers.h"
+#include "App/Context/UserDefaultHelper.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QTimer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcContext)
+
+AppDelegate::AppDelegate(AppContext &context, ShellManagers &managers, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_managers(managers)
+{
+}
+
+void AppDelegate::applicationWillFinishLaunching()
+{
+    m_context.start();
+    m_managers.startUserDataObserving();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    m_context.applyStoredAppearance();
+    m_context.loadCountries();
+    Analytics::log(GAEvent::APP_launch);
+    QPointer<AppDelegate> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->m_managers.setUpStatusItem();
+        },
+        Qt::QueuedConnection);
+}
+
+void AppDelegate::handleURL(const QString &url)
+{
+    const std::optional<IscreenRequest> request = IscreenRoute::parse(url);
+    if (!request)
+        return;
+    // The content is the user's text: only its size reaches the log.
+    qCDebug(lcContext) << "..... recived = id" << request->id << "content of" << request->content.size()
+                       << "characters";
+    m_context.isIscreenAlert = true;
+    QPointer<AppContext> context(&m_context);
+    QTimer::singleShot(kIscreenAlertMs, &m_context, [context] {
+        if (context)
+            context->isIscreenAlert = false;
+    });
+    const QRectF rect = IscreenRoute::clampToScreens(request->rect, m_screenFrames ? m_screenFrames() : QList<QRectF>());
+    if (IscreenRoute::isQuickAskId(request->id))
+        m_managers.openQuickAsk(rect, request->content);
+    else if (IscreenRoute::isBuiltInPromptId(request->id))
+        m_managers.runPromptByKey(rect, request->id, request->content);
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    if (m_managers.isUpdateForced()) {
+        m_managers.shakeUpgradeWindow();
+        return true;
+    }
+    if (m_managers.raiseMainWindow())
+        return true;
+    m_managers.setHomeWindowOpenFromDock();
+    m_context.loginState.send(m_context.loginState.value());
+    Analytics::log(GAEvent::sidebar_dockClick_open);
+    return true;
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    m_context.defaults().localStorage().synchronize();
+}

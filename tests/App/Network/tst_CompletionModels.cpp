@@ -1,0 +1,150 @@
+#include "App/Network/CompletionTextRequestModal.h"
+#include "App/Network/ConversationUploadRequest.h"
+#include "App/Network/ConversationUploadResult.h"
+#include "FakeServiceProcess.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace AINetwork;
+
+// The JSON forms of the completion request and of the conversation upload.
+class tst_CompletionModels : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.3.4")); }
+
+    void minimalRequestSendsOnlyTheAlwaysKeys()
+    {
+        CompletionText::RequestModal request;
+        request.prompt = QStringLiteral("hi");
+        request.from = QStringLiteral("ask");
+        const QJsonObject json = request.toJson();
+        QCOMPARE(json, (QJsonObject{{"prompt", "hi"},
+                                    {"stream", true},
+                                    {"tz_name", QString::fromUtf8(QTimeZone::systemTimeZoneId())},
+                                    {"app_name", "Kestrune_Mac"},
+                                    {"app_version", "2.3.4"},
+                                    {"from", "ask"},
+                                    {"prompt_key", ""}}));
+        QCOMPARE(request.type(), QStringLiteral("chat"));
+    }
+
+    void fullRequestSendsEveryKeyButType()
+    {
+        CompletionText::RequestModal request;
+        request.prompt = QStringLiteral("p");
+        request.system = QStringLiteral("be brief");
+        request.cid = QStringLiteral("c");
+        request.eid = QStringLiteral("e");
+        request.model = QStringLiteral("gpt-4");
+        request.chatModels = QStringList();
+        request.search = false;
+        request.filter_search_history = true;
+        request.re_answer_by_mid = QStringLiteral("m");
+        request.auto_search = true;
+        request.from = QStringLiteral("chat");
+        request.promptKey = QStringLiteral("none");
+        request.imageId = QStringLiteral("img");
+        request.forceOcr = false;
+        const QJsonObject json = request.toJson();
+        QCOMPARE(json.size(), 18);
+        QVERIFY(!json.contains(QLatin1String("type")));
+        QCOMPARE(json.value("chat_models"), QJsonValue(QJsonArray()));
+        QCOMPARE(json.value("search"), QJsonValue(false));
+        QCOMPARE(json.value("force_ocr"), QJsonValue(false));
+        QCOMPARE(json.value("re_answer_by_mid"), QJsonValue("m"));
+        QCOMPARE(json.value("image_id"), QJsonValue("img"));
+        for (const QJsonValue &value : json)
+            QVERIFY(!value.isNull());
+    }
+
+    void uploadBody()
+    {
+        ConversationUpload::RequestModal request;
+        QCOMPARE(request.toJson(),
+                 (QJsonObject{
+                     {"app_name", "Kestrune_Mac"}, {"app_version", "2.3.4"}, {"messages", QJsonArray()}}));
+        request.share = false;
+        request.messages = {{QStringLiteral("q-1"), QStringLiteral("question"), QStringLiteral("user")},
+                            {std::nullopt, QStringLiteral("answer"), QStringLiteral("assistant")}};
+        const QJsonObject json = request.toJson();
+        QCOMPARE(json.value("share"), QJsonValue(false));
+        QCOMPARE(
+            json.value("messages").toArray(),
+            (QJsonArray{QJsonObject{{"client_message_id", "q-1"}, {"content", "question"}, {"role", "user"}},
+                        QJsonObject{{"content", "answer"}, {"role", "assistant"}}}));
+    }
+
+    void uploadReply_data()
+    {
+        QTest::addColumn<QJsonObject>("data");
+        QTest::addColumn<bool>("decodes");
+        const QJsonObject message{{"client_message_id", "q-1"},
+                                  {"content", "x"},
+                                  {"create_time", 1700000000},
+                                  {"id", "s-1"},
+                                  {"role", "user"}};
+        const QJsonObject reply{{"cid", "c"}, {"messages", QJsonArray{message}}, {"share_key", "k"}};
+        auto without = [](QJsonObject object, const char *key) {
+            object.remove(QLatin1String(key));
+            return object;
+        };
+        QTest::newRow("complete") << reply << true;
+        QTest::newRow("no share_key") << without(reply, "share_key") << false;
+        QTest::newRow("message without create_time")
+            << QJsonObject{{"cid", "c"},
+                           {"messages", QJsonArray{without(message, "create_time")}},
+                           {"share_key", "k"}}
+            << false;
+        QTest::newRow("message without client id")
+            << QJsonObject{{"cid", "c"},
+                           {"messages", QJsonArray{without(message, "client_message_id")}},
+                           {"share_key", "k"}}
+            << false;
+    }
+
+    void uploadReply()
+    {
+        QFETCH(QJsonObject, data);
+        QFETCH(bool, decodes);
+        const QJsonObject envelope{{"code", 0}, {"data", data}, {"msg", "success"}};
+        QCOMPARE(ConversationUpload::ResultModal::fromReply(QJsonDocument(envelope).toJson()).has_value(),
+                 decodes);
+    }
+
+    void uploadToTheService()
+    {
+        FakeServiceProcess fake;
+        QVERIFY(fake.start());
+        ConversationUpload::RequestModal request;
+        request.share = false;
+        request.messages = {{QStringLiteral("q-1"), QStringLiteral("question"), QStringLiteral("user")},
+                            {QStringLiteral("a-1"), QStringLiteral("answer"), QStringLiteral("assistant")}};
+        QNetworkAccessManager manager;
+        QNetworkRequest post(fake.url(ConversationUpload::path()));
+        post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        QNetworkReply *reply =
+            manager.post(post, QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(finished.wait(5000));
+        const auto result = ConversationUpload::ResultModal::fromReply(reply->readAll());
+        reply->deleteLater();
+        QVERIFY(result);
+        QVERIFY(!result->cid.isEmpty() && !result->shareKey.isEmpty());
+        QCOMPARE(result->messages.size(), 2);
+        QCOMPARE(result->messages.at(1).clientMessageId, QStringLiteral("a-1"));
+        QCOMPARE(result->messages.at(1).role, QStringLiteral("assistant"));
+        QVERIFY(result->messages.at(0).id != result->messages.at(1).id);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CompletionModels)
+#include "tst_CompletionModels.moc"

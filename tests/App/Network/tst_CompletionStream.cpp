@@ -1,0 +1,295 @@
+#include "App/Context/SerialQueue.h"
+#include "App/Network/CompletionStream.h"
+#include "App/Network/MarkUserStop.h"
+#include "App/Network/StreamMessages.h"
+#include "FakeServiceProcess.h"
+#include "StreamTestData.h"
+
+#include <QMutex>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace AINetwork;
+using namespace StreamTestData;
+
+// The stream request against the fake service: real HTTP on loopback, the real serial queue.
+class tst_CompletionStream : public QObject
+{
+    Q_OBJECT
+
+    struct Run
+    {
+        QList<QList<CompletionText::ResultTextModel>> calls;
+        QStringList finalAnswers() const { return calls.isEmpty() ? QStringList() : summary(calls.last()); }
+    };
+
+    FakeServiceProcess m_fake;
+    QNetworkAccessManager m_manager;
+    SerialQueue m_queue{QStringLiteral("AppContext.queue")};
+    QMutex m_codesMutex;
+    QList<int> m_codes;
+    QList<QByteArray> m_checkedChunks;
+    QList<std::optional<StreamError>> m_checkedEnds;
+
+    CompletionTransport transport()
+    {
+        CompletionTransport transport;
+        transport.manager = &m_manager;
+        transport.baseUrl = m_fake.baseUrl();
+        transport.queue = &m_queue;
+        transport.prepare = [](const QNetworkRequest &request, const CompletionTransport::Prepared &done) {
+            QNetworkRequest prepared = request;
+            prepared.setRawHeader("Authorization", "token-1");
+            done(prepared, {});
+        };
+        transport.handleResultCode = [this](int code) {
+            QMutexLocker lock(&m_codesMutex);
+            m_codes.append(code);
+        };
+        transport.chunkCheck = [this](const QByteArray &chunk) { m_checkedChunks.append(chunk); };
+        transport.endCheck = [this](const std::optional<StreamError> &failure) {
+            m_checkedEnds.append(failure);
+        };
+        return transport;
+    }
+
+    static CompletionText::RequestModal request(const QString &prompt)
+    {
+        CompletionText::RequestModal parameter;
+        parameter.prompt = prompt;
+        parameter.from = QStringLiteral("chat");
+        parameter.promptKey = QStringLiteral("none");
+        return parameter;
+    }
+
+    // Starts a stream; `whileRunning` may act on it (cancel) before the end is awaited.
+    Run run(const QStringList &models, const CompletionText::RequestModal &parameter,
+            const CompletionTransport &transport,
+            const std::function<void(CompletionStream *, Run &)> &whileRunning = {})
+    {
+        Run result;
+        QPointer<CompletionStream> stream = streamRequest(
+            models, parameter,
+            [&result](const QList<CompletionText::ResultTextModel> &answers) {
+                result.calls.append(answers);
+            },
+            transport);
+        QSignalSpy ended(stream.data(), &CompletionStream::ended);
+        if (whileRunning)
+            whileRunning(stream, result);
+        if (ended.isEmpty() && !ended.wait(10000))
+            qWarning("stream did not end");
+        m_queue.drain();
+        QCoreApplication::sendPostedEvents();
+        return result;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_fake.start()); }
+
+    void init()
+    {
+        m_fake.reset();
+        m_codes.clear();
+        m_checkedChunks.clear();
+        m_checkedEnds.clear();
+    }
+
+    void groupAnswerFromTheService()
+    {
+        CompletionText::RequestModal parameter = request(QStringLiteral("hi"));
+        parameter.chatModels = QStringList{QStringLiteral("gpt-3.5"), QStringLiteral("claude")};
+        parameter.search = true;
+        const Run result = run(*parameter.chatModels, parameter, transport());
+
+        const QString text = QStringLiteral("Here is what the fake service says to: hi");
+        QCOMPARE(result.finalAnswers(),
+                 (QStringList{"gpt-3.5|" + text + "|fake-cid-1|done|fake-mid-gpt-3.5|fake-req-1|keywords hi",
+                              "claude|" + text + "|fake-cid-1|done|fake-mid-claude|fake-req-1|keywords hi"}));
+        QVERIFY(result.calls.size() > 2);
+        QCOMPARE(m_checkedEnds, QList<std::optional<StreamError>>{std::nullopt});
+        QVERIFY(!m_checkedChunks.isEmpty());
+
+        const QList<QJsonObject> sent = m_fake.requestsTo(QStringLiteral("/v1/completion/text"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value("method").toString(), QStringLiteral("POST"));
+        QCOMPARE(sent.first().value("headers").toObject().value("authorization").toString(),
+                 QStringLiteral("token-1"));
+        QCOMPARE(QJsonDocument::fromJson(sent.first().value("body").toString().toUtf8()).object(),
+                 parameter.toJson());
+    }
+
+    void eventsCutAcrossChunks()
+    {
+        // The same events, cut inside events and paced, read the same as in one piece.
+        const QByteArray stream = groupStream();
+        m_fake.addScenario({{"path", "/v1/completion/text"},
+                            {"body", QString::fromUtf8(stream)},
+                            {"split_at", QJsonArray{7, 150, 151, 400, 777, 1000}},
+                            {"chunk_delay_ms", 20}});
+        const QStringList models{QStringLiteral("gpt-3.5"), QStringLiteral("gpt-4"),
+                                 QStringLiteral("claude")};
+        const Run result = run(models, request(QStringLiteral("x")), transport());
+        StreamParser reference(models);
+        reference.feed(stream);
+        reference.finish({});
+        QCOMPARE(result.finalAnswers(), summary(reference.answers()));
+        QCOMPARE(m_codes, QList<int>{1122});
+    }
+
+    void bareLoginError_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("HTTP 200") << 200;
+        // An HTTP error status is no failure of the stream: its body is read like any other.
+        QTest::newRow("HTTP 500") << 500;
+    }
+
+    void bareLoginError()
+    {
+        QFETCH(int, status);
+        m_fake.addScenario({{"path", "/v1/completion/text"},
+                            {"status", status},
+                            {"json", QJsonObject{{"code", 608}, {"msg", "login"}}}});
+        const Run result = run({QStringLiteral("gpt-3.5"), QStringLiteral("claude")},
+                               request(QStringLiteral("x")), transport());
+        const QString failed = QStringLiteral("|||done|error 608 ") + loginRequiredMessage();
+        QCOMPARE(result.finalAnswers(), (QStringList{"gpt-3.5" + failed, "claude" + failed}));
+        QCOMPARE(m_codes, QList<int>{608});
+    }
+
+    void scriptedFailures_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<QList<int>>("codes");
+        const QString words = QStringLiteral("Here is what the fake service says to: ");
+        QTest::newRow("error piece for one model")
+            << "fake:error-piece"
+            << QStringList{"gpt-3.5|Here|fake-cid-1|done|error 608 " + loginRequiredMessage() +
+                               "|fake-mid-gpt-3.5|fake-req-1",
+                           "claude|" + words + "fake:error-piece|fake-cid-1|done|fake-mid-claude|fake-req-1"}
+            << QList<int>{608};
+        QTest::newRow("error envelope")
+            << "fake:error-envelope"
+            << QStringList{"gpt-3.5|Here is|fake-cid-1|done|error 1101 busy|fake-mid-gpt-3.5|fake-req-1",
+                           "claude|Here is|fake-cid-1|done|error 1101 busy|fake-mid-claude|fake-req-1"}
+            << QList<int>{1101};
+    }
+
+    void scriptedFailures()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(QStringList, answers);
+        QFETCH(QList<int>, codes);
+        CompletionText::RequestModal parameter = request(prompt);
+        parameter.chatModels = QStringList{QStringLiteral("gpt-3.5"), QStringLiteral("claude")};
+        const Run result = run(*parameter.chatModels, parameter, transport());
+        QCOMPARE(result.finalAnswers(), answers);
+        QCOMPARE(m_codes, codes);
+    }
+
+    void connectionCutAfterText()
+    {
+        const QByteArray stream =
+            piece(QStringLiteral("gpt-3.5"), QStringLiteral("Half")) +
+            piece(QStringLiteral("claude"), QStringLiteral("Whole"), QStringLiteral("c1"), {{"done", true}}) +
+            piece(QStringLiteral("gpt-3.5"), QStringLiteral(" an answer"));
+        m_fake.addScenario({{"path", "/v1/completion/text"},
+                            {"body", QString::fromUtf8(stream)},
+                            {"split_at", QJsonArray{int(stream.lastIndexOf("data:") + 3)}},
+                            {"chunk_delay_ms", 100},
+                            {"abort_after_parts", 1}});
+        const Run result = run({QStringLiteral("gpt-3.5"), QStringLiteral("claude")},
+                               request(QStringLiteral("x")), transport());
+        const QList<CompletionText::ResultTextModel> last = result.calls.last();
+        QCOMPARE(last.at(0).text, QStringLiteral("Half"));
+        QVERIFY(last.at(0).done);
+        // Qt reports a body cut inside an HTTP chunk either as a closed connection or as a normal end;
+        // both leave the unfinished answer failed.
+        QVERIFY2(last.at(0).error && !last.at(0).error->domain.isEmpty(), qPrintable(summary(last.at(0))));
+        QCOMPARE(summary(last.at(1)), QStringLiteral("claude|Whole|c1|done|m-claude|q-1"));
+    }
+
+    void cancelBeforeAnyText()
+    {
+        m_fake.addScenario(
+            {{"path", "/v1/completion/text"}, {"body", "data:[DONE]\n\n"}, {"delay_ms", 3000}});
+        const Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), transport(),
+                               [](CompletionStream *stream, Run &) {
+                                   QTimer::singleShot(100, stream, &CompletionStream::cancel);
+                               });
+        QCOMPARE(result.finalAnswers(), QStringList{"gpt-3.5|||done|error 5 Request explicitly cancelled."});
+        QCOMPARE(result.calls.size(), 1);
+    }
+
+    void cancelAfterTextThenMarkStop()
+    {
+        const QByteArray stream = piece(QStringLiteral("gpt-3.5"), QStringLiteral("Partial")) +
+                                  piece(QStringLiteral("gpt-3.5"), QStringLiteral(" rest"));
+        m_fake.addScenario({{"path", "/v1/completion/text"},
+                            {"body", QString::fromUtf8(stream)},
+                            {"split_at", QJsonArray{int(stream.indexOf("data:", 10))}},
+                            {"chunk_delay_ms", 3000}});
+        const CompletionTransport access = transport();
+        const Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), access,
+                               [](CompletionStream *stream, Run &progress) {
+                                   QTRY_VERIFY_WITH_TIMEOUT(!progress.calls.isEmpty(), 5000);
+                                   stream->cancel();
+                               });
+        QCOMPARE(result.finalAnswers(), QStringList{"gpt-3.5|Partial|c1|done|m-gpt-3.5|q-1"});
+
+        markUserStop(access, result.calls.last().first().cid, *result.calls.last().first().message_id);
+        QTRY_COMPARE(m_fake.requestsTo(QStringLiteral("/v1/completion/mark-user-stop")).size(), 1);
+        const QJsonObject sent = m_fake.requestsTo(QStringLiteral("/v1/completion/mark-user-stop")).first();
+        QCOMPARE(sent.value("headers").toObject().value("authorization").toString(),
+                 QStringLiteral("token-1"));
+        QCOMPARE(QJsonDocument::fromJson(sent.value("body").toString().toUtf8()).object(),
+                 (QJsonObject{{"app_version", MarkUserStop::RequestModal({}, {}).appVersion},
+                              {"app_name", "Kestrune_Mac"},
+                              {"cid", "c1"},
+                              {"mid", "m-gpt-3.5"}}));
+    }
+
+    void failuresBeforeTheReply()
+    {
+        // The token adapter refuses the request: only the text after its last "error:" is kept.
+        CompletionTransport refused = transport();
+        refused.prepare = [](const QNetworkRequest &, const CompletionTransport::Prepared &done) {
+            done(std::nullopt, {QStringLiteral("Request adaptation failed with error: uninit"), 3});
+        };
+        Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), refused);
+        QCOMPARE(result.finalAnswers(), QStringList{"gpt-3.5|||done|error 3  uninit"});
+        QVERIFY(m_fake.requestsTo(QStringLiteral("/v1/completion/text")).isEmpty());
+
+        // Nobody listens: the system's description of the failure and its code.
+        CompletionTransport closed = transport();
+        closed.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:1/api"));
+        result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), closed);
+        QCOMPARE(result.finalAnswers(),
+                 QStringList{QStringLiteral("gpt-3.5|||done|error %1 Connection refused")
+                                 .arg(int(QNetworkReply::ConnectionRefusedError))});
+        QCOMPARE(m_checkedEnds.last(), result.calls.last().first().error);
+    }
+
+    void managerGoneEndsTheStream()
+    {
+        m_fake.addScenario(
+            {{"path", "/v1/completion/text"}, {"body", "data:[DONE]\n\n"}, {"delay_ms", 3000}});
+        auto *manager = new QNetworkAccessManager;
+        CompletionTransport access = transport();
+        access.manager = manager;
+        const Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), access,
+                               [manager](CompletionStream *, Run &) {
+                                   QTimer::singleShot(100, manager, &QObject::deleteLater);
+                               });
+        QCOMPARE(result.finalAnswers(), QStringList{"gpt-3.5|||done|error -200 session Invalidated"});
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_CompletionStream)
+#include "tst_CompletionStream.moc"

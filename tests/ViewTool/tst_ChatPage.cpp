@@ -1,0 +1,340 @@
+// The chat page in a real web engine: served by our scheme handler, driven through the bridge, its
+// actions read back; one page is shared by every test here.
+#include "FakeServiceProcess.h"
+#include "PageTestHelpers.h"
+#include "ViewTool/ChatBridgeCall.h"
+#include "ViewTool/ChatMessageRecord.h"
+#include "ViewTool/ImageCache.h"
+#include "ViewTool/PageAddress.h"
+#include "ViewTool/SchemeHandleModal.h"
+#include "ViewTool/WebModel.h"
+#include "ViewTool/WebPage.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
+
+namespace {
+
+ChatMessageRecord answer(const QString &id, const QString &markdown)
+{
+    ChatMessageRecord record;
+    record.id = id;
+    record.content = markdown;
+    record.people = QStringLiteral("Writer");
+    record.avatar = QStringLiteral("testbot.avatar");
+    record.createAt = QStringLiteral("Today 10:00");
+    return record;
+}
+
+ChatMessageRecord question(const QString &id, const QString &text)
+{
+    ChatMessageRecord record;
+    record.id = id;
+    record.fromUser = true;
+    record.content = text;
+    record.createAt = QStringLiteral("Today 10:00");
+    return record;
+}
+
+} // namespace
+
+class tst_ChatPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    QWebEnginePage *page() const { return m_model->page(); }
+    QString js(const QString &script) { return runJs(page(), script).toString(); }
+    // Answers an image address on the page's scheme with "load" or "error".
+    QString loadImage(const QString &src)
+    {
+        return runAsyncJs(page(), QStringLiteral("return await new Promise(r => { const i = new Image(); "
+                                                 "i.onload = () => r('load'); i.onerror = () => r('error'); "
+                                                 "i.src = %1; });")
+                                      .arg(quoted(src)));
+    }
+    QString fetchType(const QString &src)
+    {
+        return runAsyncJs(page(), QStringLiteral("return await new Promise(r => { const x = new XMLHttpRequest(); "
+                                                 "x.open('GET', %1); x.onload = () => r(x.getResponseHeader('content-type')); "
+                                                 "x.onerror = () => r('error'); x.send(); });")
+                                      .arg(quoted(src)));
+    }
+    static QString quoted(const QString &text)
+    {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    }
+    void showTranscript(const QList<ChatMessageRecord> &records, const QStringList &latest = {})
+    {
+        m_model->callChatBridge(ChatBridgeCall::initMessage(records, latest, QString(), QStringLiteral("s1")));
+        QVERIFY(runJs(page(), QStringLiteral("true")).toBool()); // the call above has run
+    }
+
+    FakeServiceProcess m_service;
+    std::unique_ptr<WebModel> m_model;
+    QList<PageMessage> m_messages;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_service.start());
+        PageAddress::setServiceBaseUrl(m_service.baseUrl());
+        ImageCache::shared().clear();
+        SchemeHandleModal::setPromptIconProvider([](const QString &key) {
+            return key == QLatin1String("custom_1") ? QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg'/>")
+                                                    : QByteArray();
+        });
+
+        m_model = std::make_unique<WebModel>();
+        m_model->setOperatePageMessage([this](const PageMessage &message) { m_messages.append(message); });
+        m_model->web()->resize(900, 700);
+        m_model->web()->show();
+        QSignalSpy states(m_model.get(), &WebModel::loadStateChanged);
+        m_model->load(PageAddress::pageUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty(), 15000);
+        QCOMPARE(m_messages.first().actionType(), QStringLiteral("init"));
+        // A finished load shows success, then none half a second later.
+        QTRY_COMPARE(m_model->loadState(), WebModel::LoadState::None);
+        QVERIFY(states.contains({QVariant::fromValue(WebModel::LoadState::Success)}));
+        QCOMPARE(m_model->estimatedProgress(), 0.0);
+    }
+
+    void rendersMarkdownAnswer()
+    {
+        showTranscript({question(QStringLiteral("q1"), QStringLiteral("How do I add numbers?")),
+                        answer(QStringLiteral("a1"), QStringLiteral("# Adding\n\nUse **plus**:\n\n```js\nconst sum = 1 + 2;\n```\n"))},
+                       {QStringLiteral("a1")});
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] .content h1').textContent")),
+                 QStringLiteral("Adding"));
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] strong').textContent")), QStringLiteral("plus"));
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] .code-block code').textContent")),
+                 QStringLiteral("const sum = 1 + 2;\n"));
+        QVERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] .code-block .hljs-keyword')")).toBool());
+        QVERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] button.copy-code')")).toBool());
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"q1\"] .question-text').textContent")),
+                 QStringLiteral("How do I add numbers?"));
+        // The latest answer offers to answer again; the avatar came from the assets.
+        QVERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] .action-again')")).toBool());
+        QTRY_VERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] .avatar.has-image')")).toBool());
+    }
+
+    void streamingUpdateGrowsTheAnswer()
+    {
+        ChatMessageRecord growing = answer(QStringLiteral("a1"), QStringLiteral("# Adding\n\nPart one"));
+        growing.isProcessing = true;
+        m_model->callChatBridge(ChatBridgeCall::updateMessages({growing}, {QStringLiteral("a1")}, QStringLiteral("s1")));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] .content p').textContent")),
+                     QStringLiteral("Part one"));
+        // The heading already shown is kept, not rebuilt.
+        runJs(page(), QStringLiteral("document.querySelector('[data-id=\"a1\"] h1').kept = 'kept'; true"));
+        growing.content = QStringLiteral("# Adding\n\nPart one, part two");
+        m_model->callChatBridge(ChatBridgeCall::updateMessages({growing}, {QStringLiteral("a1")}, QStringLiteral("s1")));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] .content p').textContent")),
+                     QStringLiteral("Part one, part two"));
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] h1').kept")), QStringLiteral("kept"));
+        QVERIFY(runJs(page(), QStringLiteral("document.querySelector('[data-id=\"a1\"]').classList.contains('is-processing')")).toBool());
+        // An update for another session leaves this transcript alone.
+        m_model->callChatBridge(ChatBridgeCall::updateMessages({answer(QStringLiteral("x9"), QStringLiteral("other"))}, {},
+                                                               QStringLiteral("s2")));
+        QCOMPARE(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"x9\"]')")).toBool(), false);
+    }
+
+    void unsafeAnswerRunsNothing()
+    {
+        m_messages.clear();
+        showTranscript({answer(QStringLiteral("bad"),
+                               QStringLiteral("<script>window.__pwned = 1</script>\n\n"
+                                              "<img src=x onerror=\"window.__pwned = 2\">\n\n"
+                                              "[click me](javascript:window.__pwned=3) "
+                                              "[data](data:text/html,<script>parent.__pwned=4</script>)\n\n"
+                                              "![img](javascript:window.__pwned=5)"))});
+        QTest::qWait(300); // give a stray error handler time to fire
+        QCOMPARE(js(QStringLiteral("String(window.__pwned)")), QStringLiteral("undefined"));
+        QCOMPARE(runJs(page(), QStringLiteral("document.querySelectorAll('#transcript script, #transcript [onerror]').length")).toInt(), 0);
+        QCOMPARE(runJs(page(), QStringLiteral("document.querySelectorAll('#transcript a[href^=\"javascript\"], #transcript a[href^=\"data\"]').length")).toInt(), 0);
+        // The raw markup is shown as text.
+        QVERIFY(js(QStringLiteral("document.querySelector('[data-id=\"bad\"] .content').textContent")).contains(QLatin1String("<script>")));
+        runJs(page(), QStringLiteral("document.querySelectorAll('[data-id=\"bad\"] a').forEach(a => a.click()); true"));
+        QTest::qWait(100);
+        QCOMPARE(js(QStringLiteral("String(window.__pwned)")), QStringLiteral("undefined"));
+        QVERIFY(m_messages.isEmpty());
+        QCOMPARE(page()->url(), PageAddress::pageUrl());
+    }
+
+    void linkClickIsPostedNotFollowed()
+    {
+        m_messages.clear();
+        showTranscript({answer(QStringLiteral("l"), QStringLiteral("See [the docs](https://example.com/docs?a=1)."))});
+        runJs(page(), QStringLiteral("document.querySelector('[data-id=\"l\"] a').click(); true"));
+        QTRY_COMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.first().actionType(), QStringLiteral("clickLink"));
+        QCOMPARE(m_messages.first().text(QStringLiteral("data")), QStringLiteral("https://example.com/docs?a=1"));
+        QCOMPARE(page()->url(), PageAddress::pageUrl());
+    }
+
+    void mainFrameNeverLeavesThePage()
+    {
+        runJs(page(), QStringLiteral("location.href = 'https://example.com/'; true"));
+        QTest::qWait(300);
+        QCOMPARE(page()->url(), PageAddress::pageUrl());
+        QVERIFY(runJs(page(), QStringLiteral("typeof window.chatBridge === 'function'")).toBool());
+    }
+
+    void payloadArrivesIntact()
+    {
+        const QString tricky = QStringLiteral("He said \"hi\" and 'bye' \\ back\nnext line\r\n") + QChar(0x2028)
+                               + QStringLiteral("after separator ") + QChar(0x2029) + QStringLiteral("</script> end");
+        showTranscript({question(QStringLiteral("t"), tricky)});
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"t\"] .question-text').textContent")), tricky);
+    }
+
+    void logoutClearsTheTranscript()
+    {
+        showTranscript({question(QStringLiteral("q"), QStringLiteral("hello"))});
+        m_model->callChatBridge(ChatBridgeCall::logout());
+        QTRY_COMPARE(runJs(page(), QStringLiteral("document.querySelectorAll('#transcript .msg').length")).toInt(), 0);
+    }
+
+    void pageFilesAndAssets_data()
+    {
+        QTest::addColumn<QString>("src");
+        QTest::addColumn<QString>("contentType");
+        QTest::newRow("page") << "index.html" << "\"text/html\"";
+        QTest::newRow("script") << "app.js" << "\"application/javascript\"";
+        QTest::newRow("avatar") << "testbot.avatar" << "\"image/png\"";
+        QTest::newRow("built-in prompt icon") << "summarize_icon.pticon" << "\"image/png\"";
+        QTest::newRow("stored prompt icon") << "custom_1.pticon" << "\"image/svg+xml\"";
+    }
+
+    void pageFilesAndAssets()
+    {
+        QFETCH(QString, src);
+        QFETCH(QString, contentType);
+        const QString type = fetchType(src);
+        QVERIFY2(type.section(QLatin1Char(';'), 0, 0).remove(QLatin1Char('"')) == QString(contentType).remove(QLatin1Char('"')),
+                 qPrintable(type));
+    }
+
+    void missingResourcesFailAtOnce_data()
+    {
+        QTest::addColumn<QString>("src");
+        QTest::newRow("avatar without asset") << "nobody.avatar";
+        QTest::newRow("prompt icon without prompt") << "custom_404.pticon";
+        QTest::newRow("encoded ../") << "..%2F..%2Fweb%2Fapp.js";
+        QTest::newRow("not on the service") << "images/missing.png";
+    }
+
+    void missingResourcesFailAtOnce()
+    {
+        QFETCH(QString, src);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(loadImage(src), QStringLiteral("\"error\""));
+        QVERIFY(clock.elapsed() < 3000);
+    }
+
+    void forwardedImageIsCachedSmall()
+    {
+        m_service.reset();
+        const QString src = m_service.url(QStringLiteral("/images/dot.png")).toString();
+        const QString pageSrc = QStringLiteral("orbel://") + src.mid(int(qstrlen("http://")));
+        QCOMPARE(loadImage(pageSrc), QStringLiteral("\"load\""));
+        QCOMPARE(m_service.requestsTo(QStringLiteral("/images/dot.png")).size(), 1);
+        QTRY_VERIFY(ImageCache::shared().contains(src + QStringLiteral("-small")));
+        QVERIFY(ImageCache::shared().contains(SchemeHandleModal::contactImageCacheKey(src)));
+
+        // Asked again (past the engine's own memory cache): answered from the "-small" copy, as PNG.
+        QCOMPARE(fetchType(pageSrc), QStringLiteral("\"image/png\""));
+        QCOMPARE(loadImage(pageSrc + QStringLiteral("#again")), QStringLiteral("\"load\""));
+        QCOMPARE(m_service.requestsTo(QStringLiteral("/images/dot.png")).size(), 1);
+
+        // An upper-case extension is never answered from the cache.
+        const QString upper = QStringLiteral("orbel://") + m_service.url(QStringLiteral("/images/dot.PNG")).toString().mid(7);
+        QCOMPARE(fetchType(upper), QStringLiteral("\"image/png\""));
+        QTRY_VERIFY(ImageCache::shared().contains(m_service.url(QStringLiteral("/images/dot.PNG")).toString() + QStringLiteral("-small")));
+        QCOMPARE(fetchType(upper), QStringLiteral("\"image/png\""));
+        QCOMPARE(m_service.requestsTo(QStringLiteral("/images/dot.PNG")).size(), 2);
+    }
+
+    void unknownActionsAreDropped()
+    {
+        m_messages.clear();
+        runJs(page(), QStringLiteral("window.__toNative = null; new QWebChannel(qt.webChannelTransport, c => { "
+                                     "c.objects.toNative.postMessage({actionType: 'bogus'}); "
+                                     "c.objects.toNative.postMessage({actionType: 'quoteAction', data: 'q'}); }); true"));
+        QTRY_COMPARE(m_messages.size(), 1); // the unknown action never arrives
+        QCOMPARE(m_messages.first().actionType(), QStringLiteral("quoteAction"));
+    }
+
+    // Renders a realistic transcript in both themes for a reviewer (set ORBEL_SCREENSHOT_DIR).
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORBEL_SCREENSHOT_DIR not set");
+        QList<ChatMessageRecord> records;
+        ChatMessageRecord q1 = question(QStringLiteral("s-q1"), QStringLiteral("How can I read a file line by line in Python and skip empty lines?"));
+        q1.createAt = QStringLiteral("Today 09:41");
+        ChatMessageRecord a1 = answer(QStringLiteral("s-a1"), QStringLiteral(
+            "Open the file with a `with` block and test each stripped line:\n\n"
+            "```python\nfrom pathlib import Path\n\ndef non_empty_lines(path: str):\n"
+            "    with Path(path).open(encoding=\"utf-8\") as handle:\n        for line in handle:\n"
+            "            if line.strip():\n                yield line.rstrip(\"\\n\")\n```\n\n"
+            "A few notes:\n\n- The file is closed even if an exception is raised.\n"
+            "- `line.strip()` treats lines with only spaces as empty.\n"
+            "- For large files this streams, so memory stays flat.\n"));
+        a1.model = QStringLiteral("gpt-4-turbo");
+        a1.createAt = QStringLiteral("Today 09:41");
+        ChatMessageRecord q2 = question(QStringLiteral("s-q2"), QStringLiteral("Compare it with reading everything at once."));
+        q2.quoteText = QStringLiteral("For large files this streams, so memory stays flat.");
+        q2.promptName = QStringLiteral("Explain");
+        q2.createAt = QStringLiteral("Today 09:43");
+        ChatMessageRecord a2 = answer(QStringLiteral("s-a2"), QStringLiteral(
+            "### Streaming or loading at once\n\n| Approach | Memory | Best for |\n|---|---|---|\n"
+            "| `for line in handle` | constant | logs, large exports |\n| `handle.read().splitlines()` | whole file | small configs |\n\n"
+            "Reading everything is **simpler** when the file is small, but a 2 GB log would need 2 GB of RAM. "
+            "See the [io module docs](https://docs.python.org/3/library/io.html) for buffering details."));
+        a2.searchKeywords = QStringLiteral("python read file memory");
+        a2.model = QStringLiteral("gpt-4-turbo");
+        a2.createAt = QStringLiteral("Today 09:43");
+        ChatMessageRecord a3 = answer(QStringLiteral("s-a3"), QStringLiteral("Both read the same bytes; the difference is *when* they"));
+        a3.people = QStringLiteral("Coder");
+        a3.isProcessing = true;
+        a3.model = QStringLiteral("claude-2");
+        records << q1 << a1 << q2 << a2 << a3;
+
+        QJsonObject texts;
+        const QSize size = m_model->web()->size();
+        m_model->web()->resize(900, 1100);
+        for (const char *theme : {"light", "dark"}) {
+            m_model->callChatBridge(ChatBridgeCall::updateTheme(QLatin1String(theme), texts, false));
+            m_model->callChatBridge(*ChatBridgeCall::updateFontSize(14));
+            m_model->callChatBridge(ChatBridgeCall::initMessage(records, {QStringLiteral("s-a2")}, QString(), QStringLiteral("s1")));
+            QTRY_VERIFY(runJs(page(), QStringLiteral("document.querySelectorAll('.avatar.has-image').length === 3")).toBool());
+            runJs(page(), QStringLiteral("window.scrollTo(0, 0); true"));
+            QTest::qWait(400);
+            QVERIFY(m_model->web()->grab().save(dir + QStringLiteral("/chat-page-") + QLatin1String(theme) + QStringLiteral(".png")));
+        }
+        m_model->web()->resize(size);
+    }
+
+    void cleanupTestCase()
+    {
+        m_model.reset();
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    WebModel::registerSchemes();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    tst_ChatPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ChatPage.moc"
