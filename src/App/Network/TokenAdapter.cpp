@@ -18,7 +18,8 @@ using Network::SignInContext;
 
 std::shared_ptr<TokenAdapter> TokenAdapter::shared()
 {
-    static const std::shared_ptr<TokenAdapter> adapter(new TokenAdapter);
+    // Never destroyed: its queue must outlive every request, and a queue cannot stop after the application.
+    static const std::shared_ptr<TokenAdapter> adapter(new TokenAdapter, [](TokenAdapter *) {});
     return adapter;
 }
 
