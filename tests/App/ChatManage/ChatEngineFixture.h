@@ -1,7 +1,6 @@
 #pragma once
 
 #include "App/ChatManage/AIChatManage.h"
-#include "App/ChatManage/ChatTransport.h"
 #include "App/Context/SerialQueue.h"
 #include "App/Context/UserDefaultHelper.h"
 #include "App/Coredata/AIDataChatGroup.h"
@@ -10,6 +9,7 @@
 #include "App/Coredata/AIDataChatSession.h"
 #include "App/Coredata/KestruneModel.h"
 #include "App/Coredata/PersistenceController.h"
+#include "App/Network/ServiceCompletionTransport.h"
 #include "FakeServiceProcess.h"
 
 #include <QJsonDocument>
@@ -42,8 +42,8 @@ public:
             qWarning() << error;
             return false;
         }
-        engine =
-            std::make_unique<AIChatManage>(store.get(), *defaults, ChatTransport::make(streamQueue.get()));
+        engine = std::make_unique<AIChatManage>(store.get(), *defaults,
+                                                AINetwork::serviceCompletionTransport(streamQueue.get()));
         return true;
     }
 

@@ -57,7 +57,7 @@ int runInterruptedChat()
     QString error;
     if (!store.load(&error))
         return 2;
-    AIChatManage engine(&store, defaults, ChatTransport::make(&streamQueue));
+    AIChatManage engine(&store, defaults, AINetwork::serviceCompletionTransport(&streamQueue));
     ManagedObjectContext *view = store.viewContext();
     QList<AIDataChatPeople *> bots;
     for (const QString &model : {QStringLiteral("gpt-4"), QStringLiteral("claude2")}) {
@@ -450,7 +450,8 @@ private Q_SLOTS:
             texts.append(answer->message());
         QVERIFY(texts.contains(QStringLiteral("Partial")));
 
-        AIChatManage engine(&store, *chat.defaults, ChatTransport::make(chat.streamQueue.get()));
+        AIChatManage engine(&store, *chat.defaults,
+                            AINetwork::serviceCompletionTransport(chat.streamQueue.get()));
         engine.failPendingAnswers(session);
         QCOMPARE(session->chatStatus(), ChatState::none);
         for (AIDataChatMessage *answer : question->anwsers()) {
