@@ -25,6 +25,32 @@ double threadCpuMs()
     return double(spec.tv_sec) * 1000.0 + double(spec.tv_nsec) / 1e6;
 }
 
+// Ticks every millisecond on the main thread and keeps the longest gap beyond that and the gaps over 16 ms.
+class StallProbe
+{
+public:
+    StallProbe()
+    {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const double stall = double(m_tick.nsecsElapsed()) / 1e6 - 1.0;
+            maxMs = std::max(maxMs, stall);
+            if (stall > 16.0)
+                ++over16;
+            m_tick.restart();
+        });
+        m_tick.start();
+        m_timer.start();
+    }
+
+    double maxMs = 0;
+    int over16 = 0;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_tick;
+};
+
 QByteArray longAnswer(QList<int> *splitAt)
 {
     QByteArray body;
@@ -48,7 +74,15 @@ static void BM_ChatStreamIntoStore(benchmark::State &state)
     QList<int> splitAt;
     const QByteArray body = longAnswer(&splitAt);
     AIDataChatPeople *bot = chat.bot(QStringLiteral("gpt-4"));
+    // The same probe on an idle main thread: what the machine itself adds.
+    double idleStallMs = 0;
+    {
+        StallProbe idle;
+        QTest::qWait(500);
+        idleStallMs = idle.maxMs;
+    }
     double maxStallMs = 0;
+    int stallsOver16 = 0;
     double mainCpuMs = 0;
     double wallMs = 0;
     for (auto _ : state) {
@@ -61,15 +95,7 @@ static void BM_ChatStreamIntoStore(benchmark::State &state)
         QElapsedTimer wall;
         wall.start();
         const double cpuStart = threadCpuMs();
-        QElapsedTimer tick;
-        tick.start();
-        QTimer probe;
-        probe.setInterval(1);
-        QObject::connect(&probe, &QTimer::timeout, [&] {
-            maxStallMs = std::max(maxStallMs, double(tick.nsecsElapsed()) / 1e6 - 1.0);
-            tick.restart();
-        });
-        probe.start();
+        auto probe = std::make_unique<StallProbe>();
         chat.engine->send(chat.request(session, QStringLiteral("long"), {bot}));
         const bool finished = QTest::qWaitFor(
             [&] {
@@ -77,7 +103,9 @@ static void BM_ChatStreamIntoStore(benchmark::State &state)
                        !chat.engine->currentSessions().contains(session->id());
             },
             120000);
-        probe.stop();
+        maxStallMs = std::max(maxStallMs, probe->maxMs);
+        stallsOver16 += probe->over16;
+        probe.reset();
         mainCpuMs += threadCpuMs() - cpuStart;
         wallMs += double(wall.nsecsElapsed()) / 1e6;
         if (!finished) {
@@ -89,6 +117,8 @@ static void BM_ChatStreamIntoStore(benchmark::State &state)
     state.counters["us_per_piece"] = wallMs * 1000.0 / runs / kPieces;
     state.counters["main_cpu_ms"] = mainCpuMs / runs;
     state.counters["main_max_stall_ms"] = maxStallMs;
+    state.counters["main_stalls_over_16ms"] = stallsOver16 / runs;
+    state.counters["idle_max_stall_ms"] = idleStallMs;
     state.SetItemsProcessed(state.iterations() * kPieces);
 }
 BENCHMARK(BM_ChatStreamIntoStore)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
