@@ -60,7 +60,8 @@ bool DesktopColorScheme::isDark() const
     return window.lightness() < 128;
 }
 
-void DesktopColorScheme::onSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value)
+void DesktopColorScheme::onSettingChanged(const QString &nameSpace, const QString &key,
+                                          const QDBusVariant &value)
 {
     if (nameSpace != kNamespace || key != kKey)
         return;

@@ -39,8 +39,7 @@ bool run(QKeychain::Job &job, int timeoutMs, QString *error)
 
 KeychainSecretStore::KeychainSecretStore(int timeoutMs)
     : m_timeoutMs(timeoutMs)
-{
-}
+{}
 
 void KeychainSecretStore::noteFallback(const QString &why)
 {

@@ -8,8 +8,7 @@
 
 XdgAutostartEntry::XdgAutostartEntry(const QString &helperPath)
     : m_helperPath(helperPath)
-{
-}
+{}
 
 QString XdgAutostartEntry::filePath() const
 {
@@ -23,7 +22,7 @@ bool XdgAutostartEntry::isEnabled() const
 
 QString XdgAutostartEntry::quotedExec(const QString &path)
 {
-    // Desktop Entry Specification: quote the argument, escape ", `, $ and \ inside; "%" doubles.
+    // Desktop entry format: quote the argument, escape ", `, $ and \ inside; "%" doubles.
     QString escaped;
     for (const QChar c : path) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 namespace {
-// Relative values are invalid in the XDG specification and are ignored.
+// Relative values are not allowed for XDG base directories and are ignored.
 QString fromEnvironment(const char *name, const QString &fallback)
 {
     const QString value = qEnvironmentVariable(name);

@@ -5,6 +5,7 @@
 #include "App/Context/AppDelegate.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Context/LogSinks.h"
+#include "App/Context/NetworkServiceClient.h"
 #include "App/Context/SettingsKeys.h"
 #include "App/Context/ShellManagers.h"
 #include "App/Context/UserDefaultHelper.h"
@@ -81,6 +82,7 @@ DesktopShell::~DesktopShell()
     context.setLoginItemSwitch(nullptr);
     context.setManagers(nullptr);
     context.setSecretStore(nullptr);
+    context.setServiceClient(nullptr);
 }
 
 void DesktopShell::start()
@@ -95,6 +97,7 @@ void DesktopShell::start()
     context.setSecretStore(m_secrets.get());
     m_managers = std::make_unique<ShellManagers>();
     context.setManagers(m_managers.get());
+    context.setServiceClient(new NetworkServiceClient(context, this));
     context.setTrustCheck(&AccessibilityTrust::isTrusted);
     m_autostart = std::make_unique<XdgAutostartEntry>(QApplication::applicationDirPath() +
                                                       QStringLiteral("/KestruneMacOSHelper"));
@@ -106,10 +109,11 @@ void DesktopShell::start()
     connect(m_instance, &SingleInstance::urlReceived, m_delegate, &AppDelegate::handleURL);
     connect(m_instance, &SingleInstance::reopenRequested, m_delegate,
             [this] { m_delegate->applicationShouldHandleReopen(); });
-    connect(&m_app, &QGuiApplication::applicationStateChanged, &context, [&context](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            context.reloadOnActivation();
-    });
+    connect(&m_app, &QGuiApplication::applicationStateChanged, &context,
+            [&context](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    context.reloadOnActivation();
+            });
 
     m_delegate->applicationWillFinishLaunching();
     connectAppearance();

@@ -27,6 +27,8 @@ public:
 
     // True when another instance runs and took this launch's URL or reopen: main() then returns.
     bool handedOver() const { return m_handedOver; }
+    // The start-up delegate (null after a hand-over): the tray's left click calls its reopen path.
+    AppDelegate *delegate() const { return m_delegate; }
 
     // The URL a launch carries in its arguments ("orbelAI:..."), or empty.
     static QString urlFromArguments(const QStringList &arguments);

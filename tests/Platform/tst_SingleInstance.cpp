@@ -34,7 +34,8 @@ private Q_SLOTS:
         SingleInstance first(dir.path());
         QVERIFY(first.tryBecomePrimary());
         QSignalSpy urls(&first, &SingleInstance::urlReceived);
-        QVERIFY(!SingleInstance(dir.path()).sendToPrimary(QString(SingleInstance::kMaxMessage, QLatin1Char('a'))));
+        QVERIFY(!SingleInstance(dir.path())
+                     .sendToPrimary(QString(SingleInstance::kMaxMessage, QLatin1Char('a'))));
 
         // A peer that announces a huge frame is cut off.
         QLocalSocket socket;

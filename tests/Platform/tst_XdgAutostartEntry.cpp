@@ -11,7 +11,8 @@ private Q_SLOTS:
     {
         // tests/isolate gives this process its own XDG_CONFIG_HOME.
         XdgAutostartEntry entry(QStringLiteral("/opt/Orbel dir/KestruneMacOSHelper"));
-        QVERIFY(entry.filePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/autostart/")));
+        QVERIFY(entry.filePath().startsWith(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                                            QStringLiteral("/autostart/")));
         QVERIFY(!entry.isEnabled());
         QVERIFY(entry.setEnabled(true));
         QVERIFY(entry.isEnabled());

@@ -5,9 +5,9 @@
 bool AnalyticsPrivacy::isPrivateKey(const QString &key)
 {
     static const QStringList kMarks = {
-        QStringLiteral("token"),     QStringLiteral("secret"),    QStringLiteral("password"),
-        QStringLiteral("authorization"), QStringLiteral("cookie"), QStringLiteral("clipboard"),
-        QStringLiteral("pasteboard"), QStringLiteral("selected"), QStringLiteral("selection"),
+        QStringLiteral("token"),         QStringLiteral("secret"),   QStringLiteral("password"),
+        QStringLiteral("authorization"), QStringLiteral("cookie"),   QStringLiteral("clipboard"),
+        QStringLiteral("pasteboard"),    QStringLiteral("selected"), QStringLiteral("selection"),
     };
     const QString lower = key.toLower();
     for (const QString &mark : kMarks) {

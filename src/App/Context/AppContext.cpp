@@ -79,13 +79,15 @@ void AppContext::setSystemAppearanceDark(bool dark)
 
 QUrl AppContext::termsURL() const
 {
-    const QUrl site(m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
+    const QUrl site(
+        m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
     return m_appearance.termsURL(site);
 }
 
 QUrl AppContext::privacyURL() const
 {
-    const QUrl site(m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
+    const QUrl site(
+        m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
     return m_appearance.privacyURL(site);
 }
 
@@ -193,7 +195,7 @@ void AppContext::setManagers(ShellManagers *managers)
 // --- Start and app state -------------------------------------------------------------------------------
 
 const QStringList AppContext::ignoreWindows = {
-    QStringLiteral("pinWindow"),    QStringLiteral("orbelBar"),     QStringLiteral("iconBar"),
+    QStringLiteral("pinWindow"),     QStringLiteral("orbelBar"),     QStringLiteral("iconBar"),
     QStringLiteral("KSAppHomeView"), QStringLiteral("KSSignInView"), QStringLiteral("Auxiliary"),
 };
 
@@ -207,20 +209,20 @@ void AppContext::start()
     m_managers->startQuickAsk();
 
     SettingsStore *suite = m_defaults.groupStorage();
-    if (suite) {
-        suite->setValue(SettingsKeys::orbelVersion, appVersion());
-        suite->synchronize();
-    }
     if (!suite) {
         qCWarning(lcContext) << "no app-group settings: sign-in handling stays off";
         return;
     }
+    suite->setValue(SettingsKeys::orbelVersion, appVersion());
+    suite->synchronize();
     if (m_userStore->currentUserRegisterType()) {
         m_userLoginInfo = loadUserLoginInfo();
         m_defaults.setCurrentUserId(m_userLoginInfo ? std::optional(m_userLoginInfo->id()) : std::nullopt);
+        pushSignInState();
         refreshLogin();
     }
     m_appInitAble = true;
+    pushSignInState();
     m_client->installTokenAdapter();
     if (appstate.value() == AppState::unknow)
         m_client->touchCompletionEmpty();
@@ -237,16 +239,17 @@ void AppContext::start()
     });
 
     connect(suite, &SettingsStore::valueChanged, this, &AppContext::onSuiteChanged, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(this, [this] { onSuiteChanged(SettingsKeys::userLoginInfo); }, Qt::QueuedConnection);
-    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
-            [this](const QString &name) {
-                if (name == QLatin1String("ShowLoginNotificationName"))
-                    m_managers->showSignInWindow();
-            });
+    QMetaObject::invokeMethod(
+        this, [this] { onSuiteChanged(SettingsKeys::userLoginInfo); }, Qt::QueuedConnection);
+    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, [this](const QString &name) {
+        if (name == QLatin1String("ShowLoginNotificationName"))
+            m_managers->showSignInWindow();
+    });
 
     m_textToolBlackListSet = QSet<QString>(m_textToolBlackList.keyBegin(), m_textToolBlackList.keyEnd());
     textToolDisableInfo.subscribe(this, [this](const QVariantMap &info) {
-        QMetaObject::invokeMethod(this, [this, info] { addToTextToolBlackList(info); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, info] { addToTextToolBlackList(info); }, Qt::QueuedConnection);
     });
     setOpenAtLogin(std::nullopt);
     updateTextToolEnabled(std::nullopt);
@@ -261,13 +264,16 @@ void AppContext::updateAppState(std::optional<AppState> state)
         local.setValue(SettingsKeys::appStateKey, int(*state));
     const int stored = local.intValue(SettingsKeys::appStateKey);
     const AppState now = (stored >= 0 && stored <= 2) ? AppState(stored) : AppState::unknow;
-    if (now != appstate.value())
+    if (now != appstate.value()) {
         appstate.send(now);
+        pushSignInState();
+    }
 }
 
 void AppContext::closeOtherWindows()
 {
-    QMetaObject::invokeMethod(this, [this] { m_managers->closeWindowsExcept(ignoreWindows); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_managers->closeWindowsExcept(ignoreWindows); }, Qt::QueuedConnection);
 }
 
 void AppContext::saveData()
@@ -277,7 +283,8 @@ void AppContext::saveData()
 
 void AppContext::presentSignInWindow()
 {
-    QMetaObject::invokeMethod(this, [this] { m_managers->showSignInWindow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_managers->showSignInWindow(); }, Qt::QueuedConnection);
 }
 
 // --- Text tools and side bar -----------------------------------------------------------------------------
@@ -388,7 +395,13 @@ void AppContext::handleSuiteValue(const QByteArray &data)
     }
     m_userLoginInfo = m_records->decode(data);
     m_defaults.setCurrentUserId(m_userLoginInfo ? std::optional(m_userLoginInfo->id()) : std::nullopt);
+    pushSignInState();
     refreshLogin();
+}
+
+void AppContext::pushSignInState()
+{
+    m_client->setSignInState(m_appInitAble, m_userLoginInfo, appstate.value());
 }
 
 void AppContext::refreshLogin()
@@ -401,7 +414,8 @@ void AppContext::deriveLoginState()
 {
     AppLoginState derived = AppLoginState::unLogin;
     if (m_userLoginInfo)
-        derived = m_userLoginInfo->isDeviceSignIn() ? AppLoginState::deviceLogin : AppLoginState::accountLogin;
+        derived =
+            m_userLoginInfo->isDeviceSignIn() ? AppLoginState::deviceLogin : AppLoginState::accountLogin;
     if (derived == loginState.value())
         return;
     if (derived == AppLoginState::accountLogin)
@@ -460,9 +474,11 @@ void AppContext::signOut()
     m_client->cancelAllRequests();
     m_userLoginInfo.reset();
     m_defaults.setCurrentUserId(std::nullopt);
+    pushSignInState();
     m_client->touchCompletionEmpty();
     refreshLogin();
-    QMetaObject::invokeMethod(this, [this] { m_managers->resetSelections(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_managers->resetSelections(); }, Qt::QueuedConnection);
 }
 
 void AppContext::handleRequestError(const RequestFailure &failure)

@@ -13,8 +13,8 @@
 #include <QList>
 #include <QObject>
 #include <QSet>
-#include <QVariantMap>
 #include <QUrl>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -51,6 +51,9 @@ public:
 
     // --- Start and app state ---------------------------------------------------------------------------
     static const QStringList ignoreWindows;
+    // Names of the two built-in chat models.
+    static constexpr const char *gpt4 = "GPT-4.0";
+    static constexpr const char *gpt3 = "GPT-3.5";
     void start();
     bool appInitAble() const { return m_appInitAble; }
     // Raises the stored app state to `state` (never lowers it), then re-reads it.
@@ -147,6 +150,7 @@ Q_SIGNALS:
 
 private:
     void onSuiteChanged(const QString &key);
+    void pushSignInState();
     void handleSuiteValue(const QByteArray &data);
 
     UserDefaultHelper &m_defaults;

@@ -16,8 +16,7 @@ AppDelegate::AppDelegate(AppContext &context, ShellManagers &managers, QObject *
     : QObject(parent)
     , m_context(context)
     , m_managers(managers)
-{
-}
+{}
 
 void AppDelegate::applicationWillFinishLaunching()
 {
@@ -54,7 +53,8 @@ void AppDelegate::handleURL(const QString &url)
         if (context)
             context->isIscreenAlert = false;
     });
-    const QRectF rect = IscreenRoute::clampToScreens(request->rect, m_screenFrames ? m_screenFrames() : QList<QRectF>());
+    const QRectF rect =
+        IscreenRoute::clampToScreens(request->rect, m_screenFrames ? m_screenFrames() : QList<QRectF>());
     if (IscreenRoute::isQuickAskId(request->id))
         m_managers.openQuickAsk(rect, request->content);
     else if (IscreenRoute::isBuiltInPromptId(request->id))

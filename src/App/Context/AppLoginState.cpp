@@ -15,7 +15,8 @@ QString AppLoginStates::rawValue(AppLoginState state)
 
 std::optional<AppLoginState> AppLoginStates::fromRawValue(const QString &raw)
 {
-    for (AppLoginState state : {AppLoginState::unLogin, AppLoginState::deviceLogin, AppLoginState::accountLogin}) {
+    for (AppLoginState state :
+         {AppLoginState::unLogin, AppLoginState::deviceLogin, AppLoginState::accountLogin}) {
         if (rawValue(state) == raw)
             return state;
     }

@@ -12,8 +12,8 @@
 // one JSON object whose member values are objects with "code", "abbreviation", "english", "chinese".
 struct CountryTable
 {
-    QList<Country> countrys;               // reading order
-    QHash<QString, Country> countryInfo;   // by code and by lower-case abbreviation; later rows win
+    QList<Country> countrys;             // reading order
+    QHash<QString, Country> countryInfo; // by code and by lower-case abbreviation; later rows win
 
     static constexpr const char *kResource = ":/countrycode.json";
 

@@ -4,16 +4,14 @@
 
 // Holds a current value: a new observer gets it at once, then every value sent later (also when it equals
 // the current one). Main thread only.
-template <typename T>
-class CurrentValueSubject
+template <typename T> class CurrentValueSubject
 {
 public:
     using Observer = typename PassthroughSubject<T>::Observer;
 
     explicit CurrentValueSubject(T initial)
         : m_value(std::move(initial))
-    {
-    }
+    {}
 
     const T &value() const { return m_value; }
 

@@ -33,8 +33,7 @@ QByteArray readMachineId(const QString &path)
 DeviceId::DeviceId(SettingsStore &store, const QString &machineIdPath)
     : m_store(store)
     , m_machineIdPath(machineIdPath)
-{
-}
+{}
 
 QString DeviceId::storageKey()
 {

@@ -16,7 +16,8 @@ class GlobalStatus : public QObject
     Q_OBJECT
     Q_PROPERTY(QPointF promptPoint READ promptPoint WRITE setPromptPoint NOTIFY promptPointChanged)
     Q_PROPERTY(SettingsPage selectMenu READ selectMenu WRITE setSelectMenu NOTIFY selectMenuChanged)
-    Q_PROPERTY(bool orbelShortcutsIsSetting MEMBER m_orbelShortcutsIsSetting NOTIFY orbelShortcutsIsSettingChanged)
+    Q_PROPERTY(
+        bool orbelShortcutsIsSetting MEMBER m_orbelShortcutsIsSetting NOTIFY orbelShortcutsIsSettingChanged)
     Q_PROPERTY(bool askShortcutsIsSetting MEMBER m_askShortcutsIsSetting NOTIFY askShortcutsIsSettingChanged)
     Q_PROPERTY(bool sendMsgShortcutsIsSetting MEMBER m_sendMsgShortcutsIsSetting NOTIFY
                    sendMsgShortcutsIsSettingChanged)

@@ -2,8 +2,7 @@
 
 KeyCombo::KeyCombo(const QList<VirtualKey> &keys)
     : m_keys(keys)
-{
-}
+{}
 
 KeyCombo KeyCombo::fromCodes(const QList<quint32> &codes)
 {

@@ -6,9 +6,9 @@
 #include <QDir>
 
 #include <spdlog/logger.h>
-#include <spdlog/spdlog.h>
 #include <spdlog/sinks/daily_file_sink.h>
 #include <spdlog/sinks/syslog_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <syslog.h>
 
@@ -94,7 +94,8 @@ void LogSinks::flush()
 
 QString LogSinks::fileForDay(const QString &folder, qint64 msecsSinceEpoch)
 {
-    const QString day = QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString day =
+        QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch).toString(QStringLiteral("yyyy-MM-dd"));
     return QDir(folder).filePath(QStringLiteral("orbel_%1.log").arg(day));
 }
 

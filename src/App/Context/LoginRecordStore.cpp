@@ -11,8 +11,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcContext)
 LoginRecordStore::LoginRecordStore(SettingsStore *suite, SecretStore &secrets)
     : m_suite(suite)
     , m_secrets(secrets)
-{
-}
+{}
 
 void LoginRecordStore::save(const std::optional<SignInRecord> &record)
 {
@@ -27,7 +26,8 @@ void LoginRecordStore::save(const std::optional<SignInRecord> &record)
     const QJsonObject secrets = record->secrets();
     if (secrets.isEmpty())
         m_secrets.remove(QString::fromLatin1(kSecretKey));
-    else if (!m_secrets.write(QString::fromLatin1(kSecretKey), QJsonDocument(secrets).toJson(QJsonDocument::Compact)))
+    else if (!m_secrets.write(QString::fromLatin1(kSecretKey),
+                              QJsonDocument(secrets).toJson(QJsonDocument::Compact)))
         qCWarning(lcContext) << "the sign-in token could not be kept in the keyring";
     m_suite->setUserLoginInfo(QJsonDocument(record->withoutSecrets()).toJson(QJsonDocument::Compact));
     m_suite->synchronize();

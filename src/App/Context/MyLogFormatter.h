@@ -7,7 +7,8 @@
 class MyLogFormatter : public spdlog::formatter
 {
 public:
-    // Every entry is logged with the level that admits everything, so the level text is the same on each line.
+    // Every entry is logged with the level that admits everything, so the level text is the same on each
+    // line.
     static constexpr const char *kLevelText = "ALL";
 
     void format(const spdlog::details::log_msg &msg, spdlog::memory_buf_t &dest) override;

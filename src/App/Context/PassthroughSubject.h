@@ -8,8 +8,7 @@
 
 // Passes every sent value to its observers, keeping none. An observer lives as long as its context object
 // (or until unsubscribe). Main thread only.
-template <typename T>
-class PassthroughSubject
+template <typename T> class PassthroughSubject
 {
 public:
     using Observer = std::function<void(const T &)>;

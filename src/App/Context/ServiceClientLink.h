@@ -1,5 +1,8 @@
 #pragma once
 
+#include "App/Context/AppLoginState.h"
+#include "App/Context/SignInRecord.h"
+
 #include <QString>
 
 #include <functional>
@@ -8,10 +11,10 @@
 // A failed service request as the app shell sees it.
 struct RequestFailure
 {
-    int code = 0;                          // service or transport code
-    QString description;                   // localized text
-    bool hasRequest = false;               // whether the failed request is known
-    std::optional<QString> authorization;  // that request's "Authorization" header, when it had one
+    int code = 0;                         // service or transport code
+    QString description;                  // localized text
+    bool hasRequest = false;              // whether the failed request is known
+    std::optional<QString> authorization; // that request's "Authorization" header, when it had one
 };
 
 // What the app shell asks of the service client (request pipeline, token adapter). The service client
@@ -20,6 +23,13 @@ class ServiceClientLink
 {
 public:
     virtual ~ServiceClientLink() = default;
+    // The sign-in state the token adapter decides on; pushed whenever one of the three changes.
+    virtual void setSignInState(bool appInitAble, const std::optional<SignInRecord> &record, AppState state)
+    {
+        Q_UNUSED(appInitAble)
+        Q_UNUSED(record)
+        Q_UNUSED(state)
+    }
     // The shared "Authorization" header: set to the token text as stored, or removed (none).
     virtual void setAuthorization(const std::optional<QString> &token) { Q_UNUSED(token) }
     // Drops every shared header.
@@ -34,5 +44,8 @@ public:
     // adapter can start a device sign-in.
     virtual void touchCompletionEmpty() {}
     // Sends "v1/completion/empty"; `done` gets the failure's description, or none on success (main thread).
-    virtual void sendCompletionEmpty(std::function<void(const std::optional<QString> &)> done) { Q_UNUSED(done) }
+    virtual void sendCompletionEmpty(std::function<void(const std::optional<QString> &)> done)
+    {
+        Q_UNUSED(done)
+    }
 };

@@ -16,22 +16,22 @@ inline const QString darkMode = QStringLiteral("darkMode");                     
 inline const QString deviceIdSuffix = QStringLiteral("DeviceId");                  // std, bundle id + this
 inline const QString lastChatRobotID = QStringLiteral("LastChatRobotID");          // std, per user, no digest
 inline const QString screenAuthorityOpend = QStringLiteral("screenAuthorityOpend"); // std, bool
-inline const QString chatContentSizeKey = QStringLiteral("ChatContentSizeKey");    // std, float 12..20
-inline const QString orbelShortcutsKey = QStringLiteral("OrbelShortcutsKey");      // std, key codes
-inline const QString askShortcutsKey = QStringLiteral("AskShortcutsKey");          // std, key codes
+inline const QString chatContentSizeKey = QStringLiteral("ChatContentSizeKey");     // std, float 12..20
+inline const QString orbelShortcutsKey = QStringLiteral("OrbelShortcutsKey");       // std, key codes
+inline const QString askShortcutsKey = QStringLiteral("AskShortcutsKey");           // std, key codes
 inline const QString sendMsgShortcutsKeyCommand = QStringLiteral("SendMsgShortcutsKeyCommand"); // std, bool
 inline const QString showUpgradDate = QStringLiteral("AppRemoteConfig.showUpgradDate");         // std
 inline const QString updatePrompt = QStringLiteral("AppRemoteConfig.updatePrompt");             // std
-inline const QString orbelVersion = QStringLiteral("orbelVersion");                // group, text
-inline const QString userLoginInfo = QStringLiteral("userLoginInfo");              // group, JSON bytes
-inline const QString inviteLink = QStringLiteral("inviteLink");                    // group, per user, digest
-inline const QString showedAdBar = QStringLiteral("showedAdBar");                  // group, per user, digest
-inline const QString autoSearch = QStringLiteral("AutoSearch");                    // group, bool
-inline const QString webApiSupport = QStringLiteral("WebApiSupport");              // group, bool
+inline const QString orbelVersion = QStringLiteral("orbelVersion");                             // group, text
+inline const QString userLoginInfo = QStringLiteral("userLoginInfo"); // group, JSON bytes
+inline const QString inviteLink = QStringLiteral("inviteLink");       // group, per user, digest
+inline const QString showedAdBar = QStringLiteral("showedAdBar");     // group, per user, digest
+inline const QString autoSearch = QStringLiteral("AutoSearch");       // group, bool
+inline const QString webApiSupport = QStringLiteral("WebApiSupport"); // group, bool
 
 // Linux-side settings (standard store).
-inline const QString analyticsEndpoint = QStringLiteral("AnalyticsEndpoint");  // http(s) URL, none = off
-inline const QString webSiteURL = QStringLiteral("WebSiteURL");                // base of terms/privacy pages
-inline const QString deviceIdAppKey = QStringLiteral("DeviceIdAppKey");        // HMAC key for the device id
-inline const QString deviceIdFallback = QStringLiteral("DeviceIdFallback");    // used without a machine id
+inline const QString analyticsEndpoint = QStringLiteral("AnalyticsEndpoint"); // http(s) URL, none = off
+inline const QString webSiteURL = QStringLiteral("WebSiteURL");               // base of terms/privacy pages
+inline const QString deviceIdAppKey = QStringLiteral("DeviceIdAppKey");       // HMAC key for the device id
+inline const QString deviceIdFallback = QStringLiteral("DeviceIdFallback");   // used without a machine id
 } // namespace SettingsKeys

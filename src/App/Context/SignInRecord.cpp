@@ -19,8 +19,7 @@ bool hasInteger(const QJsonObject &json, const QString &key)
 
 SignInRecord::SignInRecord(const QJsonObject &json)
     : m_json(json)
-{
-}
+{}
 
 std::optional<SignInRecord> SignInRecord::fromJson(const QJsonObject &json)
 {
@@ -32,7 +31,8 @@ std::optional<SignInRecord> SignInRecord::fromJson(const QJsonObject &json)
     if (!token.isUndefined() && !token.isNull()) {
         const QJsonObject t = token.toObject();
         if (!token.isObject() || !hasString(t, kToken) || !hasString(t, kRefreshToken) ||
-            !hasInteger(t, QStringLiteral("expire_at")) || !hasInteger(t, QStringLiteral("refresh_expire_at")))
+            !hasInteger(t, QStringLiteral("expire_at")) ||
+            !hasInteger(t, QStringLiteral("refresh_expire_at")))
             return std::nullopt;
     }
     QJsonObject clean = json;

@@ -28,8 +28,7 @@ UserDefaultHelper &UserDefaultHelper::shared()
 UserDefaultHelper::UserDefaultHelper(const QString &localPath, const QString &groupPath)
     : m_local(std::make_unique<SettingsStore>(localPath))
     , m_group(groupPath.isEmpty() ? nullptr : std::make_unique<SettingsStore>(groupPath))
-{
-}
+{}
 
 void UserDefaultHelper::setCurrentUserId(const std::optional<QString> &id)
 {

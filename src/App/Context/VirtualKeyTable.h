@@ -14,9 +14,9 @@ struct VirtualKey
     enum class Modifier { None, Command, Shift, Option, Control, Function, CapsLock };
 
     quint32 code;
-    const char *symbol;   // UTF-8 display text
-    Qt::Key qtKey;        // in-program key
-    quint32 keysym;       // X11 keysym of the key itself
+    const char *symbol; // UTF-8 display text
+    Qt::Key qtKey;      // in-program key
+    quint32 keysym;     // X11 keysym of the key itself
     Modifier modifier;
 
     // The modifier bit of an in-program shortcut (Qt::NoModifier for ordinary keys).

@@ -17,7 +17,9 @@ private Q_SLOTS:
     {
         m_seen.clear();
         m_observer = AnalyticsSink::instance().addObserver(
-            [this](const QString &name, const std::optional<QVariantMap> &params) { m_seen.append({name, params}); });
+            [this](const QString &name, const std::optional<QVariantMap> &params) {
+                m_seen.append({name, params});
+            });
     }
     void cleanup() { AnalyticsSink::instance().removeObserver(m_observer); }
 
@@ -36,11 +38,12 @@ private Q_SLOTS:
 
     void privateParametersNeverLeave()
     {
-        Analytics::log(GAEvent::Network_error, QVariantMap{{QStringLiteral("code"), 500},
-                                                           {QStringLiteral("token"), QStringLiteral("abc")},
-                                                           {QStringLiteral("refresh_token"), QStringLiteral("r")},
-                                                           {QStringLiteral("selectedText"), QStringLiteral("s")},
-                                                           {QStringLiteral("clipboard"), QStringLiteral("c")}});
+        Analytics::log(GAEvent::Network_error,
+                       QVariantMap{{QStringLiteral("code"), 500},
+                                   {QStringLiteral("token"), QStringLiteral("abc")},
+                                   {QStringLiteral("refresh_token"), QStringLiteral("r")},
+                                   {QStringLiteral("selectedText"), QStringLiteral("s")},
+                                   {QStringLiteral("clipboard"), QStringLiteral("c")}});
         QCOMPARE(m_seen.size(), 1);
         QCOMPARE(m_seen.at(0).second->keys(), QStringList{QStringLiteral("code")});
     }

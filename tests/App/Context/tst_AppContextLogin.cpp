@@ -45,14 +45,18 @@ public:
 
 SignInRecord record(const QString &id, const QString &type, const std::optional<QString> &token)
 {
-    QJsonObject json{{QStringLiteral("id"), id},         {QStringLiteral("email"), QString()},
-                     {QStringLiteral("phone"), QString()}, {QStringLiteral("avatar"), QString()},
-                     {QStringLiteral("register_type"), type}, {QStringLiteral("nickname"), QStringLiteral("n")}};
+    QJsonObject json{{QStringLiteral("id"), id},
+                     {QStringLiteral("email"), QString()},
+                     {QStringLiteral("phone"), QString()},
+                     {QStringLiteral("avatar"), QString()},
+                     {QStringLiteral("register_type"), type},
+                     {QStringLiteral("nickname"), QStringLiteral("n")}};
     if (token)
-        json.insert(QStringLiteral("token"), QJsonObject{{QStringLiteral("token"), *token},
-                                                         {QStringLiteral("expire_at"), qint64(4102444800)},
-                                                         {QStringLiteral("refresh_token"), QStringLiteral("R-") + *token},
-                                                         {QStringLiteral("refresh_expire_at"), qint64(4102444800)}});
+        json.insert(QStringLiteral("token"),
+                    QJsonObject{{QStringLiteral("token"), *token},
+                                {QStringLiteral("expire_at"), qint64(4102444800)},
+                                {QStringLiteral("refresh_token"), QStringLiteral("R-") + *token},
+                                {QStringLiteral("refresh_expire_at"), qint64(4102444800)}});
     return *SignInRecord::fromJson(json);
 }
 } // namespace
@@ -95,7 +99,8 @@ private Q_SLOTS:
         QCOMPARE(m_pipeline.calls.mid(0, 3), (QStringList{"adapter", "touch", "send"}));
         QTest::qWait(20);
         QCOMPARE(m_states, QList<AppLoginState>{AppLoginState::unLogin});
-        m_context->saveUserLoginInfo(record(QStringLiteral("7"), QStringLiteral("device"), QStringLiteral("T1")));
+        m_context->saveUserLoginInfo(
+            record(QStringLiteral("7"), QStringLiteral("device"), QStringLiteral("T1")));
         QTRY_COMPARE(m_states.size(), 2);
         QCOMPARE(m_states.last(), AppLoginState::deviceLogin);
         QTRY_COMPARE(m_pipeline.authorization, QStringLiteral("T1"));
@@ -130,7 +135,8 @@ private Q_SLOTS:
     void tokenLivesInTheSecretStoreOnly()
     {
         m_context->start();
-        m_context->saveUserLoginInfo(record(QStringLiteral("5"), QStringLiteral("phone"), QStringLiteral("SECRET-T")));
+        m_context->saveUserLoginInfo(
+            record(QStringLiteral("5"), QStringLiteral("phone"), QStringLiteral("SECRET-T")));
         m_defaults->localStorage().synchronize();
         for (const char *file : {"local.conf", "group.conf"}) {
             QFile f(path(file));
@@ -148,7 +154,8 @@ private Q_SLOTS:
     void signOutRunsInTwoSteps()
     {
         m_context->start();
-        m_context->saveUserLoginInfo(record(QStringLiteral("5"), QStringLiteral("phone"), QStringLiteral("T3")));
+        m_context->saveUserLoginInfo(
+            record(QStringLiteral("5"), QStringLiteral("phone"), QStringLiteral("T3")));
         QTRY_COMPARE(m_states.last(), AppLoginState::accountLogin);
         m_pipeline.calls.clear();
         m_context->signOut();
@@ -167,7 +174,8 @@ private Q_SLOTS:
     void recordWithoutTokenRemovesTheHeader()
     {
         m_context->start();
-        m_context->saveUserLoginInfo(record(QStringLiteral("5"), QStringLiteral("device"), QStringLiteral("T4")));
+        m_context->saveUserLoginInfo(
+            record(QStringLiteral("5"), QStringLiteral("device"), QStringLiteral("T4")));
         QTRY_COMPARE(m_pipeline.authorization, QStringLiteral("T4"));
         m_context->saveUserLoginInfo(record(QStringLiteral("5"), QStringLiteral("device"), std::nullopt));
         QTRY_COMPARE(m_pipeline.authorization, std::nullopt);
@@ -179,7 +187,8 @@ private Q_SLOTS:
         const int observer = AnalyticsSink::instance().addObserver(
             [&](const QString &name, const std::optional<QVariantMap> &) { events.append(name); });
         m_context->start();
-        m_context->saveUserLoginInfo(record(QStringLiteral("5"), QStringLiteral("phone"), QStringLiteral("NOW")));
+        m_context->saveUserLoginInfo(
+            record(QStringLiteral("5"), QStringLiteral("phone"), QStringLiteral("NOW")));
         QTRY_COMPARE(m_states.last(), AppLoginState::accountLogin);
 
         m_context->handleRequestError({1002, QStringLiteral("expired"), true, QStringLiteral("OLD")});
@@ -236,7 +245,8 @@ private Q_SLOTS:
                                            {QStringLiteral("name"), QStringLiteral("App")}});
         m_context->addToTextToolBlackList({{QStringLiteral("bundleId"), QStringLiteral("org.app")},
                                            {QStringLiteral("name"), QStringLiteral("Other")}});
-        QCOMPARE(m_context->textToolBlackList().value(QStringLiteral("org.app")).toString(), QStringLiteral("App"));
+        QCOMPARE(m_context->textToolBlackList().value(QStringLiteral("org.app")).toString(),
+                 QStringLiteral("App"));
         m_context->removeFromTextToolBlackList(QStringLiteral("org.app"));
         QVERIFY(m_context->textToolBlackList().isEmpty());
         QVERIFY(!m_context->textToolBlackListSet()->contains(QStringLiteral("org.app")));

@@ -86,7 +86,8 @@ private Q_SLOTS:
         const QString first = DeviceId(helper->localStorage(), machineIdPath).value(true);
         QCOMPARE(DeviceId(helper->localStorage(), machineIdPath).value(true), first);
         QCOMPARE(first.size(), 36);
-        QVERIFY(!QString(first).remove(QLatin1Char('-')).toLower().contains(QStringLiteral("0123456789abcdef")));
+        QVERIFY(
+            !QString(first).remove(QLatin1Char('-')).toLower().contains(QStringLiteral("0123456789abcdef")));
         QVERIFY(!helper->localStorage().contains(DeviceId::storageKey()));
         // Another app key gives another id.
         helper->localStorage().setValue(SettingsKeys::deviceIdAppKey, QStringLiteral("other"));
@@ -102,7 +103,8 @@ private Q_SLOTS:
 
         DeviceId dev(helper->localStorage(), missing);
         const QString random = dev.value(false);
-        QCOMPARE(helper->localStorage().stringValue(QStringLiteral("AI.Kestrune.Zentari-MacDeviceId")), random);
+        QCOMPARE(helper->localStorage().stringValue(QStringLiteral("AI.Kestrune.Zentari-MacDeviceId")),
+                 random);
         QCOMPARE(random, random.toUpper());
         dev.remove();
         QVERIFY(dev.value(false) != random);

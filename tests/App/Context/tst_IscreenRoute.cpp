@@ -40,26 +40,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("content");
         const QByteArray quick = R"({"id":"-1000","content":"hello","location":"{{10, 20}, {30, 40}}"})";
-        QTest::newRow("base64") << route(quick) << true << "-1000" << "hello";
+        QTest::newRow("base64") << route(quick) << true << "-1000"
+                                << "hello";
         QTest::newRow("raw json") << QStringLiteral("orbelAI://iscreen=") + QString::fromLatin1(quick) << true
-                                  << "-1000" << "hello";
-        QTest::newRow("empty payload") << QStringLiteral("orbelAI://iscreen=") << false << "" << "";
-        QTest::newRow("not an object") << route("[1,2,3]") << false << "" << "";
-        QTest::newRow("numeric id") << route(R"({"id":-1000,"content":"x","location":""})") << false << "" << "";
-        QTest::newRow("missing location") << route(R"({"id":"-1000","content":"x"})") << false << "" << "";
-        QTest::newRow("lower-case prefix") << QStringLiteral("orbelai://iscreen=") + QString::fromLatin1(quick.toBase64())
-                                           << false << "" << "";
-        QTest::newRow("doubled prefix") << QStringLiteral("orbelAI://iscreen=orbelAI://iscreen=") +
-                                               QString::fromLatin1(quick.toBase64())
-                                        << true << "-1000" << "hello";
-        QTest::newRow("empty content") << route(R"({"id":"-1000","content":"","location":"{{0,0},{1,1}}"})") << true
-                                       << "-1000" << "";
-        QTest::newRow("not utf-8") << route("\xff\xfe{") << false << "" << "";
-        QTest::newRow("other route") << QStringLiteral("orbelAI://other=") + QString::fromLatin1(quick.toBase64())
-                                     << false << "" << "";
+                                  << "-1000"
+                                  << "hello";
+        QTest::newRow("empty payload") << QStringLiteral("orbelAI://iscreen=") << false << ""
+                                       << "";
+        QTest::newRow("not an object") << route("[1,2,3]") << false << ""
+                                       << "";
+        QTest::newRow("numeric id") << route(R"({"id":-1000,"content":"x","location":""})") << false << ""
+                                    << "";
+        QTest::newRow("missing location") << route(R"({"id":"-1000","content":"x"})") << false << ""
+                                          << "";
+        QTest::newRow("lower-case prefix")
+            << QStringLiteral("orbelai://iscreen=") + QString::fromLatin1(quick.toBase64()) << false << ""
+            << "";
+        QTest::newRow("doubled prefix")
+            << QStringLiteral("orbelAI://iscreen=orbelAI://iscreen=") + QString::fromLatin1(quick.toBase64())
+            << true << "-1000"
+            << "hello";
+        QTest::newRow("empty content")
+            << route(R"({"id":"-1000","content":"","location":"{{0,0},{1,1}}"})") << true << "-1000"
+            << "";
+        QTest::newRow("not utf-8") << route("\xff\xfe{") << false << ""
+                                   << "";
+        QTest::newRow("other route") << QStringLiteral("orbelAI://other=") +
+                                            QString::fromLatin1(quick.toBase64())
+                                     << false << ""
+                                     << "";
         QTest::newRow("too long") << route(R"({"id":"-1","content":")" + QByteArray(70000, 'a') +
                                            R"(","location":""})")
-                                  << false << "" << "";
+                                  << false << ""
+                                  << "";
     }
     void parse()
     {
@@ -77,19 +90,22 @@ private Q_SLOTS:
 
     void rectangles()
     {
-        QCOMPARE(IscreenRoute::rectFromString(QStringLiteral("{{10, 20}, {30, 40}}")), QRectF(10, 20, 30, 40));
+        QCOMPARE(IscreenRoute::rectFromString(QStringLiteral("{{10, 20}, {30, 40}}")),
+                 QRectF(10, 20, 30, 40));
         QCOMPARE(IscreenRoute::rectFromString(QStringLiteral("{{1.5,-2},{3,4}}")), QRectF(1.5, -2, 3, 4));
         QCOMPARE(IscreenRoute::rectFromString(QStringLiteral("junk")), QRectF());
         const QList<QRectF> screens{QRectF(0, 0, 1440, 900)};
         QCOMPARE(IscreenRoute::clampToScreens(QRectF(10, 10, 100, 100), screens), QRectF(10, 10, 100, 100));
-        QCOMPARE(IscreenRoute::clampToScreens(QRectF(5000, -300, 100, 100), screens), QRectF(1340, 0, 100, 100));
+        QCOMPARE(IscreenRoute::clampToScreens(QRectF(5000, -300, 100, 100), screens),
+                 QRectF(1340, 0, 100, 100));
         QCOMPARE(IscreenRoute::clampToScreens(QRectF(0, 0, 1e9, 1e9), screens), QRectF(0, 0, 1440, 900));
     }
 
     void delegateSetsTheAlertFlagAndActsOnKnownIds()
     {
         QTemporaryDir dir;
-        UserDefaultHelper defaults(dir.filePath(QStringLiteral("a.conf")), dir.filePath(QStringLiteral("b.conf")));
+        UserDefaultHelper defaults(dir.filePath(QStringLiteral("a.conf")),
+                                   dir.filePath(QStringLiteral("b.conf")));
         AppContext context(defaults);
         QuickAskRecorder managers;
         AppDelegate delegate(context, managers);

@@ -36,11 +36,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expected");
         QTest::newRow("plain") << QStringLiteral("saved")
-                               << QStringLiteral("2026-03-04 09:05:07.042 [ALL] [/src/Store.cpp:saveData():622] "
-                                                 "saved \r&\r\n");
+                               << QStringLiteral(
+                                      "2026-03-04 09:05:07.042 [ALL] [/src/Store.cpp:saveData():622] "
+                                      "saved \r&\r\n");
         QTest::newRow("line breaks stay inside one entry")
             << QStringLiteral("one\ntwo\r\nthree")
-            << QStringLiteral("2026-03-04 09:05:07.042 [ALL] [/src/Store.cpp:saveData():622] one\ntwo\r\nthree \r&\r\n");
+            << QStringLiteral(
+                   "2026-03-04 09:05:07.042 [ALL] [/src/Store.cpp:saveData():622] one\ntwo\r\nthree \r&\r\n");
     }
     void lineHasTheExactFormat()
     {

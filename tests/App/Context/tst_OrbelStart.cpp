@@ -29,8 +29,8 @@ private Q_SLOTS:
         const QString logs = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Orbel/logs");
         const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         const QString logFile = logs + QStringLiteral("/orbel_%1.log").arg(today);
-        const QString group =
-            qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrune/ORBELGROUP.AppContext.data.conf");
+        const QString group = qEnvironmentVariable("XDG_CONFIG_HOME") +
+                              QStringLiteral("/Kestrune/ORBELGROUP.AppContext.data.conf");
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(group) && QFile(group).size() > 0, 10000);
 
         // A second launch hands its URL to the first and quits; one without URL asks for a reopen.
@@ -44,8 +44,9 @@ private Q_SLOTS:
         third.start(QStringLiteral(ORBEL_PROGRAM), {});
         QVERIFY(third.waitForFinished(10000));
         QCOMPARE(third.exitCode(), 0);
-        QTRY_VERIFY2_WITH_TIMEOUT(readAll(logFile).contains(QStringLiteral("GAEvent property sidebar_dockClick_open")),
-                                  qPrintable(readAll(logFile)), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            readAll(logFile).contains(QStringLiteral("GAEvent property sidebar_dockClick_open")),
+            qPrintable(readAll(logFile)), 5000);
         QVERIFY(readAll(logFile).contains(QStringLiteral("..... recived = id \"-1000\"")));
 
         ::kill(pid_t(orbel.processId()), SIGTERM);
@@ -56,9 +57,10 @@ private Q_SLOTS:
         QFile file(logFile);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(logFile));
         const QString text = QString::fromUtf8(file.readAll());
-        static const QRegularExpression line(QStringLiteral(
-            R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[ALL\] \[[^:\]]+\.cpp:[^\]]*:\d+\] Orbel \S+ started \r&\r$)"),
-                                             QRegularExpression::MultilineOption);
+        static const QRegularExpression line(
+            QStringLiteral(
+                R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[ALL\] \[[^:\]]+\.cpp:[^\]]*:\d+\] Orbel \S+ started \r&\r$)"),
+            QRegularExpression::MultilineOption);
         QVERIFY2(line.match(text).hasMatch(), qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("] stopped \r&\r\n")));
 
@@ -66,7 +68,8 @@ private Q_SLOTS:
         QVERIFY(settings.open(QIODevice::ReadOnly));
         QVERIFY(settings.readAll().contains("orbelVersion="));
         QVERIFY(!(QFile::permissions(group) & (QFile::ReadGroup | QFile::ReadOther)));
-        QVERIFY(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrune/Orbel.conf")));
+        QVERIFY(
+            QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrune/Orbel.conf")));
     }
 };
 

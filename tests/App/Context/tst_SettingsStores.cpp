@@ -99,20 +99,22 @@ private Q_SLOTS:
 
         // Read back through a fresh store: the file holds the codes.
         auto reread = makeHelper();
-        QCOMPARE(GlobalStatus(reread->localStorage()).storedShortcutKeys(SettingsKeys::orbelShortcutsKey)->codes(),
-                 (QList<quint32>{55, 35}));
-        QCOMPARE(GlobalStatus(reread->localStorage()).storedShortcutKeys(SettingsKeys::askShortcutsKey)->codes(),
-                 (QList<quint32>{58, 49}));
+        QCOMPARE(
+            GlobalStatus(reread->localStorage()).storedShortcutKeys(SettingsKeys::orbelShortcutsKey)->codes(),
+            (QList<quint32>{55, 35}));
+        QCOMPARE(
+            GlobalStatus(reread->localStorage()).storedShortcutKeys(SettingsKeys::askShortcutsKey)->codes(),
+            (QList<quint32>{58, 49}));
     }
 
     void keyComboMapsToQtAndX11()
     {
         const KeyCombo sidebar = GlobalStatus::defaultSidebarShortcut();
         QCOMPARE(sidebar.qtCombination(), QKeyCombination(Qt::ControlModifier, Qt::Key_P));
-        QCOMPARE(sidebar.x11Keysym(), quint32(0x70));    // XK_p
+        QCOMPARE(sidebar.x11Keysym(), quint32(0x70));      // XK_p
         QCOMPARE(sidebar.x11Modifiers(), quint32(1 << 6)); // Mod4 (Super)
         const KeyCombo ask = GlobalStatus::defaultAskShortcut();
-        QCOMPARE(ask.x11Modifiers(), quint32(1 << 3));     // Mod1 (Alt)
+        QCOMPARE(ask.x11Modifiers(), quint32(1 << 3)); // Mod1 (Alt)
         QCOMPARE(KeyCombo::fromQt(QKeyCombination(Qt::AltModifier, Qt::Key_Space)), ask);
     }
 
