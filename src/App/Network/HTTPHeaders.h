@@ -23,7 +23,6 @@ public:
     std::optional<QString> value(const QString &name) const;
     QStringList names() const;
     const QList<Header> &list() const { return m_headers; }
-    bool isEmpty() const { return m_headers.isEmpty(); }
 
     void applyTo(QNetworkRequest &request) const;
 

@@ -6,6 +6,8 @@
 #include "App/Network/ServiceAddress.h"
 #include "App/Network/ServiceError.h"
 
+#include <QNetworkReply>
+
 namespace AINetwork {
 
 namespace {
@@ -46,8 +48,11 @@ CompletionTransport serviceCompletionTransport(SerialQueue *queue)
     transport.handleResultCode = handleResultCode;
     transport.chunkCheck = streamChunkCheck;
     transport.endCheck = [](const std::optional<StreamError> &failure) {
-        if (failure)
-            streamEndCheck(RequestError::transport(failure->code, failure->domain));
+        if (!failure)
+            return;
+        streamEndCheck(failure->code == QNetworkReply::OperationCanceledError
+                           ? RequestError::cancelled()
+                           : RequestError::transport(failure->code, failure->domain));
     };
     transport.queue = queue;
     transport.logRequests = !isProductionService();

@@ -66,10 +66,6 @@ public:
 
     explicit ServiceRequest(Parts parts);
 
-    // The request as built, before the interceptors saw it.
-    QNetworkRequest request() const { return m_parts.request; }
-    QByteArray method() const { return m_parts.method; }
-
     // Sends, checks and hands over the reply.
     void response(QObject *context, ReplyHandler handler);
 

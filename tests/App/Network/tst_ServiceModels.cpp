@@ -1,3 +1,4 @@
+#include "App/Network/JsonReader.h"
 #include "App/Network/LogRedaction.h"
 #include "App/Network/PublicConfigure.h"
 #include "App/Network/ResultModal.h"
@@ -105,6 +106,20 @@ private Q_SLOTS:
         ResultModel tokenless = envelope->data;
         tokenless.token.reset();
         QVERIFY(!tokenless.toJson().contains(QLatin1String("token")));
+    }
+
+    void optionalKeysMayBeAbsentOrNullButNotMistyped()
+    {
+        JsonReader reader(QJsonObject{{"s", QJsonValue::Null}, {"n", 42}, {"b", true}});
+        QCOMPARE(reader.optionalString("s"), std::nullopt);
+        QCOMPARE(reader.optionalInt64("n"), std::optional<qint64>(42));
+        QCOMPARE(reader.optionalBoolean("b"), std::optional(true));
+        QCOMPARE(reader.optionalBoolean("absent"), std::nullopt);
+        QVERIFY(reader.ok());
+        QVERIFY(reader.boolean("b"));
+        QCOMPARE(reader.optionalString("n"), std::nullopt);
+        QVERIFY(!reader.ok());
+        QVERIFY(reader.error().contains("\"n\""));
     }
 
     void envelopeWithoutDataAcceptsAbsentAndNull()
