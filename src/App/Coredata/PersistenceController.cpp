@@ -1,5 +1,6 @@
 #include "App/Coredata/PersistenceController.h"
 
+#include "App/Context/AppContext.h"
 #include "App/Context/SerialQueue.h"
 #include "App/Coredata/AIDataChatGroup.h"
 #include "App/Coredata/AIDataChatPeople.h"
@@ -108,6 +109,8 @@ PersistenceController &PersistenceController::shared()
         if (!g_shared->load(&error))
             fail(QStringLiteral("Unresolved error ") + error);
         g_shared->start();
+        AppContext::shared().setObjectDeleter(
+            [](const QUrl &uri) { PersistenceController::shared().deleteObject(uri); });
     }
     return *g_shared;
 }
