@@ -1,6 +1,6 @@
 #include "../tests/App/ChatManage/ChatEngineFixture.h"
 
-#include "App/ChatManage/ChatState.h"
+#include "App/ChatManage/ChatStatus.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,7 +99,7 @@ static void BM_ChatStreamIntoStore(benchmark::State &state)
         chat.engine->send(chat.request(session, QStringLiteral("long"), {bot}));
         const bool finished = QTest::qWaitFor(
             [&] {
-                return session->chatStatus() == ChatState::none &&
+                return session->chatStatus() == ChatStatus::none &&
                        !chat.engine->currentSessions().contains(session->id());
             },
             120000);

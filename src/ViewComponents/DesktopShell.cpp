@@ -9,6 +9,9 @@
 #include "App/Context/SettingsKeys.h"
 #include "App/Context/ShellManagers.h"
 #include "App/Context/UserDefaultHelper.h"
+#include "App/Coredata/PersistenceController.h"
+#include "App/Coredata/StoreEnvironment.h"
+#include "App/Coredata/StoreUserLink.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
@@ -21,6 +24,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QScreen>
 
 Q_LOGGING_CATEGORY(lcShell, "orbel.shell")
@@ -82,6 +86,7 @@ DesktopShell::~DesktopShell()
     context.setLoginItemSwitch(nullptr);
     context.setManagers(nullptr);
     context.setSecretStore(nullptr);
+    context.setUserStore(nullptr);
     context.setServiceClient(nullptr);
 }
 
@@ -104,6 +109,8 @@ void DesktopShell::start()
     context.setLoginItemSwitch(m_autostart.get());
     context.setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
 
+    openStore();
+
     m_delegate = new AppDelegate(context, *m_managers, this);
     m_delegate->setScreenFrames(&screenFrames);
     connect(m_instance, &SingleInstance::urlReceived, m_delegate, &AppDelegate::handleURL);
@@ -120,6 +127,19 @@ void DesktopShell::start()
     m_uploader = AnalyticsUploader::startIfConfigured(
         defaults.localStorage().stringValue(SettingsKeys::analyticsEndpoint).value_or(QString()), this);
     m_delegate->applicationDidFinishLaunching();
+}
+
+void DesktopShell::openStore()
+{
+    // A store that cannot be opened stops the program; the user sees why before it does.
+    PersistenceController::setFatalHandler([](const QString &message) {
+        QMessageBox::critical(nullptr, QCoreApplication::translate("DesktopShell", "Orbel cannot start"), message);
+    });
+    StoreEnvironment::shared().storeSecret = [this](const QString &name, const QString &secret) {
+        return m_secrets->write(name, secret.toUtf8());
+    };
+    m_userStore = std::make_unique<StoreUserLink>(PersistenceController::shared());
+    AppContext::shared().setUserStore(m_userStore.get());
 }
 
 void DesktopShell::installLog()

@@ -11,6 +11,7 @@ class AppDelegate;
 class DesktopColorScheme;
 class KeychainSecretStore;
 class ShellManagers;
+class StoreUserLink;
 class SingleInstance;
 class UnixSignalWatcher;
 class XdgAutostartEntry;
@@ -34,6 +35,7 @@ public:
     static QString urlFromArguments(const QStringList &arguments);
 
 private:
+    void openStore();
     void installLog();
     void connectAppearance();
     void start();
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<XdgAutostartEntry> m_autostart;
     std::unique_ptr<KeychainSecretStore> m_secrets;
     std::unique_ptr<ShellManagers> m_managers;
+    std::unique_ptr<StoreUserLink> m_userStore;
     AppDelegate *m_delegate = nullptr;
     DesktopColorScheme *m_colorScheme = nullptr;
     AnalyticsUploader *m_uploader = nullptr;

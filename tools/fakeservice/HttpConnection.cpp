@@ -86,13 +86,14 @@ void HttpConnection::send(const FakeResponse &response)
         }
         if (!hasType)
             head += "Content-Type: text/plain; charset=utf-8\r\n";
-        head += "Connection: close\r\n";
         if (m_response.parts.isEmpty()) {
+            head += "Connection: close\r\n";
             head += "Content-Length: " + QByteArray::number(m_response.body.size()) + "\r\n\r\n";
             m_socket->write(head + m_response.body);
             finish();
             return;
         }
+        // No "Connection: close" here: with it, the client may take a cut-off stream for a complete one.
         head += "Transfer-Encoding: chunked\r\n\r\n";
         m_socket->write(head);
         m_socket->flush();
@@ -109,8 +110,10 @@ void HttpConnection::writePart(int index)
     if (!m_socket)
         return;
     if (m_response.abortAfterParts >= 0 && index >= m_response.abortAfterParts) {
-        m_socket->flush();
-        m_socket->abort();
+        // Announce a chunk and close before its bytes: the client sees the body cut off mid-chunk,
+        // after every earlier chunk has reached it.
+        m_socket->write("400\r\n");
+        m_socket->disconnectFromHost();
         return;
     }
     if (index >= m_response.parts.size()) {

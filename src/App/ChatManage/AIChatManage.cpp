@@ -4,7 +4,7 @@
 #include "App/ChatManage/ChatCompletionRequest.h"
 #include "App/ChatManage/ChatLog.h"
 #include "App/ChatManage/ChatPromptLanguage.h"
-#include "App/ChatManage/ChatState.h"
+#include "App/ChatManage/ChatStatus.h"
 #include "App/Context/SerialQueue.h"
 #include "App/Context/SettingsKeys.h"
 #include "App/Context/UserDefaultHelper.h"
@@ -117,7 +117,7 @@ void AIChatManage::record(const Send &request)
 {
     m_lastSendModel.clear();
     for (AIDataChatPeople *recipient : request.chatRecipient)
-        m_lastSendModel.append(ChatModel::typeForModelName(recipient ? recipient->modelName() : QString()));
+        m_lastSendModel.append(chatModelType(recipient ? recipient->modelName() : QString()));
     m_currentSessions.append(request.session->id());
 }
 
@@ -216,7 +216,7 @@ void AIChatManage::sendMessage(const QString &text, AIDataChatSession *session,
 
 void AIChatManage::beginTurn(AIDataChatSession *session)
 {
-    session->setChatStatus(ChatState::sending);
+    session->setChatStatus(ChatStatus::sending);
     if (AIDataContact *recipient = session->chatRecipient())
         recipient->setRecentChatTime(now());
     session->setModifyTime(now());
@@ -258,7 +258,7 @@ AIChatManage::AnswerMap AIChatManage::addWaitingAnswers(AIDataChatSession *sessi
         if (answers.contains(model))
             continue;
         AIDataChatMessage *answer = newMessage(m_store->viewContext(), ChatSourceObj::SourceType::other);
-        answer->setChatStatus(ChatState::waitReceive);
+        answer->setChatStatus(ChatStatus::waitReceive);
         answer->setRelatedRecipient(recipient);
         session->addMessagesObject(answer);
         if (question)
@@ -275,7 +275,7 @@ void AIChatManage::storeSend(PendingSend pending, const std::optional<Question> 
     AIDataChatSession *session = pending.request.session;
     beginTurn(session);
     AIDataChatMessage *asked = question ? insertQuestion(session, *question) : pending.request.searchObj;
-    session->setChatStatus(ChatState::receiving);
+    session->setChatStatus(ChatStatus::receiving);
     const AnswerMap answers = addWaitingAnswers(session, asked, pending.request.chatRecipient);
     m_store->viewContext()->saveData();
     StreamOptions options{false, false, std::nullopt, true};
@@ -421,7 +421,7 @@ void AIChatManage::stopGenerating(AIDataChatSession *session)
     for (const std::function<void()> &cancel : cancels)
         cancelAnswer(cancel, session);
     m_cancelBlocks.remove(sessionId);
-    session->setChatStatus(ChatState::none);
+    session->setChatStatus(ChatStatus::none);
 }
 
 void AIChatManage::cancelAnswer(const std::function<void()> &cancel, AIDataChatSession *session)
@@ -430,11 +430,12 @@ void AIChatManage::cancelAnswer(const std::function<void()> &cancel, AIDataChatS
     if (!messages.isEmpty()) {
         const auto receiving =
             std::find_if(messages.cbegin(), messages.cend(), [](AIDataChatMessage *message) {
-                return ChatState::read(message->chatStatus()) == ChatState::receiving;
+                return ChatStatus::read(message->chatStatus()) == ChatStatus::receiving;
             });
         const QString cid = session->myAipCid();
+        // The reply is looked at by nobody; the handler only sends the report.
         if (receiving != messages.cend() && !cid.isEmpty())
-            AINetwork::markUserStop(m_transport, cid, (*receiving)->messageId());
+            AINetwork::markUserStop(cid, (*receiving)->messageId())->response(this, [](const auto &) {});
     }
     cancel();
 }
@@ -466,7 +467,7 @@ void AIChatManage::storeReAnswer(PendingSend pending, StreamOptions options)
     AIDataChatSession *session = pending.request.session;
     AIDataChatMessage *question = pending.request.searchObj;
     beginTurn(session);
-    session->setChatStatus(ChatState::receiving);
+    session->setChatStatus(ChatStatus::receiving);
     const AnswerMap answers = addWaitingAnswers(session, question, pending.request.chatRecipient);
     m_store->viewContext()->saveData();
     scheduleStart(pending, question ? question->objectID() : ObjectId(), answers, options);
@@ -479,7 +480,7 @@ void AIChatManage::postLocalAnswer(const Send &request)
         return;
     ManagedObjectContext *view = m_store->viewContext();
     AIDataChatMessage *answer = newMessage(view, ChatSourceObj::SourceType::other);
-    answer->setChatStatus(ChatState::waitReceive);
+    answer->setChatStatus(ChatStatus::waitReceive);
     answer->setMessage(QString());
     answer->setMessageFormat(1);
     session->addMessagesObject(answer);
@@ -507,10 +508,10 @@ void AIChatManage::completeLocalAnswer(ObjectId answerId, ObjectId sessionObject
     ManagedObjectContext *view = m_store->viewContext();
     if (auto *answer = view->object<AIDataChatMessage>(answerId)) {
         answer->setMessage(text);
-        answer->setChatStatus(ChatState::receiveComplete);
+        answer->setChatStatus(ChatStatus::receiveComplete);
     }
     if (auto *session = view->object<AIDataChatSession>(sessionObject))
-        session->setChatStatus(ChatState::none);
+        session->setChatStatus(ChatStatus::none);
     view->saveData();
     m_currentSessions.removeAll(sessionId);
 }
@@ -520,18 +521,18 @@ void AIChatManage::failPendingAnswers(AIDataChatSession *session)
     if (!session || m_currentSessions.contains(session->id()))
         return;
     for (AIDataChatMessage *message : session->messages()) {
-        const QString status = ChatState::read(message->chatStatus());
-        if (status == ChatState::waitReceive) {
-            message->setChatStatus(ChatState::none);
+        const QString status = ChatStatus::read(message->chatStatus());
+        if (status == ChatStatus::waitReceive) {
+            message->setChatStatus(ChatStatus::none);
             message->setIsError(true);
             message->setMessage(tr("Something went wrong, please try again"));
-        } else if (status == ChatState::receiving) {
+        } else if (status == ChatStatus::receiving) {
             // Cut off when the program stopped: the text so far stays, complete as it
             // is.
-            message->setChatStatus(ChatState::receiveComplete);
+            message->setChatStatus(ChatStatus::receiveComplete);
         }
     }
     // A session left busy by a program that stopped mid-answer is idle again.
-    if (session->chatStatus() == ChatState::sending || session->chatStatus() == ChatState::receiving)
-        session->setChatStatus(ChatState::none);
+    if (session->chatStatus() == ChatStatus::sending || session->chatStatus() == ChatStatus::receiving)
+        session->setChatStatus(ChatStatus::none);
 }

@@ -2,7 +2,7 @@
 
 #include "App/ChatManage/AIChatMessage.h"
 #include "App/ChatManage/ChatCompletionRequest.h"
-#include "App/Coredata/ChatModelType.h"
+#include "App/ChatManage/ChatModelType.h"
 #include "App/Coredata/ObjectId.h"
 #include "App/Network/CompletionTextResultTextModel.h"
 #include "App/Network/CompletionTransport.h"

@@ -1,7 +1,7 @@
 #include "App/ChatManage/ChatAnswerWriter.h"
 
 #include "App/ChatManage/ChatLog.h"
-#include "App/ChatManage/ChatState.h"
+#include "App/ChatManage/ChatStatus.h"
 #include "App/Context/SerialQueue.h"
 #include "App/Coredata/AIDataChatMessage.h"
 #include "App/Coredata/AIDataChatPeople.h"
@@ -151,7 +151,7 @@ void ChatAnswerWriter::writeStreamResult(QList<AIChatMessage> values)
         if (recipient)
             recipient->setRecentChatTime(now());
         session->setModifyTime(now());
-        session->setChatStatus(ChatState::none);
+        session->setChatStatus(ChatStatus::none);
         if (m_finished)
             m_finished(m_sessionId);
     }
@@ -171,7 +171,7 @@ void ChatAnswerWriter::applyStreamMessage(AIDataChatSession *session, const Obje
 void ChatAnswerWriter::applyToAnswer(AIDataChatMessage *answer, const AIChatMessage &value)
 {
     if (value.done())
-        answer->setChatStatus(ChatState::receiveComplete);
+        answer->setChatStatus(ChatStatus::receiveComplete);
     // Kept so that a stop report can name the answer.
     if (value.serviceMessageId && answer->messageId().isEmpty())
         answer->setMessageId(*value.serviceMessageId);
@@ -180,7 +180,7 @@ void ChatAnswerWriter::applyToAnswer(AIDataChatMessage *answer, const AIChatMess
         answer->setSearchSnippets(snippetsText(value.searchSnippets));
     }
     if (!value.text.isEmpty()) {
-        answer->setChatStatus(value.done() ? ChatState::receiveComplete : ChatState::receiving);
+        answer->setChatStatus(value.done() ? ChatStatus::receiveComplete : ChatStatus::receiving);
         answer->setMessage(value.text);
         return;
     }
@@ -208,7 +208,7 @@ void ChatAnswerWriter::insertAnswer(AIDataChatSession *session, const AIChatMess
     } else {
         answer->setMessage(value.text);
     }
-    answer->setChatStatus(value.done() ? ChatState::receiveComplete : ChatState::receiving);
+    answer->setChatStatus(value.done() ? ChatStatus::receiveComplete : ChatStatus::receiving);
     answer->setMessageId(value.messageId.value_or(newId()));
     answer->setId(newId());
     answer->setCreationTime(now());

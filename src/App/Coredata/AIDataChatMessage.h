@@ -1,7 +1,6 @@
 #pragma once
 
 #include "App/Coredata/ChatSourceObj.h"
-#include "App/Coredata/ChatStatus.h"
 #include "App/Coredata/EntityDescription.h"
 #include "App/Coredata/FetchRequest.h"
 #include "App/Coredata/ManagedObject.h"
@@ -80,9 +79,6 @@ public:
     QList<AIDataChatMessage *> anwsers() const;
     void addAnwsersObject(AIDataChatMessage *value);
     void removeAnwsersObject(AIDataChatMessage *value);
-
-    std::optional<ChatStatus> status() const { return ChatStatusText::fromRawValue(chatStatus()); }
-    void setStatus(ChatStatus status) { setChatStatus(ChatStatusText::rawValue(status)); }
 
     // The messages of `session` in the order they were made.
     static FetchRequest fetchRequestForSession(const AIDataChatSession *session);

@@ -1,6 +1,5 @@
 #include "App/Coredata/AIDataChatPeople.h"
 #include "App/Coredata/AIUser.h"
-#include "App/Coredata/ChatModelType.h"
 #include "App/Coredata/LooseJson.h"
 #include "App/Coredata/StoreEnvironment.h"
 #include "App/Coredata/StoreFunctions.h"
@@ -102,10 +101,10 @@ void AIDataChatPeople::removeInGroupsObject(AIDataChatGroup *value)
 QString AIDataChatPeople::modelName() const
 {
     const QVariant stored = value(QStringLiteral("chatModel"));
-    if (stored.isNull() || stored.toString() == ChatModel::legacyGpt3)
-        return ChatModel::gpt35ModelName;
-    if (stored.toString() == ChatModel::legacyGpt4)
-        return ChatModel::gpt4ModelName;
+    if (stored.isNull() || stored.toString() == AIDataChatPeople::legacyGpt3Name)
+        return AIDataChatPeople::gpt35ModelName;
+    if (stored.toString() == AIDataChatPeople::legacyGpt4Name)
+        return AIDataChatPeople::gpt4ModelName;
     return stored.toString();
 }
 
@@ -208,12 +207,12 @@ AIDataChatPeople *AIDataChatPeople::createDefaultRobots(ManagedObjectContext *co
     if (bot->peopleType()->chatbotType() == PeopleObj::ChatbotType::chatAIBot)
         bot->setTop(true);
     static const QList<QPair<QString, QString>> modelBots = {
-        {QStringLiteral("1001"), ChatModel::gpt4ModelName},
-        {QStringLiteral("1002"), ChatModel::claudeInstantModelName},
-        {QStringLiteral("1003"), ChatModel::claude2ModelName},
-        {QStringLiteral("1004"), ChatModel::bardModelName},
-        {QStringLiteral("1005"), ChatModel::gpt35ModelName}};
-    bot->setChatModel(ChatModel::gpt35ModelName);
+        {QStringLiteral("1001"), AIDataChatPeople::gpt4ModelName},
+        {QStringLiteral("1002"), AIDataChatPeople::claudeInstantModelName},
+        {QStringLiteral("1003"), AIDataChatPeople::claude2ModelName},
+        {QStringLiteral("1004"), AIDataChatPeople::bardModelName},
+        {QStringLiteral("1005"), AIDataChatPeople::gpt35ModelName}};
+    bot->setChatModel(AIDataChatPeople::gpt35ModelName);
     for (const auto &[localId, model] : modelBots) {
         if (bot->localId() == localId) {
             bot->setChatModel(model);

@@ -86,6 +86,14 @@ public:
     void removeInGroupsObject(AIDataChatGroup *value);
 
     static inline const QString defaultRobotLocalId = QStringLiteral("1000");
+    static inline const QString gpt35ModelName = QStringLiteral("gpt-3.5");
+    static inline const QString gpt4ModelName = QStringLiteral("gpt-4");
+    static inline const QString claudeInstantModelName = QStringLiteral("claude-instant");
+    static inline const QString claude2ModelName = QStringLiteral("claude2");
+    static inline const QString bardModelName = QStringLiteral("bard");
+    // Older display names that stored bots may still hold as chatModel.
+    static inline const QString legacyGpt3Name = QStringLiteral("GPT-3.5");
+    static inline const QString legacyGpt4Name = QStringLiteral("GPT-4.0");
 
     AIDataChatPeople *defaultRobot() const override { return const_cast<AIDataChatPeople *>(this); }
     // The model name sent for this bot: "gpt-3.5" when none is stored; older display names mapped.

@@ -2,7 +2,6 @@
 #include "App/Coredata/AIDataChatGroup.h"
 #include "App/Coredata/AIDataChatMessage.h"
 #include "App/Coredata/AIDataChatPeople.h"
-#include "App/Coredata/ChatModelType.h"
 #include "App/Coredata/LooseJson.h"
 #include "App/Coredata/StoreEnvironment.h"
 #include "App/Coredata/StoreFunctions.h"
@@ -142,7 +141,7 @@ void AIDataContact::convertLegacyBotToGroup(ManagedObjectContext *context, const
     AIDataChatPeople *answerer = bot;
     if (legacy->value(QStringLiteral("chatModel")).isNull()) {
         answerer = bot;
-    } else if (legacy->chatModel() == ChatModel::legacyGpt4) {
+    } else if (legacy->chatModel() == AIDataChatPeople::legacyGpt4Name) {
         answerer = nullptr;
         for (AIDataChatPeople *member : group->people()) {
             if (member->localId() == QLatin1String("1001"))

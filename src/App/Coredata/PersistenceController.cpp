@@ -9,6 +9,7 @@
 #include "App/Coredata/StoreEnvironment.h"
 #include "App/Coredata/StoreFunctions.h"
 #include "App/Coredata/StoreLog.h"
+#include "App/Coredata/StoreUserLink.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -2,13 +2,11 @@
 
 #include "App/Context/SerialQueue.h"
 
+#include "StreamLog.h"
 #include <QCoreApplication>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-
-Q_LOGGING_CATEGORY(lcCompletionStream, "orbel.network")
 
 namespace AINetwork {
 
@@ -108,7 +106,7 @@ void CompletionStream::end(const StreamParser::End &end)
     if (m_ended)
         return;
     m_ended = true;
-    qCInfo(lcCompletionStream) << "completion stream ended:" << int(end.kind) << end.code;
+    qCInfo(lcStream) << "completion stream ended:" << int(end.kind) << end.code;
     if (m_transport.endCheck) {
         m_transport.endCheck(end.kind == End::Kind::Finished ? std::nullopt
                                                              : std::optional(StreamParser::endError(end)));
@@ -142,7 +140,7 @@ CompletionStream *streamRequest(const QStringList &models, const CompletionText:
 {
     const QByteArray body = QJsonDocument(parameter.toJson()).toJson(QJsonDocument::Compact);
     if (transport.logRequests)
-        qCDebug(lcCompletionStream).noquote() << "completion request" << QString::fromUtf8(body);
+        qCDebug(lcStream).noquote() << "completion request" << QString::fromUtf8(body);
     auto *stream = new CompletionStream(models, std::move(responseStream), transport);
     stream->start(transport.url(QStringLiteral("v1/completion/text")), body);
     return stream;

@@ -1,6 +1,7 @@
 #include "CompletionTextRequestModal.h"
 
-#include "CompletionAppInfo.h"
+#include "App/Network/PublicConfigure.h"
+#include "App/Network/ServiceSenders.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
@@ -17,9 +18,9 @@ void insertWhenSet(QJsonObject &object, const QString &key, const std::optional<
 } // namespace
 
 RequestModal::RequestModal()
-    : appName(CompletionAppInfo::appName())
+    : appName(AINetwork::appName())
     , m_tzName(QString::fromUtf8(QTimeZone::systemTimeZoneId()))
-    , m_appVersion(CompletionAppInfo::appVersion())
+    , m_appVersion(Network::PublicConfigure::shared().appVersion())
 {}
 
 QJsonObject RequestModal::toJson() const

@@ -1,6 +1,7 @@
 #include "ConversationUploadRequest.h"
 
-#include "CompletionAppInfo.h"
+#include "App/Network/PublicConfigure.h"
+#include "App/Network/ServiceSenders.h"
 
 #include <QJsonArray>
 
@@ -15,8 +16,8 @@ QJsonObject Message::toJson() const
 }
 
 RequestModal::RequestModal()
-    : appName(CompletionAppInfo::appName())
-    , appVersion(CompletionAppInfo::appVersion())
+    : appName(AINetwork::appName())
+    , appVersion(Network::PublicConfigure::shared().appVersion())
 {}
 
 QJsonObject RequestModal::toJson() const

@@ -1,62 +1,57 @@
 #include "ConversationUploadResult.h"
 
-#include "StreamJson.h"
+#include "App/Network/JsonReader.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-
-#include <cmath>
 
 namespace AINetwork::ConversationUpload {
 
 namespace {
-bool readString(const QJsonObject &object, const char *key, QString &out)
+template <class T> std::optional<T> finish(const JsonReader &reader, T value, QString *why)
 {
-    const QJsonValue value = object.value(QLatin1String(key));
-    if (!value.isString())
-        return false;
-    out = value.toString();
-    return true;
+    if (reader.ok())
+        return value;
+    if (why)
+        *why = reader.error();
+    return std::nullopt;
 }
 } // namespace
 
-std::optional<ResultMessage> ResultMessage::fromJson(const QJsonObject &object)
+std::optional<ResultMessage> ResultMessage::fromJson(const QJsonValue &value, QString *why)
 {
+    JsonReader reader(value.toObject(), QStringLiteral("conversation message"));
+    if (!value.isObject())
+        reader.fail(QStringLiteral("not an object"));
     ResultMessage message;
-    const QJsonValue time = object.value(QLatin1String("create_time"));
-    if (!time.isDouble() || time.toDouble() != std::trunc(time.toDouble()))
-        return std::nullopt;
-    message.createTime = static_cast<qint64>(time.toDouble());
-    if (!readString(object, "client_message_id", message.clientMessageId) ||
-        !readString(object, "content", message.content) || !readString(object, "id", message.id) ||
-        !readString(object, "role", message.role))
-        return std::nullopt;
-    return message;
+    message.clientMessageId = reader.string(QStringLiteral("client_message_id"));
+    message.content = reader.string(QStringLiteral("content"));
+    message.createTime = reader.int64(QStringLiteral("create_time"));
+    message.id = reader.string(QStringLiteral("id"));
+    message.role = reader.string(QStringLiteral("role"));
+    return finish(reader, message, why);
 }
 
-std::optional<ResultModal> ResultModal::fromJson(const QJsonObject &object)
+std::optional<ResultModal> ResultModal::fromJson(const QJsonValue &value, QString *why)
 {
+    JsonReader reader(value.toObject(), QStringLiteral("conversation upload"));
+    if (!value.isObject())
+        reader.fail(QStringLiteral("not an object"));
     ResultModal result;
-    const QJsonValue messages = object.value(QLatin1String("messages"));
-    if (!readString(object, "cid", result.cid) || !readString(object, "share_key", result.shareKey) ||
-        !messages.isArray())
-        return std::nullopt;
-    for (const QJsonValue &value : messages.toArray()) {
-        const std::optional<ResultMessage> message = ResultMessage::fromJson(value.toObject());
-        if (!message)
-            return std::nullopt;
+    result.cid = reader.string(QStringLiteral("cid"));
+    result.shareKey = reader.string(QStringLiteral("share_key"));
+    const QJsonValue messages = value.toObject().value(QLatin1String("messages"));
+    if (!messages.isArray())
+        reader.fail(QStringLiteral("\"messages\" is not a list"));
+    for (const QJsonValue &item : messages.toArray()) {
+        QString itemWhy;
+        const std::optional<ResultMessage> message = ResultMessage::fromJson(item, &itemWhy);
+        if (!message) {
+            reader.fail(itemWhy);
+            break;
+        }
         result.messages.append(*message);
     }
-    return result;
-}
-
-std::optional<ResultModal> ResultModal::fromReply(const QByteArray &body)
-{
-    const QJsonObject envelope = QJsonDocument::fromJson(body).object();
-    if (!StreamJson::integer(envelope.value(QLatin1String("code"))) ||
-        !envelope.value(QLatin1String("msg")).isString() || !envelope.value(QLatin1String("data")).isObject())
-        return std::nullopt;
-    return fromJson(envelope.value(QLatin1String("data")).toObject());
+    return finish(reader, result, why);
 }
 
 } // namespace AINetwork::ConversationUpload

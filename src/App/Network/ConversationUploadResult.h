@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -17,19 +17,18 @@ struct ResultMessage
     QString id;
     QString role;
 
-    static std::optional<ResultMessage> fromJson(const QJsonObject &object);
+    static std::optional<ResultMessage> fromJson(const QJsonValue &value, QString *why = nullptr);
 };
 
-// The "data" of the upload's reply. Every key is required; one bad message fails the whole reply.
+// The "data" of the upload's reply (decode the reply with `AINetwork::ResultModal<ResultModal>`). Every key
+// is required; one bad message fails the whole reply.
 struct ResultModal
 {
     QString cid;
     QList<ResultMessage> messages;
     QString shareKey;
 
-    static std::optional<ResultModal> fromJson(const QJsonObject &object);
-    // Decodes the whole reply envelope ("code", "data", "msg"; "data" required).
-    static std::optional<ResultModal> fromReply(const QByteArray &body);
+    static std::optional<ResultModal> fromJson(const QJsonValue &value, QString *why = nullptr);
 };
 
 } // namespace AINetwork::ConversationUpload

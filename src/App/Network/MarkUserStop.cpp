@@ -1,19 +1,14 @@
 #include "MarkUserStop.h"
 
-#include "CompletionAppInfo.h"
-
-#include <QJsonDocument>
-#include <QLoggingCategory>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-
-Q_LOGGING_CATEGORY(lcMarkUserStop, "orbel.network")
+#include "App/Network/PublicConfigure.h"
+#include "App/Network/ServiceAddress.h"
+#include "App/Network/ServiceSenders.h"
 
 namespace AINetwork {
 
 MarkUserStop::RequestModal::RequestModal(const QString &cid, const QString &mid)
-    : appVersion(CompletionAppInfo::appVersion())
-    , appName(CompletionAppInfo::appName())
+    : appVersion(Network::PublicConfigure::shared().appVersion())
+    , appName(AINetwork::appName())
     , cid(cid)
     , mid(mid)
 {}
@@ -26,23 +21,10 @@ QJsonObject MarkUserStop::RequestModal::toJson() const
             {QStringLiteral("mid"), mid}};
 }
 
-void markUserStop(const CompletionTransport &transport, const QString &cid, const QString &mid)
+std::shared_ptr<ServiceRequest> markUserStop(const QString &cid, const QString &mid)
 {
-    QNetworkRequest request(transport.url(QStringLiteral("v1/completion/mark-user-stop")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QByteArray body =
-        QJsonDocument(MarkUserStop::RequestModal(cid, mid).toJson()).toJson(QJsonDocument::Compact);
-    QNetworkAccessManager *manager = transport.manager;
-    transport.prepareThen(
-        request, manager,
-        [manager, body](const std::optional<QNetworkRequest> &prepared, const StreamError &failure) {
-            if (!prepared) {
-                qCWarning(lcMarkUserStop) << "mark-user-stop not sent:" << failure.code;
-                return;
-            }
-            QNetworkReply *reply = manager->post(*prepared, body);
-            QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-        });
+    return request(serviceURL(QStringLiteral("v1/completion/mark-user-stop")), QByteArrayLiteral("POST"),
+                   MarkUserStop::RequestModal(cid, mid).toJson());
 }
 
 } // namespace AINetwork

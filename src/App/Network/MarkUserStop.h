@@ -1,9 +1,11 @@
 #pragma once
 
-#include "CompletionTransport.h"
+#include "App/Network/ServiceRequest.h"
 
 #include <QJsonObject>
 #include <QString>
+
+#include <memory>
 
 namespace AINetwork {
 
@@ -21,8 +23,9 @@ struct RequestModal
 };
 } // namespace MarkUserStop
 
-// Tells the service that the user stopped the answer `mid` of the conversation `cid`. The reply is
-// not read.
-void markUserStop(const CompletionTransport &transport, const QString &cid, const QString &mid);
+// Tells the service that the user stopped the answer `mid` of the conversation `cid`: a POST through the
+// generic sender (common headers, shared interceptors, shared reply check). Sent once a handler is attached;
+// the reply carries nothing the program reads.
+std::shared_ptr<ServiceRequest> markUserStop(const QString &cid, const QString &mid);
 
 } // namespace AINetwork

@@ -3,12 +3,10 @@
 #include "StreamJson.h"
 #include "StreamMessages.h"
 
+#include "StreamLog.h"
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QLoggingCategory>
 #include <QUuid>
-
-Q_LOGGING_CATEGORY(lcStreamParser, "orbel.network")
 
 namespace AINetwork {
 
@@ -139,7 +137,7 @@ StreamParser::Update StreamParser::readEvents(QByteArrayView text, const QList<Q
     if (anyPayload && lastPayloadEndsStream)
         return update;
     if (!anyPayload) {
-        qCDebug(lcStreamParser) << "stream chunk without events," << text.size() << "bytes";
+        qCDebug(lcStream) << "stream chunk without events," << text.size() << "bytes";
         failAll({kBrokenText, kNoCode});
         update.notify = true;
         return update;
@@ -157,7 +155,7 @@ StreamParser::Update StreamParser::readEvents(QByteArrayView text, const QList<Q
     const std::optional<int> code = StreamJson::integer(reply.value(QLatin1String("code")));
     const QJsonValue msg = reply.value(QLatin1String("msg"));
     const StreamError error = errorFor(code, msg.isString() ? std::optional(msg.toString()) : std::nullopt);
-    qCDebug(lcStreamParser) << "stream error reply, code" << error.code;
+    qCDebug(lcStream) << "stream error reply, code" << error.code;
     update.serviceCodes.append(code.value_or(0));
     failAll(error);
     update.notify = true;
@@ -167,7 +165,7 @@ StreamParser::Update StreamParser::readEvents(QByteArrayView text, const QList<Q
 void StreamParser::applyPiece(const ResultModel &piece, Update &update)
 {
     if (!piece.chat_model) {
-        qCDebug(lcStreamParser) << "stream piece without a chat model";
+        qCDebug(lcStream) << "stream piece without a chat model";
         return;
     }
     ResultTextModel *slot = slotFor(*piece.chat_model);
@@ -175,7 +173,7 @@ void StreamParser::applyPiece(const ResultModel &piece, Update &update)
         slot->done = true;
 
     if (piece.code.value_or(0) != 0) {
-        qCDebug(lcStreamParser) << "stream error piece, code" << *piece.code;
+        qCDebug(lcStream) << "stream error piece, code" << *piece.code;
         if (slot) {
             slot->error = errorFor(piece.code, piece.msg);
             slot->done = true;

@@ -1,6 +1,6 @@
 #include "ChatEngineFixture.h"
 
-#include "App/ChatManage/ChatState.h"
+#include "App/ChatManage/ChatStatus.h"
 #include "App/Network/ServerErrorCode.h"
 
 #include <QElapsedTimer>
@@ -102,7 +102,7 @@ private:
 
     void waitIdle(AIDataChatSession *session)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(session->chatStatus() == ChatState::none &&
+        QTRY_VERIFY_WITH_TIMEOUT(session->chatStatus() == ChatStatus::none &&
                                      !chat.engine->currentSessions().contains(session->id()),
                                  kWaitMs);
     }
@@ -142,8 +142,8 @@ private Q_SLOTS:
         QVERIFY(question);
         QCOMPARE(question->message(), QStringLiteral("hello"));
         QCOMPARE(session->name(), QStringLiteral("hello"));
-        QCOMPARE(statuses(question->anwsers()), QStringList(3, ChatState::waitReceive));
-        QCOMPARE(session->chatStatus(), ChatState::receiving);
+        QCOMPARE(statuses(question->anwsers()), QStringList(3, ChatStatus::waitReceive));
+        QCOMPARE(session->chatStatus(), ChatStatus::receiving);
 
         QTRY_VERIFY_WITH_TIMEOUT(!published.isEmpty(), kWaitMs);
         // At the start the question alone is published.
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(published.first().first().sourceType() == AIChatMessage::SourceType::me);
         QVERIFY(published.first().first().done());
 
-        QTRY_VERIFY_WITH_TIMEOUT(session->chatStatus() == ChatState::none, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(session->chatStatus() == ChatStatus::none, kWaitMs);
         QVERIFY(chat.engine->currentSessions().contains(session->id()));
         waitIdle(session);
         QVERIFY(!chat.engine->cancelBlocks().contains(session->id()));
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QVERIFY(delays.size() > 1 && delays.count(300) == delays.size() - 1);
 
         QCOMPARE(chat.completionBodies().size(), 1);
-        QCOMPARE(statuses(question->anwsers()), QStringList(3, ChatState::receiveComplete));
+        QCOMPARE(statuses(question->anwsers()), QStringList(3, ChatStatus::receiveComplete));
         for (AIDataChatMessage *answer : question->anwsers()) {
             QCOMPARE(answer->message(), QStringLiteral("Here is what the fake service says to: hello"));
             QVERIFY(!answer->isError());
@@ -227,7 +227,7 @@ private Q_SLOTS:
         waitIdle(session);
         AIDataChatMessage *question = questionOf(session);
         QCOMPARE(question->anwsers().first()->message(), QStringLiteral("Hello"));
-        QCOMPARE(question->anwsers().first()->chatStatus(), ChatState::receiveComplete);
+        QCOMPARE(question->anwsers().first()->chatStatus(), ChatStatus::receiveComplete);
         QCOMPARE(question->messageId(), QStringLiteral("req-first"));
         QCOMPARE(chat.engine->messages()->first().text, QStringLiteral("Hello"));
 
@@ -262,7 +262,7 @@ private Q_SLOTS:
         const QList<AIDataChatMessage *> answers = questionOf(session)->anwsers();
         QCOMPARE(answers.size(), 1);
         QVERIFY(!answers.first()->isError());
-        QCOMPARE(answers.first()->chatStatus(), ChatState::receiveComplete);
+        QCOMPARE(answers.first()->chatStatus(), ChatStatus::receiveComplete);
     }
 
     void stopWhileWaiting()
@@ -276,7 +276,7 @@ private Q_SLOTS:
         chat.engine->send(send);
         QTRY_VERIFY_WITH_TIMEOUT(chat.engine->cancelBlocks().contains(session->id()), kWaitMs);
         chat.engine->stopGenerating(session);
-        QCOMPARE(session->chatStatus(), ChatState::none);
+        QCOMPARE(session->chatStatus(), ChatStatus::none);
         waitIdle(session);
         for (AIDataChatMessage *answer : questionOf(session)->anwsers()) {
             QVERIFY(answer->isError());
@@ -298,7 +298,7 @@ private Q_SLOTS:
         AIDataChatMessage *answer = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             (answer = answerFor(questionOf(session), bots.first()),
-             answer && answer->chatStatus() == ChatState::receiving && !session->myAipCid().isEmpty()),
+             answer && answer->chatStatus() == ChatStatus::receiving && !session->myAipCid().isEmpty()),
             kWaitMs);
         chat.engine->stopGenerating(session);
         waitIdle(session);
@@ -313,7 +313,7 @@ private Q_SLOTS:
         // The answer with text keeps it; the silent one is failed rather than left
         // empty.
         QCOMPARE(answer->message(), QStringLiteral("Partial"));
-        QCOMPARE(answer->chatStatus(), ChatState::receiveComplete);
+        QCOMPARE(answer->chatStatus(), ChatStatus::receiveComplete);
         QVERIFY(!answer->isError());
         AIDataChatMessage *silent = answerFor(questionOf(session), bots.last());
         QVERIFY(silent->isError());
@@ -388,14 +388,14 @@ private Q_SLOTS:
         AIDataChatMessage *answer = session->messages().value(0);
         QVERIFY(answer);
         QCOMPARE(answer->message(), QString());
-        QCOMPARE(answer->chatStatus(), ChatState::waitReceive);
+        QCOMPARE(answer->chatStatus(), ChatStatus::waitReceive);
         QCOMPARE(int(answer->messageFormat()), 1);
         QCOMPARE(session->name(), QStringLiteral("Hi there"));
         QVERIFY(chat.engine->currentSessions().contains(session->id()));
 
-        QTRY_COMPARE(answer->chatStatus(), ChatState::receiveComplete);
+        QTRY_COMPARE(answer->chatStatus(), ChatStatus::receiveComplete);
         QCOMPARE(answer->message(), greeting);
-        QCOMPARE(session->chatStatus(), ChatState::none);
+        QCOMPARE(session->chatStatus(), ChatStatus::none);
         QVERIFY(chat.engine->currentSessions().isEmpty());
     }
 
@@ -404,16 +404,16 @@ private Q_SLOTS:
         AIDataChatPeople *bot = chat.bot("gpt-4");
         AIDataChatSession *session = chat.session(bot);
         auto *stale = chat.view()->insert<AIDataChatMessage>();
-        stale->setChatStatus(ChatState::waitReceive);
+        stale->setChatStatus(ChatStatus::waitReceive);
         session->addMessagesObject(stale);
 
         chat.engine->postLocalAnswer(chat.request(session, "{}", {bot}));
         chat.engine->failPendingAnswers(session);
-        QCOMPARE(stale->chatStatus(), ChatState::waitReceive);
+        QCOMPARE(stale->chatStatus(), ChatStatus::waitReceive);
         QTRY_VERIFY(chat.engine->currentSessions().isEmpty());
 
         chat.engine->failPendingAnswers(session);
-        QCOMPARE(stale->chatStatus(), ChatState::none);
+        QCOMPARE(stale->chatStatus(), ChatStatus::none);
         QVERIFY(stale->isError());
         QCOMPARE(stale->message(), QStringLiteral("Something went wrong, please try again"));
     }
@@ -441,7 +441,7 @@ private Q_SLOTS:
         const QList<AIDataChatSession *> sessions = store.viewContext()->fetch<AIDataChatSession>();
         QCOMPARE(sessions.size(), 1);
         AIDataChatSession *session = sessions.first();
-        QCOMPARE(session->chatStatus(), ChatState::receiving);
+        QCOMPARE(session->chatStatus(), ChatStatus::receiving);
         AIDataChatMessage *question = questionOf(session);
         QVERIFY(question);
         QCOMPARE(question->message(), QStringLiteral("question"));
@@ -453,10 +453,10 @@ private Q_SLOTS:
         AIChatManage engine(&store, *chat.defaults,
                             AINetwork::serviceCompletionTransport(chat.streamQueue.get()));
         engine.failPendingAnswers(session);
-        QCOMPARE(session->chatStatus(), ChatState::none);
+        QCOMPARE(session->chatStatus(), ChatStatus::none);
         for (AIDataChatMessage *answer : question->anwsers()) {
             if (answer->message() == QLatin1String("Partial")) {
-                QCOMPARE(answer->chatStatus(), ChatState::receiveComplete);
+                QCOMPARE(answer->chatStatus(), ChatStatus::receiveComplete);
                 QVERIFY(!answer->isError());
             } else {
                 QVERIFY(answer->isError());

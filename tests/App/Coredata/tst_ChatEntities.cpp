@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "App/ChatManage/ChatModelType.h"
 #include "App/Context/AnalyticsSink.h"
 #include "App/Coredata/AIApiConfig.h"
 #include "App/Coredata/AIDataChatCategory.h"
@@ -8,7 +9,6 @@
 #include "App/Coredata/AIDataChatPeople.h"
 #include "App/Coredata/AIDataChatSession.h"
 #include "App/Coredata/AIUser.h"
-#include "App/Coredata/ChatModelType.h"
 #include "App/Coredata/StoreFunctions.h"
 
 #include <QSqlQuery>
@@ -174,9 +174,9 @@ private Q_SLOTS:
             bot->setChatModel(stored);
             QCOMPARE(bot->modelName(), expected);
         }
-        QCOMPARE(ChatModel::typeForModelName(QStringLiteral("claude-instant")), ChatModelType::claude);
-        QCOMPARE(ChatModel::typeForModelName(QStringLiteral("GPT-4.0")), ChatModelType::gpt4);
-        QCOMPARE(ChatModel::typeForModelName(QStringLiteral("Claude2")), ChatModelType::gpt3);
+        QCOMPARE(chatModelType(QStringLiteral("claude-instant")), ChatModelType::claude);
+        QCOMPARE(chatModelType(QStringLiteral("GPT-4.0")), ChatModelType::gpt4);
+        QCOMPARE(chatModelType(QStringLiteral("Claude2")), ChatModelType::gpt3);
 
         const QList<std::tuple<QString, QString, QString, qint64>> ids{
             {"1003", "x", "1003", 1003}, {"0", "17", "17", 17}, {"-4", "17", "17", 17},

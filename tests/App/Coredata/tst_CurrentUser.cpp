@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "App/ChatManage/ChatStatus.h"
 #include "App/Coredata/AIApiConfig.h"
 #include "App/Coredata/AIDataChatGroup.h"
 #include "App/Coredata/AIDataChatMessage.h"
@@ -7,6 +8,7 @@
 #include "App/Coredata/AIDataChatSession.h"
 #include "App/Coredata/AIUser.h"
 #include "App/Coredata/StoreFunctions.h"
+#include "App/Coredata/StoreUserLink.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -264,7 +266,7 @@ private Q_SLOTS:
                     message->setSession(session);
                     message->setMessage(QStringLiteral("m%1").arg(i));
                     message->setCreationTime(100 - i);
-                    message->setStatus(ChatStatus::receiveComplete);
+                    message->setChatStatus(ChatStatus::receiveComplete);
                     message->setSourceType(ChatSourceObj(ChatSourceObj::SourceType::other));
                 }
                 context.saveData();
@@ -282,10 +284,33 @@ private Q_SLOTS:
         for (ManagedObject *object : store.view()->execute(request)) {
             auto *message = static_cast<AIDataChatMessage *>(object);
             texts.append(message->message());
-            QCOMPARE(message->status(), std::optional<ChatStatus>(ChatStatus::receiveComplete));
+            QCOMPARE(message->chatStatus(), ChatStatus::receiveComplete);
             QCOMPARE(message->sourceType()->source(), ChatSourceObj::SourceType::other);
         }
         QCOMPARE(texts, (QStringList{"m2", "m1", "m0"}));
+    }
+
+    void shellSignInRecordsReachTheStore()
+    {
+        StoreFixture store;
+        store.useResource(fixtureResource());
+        StoreUserLink link(*store.controller);
+        QVERIFY(!link.currentUserRegisterType());
+        const auto record = SignInRecord::fromJson({{"id", "ACC-1"},
+                                                    {"email", "e@example.org"},
+                                                    {"phone", ""},
+                                                    {"avatar", ""},
+                                                    {"register_type", "oauth2"},
+                                                    {"nickname", "Nia"}});
+        QVERIFY(record);
+        bool done = false;
+        link.refreshUser(*record, [&done] { done = true; });
+        QVERIFY(done);
+        QCOMPARE(store.controller->currentUser()->name(), QStringLiteral("Nia"));
+        QCOMPARE(link.currentUserRegisterType(), std::optional<QString>(QStringLiteral("oauth2")));
+        link.setCurrentUserRegisterType(QStringLiteral("phone"));
+        link.saveData();
+        QVERIFY(!store.view()->hasChanges());
     }
 
     void failedUserFetchStillMergesBackgroundSaves()

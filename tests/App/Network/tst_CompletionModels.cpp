@@ -1,9 +1,12 @@
+#include "App/Network/CompletionEmpty.h"
 #include "App/Network/CompletionTextRequestModal.h"
 #include "App/Network/ConversationUploadRequest.h"
 #include "App/Network/ConversationUploadResult.h"
-#include "FakeServiceProcess.h"
+#include "App/Network/MarkUserStop.h"
+#include "App/Network/PublicConfigure.h"
+#include "App/Network/ResultModal.h"
+#include "ServiceTestSupport.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -18,8 +21,22 @@ using namespace AINetwork;
 class tst_CompletionModels : public QObject
 {
     Q_OBJECT
+    FakeServiceProcess m_fake;
+
 private Q_SLOTS:
-    void initTestCase() { QCoreApplication::setApplicationVersion(QStringLiteral("2.3.4")); }
+    void initTestCase()
+    {
+        QVERIFY(m_fake.start());
+        ServiceTestSupport::useFakeService(m_fake);
+    }
+
+    void init()
+    {
+        m_fake.reset();
+        ServiceTestSupport::resetClient(false); // app version "2.3.4"
+    }
+
+    void cleanupTestCase() { Network::PublicConfigure::shared().reset(); }
 
     void minimalRequestSendsOnlyTheAlwaysKeys()
     {
@@ -116,33 +133,58 @@ private Q_SLOTS:
         QFETCH(QJsonObject, data);
         QFETCH(bool, decodes);
         const QJsonObject envelope{{"code", 0}, {"data", data}, {"msg", "success"}};
-        QCOMPARE(ConversationUpload::ResultModal::fromReply(QJsonDocument(envelope).toJson()).has_value(),
+        QCOMPARE(ResultModal<ConversationUpload::ResultModal>::fromJson(QJsonDocument(envelope).toJson())
+                     .has_value(),
                  decodes);
     }
 
     void uploadToTheService()
     {
-        FakeServiceProcess fake;
-        QVERIFY(fake.start());
         ConversationUpload::RequestModal request;
         request.share = false;
         request.messages = {{QStringLiteral("q-1"), QStringLiteral("question"), QStringLiteral("user")},
                             {QStringLiteral("a-1"), QStringLiteral("answer"), QStringLiteral("assistant")}};
         QNetworkAccessManager manager;
-        QNetworkRequest post(fake.url(ConversationUpload::path()));
+        QNetworkRequest post(m_fake.url(ConversationUpload::path()));
         post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply *reply =
             manager.post(post, QJsonDocument(request.toJson()).toJson(QJsonDocument::Compact));
         QSignalSpy finished(reply, &QNetworkReply::finished);
         QVERIFY(finished.wait(5000));
-        const auto result = ConversationUpload::ResultModal::fromReply(reply->readAll());
+        const auto result = ResultModal<ConversationUpload::ResultModal>::fromJson(reply->readAll());
         reply->deleteLater();
         QVERIFY(result);
-        QVERIFY(!result->cid.isEmpty() && !result->shareKey.isEmpty());
-        QCOMPARE(result->messages.size(), 2);
-        QCOMPARE(result->messages.at(1).clientMessageId, QStringLiteral("a-1"));
-        QCOMPARE(result->messages.at(1).role, QStringLiteral("assistant"));
-        QVERIFY(result->messages.at(0).id != result->messages.at(1).id);
+        QVERIFY(!result->data.cid.isEmpty() && !result->data.shareKey.isEmpty());
+        QCOMPARE(result->data.messages.size(), 2);
+        QCOMPARE(result->data.messages.at(1).clientMessageId, QStringLiteral("a-1"));
+        QCOMPARE(result->data.messages.at(1).role, QStringLiteral("assistant"));
+        QVERIFY(result->data.messages.at(0).id != result->data.messages.at(1).id);
+    }
+
+    void markUserStopBody()
+    {
+        Network::PublicConfigure::shared().setHeader(QStringLiteral("Authorization"),
+                                                     QStringLiteral("token-1"));
+        QVERIFY(ServiceTestSupport::send(markUserStop(QStringLiteral("c1"), QStringLiteral("m-1"))));
+        const QList<QJsonObject> sent = m_fake.requestsTo(QStringLiteral("/v1/completion/mark-user-stop"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value("method").toString(), QStringLiteral("POST"));
+        QCOMPARE(sent.first().value("headers").toObject().value("authorization").toString(),
+                 QStringLiteral("token-1"));
+        QCOMPARE(QJsonDocument::fromJson(sent.first().value("body").toString().toUtf8()).object(),
+                 (QJsonObject{
+                     {"app_version", "2.3.4"}, {"app_name", "Kestrune_Mac"}, {"cid", "c1"}, {"mid", "m-1"}}));
+    }
+
+    void completionEmptyCarriesTheCommonFields()
+    {
+        QVERIFY(ServiceTestSupport::send(completionEmpty()));
+        const QList<QJsonObject> sent = m_fake.requestsTo(QStringLiteral("/v1/completion/empty"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value("method").toString(), QStringLiteral("GET"));
+        QCOMPARE(sent.first().value("query").toObject(), (QJsonObject{{"app_name", "Kestrune_Mac"},
+                                                                      {"app_version", "2.3.4"},
+                                                                      {"device_id", "device-under-test"}}));
     }
 };
 

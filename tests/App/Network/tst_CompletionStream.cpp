@@ -1,6 +1,5 @@
 #include "App/Context/SerialQueue.h"
 #include "App/Network/CompletionStream.h"
-#include "App/Network/MarkUserStop.h"
 #include "App/Network/StreamMessages.h"
 #include "FakeServiceProcess.h"
 #include "StreamTestData.h"
@@ -227,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(result.calls.size(), 1);
     }
 
-    void cancelAfterTextThenMarkStop()
+    void cancelAfterTextIsACleanStop()
     {
         const QByteArray stream = piece(QStringLiteral("gpt-3.5"), QStringLiteral("Partial")) +
                                   piece(QStringLiteral("gpt-3.5"), QStringLiteral(" rest"));
@@ -235,24 +234,12 @@ private Q_SLOTS:
                             {"body", QString::fromUtf8(stream)},
                             {"split_at", QJsonArray{int(stream.indexOf("data:", 10))}},
                             {"chunk_delay_ms", 3000}});
-        const CompletionTransport access = transport();
-        const Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), access,
+        const Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), transport(),
                                [](CompletionStream *stream, Run &progress) {
                                    QTRY_VERIFY_WITH_TIMEOUT(!progress.calls.isEmpty(), 5000);
                                    stream->cancel();
                                });
         QCOMPARE(result.finalAnswers(), QStringList{"gpt-3.5|Partial|c1|done|m-gpt-3.5|q-1"});
-
-        markUserStop(access, result.calls.last().first().cid, *result.calls.last().first().message_id);
-        QTRY_COMPARE(m_fake.requestsTo(QStringLiteral("/v1/completion/mark-user-stop")).size(), 1);
-        const QJsonObject sent = m_fake.requestsTo(QStringLiteral("/v1/completion/mark-user-stop")).first();
-        QCOMPARE(sent.value("headers").toObject().value("authorization").toString(),
-                 QStringLiteral("token-1"));
-        QCOMPARE(QJsonDocument::fromJson(sent.value("body").toString().toUtf8()).object(),
-                 (QJsonObject{{"app_version", MarkUserStop::RequestModal({}, {}).appVersion},
-                              {"app_name", "Kestrune_Mac"},
-                              {"cid", "c1"},
-                              {"mid", "m-gpt-3.5"}}));
     }
 
     void failuresBeforeTheReply()

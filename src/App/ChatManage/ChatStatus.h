@@ -3,7 +3,7 @@
 #include <QString>
 
 // The chat states kept as text in `chatStatus` of stored sessions and messages.
-namespace ChatState {
+namespace ChatStatus {
 inline const QString sending = QStringLiteral("sending");
 inline const QString waitReceive = QStringLiteral("waitReceive");
 inline const QString receiving = QStringLiteral("receiving");
@@ -18,4 +18,4 @@ inline QString read(const QString &stored)
         return stored;
     return none;
 }
-} // namespace ChatState
+} // namespace ChatStatus

@@ -1,0 +1,12 @@
+#include "CompletionEmpty.h"
+
+#include "App/Network/ServiceSenders.h"
+
+namespace AINetwork {
+
+std::shared_ptr<ServiceRequest> completionEmpty()
+{
+    return get(QStringLiteral("v1/completion/empty"));
+}
+
+} // namespace AINetwork
