@@ -203,10 +203,13 @@ void AIChatManage::sendMessage(const QString &text, AIDataChatSession *session,
     const PendingSend waiting = pending(request);
     std::optional<Question> question;
     if (!searchObj) {
-        question = Question{text,          prompt ? prompt->objectID() : ObjectId(),
-                            translateLang, quoteImageUrl,
-                            imageId,       forceOcr,
-                            quoteText};
+        question = Question{.text = text,
+                            .prompt = prompt ? prompt->objectID() : ObjectId(),
+                            .translateLang = translateLang,
+                            .quoteImageUrl = quoteImageUrl,
+                            .quoteImageId = imageId,
+                            .quoteImageOcr = forceOcr,
+                            .quoteText = quoteText};
     }
     m_store->viewContext()->perform([self = QPointer(this), waiting, question] {
         if (self)
