@@ -1,5 +1,6 @@
 #include "ViewComponents/DesktopShell.h"
 
+#include "App/ChatManage/AIChatManage.h"
 #include "App/Context/AnalyticsUploader.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/AppDelegate.h"
@@ -12,6 +13,7 @@
 #include "App/Coredata/PersistenceController.h"
 #include "App/Coredata/StoreEnvironment.h"
 #include "App/Coredata/StoreUserLink.h"
+#include "App/Network/ServiceCompletionTransport.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
@@ -87,6 +89,7 @@ DesktopShell::~DesktopShell()
     context.setManagers(nullptr);
     context.setSecretStore(nullptr);
     context.setUserStore(nullptr);
+    context.setChatManage(nullptr);
     context.setServiceClient(nullptr);
 }
 
@@ -138,8 +141,12 @@ void DesktopShell::openStore()
     StoreEnvironment::shared().storeSecret = [this](const QString &name, const QString &secret) {
         return m_secrets->write(name, secret.toUtf8());
     };
+    AppContext &context = AppContext::shared();
     m_userStore = std::make_unique<StoreUserLink>(PersistenceController::shared());
-    AppContext::shared().setUserStore(m_userStore.get());
+    context.setUserStore(m_userStore.get());
+    m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
+                                    AINetwork::serviceCompletionTransport(&context.queue()), this);
+    context.setChatManage(m_chatManage);
 }
 
 void DesktopShell::installLog()

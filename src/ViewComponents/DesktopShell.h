@@ -6,6 +6,7 @@
 #include <memory>
 
 class QApplication;
+class AIChatManage;
 class AnalyticsUploader;
 class AppDelegate;
 class DesktopColorScheme;
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<KeychainSecretStore> m_secrets;
     std::unique_ptr<ShellManagers> m_managers;
     std::unique_ptr<StoreUserLink> m_userStore;
+    AIChatManage *m_chatManage = nullptr;
     AppDelegate *m_delegate = nullptr;
     DesktopColorScheme *m_colorScheme = nullptr;
     AnalyticsUploader *m_uploader = nullptr;

@@ -47,6 +47,7 @@ AppContext::AppContext(UserDefaultHelper &defaults, QObject *parent)
     , m_managers(m_ownManagers.get())
     , m_deviceId(defaults.localStorage())
     , m_serial(std::make_unique<SerialQueue>(QStringLiteral("AppContext.Serial")))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("AppContext.queue")))
     , m_isProduction([] { return qEnvironmentVariableIsEmpty("ORBEL_SERVICE_URL"); })
 {
     speedAskTag.send(!defaults.localStorage().boolValue(SettingsKeys::moreItemTagClicked));

@@ -19,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class AIChatManage;
 class LoginItemSwitch;
 class LoginRecordStore;
 class SecretStore;
@@ -45,6 +46,11 @@ public:
     void setServiceClient(ServiceClientLink *client);
     void setUserStore(UserStoreLink *store);
     void setManagers(ShellManagers *managers);
+    // The chat engine, made by start-up once the store is open.
+    void setChatManage(AIChatManage *chatManage) { m_chatManage = chatManage; }
+    AIChatManage *chatManage() const { return m_chatManage; }
+    // The serial queue "AppContext.queue" on which streamed answers are read.
+    SerialQueue &queue() { return *m_queue; }
     // "Trusted" for the text tools: on Linux an X11 session with XTest and XInput2 (src/Platform).
     void setTrustCheck(std::function<bool()> isTrusted) { m_isTrusted = std::move(isTrusted); }
     bool isTrusted() const { return m_isTrusted && m_isTrusted(); }
@@ -172,6 +178,8 @@ private:
     Appearance m_appearance;
     DeviceId m_deviceId;
     std::unique_ptr<SerialQueue> m_serial;
+    std::unique_ptr<SerialQueue> m_queue;
+    AIChatManage *m_chatManage = nullptr;
     QList<Country> m_countrys;
     QHash<QString, Country> m_countryInfo;
     LoginItemSwitch *m_loginItem = nullptr;
