@@ -2,7 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 
 // Cost of handing one item of work to a serial queue and having it run.
 static void BM_SerialQueuePost(benchmark::State &state)
@@ -19,12 +18,3 @@ static void BM_SerialQueuePost(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * batch);
 }
 BENCHMARK(BM_SerialQueuePost)->Arg(1000);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -82,12 +82,3 @@ static void BM_GrowingAnswerSaves(benchmark::State &state)
     state.counters["text_kB"] = double(text.size() * 2) / 1024.0;
 }
 BENCHMARK(BM_GrowingAnswerSaves)->Iterations(2000)->Unit(benchmark::kMicrosecond);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -74,4 +74,3 @@ BENCHMARK(BM_StreamParser)
     ->ArgsProduct({{1024, 10 * 1024, 100 * 1024}, {4096, 1}})
     ->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
