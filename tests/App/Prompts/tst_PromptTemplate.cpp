@@ -1,5 +1,5 @@
 #include "App/Context/SettingsStore.h"
-#include "Pages/Prompts/PromptTemplate.h"
+#include "App/Prompts/PromptTemplate.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "Pages/Prompts/PromptTemplate.h"
+#include "App/Prompts/PromptTemplate.h"
 
 #include "App/Context/SettingsStore.h"
 
