@@ -14,6 +14,7 @@
 #include "App/Coredata/StoreEnvironment.h"
 #include "App/Coredata/StoreUserLink.h"
 #include "App/Network/ServiceCompletionTransport.h"
+#include "App/Prompts/PromptIcons.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
@@ -22,6 +23,7 @@
 #include "Platform/XdgAutostartEntry.h"
 #include "Platform/XdgPaths.h"
 #include "ViewComponents/AppPalette.h"
+#include "ViewTool/SchemeHandleModal.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -91,6 +93,7 @@ DesktopShell::~DesktopShell()
     context.setUserStore(nullptr);
     context.setChatManage(nullptr);
     context.setServiceClient(nullptr);
+    SchemeHandleModal::setPromptIconProvider({});
 }
 
 void DesktopShell::start()
@@ -147,6 +150,9 @@ void DesktopShell::openStore()
     m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
                                     AINetwork::serviceCompletionTransport(&context.queue()), this);
     context.setChatManage(m_chatManage);
+    // The chat page shows the icons of the current user's prompts.
+    SchemeHandleModal::setPromptIconProvider(
+        [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });
 }
 
 void DesktopShell::installLog()

@@ -7,6 +7,29 @@
 
 #include <QHash>
 #include <QTextBoundaryFinder>
+#include <QXmlStreamReader>
+
+namespace {
+// The SVG renderer opens files that an image element names; only references inside the document and
+// embedded data are let through.
+bool selfContained(const QByteArray &svg)
+{
+    QXmlStreamReader reader(svg);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        for (const QXmlStreamAttribute &attribute : reader.attributes()) {
+            if (attribute.name() != QLatin1String("href"))
+                continue;
+            const QStringView target = attribute.value().trimmed();
+            if (!target.startsWith(QLatin1Char('#')) &&
+                !target.startsWith(QLatin1String("data:"), Qt::CaseInsensitive))
+                return false;
+        }
+    }
+    return !reader.hasError();
+}
+} // namespace
 
 std::optional<QString> PromptIcons::toolIconName(const AIPrompt &prompt)
 {
@@ -35,7 +58,7 @@ QByteArray PromptIcons::svgData(const AIPrompt &prompt)
     if (svg.isEmpty() || svg.size() > maxSvgBytes)
         return {};
     QByteArray data = svg.toUtf8();
-    return data.size() > maxSvgBytes ? QByteArray() : data;
+    return data.size() > maxSvgBytes || !selfContained(data) ? QByteArray() : data;
 }
 
 bool PromptIcons::mayUseSvg(const AIPrompt &prompt)

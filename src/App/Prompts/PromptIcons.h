@@ -18,7 +18,8 @@ public:
     // The asset name of a well-known prompt ("format_icon", "translate_icon", ...), or none.
     static std::optional<QString> toolIconName(const AIPrompt &prompt);
 
-    // The prompt's own SVG icon as UTF-8, empty when it has none or it is too large.
+    // The prompt's own SVG icon as UTF-8; empty when it has none, it is too large, it is not well-formed or
+    // it refers to anything outside itself.
     static QByteArray svgData(const AIPrompt &prompt);
 
     struct Choice

@@ -129,6 +129,26 @@ private Q_SLOTS:
         QVERIFY(PromptIcons::mayUseSvg(*prompt("1", QStringLiteral("translate"), "T", kSvg)));
         QVERIFY(!PromptIcons::mayUseSvg(*prompt("1", QStringLiteral("custom_2"), "T", kSvg)));
         QVERIFY(!PromptIcons::mayUseSvg(*prompt("1", QStringLiteral("translate"), "T", QString(""))));
+
+        // Nothing outside the document: an image element naming a file is refused, embedded data is not.
+        const QString image =
+            QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' "
+                           "xmlns:xlink='http://www.w3.org/1999/xlink' width='16' height='16'>"
+                           "<defs><path id='p' d='M0 0h4v4z'/></defs><use xlink:href='#p'/>"
+                           "<image width='16' height='16' %1='%2'/></svg>");
+        QVERIFY(!PromptIcons::svgData(
+                     *prompt("1", "translate", "T", image.arg("href", "data:image/png;base64,AA==")))
+                     .isEmpty());
+        for (const QString &target :
+             {QStringLiteral("/home/user/photo.png"), QStringLiteral("file:///etc/x.png"),
+              QStringLiteral("https://example.com/i.png"), QStringLiteral(" red.png")}) {
+            QVERIFY(PromptIcons::svgData(*prompt("1", "translate", "T", image.arg("xlink:href", target)))
+                        .isEmpty());
+            QVERIFY(
+                PromptIcons::svgData(*prompt("1", "translate", "T", image.arg("href", target))).isEmpty());
+        }
+        QVERIFY(
+            PromptIcons::svgData(*prompt("1", "translate", "T", QStringLiteral("<svg><g></svg>"))).isEmpty());
     }
 
     // The chat page asks by key for the current user's prompt icon.
