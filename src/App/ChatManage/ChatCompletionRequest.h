@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Network/CompletionTextRequestModal.h"
+#include "App/Network/Stream/CompletionTextRequestModal.h"
 #include "App/Prompts/PromptTemplate.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "App/Prompts/DefaultPrompts.h"
 
-#include "App/Coredata/AIPrompt.h"
-#include "App/Coredata/AIUser.h"
-#include "App/Coredata/ManagedObjectContext.h"
+#include "App/Coredata/Entities/AIPrompt.h"
+#include "App/Coredata/Entities/AIUser.h"
+#include "App/Coredata/Engine/ManagedObjectContext.h"
 
 #include <QtGlobal>
 

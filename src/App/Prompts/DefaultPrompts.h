@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Coredata/StoreFunctions.h"
+#include "App/Coredata/Engine/StoreFunctions.h"
 
 #include <QHash>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "App/Prompts/PromptQueries.h"
 
-#include "App/Coredata/AIUser.h"
+#include "App/Coredata/Entities/AIUser.h"
 
 namespace {
 const QString kUser = QStringLiteral("user");

@@ -1,7 +1,7 @@
 #include "App/Prompts/PromptTemplate.h"
 
-#include "App/Context/SettingsStore.h"
-#include "App/Coredata/AIPrompt.h"
+#include "App/Base/SettingsStore.h"
+#include "App/Coredata/Entities/AIPrompt.h"
 #include "App/Prompts/DefaultPrompts.h"
 
 #include <QLocale>

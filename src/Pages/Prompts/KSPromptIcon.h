@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Coredata/AIPrompt.h"
+#include "App/Coredata/Entities/AIPrompt.h"
 #include "App/Prompts/PromptIcons.h"
 
 #include <QColor>

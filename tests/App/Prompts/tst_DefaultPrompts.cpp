@@ -1,7 +1,7 @@
 #include "../Coredata/StoreFixture.h"
 
-#include "App/Coredata/AIPrompt.h"
-#include "App/Coredata/AIUser.h"
+#include "App/Coredata/Entities/AIPrompt.h"
+#include "App/Coredata/Entities/AIUser.h"
 #include "App/Prompts/DefaultPrompts.h"
 #include "App/Prompts/PromptQueries.h"
 

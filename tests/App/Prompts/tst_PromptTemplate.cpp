@@ -1,4 +1,4 @@
-#include "App/Context/SettingsStore.h"
+#include "App/Base/SettingsStore.h"
 #include "App/Prompts/DefaultPrompts.h"
 #include "App/Prompts/PromptTemplate.h"
 

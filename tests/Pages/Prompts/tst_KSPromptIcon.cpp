@@ -1,6 +1,6 @@
 #include "../../App/Coredata/StoreFixture.h"
 
-#include "App/Coredata/AIPrompt.h"
+#include "App/Coredata/Entities/AIPrompt.h"
 #include "Pages/Prompts/KSPromptIcon.h"
 #include "ViewComponents/AppPalette.h"
 
