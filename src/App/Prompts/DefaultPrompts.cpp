@@ -1,8 +1,8 @@
 #include "App/Prompts/DefaultPrompts.h"
 
+#include "App/Coredata/Engine/ManagedObjectContext.h"
 #include "App/Coredata/Entities/AIPrompt.h"
 #include "App/Coredata/Entities/AIUser.h"
-#include "App/Coredata/Engine/ManagedObjectContext.h"
 
 #include <QtGlobal>
 

@@ -1,8 +1,8 @@
 #include "App/Prompts/PromptLookup.h"
 
+#include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/AIPrompt.h"
 #include "App/Coredata/Entities/AIUser.h"
-#include "App/Coredata/Engine/PersistenceController.h"
 
 #include <QUrl>
 

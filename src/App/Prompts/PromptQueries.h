@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/Coredata/Entities/AIPrompt.h"
 #include "App/Coredata/Engine/FetchRequest.h"
+#include "App/Coredata/Entities/AIPrompt.h"
 
 #include <QList>
 #include <QStringList>

@@ -39,11 +39,11 @@ void KSPromptIcon::setIconSize(const QSize &size)
 const QByteArray &KSPromptIcon::svg() const
 {
     if (!m_svg) {
-        QByteArray data;
+        QByteArray document;
         if (m_prompt && PromptIcons::mayUseSvg(*m_prompt))
-            data = PromptIcons::svgData(*m_prompt);
+            document = PromptIcons::svgData(*m_prompt);
         // An SVG that does not decode falls back silently.
-        m_svg = TemplateImage::decodes(data) ? data : QByteArray();
+        m_svg = TemplateImage::decodes(document) ? document : QByteArray();
     }
     return *m_svg;
 }

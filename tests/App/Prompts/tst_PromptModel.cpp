@@ -1,9 +1,9 @@
 #include "../Coredata/StoreFixture.h"
 
+#include "App/Coredata/Engine/LiveFetch.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIPrompt.h"
 #include "App/Coredata/Entities/AIUser.h"
-#include "App/Coredata/Engine/LiveFetch.h"
 #include "App/Prompts/PromptLookup.h"
 #include "App/Prompts/PromptQueries.h"
 

@@ -1,7 +1,7 @@
 #include "App/Coredata/Entities/AIPrompt.h"
 
-#include "App/Coredata/Entities/AIUser.h"
 #include "App/Coredata/Engine/StoreFunctions.h"
+#include "App/Coredata/Entities/AIUser.h"
 
 namespace {
 const QString kChat = QStringLiteral("<<chat>>");
