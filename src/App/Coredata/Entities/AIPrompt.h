@@ -68,4 +68,12 @@ public:
 
     AIUser *user() const;
     void setUser(const AIUser *value);
+
+    // Not stored: the position the settings grid last gave this prompt, 0 until then; drag reordering
+    // places a dropped prompt relative to it.
+    double tempSortNumber() const { return m_tempSortNumber; }
+    void setTempSortNumber(double value) { m_tempSortNumber = value; }
+
+private:
+    double m_tempSortNumber = 0;
 };
