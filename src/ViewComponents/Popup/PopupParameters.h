@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -39,18 +40,36 @@ public:
     bool isOpaque() const { return m_isOpaque; }
     const DismissCallback &dismissCallback() const { return m_dismissCallback; }
 
-    PopupParameters type(const PopupType &value) const;
-    PopupParameters position(PopupPosition value) const;
-    PopupParameters appearFrom(PopupAppearFrom value) const;
-    PopupParameters animation(const Animation &value) const;
-    PopupParameters autohideIn(double seconds) const;
-    PopupParameters dragToDismiss(bool value) const;
-    PopupParameters closeOnTap(bool value) const;
-    PopupParameters closeOnTapOutside(bool value) const;
-    PopupParameters backgroundColor(const QColor &value) const;
-    PopupParameters backgroundView(ViewBuilder builder) const;
-    PopupParameters isOpaque(bool value) const;
-    PopupParameters dismissCallback(DismissCallback callback) const;
+    PopupParameters type(const PopupType &value) const { return with(&PopupParameters::m_type, value); }
+    PopupParameters position(PopupPosition value) const { return with(&PopupParameters::m_position, value); }
+    PopupParameters appearFrom(PopupAppearFrom value) const
+    {
+        return with(&PopupParameters::m_appearFrom, value);
+    }
+    PopupParameters animation(const Animation &value) const
+    {
+        return with(&PopupParameters::m_animation, value);
+    }
+    PopupParameters autohideIn(double seconds) const { return with(&PopupParameters::m_autohideIn, seconds); }
+    PopupParameters dragToDismiss(bool value) const { return with(&PopupParameters::m_dragToDismiss, value); }
+    PopupParameters closeOnTap(bool value) const { return with(&PopupParameters::m_closeOnTap, value); }
+    PopupParameters closeOnTapOutside(bool value) const
+    {
+        return with(&PopupParameters::m_closeOnTapOutside, value);
+    }
+    PopupParameters backgroundColor(const QColor &value) const
+    {
+        return with(&PopupParameters::m_backgroundColor, value);
+    }
+    PopupParameters backgroundView(ViewBuilder builder) const
+    {
+        return with(&PopupParameters::m_backgroundView, std::move(builder));
+    }
+    PopupParameters isOpaque(bool value) const { return with(&PopupParameters::m_isOpaque, value); }
+    PopupParameters dismissCallback(DismissCallback callback) const
+    {
+        return with(&PopupParameters::m_dismissCallback, std::move(callback));
+    }
     // For callers that do not need the reason.
     PopupParameters dismissCallback(std::function<void()> callback) const;
 
@@ -58,6 +77,14 @@ public:
     PopupGeometry geometry() const;
 
 private:
+    template <typename Field, typename Value>
+    PopupParameters with(Field PopupParameters::*field, Value &&value) const
+    {
+        PopupParameters copy = *this;
+        copy.*field = std::forward<Value>(value);
+        return copy;
+    }
+
     PopupType m_type;
     std::optional<PopupPosition> m_position;
     std::optional<PopupAppearFrom> m_appearFrom;
