@@ -42,6 +42,17 @@ ChatMessageRecord question(const QString &id, const QString &text)
     return record;
 }
 
+// A quick-ask answer that failed with an action on offer.
+QuickAskMessage quotaError()
+{
+    QuickAskMessage failed;
+    failed.content = QStringLiteral("You have used all of today's answers.");
+    failed.isError = true;
+    failed.errorType = QStringLiteral("quota");
+    failed.errorAction = QStringLiteral("Upgrade to keep asking");
+    return failed;
+}
+
 } // namespace
 
 class tst_ChatPage : public QObject
@@ -405,11 +416,7 @@ private slots:
     // The quick-ask answer offers the error's action by its caption, and only actions its host handles.
     void quickAskErrorShowsItsActionCaption()
     {
-        QuickAskMessage failed;
-        failed.content = QStringLiteral("You have used all of today's answers.");
-        failed.isError = true;
-        failed.errorType = QStringLiteral("quota");
-        failed.errorAction = QStringLiteral("Upgrade to keep asking");
+        const QuickAskMessage failed = quotaError();
         m_model->callChatBridge(ChatBridgeCall::updateResultMessage(failed));
         QTRY_COMPARE(
             js(QStringLiteral("document.querySelector('.single .error-message')?.textContent ?? ''")),
@@ -664,11 +671,7 @@ private slots:
             QVERIFY(m_model->web()->grab().save(dir + QStringLiteral("/chat-states-") + QLatin1String(theme) +
                                                 QStringLiteral(".png")));
 
-            QuickAskMessage failed;
-            failed.content = QStringLiteral("You have used all of today's answers.");
-            failed.isError = true;
-            failed.errorType = QStringLiteral("quota");
-            failed.errorAction = QStringLiteral("Upgrade to keep asking");
+            const QuickAskMessage failed = quotaError();
             m_model->web()->resize(480, 160);
             m_model->callChatBridge(ChatBridgeCall::updateResultMessage(failed));
             QTRY_VERIFY(runJs(page(), QStringLiteral("document.body.classList.contains('single')")).toBool());
