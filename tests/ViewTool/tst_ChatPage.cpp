@@ -107,7 +107,7 @@ private:
     std::unique_ptr<WebModel> m_model;
     QList<PageMessage> m_messages;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_service.start());
