@@ -60,8 +60,8 @@ QImage KSPromptIcon::render(qreal devicePixelRatio) const
     const PromptIcons::Choice chosen = choice();
     QImage image = chosen.kind == PromptIcons::Choice::Kind::Svg
                        ? TemplateImage::tintedSvg(svg(), m_renderColor, m_iconSize, devicePixelRatio)
-                       : TemplateImage::tinted(TemplateImage::named(chosen.assetName), m_renderColor,
-                                               m_iconSize, devicePixelRatio);
+                       : TemplateImage::tinted(TemplateImage::named(chosen.assetName, devicePixelRatio),
+                                               m_renderColor, m_iconSize, devicePixelRatio);
     if (chosen.letter.isEmpty())
         return image;
     if (image.isNull()) {
