@@ -70,9 +70,8 @@ QString PromptTemplate::fillTemplate(const Template &prompt, const QString &inpu
             position = percent + kFormatArgument.size();
             continue;
         }
-        const qsizetype next = dollar;
         // The quoted placeholder starts three characters before its "$".
-        const qsizetype quoted = next >= 3 ? next - 3 : -1;
+        const qsizetype quoted = dollar >= 3 ? dollar - 3 : -1;
         if (quoted >= position && templateText.mid(quoted, kQuotedText.size()) == kQuotedText) {
             result += QStringView(templateText).mid(position, quoted - position);
             result += input;
@@ -80,22 +79,22 @@ QString PromptTemplate::fillTemplate(const Template &prompt, const QString &inpu
             position = quoted + kQuotedText.size();
             continue;
         }
-        if (next < 0) {
+        if (dollar < 0) {
             result += QStringView(templateText).mid(position);
             break;
         }
-        result += QStringView(templateText).mid(position, next - position);
-        const QStringView rest = QStringView(templateText).mid(next);
+        result += QStringView(templateText).mid(position, dollar - position);
+        const QStringView rest = QStringView(templateText).mid(dollar);
         if (rest.startsWith(kSelection) || rest.startsWith(kInput)) {
             result += input;
             inputPlaced = true;
-            position = next + (rest.startsWith(kSelection) ? kSelection.size() : kInput.size());
+            position = dollar + (rest.startsWith(kSelection) ? kSelection.size() : kInput.size());
         } else if (rest.startsWith(kLang)) {
             result += languageFor();
-            position = next + kLang.size();
+            position = dollar + kLang.size();
         } else {
             result += QLatin1Char('$');
-            position = next + 1;
+            position = dollar + 1;
         }
     }
     if (!inputPlaced)
