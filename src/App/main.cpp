@@ -14,7 +14,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     DesktopShell shell(app);
-    if (shell.handedOver())
-        return 0;
+    if (const std::optional<int> code = shell.exitCode())
+        return *code;
     return app.exec();
 }
