@@ -1,14 +1,14 @@
 #include "App/ChatManage/ChatAnswerWriter.h"
 
+#include "App/Base/SerialQueue.h"
 #include "App/ChatManage/ChatLog.h"
 #include "App/ChatManage/ChatStatus.h"
-#include "App/Context/SerialQueue.h"
-#include "App/Coredata/AIDataChatMessage.h"
-#include "App/Coredata/AIDataChatPeople.h"
-#include "App/Coredata/AIDataChatSession.h"
-#include "App/Coredata/AIDataContact.h"
-#include "App/Coredata/PersistenceController.h"
-#include "App/Network/ServerErrorCode.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/AIDataChatMessage.h"
+#include "App/Coredata/Entities/AIDataChatPeople.h"
+#include "App/Coredata/Entities/AIDataChatSession.h"
+#include "App/Coredata/Entities/AIDataContact.h"
+#include "App/Network/Pipeline/ServerErrorCode.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -84,7 +84,8 @@ ChatAnswerWriter::~ChatAnswerWriter() = default;
 
 qint16 ChatAnswerWriter::storedErrorCode(int code)
 {
-    return qint16(std::clamp<int>(code, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+    return qint16(
+        std::clamp<int>(code, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
 void ChatAnswerWriter::submit(const std::shared_ptr<ChatAnswerWriter> &writer, QList<AIChatMessage> values)
