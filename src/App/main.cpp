@@ -1,11 +1,14 @@
 #include "App/Shell/DesktopShell.h"
 #include "BuildInfo.h"
+#include "Platform/PrivateFileMode.h"
 #include "ViewTool/WebModel.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Before anything is written: the store, the logs and the settings hold the user's data.
+    PrivateFileMode::apply();
     WebModel::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbel"));

@@ -18,8 +18,9 @@ public:
     static constexpr qint32 kMaxMessage = 70 * 1024;
     static constexpr int kMaxConnections = 16;
     static constexpr int kConnectionDeadlineMs = 2000;
-    // How long a later launch keeps trying to reach a first instance that holds the lock.
-    static constexpr int kHandoverWaitMs = 5000;
+    // How long a later launch keeps trying to reach a first instance that holds the lock (which answers
+    // only once its start-up is done).
+    static constexpr int kHandoverWaitMs = 8000;
 
     enum class Handover {
         delivered, // the first instance took the URL or reopen

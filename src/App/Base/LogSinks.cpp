@@ -1,6 +1,7 @@
 #include "App/Base/LogSinks.h"
 
 #include "App/Base/MyLogFormatter.h"
+#include "App/Base/PrivateFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -69,7 +70,8 @@ bool LogSinks::install(const QString &folder)
     std::vector<spdlog::sink_ptr> sinks;
     // The system log gets the bare message; it adds its own time and severity.
     sinks.push_back(std::make_shared<spdlog::sinks::syslog_sink_mt>("Orbel", LOG_PID, LOG_USER, false));
-    bool fileOk = QDir().mkpath(folder);
+    bool fileOk = PrivateFiles::makeFolder(folder);
+    PrivateFiles::restrictAllIn(folder);
     if (fileOk) {
         try {
             sinks.push_back(makeFileSink(folder));
