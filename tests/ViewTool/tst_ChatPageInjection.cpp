@@ -7,6 +7,7 @@
 #include "ViewTool/ChatBridgeCall.h"
 #include "ViewTool/ChatMessageRecord.h"
 #include "ViewTool/PageAddress.h"
+#include "ViewTool/QuickAskMessage.h"
 #include "ViewTool/WebModel.h"
 #include "ViewTool/WebPage.h"
 
@@ -16,7 +17,8 @@
 
 namespace {
 
-// Every field the page shows, in a question, an answer, a failed answer and a guide answer.
+// Every field the page shows, in a question, an answer, a failed answer and a guide answer (the quick-ask
+// answer has its own test).
 QList<ChatMessageRecord> recordsCarrying(const QString &payload)
 {
     ChatMessageRecord sentinel;
@@ -46,7 +48,7 @@ QList<ChatMessageRecord> recordsCarrying(const QString &payload)
 
     ChatMessageRecord failed;
     failed.id = QStringLiteral("e");
-    failed.content = payload;
+    failed.content = payload + QLatin1Char('\r') + payload; // the answer so far, then the error text
     failed.isError = true;
     failed.errorType = 3;
     failed.people = payload;
@@ -88,6 +90,7 @@ const char *kFindings = R"((() => {
   const forbidden = /^(script|style|iframe|object|embed|svg|math|form|input|base|meta|link|frame|frameset)$/i;
   for (const msg of document.querySelectorAll('#transcript > article.msg:not([data-id="sentinel"])')) {
     for (const node of msg.querySelectorAll('*')) {
+      if (node.closest('svg.icon')) continue; // the page's own icons
       if (forbidden.test(node.localName)) found.push('element ' + node.localName);
       if (node.hasAttribute('style')) found.push('style attribute');
       for (const a of node.attributes) if (/^on/i.test(a.name)) found.push('handler ' + a.name);
@@ -266,6 +269,39 @@ private Q_SLOTS:
               QStringLiteral("const s = document.createElement('script'); "
                              "s.textContent = 'window.__pwned = 99'; document.body.appendChild(s); true"));
         QCOMPARE(js(QStringLiteral("String(window.__pwned)")), QStringLiteral("undefined"));
+    }
+
+    // The quick-ask page shows one answer, with the captions of its error's actions.
+    void quickAskAnswer_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("script and handler") << QStringLiteral("<script>window.__pwned = 1</script>"
+                                                              "<img src=x onerror=\"window.__pwned = 2\">");
+        QTest::newRow("style element") << QStringLiteral("<style>body { display: none }</style>");
+        QTest::newRow("javascript link") << QStringLiteral("[x](JaVaScRiPt:window.__pwned=3)");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("https://example.com/") + kRlo + QStringLiteral("gpj.exe");
+    }
+    void quickAskAnswer()
+    {
+        QFETCH(QString, payload);
+        QuickAskMessage answer;
+        answer.id = QStringLiteral("qa");
+        answer.content = payload + QLatin1Char('\r') + payload;
+        answer.isError = true;
+        answer.errorType = QStringLiteral("1");
+        answer.errorAction = payload;
+        answer.createAt = payload;
+        m_messages.clear();
+        m_model->callChatBridge(ChatBridgeCall::updateResultMessage(answer));
+        QVERIFY(runJs(page(), QStringLiteral("true")).toBool());
+        QTest::qWait(150);
+        QCOMPARE(js(QString::fromLatin1(kFindings)), QStringLiteral("[]"));
+        QCOMPARE(js(QStringLiteral("document.querySelectorAll('#transcript > article').length")),
+                 QStringLiteral("1"));
+        for (const PageMessage &message : std::as_const(m_messages))
+            QCOMPARE(message.actionType(), QStringLiteral("contentHeight")); // the panel follows the answer
+        QCOMPARE(page()->url(), PageAddress::pageUrl());
     }
 
     void cleanupTestCase() { m_model.reset(); }
