@@ -22,6 +22,7 @@
 #include "Platform/XdgAutostartEntry.h"
 #include "Platform/XdgPaths.h"
 #include "ViewComponents/AppPalette.h"
+#include "ViewComponents/AppStyle.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -136,7 +137,8 @@ void DesktopShell::openStore()
 {
     // A store that cannot be opened stops the program; the user sees why before it does.
     PersistenceController::setFatalHandler([](const QString &message) {
-        QMessageBox::critical(nullptr, QCoreApplication::translate("DesktopShell", "Orbel cannot start"), message);
+        QMessageBox::critical(nullptr, QCoreApplication::translate("DesktopShell", "Orbel cannot start"),
+                              message);
     });
     StoreEnvironment::shared().storeSecret = [this](const QString &name, const QString &secret) {
         return m_secrets->write(name, secret.toUtf8());
@@ -159,6 +161,7 @@ void DesktopShell::installLog()
 void DesktopShell::connectAppearance()
 {
     AppContext &context = AppContext::shared();
+    QApplication::setStyle(new AppStyle);
     m_colorScheme = new DesktopColorScheme(this);
     context.setSystemAppearanceDark(m_colorScheme->isDark());
     connect(m_colorScheme, &DesktopColorScheme::darkChanged, &context, &AppContext::setSystemAppearanceDark);
