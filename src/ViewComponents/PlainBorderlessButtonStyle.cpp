@@ -9,7 +9,6 @@ void PlainBorderlessButtonStyle::apply(QAbstractButton *button)
 {
     if (auto *push = qobject_cast<QPushButton *>(button))
         push->setFlat(true);
-    button->setAttribute(Qt::WA_StyledBackground, false);
     // "clear" is the same in both looks, so the sheet needs no refresh when the look changes.
     button->setStyleSheet(
         button->styleSheet() +
