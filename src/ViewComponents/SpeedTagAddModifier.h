@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Context/CurrentValueSubject.h"
+#include "App/Base/CurrentValueSubject.h"
 
 #include <QObject>
 

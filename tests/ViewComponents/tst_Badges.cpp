@@ -1,4 +1,4 @@
-#include "App/Context/CurrentValueSubject.h"
+#include "App/Base/CurrentValueSubject.h"
 #include "ViewComponents/ContentSizeReader.h"
 #include "ViewComponents/SpeedTagAddModifier.h"
 #include "ViewComponents/TagAddModifier.h"
