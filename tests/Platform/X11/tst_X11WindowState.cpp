@@ -1,73 +1,15 @@
 #include "Platform/WindowState.h"
+#include "X11Properties.h"
 
 #include <QGuiApplication>
 #include <QTest>
 #include <QWindow>
 
 #include <X11/Xlib.h>
-#include <xcb/xcb.h>
 
-#include <cstdlib>
+using namespace X11Properties;
 
 namespace {
-xcb_connection_t *connection()
-{
-    return qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
-}
-
-xcb_atom_t atom(const char *name)
-{
-    auto *reply =
-        xcb_intern_atom_reply(connection(), xcb_intern_atom(connection(), 0, strlen(name), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return value;
-}
-
-// A 32-bit property of the window as the X server holds it.
-QList<uint32_t> property(QWindow *window, const char *name, xcb_atom_t type)
-{
-    auto *reply = xcb_get_property_reply(
-        connection(),
-        xcb_get_property(connection(), 0, xcb_window_t(window->winId()), atom(name), type, 0, 64), nullptr);
-    QList<uint32_t> values;
-    if (reply && reply->format == 32) {
-        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
-        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
-            values.append(data[i]);
-    }
-    free(reply);
-    return values;
-}
-
-bool hasState(QWindow *window, const char *state)
-{
-    return property(window, "_NET_WM_STATE", XCB_ATOM_ATOM).contains(atom(state));
-}
-
-// Whether the window manager keeps this state (openbox shows "every desktop" through _NET_WM_DESKTOP only).
-bool managerSupports(const char *state)
-{
-    auto *reply = xcb_get_property_reply(
-        connection(),
-        xcb_get_property(connection(), 0, xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root,
-                         atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 1024),
-        nullptr);
-    bool found = false;
-    if (reply && reply->format == 32) {
-        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));
-        for (int i = 0; i < xcb_get_property_value_length(reply) / 4; ++i)
-            found = found || data[i] == atom(state);
-    }
-    free(reply);
-    return found;
-}
-
-bool onAllDesktops(QWindow *window)
-{
-    return property(window, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL) == QList<uint32_t>{0xFFFFFFFF};
-}
-
 void showAndWait(QWindow &window)
 {
     window.show();

@@ -1,5 +1,6 @@
 #include "ViewComponents/KSKeyPanel.h"
 #include "ViewComponents/PlainBorderlessButtonStyle.h"
+#include "X11Properties.h"
 
 #include <QLineEdit>
 #include <QProcess>
@@ -42,6 +43,8 @@ private Q_SLOTS:
         panel.setGeometry(400, 300, 300, 60);
         panel.makeKeyAndOrderFront();
         QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QVERIFY(X11Properties::onAllDesktops(panel.windowHandle()));
+        QVERIFY(X11Properties::hasState(panel.windowHandle(), "_NET_WM_STATE_ABOVE"));
         field->setFocus();
         xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
                  QStringLiteral("hello")});
