@@ -25,6 +25,7 @@
 #include "Platform/XdgPaths.h"
 #include "ViewComponents/AppPalette.h"
 #include "ViewComponents/AppStyle.h"
+#include "ViewTool/SchemeHandleModal.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -87,6 +88,7 @@ DesktopShell::~DesktopShell()
 {
     if (!m_delegate)
         return;
+    SchemeHandleModal::setServiceCredentialProvider(nullptr);
     AppContext &context = AppContext::shared();
     context.setLoginItemSwitch(nullptr);
     context.setManagers(nullptr);
@@ -115,6 +117,11 @@ void DesktopShell::start()
                                                       QStringLiteral("/KestruneMacOSHelper"));
     context.setLoginItemSwitch(m_autostart.get());
     context.setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+    // The chat pages' image requests to the service go out as the signed-in user.
+    SchemeHandleModal::setServiceCredentialProvider([&context] {
+        const std::optional<SignInRecord> &record = context.userLoginInfo();
+        return record ? record->token().value_or(QString()) : QString();
+    });
 
     openStore();
 
