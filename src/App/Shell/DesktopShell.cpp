@@ -24,6 +24,7 @@
 #include "Platform/XdgAutostartEntry.h"
 #include "Platform/XdgPaths.h"
 #include "ViewComponents/AppPalette.h"
+#include "ViewComponents/AppStyle.h"
 #include "ViewTool/SchemeHandleModal.h"
 
 #include <QApplication>
@@ -189,6 +190,7 @@ void DesktopShell::installLog()
 void DesktopShell::connectAppearance()
 {
     AppContext &context = AppContext::shared();
+    QApplication::setStyle(new AppStyle);
     m_colorScheme = new DesktopColorScheme(this);
     context.setSystemAppearanceDark(m_colorScheme->isDark());
     connect(m_colorScheme, &DesktopColorScheme::darkChanged, &context, &AppContext::setSystemAppearanceDark);
