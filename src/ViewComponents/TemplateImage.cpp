@@ -36,16 +36,6 @@ QImage coloured(QImage image, const QColor &color, qreal devicePixelRatio)
 }
 } // namespace
 
-QImage TemplateImage::named(const QString &name, qreal devicePixelRatio)
-{
-    if (devicePixelRatio > 1) {
-        const QImage sharp(QStringLiteral(":/images/%1@2x.png").arg(name));
-        if (!sharp.isNull())
-            return sharp;
-    }
-    return QImage(QStringLiteral(":/images/%1.png").arg(name));
-}
-
 QImage TemplateImage::tinted(const QImage &source, const QColor &color, const QSize &size,
                              qreal devicePixelRatio)
 {

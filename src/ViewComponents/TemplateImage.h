@@ -12,9 +12,6 @@ public:
     // Larger icons are drawn at this size at most (device-independent pixels).
     static constexpr int maxSide = 256;
 
-    // The named image of the program's resources (":/images/<name>.png", or "<name>@2x.png" when drawn at a
-    // higher pixel ratio and present); null when there is none.
-    static QImage named(const QString &name, qreal devicePixelRatio = 1);
     // `source` scaled to fit `size` × `devicePixelRatio` (centred, aspect kept), every pixel in `color`
     // with the source's coverage.
     static QImage tinted(const QImage &source, const QColor &color, const QSize &size,

@@ -1,5 +1,6 @@
 #include "Pages/Prompts/KSPromptIcon.h"
 
+#include "ViewComponents/NamedImage.h"
 #include "ViewComponents/TemplateImage.h"
 
 #include <QPainter>
@@ -60,8 +61,9 @@ QImage KSPromptIcon::render(qreal devicePixelRatio) const
     const PromptIcons::Choice chosen = choice();
     QImage image = chosen.kind == PromptIcons::Choice::Kind::Svg
                        ? TemplateImage::tintedSvg(svg(), m_renderColor, m_iconSize, devicePixelRatio)
-                       : TemplateImage::tinted(TemplateImage::named(chosen.assetName, devicePixelRatio),
-                                               m_renderColor, m_iconSize, devicePixelRatio);
+                       : TemplateImage::tinted(
+                             NamedImage::pixmap(chosen.assetName, m_iconSize, devicePixelRatio).toImage(),
+                             m_renderColor, m_iconSize, devicePixelRatio);
     if (chosen.letter.isEmpty())
         return image;
     if (image.isNull()) {
