@@ -1,5 +1,7 @@
 #include "ViewComponents/AppPalette.h"
 
+#include "ViewComponents/NamedColor.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
@@ -42,4 +44,11 @@ void AppPalette::apply(QApplication &app, Look look)
         app.setPalette(QPalette());
         break;
     }
+    app.setStyleSheet(styleSheet(look == Look::Dark));
+}
+
+QString AppPalette::styleSheet(bool dark)
+{
+    return QStringLiteral("QTextEdit, QPlainTextEdit { background: transparent; }\n") +
+           NamedColor::styleSheetRules(dark);
 }

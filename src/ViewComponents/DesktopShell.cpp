@@ -136,7 +136,8 @@ void DesktopShell::openStore()
 {
     // A store that cannot be opened stops the program; the user sees why before it does.
     PersistenceController::setFatalHandler([](const QString &message) {
-        QMessageBox::critical(nullptr, QCoreApplication::translate("DesktopShell", "Orbel cannot start"), message);
+        QMessageBox::critical(nullptr, QCoreApplication::translate("DesktopShell", "Orbel cannot start"),
+                              message);
     });
     StoreEnvironment::shared().storeSecret = [this](const QString &name, const QString &secret) {
         return m_secrets->write(name, secret.toUtf8());
