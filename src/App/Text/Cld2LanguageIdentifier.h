@@ -9,4 +9,9 @@ class Cld2LanguageIdentifier : public LanguageIdentifier
 public:
     static const Cld2LanguageIdentifier &shared();
     std::optional<QString> dominantLanguage(const QString &text) const override;
+    // One pass of the recogniser over the whole text (each call has a fixed cost of tens of microseconds):
+    // a piece takes the language of the recognised runs covering most of it; a piece no run names is
+    // asked about alone.
+    QList<std::optional<QString>> dominantLanguages(const QString &text,
+                                                    const QList<Piece> &pieces) const override;
 };

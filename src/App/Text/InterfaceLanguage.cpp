@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <unicode/uloc.h>
+
 namespace InterfaceLanguage {
 
 namespace {
@@ -52,13 +54,19 @@ QString displayNameFor(const QString &code)
         return QStringLiteral("繁體中文");
     if (code.endsWith(QLatin1String("zh-Hans")))
         return QStringLiteral("简体中文");
-    const QLocale locale(code);
-    QString name = locale.language() == QLocale::C ? QString() : locale.nativeLanguageName();
-    if (name.isEmpty())
+    // ICU names a locale in its own language, with the region where the code has one.
+    QByteArray id = code.toLatin1();
+    id.replace('-', '_');
+    UChar name[128];
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = uloc_getDisplayName(id.constData(), id.constData(), name, 128, &status);
+    const QString result = U_SUCCESS(status) && length > 0
+                               ? QString::fromUtf16(reinterpret_cast<const char16_t *>(name), length)
+                               : QString();
+    // ICU answers an unknown code with the code itself.
+    if (result.isEmpty() || result == code || result == QString::fromLatin1(id))
         return QStringLiteral("English");
-    if (code.contains(QLatin1Char('-')) && !locale.nativeTerritoryName().isEmpty())
-        name += QStringLiteral(" (") + locale.nativeTerritoryName() + QLatin1Char(')');
-    return name;
+    return result;
 }
 
 QLocale uiLocale()

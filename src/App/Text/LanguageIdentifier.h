@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -9,7 +10,17 @@
 class LanguageIdentifier
 {
 public:
+    // A piece of a text: UTF-16 offset and length.
+    struct Piece
+    {
+        qsizetype start = 0;
+        qsizetype length = 0;
+    };
+
     virtual ~LanguageIdentifier() = default;
     // The language most of the text is in; none when it cannot be told (no letters, say).
     virtual std::optional<QString> dominantLanguage(const QString &text) const = 0;
+    // The dominant language of each piece of the text, in order. By default each piece is asked alone.
+    virtual QList<std::optional<QString>> dominantLanguages(const QString &text,
+                                                            const QList<Piece> &pieces) const;
 };
