@@ -73,7 +73,8 @@ void AICustomTextEditorView::MyTextView::keyPressEvent(QKeyEvent *event)
 {
     if (m_controller) {
         const auto command = EditorCommands::fromKey(Qt::Key(event->key()), event->modifiers());
-        if (command && m_controller->doCommand(*command)) {
+        // Performing the noop command (Command with Return) means doing nothing.
+        if (command && (m_controller->doCommand(*command) || *command == EditorCommand::noop)) {
             event->accept();
             return;
         }

@@ -30,6 +30,7 @@ AICustomTextEditorView::AICustomTextEditorView(AICustomTextEditorController *con
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_placeholder->setContentsMargins(kPlaceholderInset, 0, 0, 0);
     m_placeholder->setMinimumHeight(20);
+    m_placeholder->setForegroundRole(QPalette::PlaceholderText);
     layout->addWidget(m_placeholder, 0, 0, Qt::AlignLeft | Qt::AlignTop);
 
     m_textView = new MyTextView(this);
@@ -65,13 +66,10 @@ void AICustomTextEditorView::setText(const QString &text)
 
 void AICustomTextEditorView::refresh()
 {
+    NamedColor::setRole(m_placeholder, QPalette::PlaceholderText, m_stateData.placeholderColor);
+    NamedColor::setRole(m_textView, QPalette::Text, m_stateData.textColor);
     m_placeholder->setFont(m_stateData.font);
-    // Without a named colour the placeholder takes the palette's placeholder colour.
-    m_placeholder->setForegroundRole(m_stateData.placeholderColor.isEmpty() ? QPalette::PlaceholderText
-                                                                            : QPalette::WindowText);
-    NamedColor::setRole(m_placeholder, "textColor", m_stateData.placeholderColor);
     m_textView->setFont(m_stateData.font);
-    NamedColor::setRole(m_textView, "textColor", m_stateData.textColor);
     m_textView->setReadOnly(!(m_stateData.isDisable ? !*m_stateData.isDisable : m_stateData.isEditable));
     if (m_controller) {
         m_controller->maxCharacters = m_stateData.maxCharacters;

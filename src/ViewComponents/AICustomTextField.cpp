@@ -13,7 +13,7 @@ AICustomTextField::AICustomTextField(StateData *stateData, QWidget *parent)
     m_field = new AITextField(this);
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_field->setStyleSheet(QStringLiteral("background: transparent;"));
+    NamedColor::setRole(m_field, QPalette::Base, QStringLiteral("clear"));
     m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -46,8 +46,8 @@ void AICustomTextField::refresh()
     m_field->setStateData(state);
     m_field->setEnabled(!state->isDisable.value_or(false));
     m_field->setFont(state->font);
-    NamedColor::setRole(m_field, "textColor", state->textColor);
-    NamedColor::setRole(m_field, "placeholderColor", state->placeholderColor);
+    NamedColor::setRole(m_field, QPalette::Text, state->textColor);
+    NamedColor::setRole(m_field, QPalette::PlaceholderText, state->placeholderColor);
     m_field->setPlaceholderText(state->placeholderString);
     state->inputText = [self = QPointer<AICustomTextField>(this)](const QString &text) {
         if (self)

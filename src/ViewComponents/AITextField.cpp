@@ -18,18 +18,6 @@ AITextField::AITextField(QWidget *parent)
     });
 }
 
-QColor AITextField::placeholderTextColor() const
-{
-    return palette().color(QPalette::PlaceholderText);
-}
-
-void AITextField::setPlaceholderTextColor(const QColor &color)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::PlaceholderText, color);
-    setPalette(p);
-}
-
 void AITextField::keyPressEvent(QKeyEvent *event)
 {
     if (m_state) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QColor>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -13,16 +12,12 @@ class AICustomTextFieldStateData;
 class AITextField : public QLineEdit
 {
     Q_OBJECT
-    // Set by the style sheet from the named colour in the property "placeholderColor".
-    Q_PROPERTY(QColor placeholderTextColor READ placeholderTextColor WRITE setPlaceholderTextColor)
 public:
     explicit AITextField(QWidget *parent = nullptr);
 
     std::function<void(const QString &)> realTimeInputBlock;
     void setStateData(AICustomTextFieldStateData *state) { m_state = state; }
 
-    QColor placeholderTextColor() const;
-    void setPlaceholderTextColor(const QColor &color);
     bool isComposing() const { return m_composing; }
 
 protected:

@@ -1,12 +1,12 @@
 #include "ViewComponents/AppPalette.h"
 
-#include "ViewComponents/NamedColor.h"
-
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
 
 namespace {
+bool s_dark = false;
+
 QPalette darkPalette()
 {
     QPalette p;
@@ -33,6 +33,8 @@ QPalette darkPalette()
 
 void AppPalette::apply(QApplication &app, Look look)
 {
+    // Set first: the palette change below makes every widget with named colours read them again.
+    s_dark = look == Look::Dark;
     switch (look) {
     case Look::Dark:
         app.setPalette(darkPalette());
@@ -44,11 +46,9 @@ void AppPalette::apply(QApplication &app, Look look)
         app.setPalette(QPalette());
         break;
     }
-    app.setStyleSheet(styleSheet(look == Look::Dark));
 }
 
-QString AppPalette::styleSheet(bool dark)
+bool AppPalette::isDark()
 {
-    return QStringLiteral("QTextEdit, QPlainTextEdit { background: transparent; }\n") +
-           NamedColor::styleSheetRules(dark);
+    return s_dark;
 }

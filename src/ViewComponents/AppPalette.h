@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QString>
-
 class QApplication;
 
-// Applies the light or dark look to the whole application, or the desktop's own when following the system:
-// the palette and the application's style sheet.
+// Applies the light or dark look to the whole application, or the desktop's own when following the system.
 namespace AppPalette {
 enum class Look { Light, Dark, System };
 
 void apply(QApplication &app, Look look);
-// The application's style sheet in the light or dark appearance: the named colours' rules, and text views
-// that draw no background of their own.
-QString styleSheet(bool dark);
+// Whether the last look applied is the dark one (named colours take their dark values).
+bool isDark();
 } // namespace AppPalette

@@ -16,5 +16,5 @@ void SelectableText::setContent(const QString &text, const QFont &font, const QS
 {
     setText(text);
     setFont(font);
-    NamedColor::setRole(this, "textColor", colorName);
+    NamedColor::setRole(this, QPalette::WindowText, colorName);
 }

@@ -32,8 +32,8 @@ TextFieldWrapper::TextFieldWrapper(TextFieldType type, QWidget *parent)
     m_field->setCaptureDelegate(this);
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    m_field->setStyleSheet(QStringLiteral("background: transparent; border: none; border-radius: 6px;"));
-    NamedColor::setRole(m_field, "textColor", QStringLiteral("mac-text-header"));
+    NamedColor::setRole(m_field, QPalette::Base, QStringLiteral("clear"));
+    NamedColor::setRole(m_field, QPalette::Text, QStringLiteral("mac-text-header"));
     m_field->setFont(fontOf(type));
     m_field->setPlaceholderText(TextFieldTypes::placeholder(type).value_or(QString()));
     if (type == TextFieldType::phoneCode)
