@@ -1,6 +1,6 @@
 #include "ViewComponents/AICustomTextEditorController.h"
 
-#include "App/Context/NotificationCenter.h"
+#include "App/Base/NotificationCenter.h"
 #include "App/Text/PerceivedCharacters.h"
 #include "ViewComponents/AICustomTextEditorMyTextView.h"
 

@@ -1,6 +1,6 @@
 #include "ViewComponents/AICustomTextEditorMyTextView.h"
 
-#include "App/Context/NotificationCenter.h"
+#include "App/Base/NotificationCenter.h"
 #include "App/Text/EditorCommand.h"
 #include "ViewComponents/AICustomTextEditorController.h"
 #include "ViewComponents/DroppedImage.h"

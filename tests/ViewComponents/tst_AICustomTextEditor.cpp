@@ -1,4 +1,4 @@
-#include "App/Context/NotificationCenter.h"
+#include "App/Base/NotificationCenter.h"
 #include "ViewComponents/AICustomTextEditorController.h"
 #include "ViewComponents/AICustomTextEditorMyTextView.h"
 #include "ViewComponents/AICustomTextEditorView.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Context/KeyCombo.h"
+#include "App/Base/KeyCombo.h"
 #include "App/Text/EditorCommand.h"
 
 #include <QList>

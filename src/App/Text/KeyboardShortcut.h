@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Context/VirtualKeyTable.h"
+#include "App/Base/VirtualKeyTable.h"
 
 #include <QKeyCombination>
 
