@@ -1,9 +1,10 @@
 #include "ViewComponents/LocalizedKey.h"
 
+#include "ViewComponents/ApplicationEventFollower.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -24,40 +25,13 @@ void apply(QObject *target, const QString &key)
 }
 
 // Puts every keyed text in its new language when the program's translators change.
-class Retranslator : public QObject
+ApplicationEventFollower &languageFollower()
 {
-public:
-    static Retranslator &shared()
-    {
-        static Retranslator *instance = [] {
-            auto *r = new Retranslator;
-            QCoreApplication::instance()->installEventFilter(r);
-            return r;
-        }();
-        return *instance;
-    }
-
-    void track(QObject *target)
-    {
-        if (m_targets.contains(target))
-            return;
-        m_targets.append(target);
-        connect(target, &QObject::destroyed, this, [this, target] { m_targets.removeAll(target); });
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::LanguageChange) {
-            for (QObject *target : std::as_const(m_targets))
-                apply(target, target->property(kKeyProperty).toString());
-        }
-        return false;
-    }
-
-private:
-    QList<QObject *> m_targets;
-};
+    static auto *follower = new ApplicationEventFollower(QEvent::LanguageChange, [](QObject *target) {
+        apply(target, target->property(kKeyProperty).toString());
+    });
+    return *follower;
+}
 } // namespace
 
 void LocalizedKey::set(QObject *target, const QString &key)
@@ -66,7 +40,7 @@ void LocalizedKey::set(QObject *target, const QString &key)
         return;
     target->setProperty(kKeyProperty, key);
     apply(target, key);
-    Retranslator::shared().track(target);
+    languageFollower().follow(target);
 }
 
 QString LocalizedKey::text(const QObject *target)

@@ -1,9 +1,8 @@
 #include "ViewComponents/NamedColor.h"
 
 #include "ViewComponents/AppPalette.h"
+#include "ViewComponents/ApplicationEventFollower.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -40,40 +39,13 @@ void applyRoles(QWidget *widget)
 }
 
 // Puts the named colours back after the application's palette (the appearance) has changed.
-class AppearanceFollower : public QObject
+ApplicationEventFollower &appearanceFollower()
 {
-public:
-    static AppearanceFollower &shared()
-    {
-        static auto *follower = [] {
-            auto *f = new AppearanceFollower;
-            QCoreApplication::instance()->installEventFilter(f);
-            return f;
-        }();
-        return *follower;
-    }
-
-    void follow(QWidget *widget)
-    {
-        if (m_widgets.contains(widget))
-            return;
-        m_widgets.append(widget);
-        connect(widget, &QObject::destroyed, this, [this, widget] { m_widgets.removeAll(widget); });
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange) {
-            for (QWidget *widget : std::as_const(m_widgets))
-                applyRoles(widget);
-        }
-        return false;
-    }
-
-private:
-    QList<QWidget *> m_widgets;
-};
+    static auto *follower =
+        new ApplicationEventFollower(QEvent::ApplicationPaletteChange,
+                                     [](QObject *object) { applyRoles(static_cast<QWidget *>(object)); });
+    return *follower;
+}
 } // namespace
 
 std::optional<QColor> NamedColor::color(const QString &name, bool dark)
@@ -96,6 +68,6 @@ void NamedColor::setRole(QWidget *widget, QPalette::ColorRole role, const QStrin
     else
         roles.insert(key, name);
     widget->setProperty(kRolesProperty, roles);
-    AppearanceFollower::shared().follow(widget);
+    appearanceFollower().follow(widget);
     applyRoles(widget);
 }
