@@ -6,34 +6,19 @@
 #include <QVariantMap>
 #include <QWidget>
 
-#include <array>
-
 namespace {
-struct Entry
-{
-    const char *name;
-    QRgb light;
-    QRgb dark;
-};
-
-// clang-format off
-constexpr std::array kColors{
-    Entry{"clear", 0x00000000, 0x00000000},
-    Entry{"mac-text-header", 0xff1f2023, 0xfff2f3f5},
-    Entry{"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},
-};
-// clang-format on
-
 constexpr const char *kRolesProperty = "namedColorRoles";
 
 // Sets every named role of the widget for the current appearance, on a palette that inherits the rest.
 void applyRoles(QWidget *widget)
 {
     const QVariantMap roles = widget->property(kRolesProperty).toMap();
+    const bool dark = AppPalette::isDark();
     QPalette palette;
     for (auto it = roles.cbegin(); it != roles.cend(); ++it) {
-        if (const auto value = NamedColor::color(it.value().toString(), AppPalette::isDark()))
-            palette.setColor(QPalette::ColorRole(it.key().toInt()), *value);
+        const QColor value = AppPalette::color(it.value().toString(), dark);
+        if (value.isValid())
+            palette.setColor(QPalette::ColorRole(it.key().toInt()), value);
     }
     widget->setPalette(palette);
 }
@@ -47,15 +32,6 @@ ApplicationEventFollower &appearanceFollower()
     return *follower;
 }
 } // namespace
-
-std::optional<QColor> NamedColor::color(const QString &name, bool dark)
-{
-    for (const Entry &entry : kColors) {
-        if (name == QLatin1String(entry.name))
-            return QColor::fromRgba(dark ? entry.dark : entry.light);
-    }
-    return std::nullopt;
-}
 
 void NamedColor::setRole(QWidget *widget, QPalette::ColorRole role, const QString &name)
 {

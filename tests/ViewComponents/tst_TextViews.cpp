@@ -115,17 +115,16 @@ private Q_SLOTS:
         font.setPixelSize(17);
         auto *text = new SelectableText(QStringLiteral("Selectable"), font, name);
         AppPalette::apply(*app, AppPalette::Look::Light);
-        QCOMPARE(text->palette().color(QPalette::WindowText), *NamedColor::color(name, false));
+        QCOMPARE(text->palette().color(QPalette::WindowText), AppPalette::color(name, false));
         QWidget parent;
         text->setParent(&parent);
         AppPalette::apply(*app, AppPalette::Look::Dark);
-        QCOMPARE(text->palette().color(QPalette::WindowText), *NamedColor::color(name, true));
+        QCOMPARE(text->palette().color(QPalette::WindowText), AppPalette::color(name, true));
         QCOMPARE(text->font().pixelSize(), 17);
         // Without a name the role is the inherited one again.
         NamedColor::setRole(text, QPalette::WindowText, QString());
         QCOMPARE(text->palette().color(QPalette::WindowText), parent.palette().color(QPalette::WindowText));
         AppPalette::apply(*app, AppPalette::Look::Light);
-        QVERIFY(!NamedColor::color(QStringLiteral("no-such-colour"), false));
     }
 };
 
