@@ -3,8 +3,7 @@
 #include "App/Base/SettingsStore.h"
 #include "App/Coredata/Entities/AIPrompt.h"
 #include "App/Prompts/DefaultPrompts.h"
-
-#include <QLocale>
+#include "App/Text/InterfaceLanguage.h"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -119,7 +118,7 @@ QString PromptTemplate::languageName(const std::optional<QString> &key, const La
 
 QString PromptTemplate::interfaceLanguageName()
 {
-    return englishLanguageName(interfaceLanguageCode(QLocale()));
+    return englishLanguageName(InterfaceLanguage::currentLanguageCode());
 }
 
 QString PromptTemplate::englishLanguageName(const QString &languageTag)
@@ -136,26 +135,4 @@ QString PromptTemplate::englishLanguageName(const QString &languageTag)
     icu::UnicodeString name;
     locale.getDisplayName(icu::Locale::getEnglish(), name);
     return fromIcu(name);
-}
-
-QString PromptTemplate::interfaceLanguageCode(const QLocale &locale)
-{
-    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
-        return QStringLiteral("en");
-    const QString language = QLocale::languageToCode(locale.language(), QLocale::ISO639Part1);
-    if (language.isEmpty())
-        return QStringLiteral("en");
-    if (language == QLatin1String("zh"))
-        return locale.script() == QLocale::TraditionalHanScript ? QStringLiteral("zh-Hant")
-                                                                : QStringLiteral("zh-Hans");
-    const QString region = QLocale::territoryToCode(locale.territory());
-    static const QHash<QString, QStringList> regional{
-        {QStringLiteral("pt"), {QStringLiteral("PT"), QStringLiteral("BR")}},
-        {QStringLiteral("fr"), {QStringLiteral("CA")}},
-        {QStringLiteral("es"), {QStringLiteral("419")}},
-        {QStringLiteral("en"), {QStringLiteral("AU"), QStringLiteral("GB"), QStringLiteral("IN")}},
-    };
-    if (regional.value(language).contains(region))
-        return language + QLatin1Char('-') + region;
-    return language;
 }

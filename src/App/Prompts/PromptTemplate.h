@@ -6,7 +6,6 @@
 #include <optional>
 
 class AIPrompt;
-class QLocale;
 class SettingsStore;
 
 // Turns a prompt's template and the user's input into the text sent to the service.
@@ -47,11 +46,8 @@ public:
     static QString languageName(const std::optional<QString> &key, const LanguageProvider &provider,
                                 const SettingsStore &defaults);
 
-    // The English name of the interface language, "English" when the locale data has none.
+    // The English name of the interface language (`InterfaceLanguage::currentLanguageCode`).
     static QString interfaceLanguageName();
     // The English name of a language tag ("zh-Hans" gives "Chinese (Simplified)"); "English" when unknown.
     static QString englishLanguageName(const QString &languageTag);
-    // The interface language as a tag: the language, "zh-Hans"/"zh-Hant" for Chinese, and the region for
-    // pt-PT, pt-BR, fr-CA, es-419, en-AU, en-GB and en-IN.
-    static QString interfaceLanguageCode(const QLocale &locale);
 };

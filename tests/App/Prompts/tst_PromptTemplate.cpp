@@ -35,6 +35,8 @@ class tst_PromptTemplate : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The interface language is worked out once per run: Italian for this run.
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         QVERIFY(m_dir.isValid());
         m_defaults = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("defaults.ini")));
     }
@@ -137,8 +139,6 @@ private Q_SLOTS:
             ++asked;
             return PromptTemplate::LanguageChoice{QStringLiteral("fr"), kChatKey};
         };
-        const QLocale original;
-        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         const PromptTemplate::Template summarize{QStringLiteral("In ${lang}"), QStringLiteral("summarize"),
                                                  QStringLiteral("7")};
         // A template whose only placeholder is the language still gets the input appended.
@@ -146,43 +146,36 @@ private Q_SLOTS:
             PromptTemplate::fillTemplate(summarize, QStringLiteral("abc"), counting, *m_defaults);
         const QString withoutKey = PromptTemplate::fillTemplate(plain(QStringLiteral("${lang}")),
                                                                 QStringLiteral("abc"), counting, *m_defaults);
-        QLocale::setDefault(original);
         QCOMPARE(withKey, QStringLiteral("In Italian: \nabc"));
         QCOMPARE(withoutKey, QStringLiteral("Italian: \nabc"));
         QCOMPARE(asked, 0);
     }
 
-    void interfaceLanguageNames_data()
+    void englishLanguageNames_data()
     {
-        QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("C") << QLocale::c() << "en"
-                           << "English";
-        QTest::newRow("en-US") << QLocale(QLocale::English, QLocale::UnitedStates) << "en"
-                               << "English";
-        QTest::newRow("en-GB") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "en-GB"
+        QTest::newRow("en") << "en"
+                            << "English";
+        QTest::newRow("en-GB") << "en-GB"
                                << "English (United Kingdom)";
-        QTest::newRow("pt-BR") << QLocale(QLocale::Portuguese, QLocale::Brazil) << "pt-BR"
+        QTest::newRow("pt-BR") << "pt-BR"
                                << "Portuguese (Brazil)";
-        QTest::newRow("es-419") << QLocale(QLocale::Spanish, QLocale::LatinAmerica) << "es-419"
+        QTest::newRow("es-419") << "es-419"
                                 << "Spanish (Latin America)";
-        QTest::newRow("es-ES") << QLocale(QLocale::Spanish, QLocale::Spain) << "es"
-                               << "Spanish";
-        QTest::newRow("zh without script") << QLocale(QLocale::Chinese, QLocale::China) << "zh-Hans"
-                                           << "Chinese (Simplified)";
-        QTest::newRow("zh-Hant") << QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan)
-                                 << "zh-Hant"
+        QTest::newRow("zh-Hans") << "zh-Hans"
+                                 << "Chinese (Simplified)";
+        QTest::newRow("zh-Hant") << "zh-Hant"
                                  << "Chinese (Traditional)";
-        QTest::newRow("nb") << QLocale(QLocale::NorwegianBokmal, QLocale::Norway) << "nb"
+        QTest::newRow("nb") << "nb"
                             << "Norwegian Bokmål";
+        QTest::newRow("ar") << "ar"
+                            << "Arabic";
     }
-    void interfaceLanguageNames()
+    void englishLanguageNames()
     {
-        QFETCH(QLocale, locale);
         QFETCH(QString, code);
         QFETCH(QString, name);
-        QCOMPARE(PromptTemplate::interfaceLanguageCode(locale), code);
         QCOMPARE(PromptTemplate::englishLanguageName(code), name);
     }
 
