@@ -1,5 +1,7 @@
 #include "ViewComponents/AppPalette.h"
 
+#include "ViewComponents/ColorTable.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyle>
@@ -42,4 +44,7 @@ void AppPalette::apply(QApplication &app, Look look)
         app.setPalette(QPalette());
         break;
     }
+    // The named colours: a desktop that prefers dark arrives here as Look::Dark.
+    ColorTable::setDark(look == Look::Dark);
+    app.setStyleSheet(ColorTable::styleSheet(look == Look::Dark));
 }

@@ -1,0 +1,33 @@
+#include "ViewComponents/KSPopContentView.h"
+
+#include <QVBoxLayout>
+#include <QVariant>
+
+namespace {
+constexpr const char *sharingProperty = "sharingType";
+}
+
+KSPopContentView::KSPopContentView(QWidget *anchorWindow, const QString &identifier, QWidget *content)
+    : QWidget(anchorWindow,
+              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+    , m_content(content)
+{
+    setObjectName(identifier);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // the panel takes the content's natural size
+    if (m_content)
+        layout->addWidget(m_content, 0, Qt::AlignCenter);
+}
+
+void KSPopContentView::setExcludedFromCapture(bool excluded)
+{
+    setProperty(sharingProperty, excluded ? QStringLiteral("none") : QVariant());
+}
+
+bool KSPopContentView::isExcludedFromCapture(const QWidget *window)
+{
+    return window && window->property(sharingProperty).toString() == QLatin1String("none");
+}
