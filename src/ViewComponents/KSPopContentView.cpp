@@ -7,12 +7,15 @@ namespace {
 constexpr const char *sharingProperty = "sharingType";
 }
 
-KSPopContentView::KSPopContentView(QWidget *anchorWindow, const QString &identifier, QWidget *content)
-    : QWidget(anchorWindow,
-              Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+KSPopContentView::KSPopContentView(QWidget *anchorWindow, const QString &identifier, QWidget *content,
+                                   bool isTip)
+    : QWidget(anchorWindow, (isTip ? Qt::ToolTip : Qt::Tool) | Qt::FramelessWindowHint |
+                                Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
     , m_content(content)
 {
     setObjectName(identifier);
+    if (isTip)
+        setProperty(sharingProperty, QStringLiteral("none"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     auto *layout = new QVBoxLayout(this);
@@ -20,11 +23,6 @@ KSPopContentView::KSPopContentView(QWidget *anchorWindow, const QString &identif
     layout->setSizeConstraint(QLayout::SetFixedSize); // the panel takes the content's natural size
     if (m_content)
         layout->addWidget(m_content, 0, Qt::AlignCenter);
-}
-
-void KSPopContentView::setExcludedFromCapture(bool excluded)
-{
-    setProperty(sharingProperty, excluded ? QStringLiteral("none") : QVariant());
 }
 
 bool KSPopContentView::isExcludedFromCapture(const QWidget *window)

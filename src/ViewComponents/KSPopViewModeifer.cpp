@@ -83,9 +83,8 @@ void KSPopViewModeifer::presentPopover()
         return; // a rule of another popover closed this one meanwhile
 
     auto *panel = new KSPopContentView(m_anchor->window(), identifier(m_anchor, m_parameters),
-                                       m_contentV ? m_contentV() : nullptr);
-    if (m_parameters.popType == KSParameter::PopType::tip)
-        panel->setExcludedFromCapture(true);
+                                       m_contentV ? m_contentV() : nullptr,
+                                       m_parameters.popType == KSParameter::PopType::tip);
     panel->adjustSize();
     m_panel = panel;
     auto *model = new KSPopContentModel(m_anchor, panel, m_parameters);

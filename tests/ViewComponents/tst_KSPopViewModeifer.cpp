@@ -153,6 +153,7 @@ private Q_SLOTS:
         pop.setIsPresented(true);
         QTRY_COMPARE(panelGeometry(pop), QRect(110, 178, 120, 60));
         QCOMPARE(global.monitor.wanted(), MouseMonitor::LeftMouseUp | MouseMonitor::RightMouseUp);
+        QVERIFY(!KSPopContentView::isExcludedFromCapture(pop.panel())); // only tips are left out of captures
 
         // On the anchor, and well inside the panel: still open.
         global.monitor.send(MouseMonitor::LeftMouseUp, QPointF(160, 155));
@@ -185,8 +186,8 @@ private Q_SLOTS:
         QTRY_COMPARE(panelGeometry(pop), QRect(110, 178, 120, 60));
         QCOMPARE(global.monitor.wanted(), MouseMonitor::EventMask(MouseMonitor::MouseMoved));
 
-        for (const QPointF &p : {QPointF(160, 160), QPointF(160, 174), QPointF(160, 200)})
-            global.monitor.send(MouseMonitor::MouseMoved, p); // anchor, gap, panel
+        for (const QPointF &point : {QPointF(160, 160), QPointF(160, 174), QPointF(160, 200)})
+            global.monitor.send(MouseMonitor::MouseMoved, point); // anchor, gap, panel
         QVERIFY(pop.isPresented());
         global.monitor.send(MouseMonitor::MouseMoved, QPointF(240, 174)); // sideways out of the gap
         QVERIFY(!pop.isPresented());
