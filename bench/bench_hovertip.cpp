@@ -1,8 +1,8 @@
 // A hover tip's latency: from the pointer entering an anchor to the tip's first paint (panel made, placed
 // and painted). It must stay within one frame (16 ms) so tips never lag behind the pointer.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_hovertip, or under X11 (xvfb-run) for a real server.
-#include "ViewComponents/KSHoverMessgaeViewModeifer.h"
-#include "ViewComponents/PromptText.h"
+#include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
+#include "ViewComponents/Popover/PromptText.h"
 
 #include <benchmark/benchmark.h>
 

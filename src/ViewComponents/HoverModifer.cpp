@@ -1,6 +1,6 @@
 #include "ViewComponents/HoverModifer.h"
 
-#include "ViewComponents/ColorTable.h"
+#include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -62,12 +62,13 @@ void HoverModifer::setHover(bool hover)
     if (m_hover == hover)
         return;
     m_hover = hover;
-    ColorTable::setBackground(m_fill, m_hover ? m_background : m_unBackground);
+    restyle();
     Q_EMIT hoverChanged(hover);
 }
 
 void HoverModifer::restyle()
 {
-    m_fill->setStyleSheet(QStringLiteral("border-radius: %1px;").arg(m_corner));
-    ColorTable::setBackground(m_fill, m_hover ? m_background : m_unBackground);
+    ThemedStyleSheet::apply(m_fill, QStringLiteral("background-color: @%1; border-radius: %2px;")
+                                        .arg(m_hover ? m_background : m_unBackground)
+                                        .arg(m_corner));
 }

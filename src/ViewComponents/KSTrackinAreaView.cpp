@@ -1,6 +1,6 @@
 #include "ViewComponents/KSTrackinAreaView.h"
 
-#include "ViewComponents/ColorTable.h"
+#include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QVBoxLayout>
 
@@ -30,10 +30,12 @@ void KSTrackinAreaView::rebuild()
         delete m_content;
         m_content = nullptr;
         unsetCursor();
-        ColorTable::setBackground(this, m_needClear ? QStringLiteral("clear") : QStringLiteral("clears"));
+        ThemedStyleSheet::apply(this, m_needClear
+                                          ? QStringLiteral("KSTrackinAreaView { background: @clear; }")
+                                          : QStringLiteral("KSTrackinAreaView { background: @clears; }"));
         return;
     }
-    ColorTable::setBackground(this, QString());
+    ThemedStyleSheet::apply(this, QString());
     if (!m_content && m_builder) {
         m_content = m_builder();
         if (m_content)

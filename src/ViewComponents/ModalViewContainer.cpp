@@ -1,6 +1,6 @@
 #include "ViewComponents/ModalViewContainer.h"
 
-#include "ViewComponents/ColorTable.h"
+#include "ViewComponents/AppPalette.h"
 #include "ViewComponents/ModalMaskView.h"
 #include "ViewComponents/RoundedTopClipEffect.h"
 
@@ -37,7 +37,7 @@ ModalViewContainer::ModalViewContainer(QWidget *covered, bool isPresented, Qt::A
     connect(m_mask, &ModalMaskView::clicked, this, [this] { setIsPresented(false); });
 
     auto *shadow = new QGraphicsDropShadowEffect(m_sheetFrame);
-    shadow->setColor(ColorTable::color(QStringLiteral("sheet-shadow")));
+    shadow->setColor(AppPalette::color(QStringLiteral("sheet-shadow")));
     shadow->setBlurRadius(8);
     shadow->setOffset(0, -1);
     m_sheetFrame->setGraphicsEffect(shadow);

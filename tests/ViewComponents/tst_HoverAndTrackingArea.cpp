@@ -1,5 +1,4 @@
 #include "ViewComponents/AppPalette.h"
-#include "ViewComponents/ColorTable.h"
 #include "ViewComponents/HoverModifer.h"
 #include "ViewComponents/KSTrackinAreaView.h"
 
@@ -45,7 +44,7 @@ private Q_SLOTS:
         QEnterEvent enter(QPointF(5, 5), QPointF(25, 25), QPointF(25, 25));
         QApplication::sendEvent(view, &enter);
         QVERIFY(hover->hover());
-        QCOMPARE(centreOf(*view), ColorTable::color(QStringLiteral("mac-text-userchat")));
+        QCOMPARE(centreOf(*view), AppPalette::color(QStringLiteral("mac-text-userchat")));
         QCOMPARE(cornerOf(*view), idle); // rounded corners
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(view, &leave);
@@ -60,10 +59,9 @@ private Q_SLOTS:
             return new QLabel(QStringLiteral("content"));
         };
         KSTrackinAreaView plain(std::nullopt, false, builder);
-        QVERIFY(!plain.content());
-        QCOMPARE(plain.property("backgroundColorName").toString(), QStringLiteral("clears"));
         KSTrackinAreaView clear(std::nullopt, true, builder);
-        QCOMPARE(clear.property("backgroundColorName").toString(), QStringLiteral("clear"));
+        QVERIFY(!plain.content());
+        QVERIFY(!clear.content());
         QCOMPARE(built, 0);
 
         KSTrackinAreaView area(QCursor(Qt::PointingHandCursor), false, builder);

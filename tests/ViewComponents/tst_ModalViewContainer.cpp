@@ -1,3 +1,4 @@
+#include "SteppedAnimationDriver.h"
 #include "ViewComponents/AppPalette.h"
 #include "ViewComponents/CapsuleBadge.h"
 #include "ViewComponents/KeyboardShortcutButton.h"
@@ -52,8 +53,17 @@ private Q_SLOTS:
         QSignalSpy changes(&modal, &ModalViewContainer::isPresentedChanged);
         QVERIFY(!modal.isVisible());
 
+        // Mask and sheet move together along one ease-in-out of 0.35 s: slow at first, half-way at half time.
+        SteppedAnimationDriver clock;
         modal.setIsPresented(true);
-        QTRY_COMPARE(modal.sheetProgress(), 1.0);
+        clock.step(87);
+        QVERIFY2(modal.sheetProgress() > 0.1 && modal.sheetProgress() < 0.16,
+                 qPrintable(QString::number(modal.sheetProgress())));
+        clock.step(88);
+        QVERIFY(qAbs(modal.sheetProgress() - 0.5) < 0.01);
+        QCOMPARE(modal.maskOpacity(), modal.sheetProgress());
+        clock.step(175);
+        QCOMPARE(modal.sheetProgress(), 1.0);
         QCOMPARE(modal.maskOpacity(), 1.0);
         // Full width by 70 % of the height, at the bottom; a smaller content is centred in it.
         QCOMPARE(modal.sheet()->geometry(), QRect(0, 90, 400, 210));
@@ -65,11 +75,13 @@ private Q_SLOTS:
         QCOMPARE(beneath.count(), 0);
 
         // While it slides away, clicks already reach the view beneath.
+        clock.step(100);
         QVERIFY(modal.sheetProgress() > 0);
         covered.clickAt(QPoint(200, 200));
         QCOMPARE(beneath.count(), 1);
-        QTRY_VERIFY(!modal.isVisible());
+        clock.step(250);
         QCOMPARE(modal.sheetProgress(), 0.0);
+        QVERIFY(!modal.isVisible());
     }
 
     void alignmentPlacesTheSheet_data()

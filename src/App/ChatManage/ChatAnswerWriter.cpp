@@ -1,14 +1,14 @@
 #include "App/ChatManage/ChatAnswerWriter.h"
 
+#include "App/Base/SerialQueue.h"
 #include "App/ChatManage/ChatLog.h"
 #include "App/ChatManage/ChatStatus.h"
-#include "App/Context/SerialQueue.h"
-#include "App/Coredata/AIDataChatMessage.h"
-#include "App/Coredata/AIDataChatPeople.h"
-#include "App/Coredata/AIDataChatSession.h"
-#include "App/Coredata/AIDataContact.h"
-#include "App/Coredata/PersistenceController.h"
-#include "App/Network/ServerErrorCode.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/AIDataChatMessage.h"
+#include "App/Coredata/Entities/AIDataChatPeople.h"
+#include "App/Coredata/Entities/AIDataChatSession.h"
+#include "App/Coredata/Entities/AIDataContact.h"
+#include "App/Network/Pipeline/ServerErrorCode.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -84,7 +84,8 @@ ChatAnswerWriter::~ChatAnswerWriter() = default;
 
 qint16 ChatAnswerWriter::storedErrorCode(int code)
 {
-    return qint16(std::clamp<int>(code, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
+    return qint16(
+        std::clamp<int>(code, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
 void ChatAnswerWriter::submit(const std::shared_ptr<ChatAnswerWriter> &writer, QList<AIChatMessage> values)
@@ -99,13 +100,13 @@ void ChatAnswerWriter::submit(const std::shared_ptr<ChatAnswerWriter> &writer, Q
     if (!writer->m_queue)
         return;
     writer->m_queue->post([writer] {
-        std::optional<QList<AIChatMessage>> values;
+        std::optional<QList<AIChatMessage>> waiting;
         {
             QMutexLocker lock(&writer->m_mutex);
-            values.swap(writer->m_waiting);
+            waiting.swap(writer->m_waiting);
         }
-        if (values)
-            writer->writeStreamResult(std::move(*values));
+        if (waiting)
+            writer->writeStreamResult(std::move(*waiting));
     });
 }
 

@@ -1,16 +1,18 @@
 #include "App/Context/AppContext.h"
 
+#include "App/Base/ServiceEnvironment.h"
+
+#include "App/Base/GAEvent.h"
+#include "App/Base/LoginItemSwitch.h"
+#include "App/Base/MemorySecretStore.h"
+#include "App/Base/NotificationCenter.h"
+#include "App/Base/SerialQueue.h"
+#include "App/Base/SettingsKeys.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/Context/CountryTable.h"
-#include "App/Context/GAEvent.h"
 #include "App/Context/GlobalStatus.h"
-#include "App/Context/LoginItemSwitch.h"
 #include "App/Context/LoginRecordStore.h"
-#include "App/Context/MemorySecretStore.h"
-#include "App/Context/NotificationCenter.h"
-#include "App/Context/SerialQueue.h"
-#include "App/Context/SettingsKeys.h"
 #include "App/Context/ShellManagers.h"
-#include "App/Context/UserDefaultHelper.h"
 #include "App/Context/UserStoreLink.h"
 
 #include <QCoreApplication>
@@ -48,7 +50,6 @@ AppContext::AppContext(UserDefaultHelper &defaults, QObject *parent)
     , m_deviceId(defaults.localStorage())
     , m_serial(std::make_unique<SerialQueue>(QStringLiteral("AppContext.Serial")))
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("AppContext.queue")))
-    , m_isProduction([] { return qEnvironmentVariableIsEmpty("ORBEL_SERVICE_URL"); })
 {
     speedAskTag.send(!defaults.localStorage().boolValue(SettingsKeys::moreItemTagClicked));
     m_textToolBlackList = defaults.localStorage().value(SettingsKeys::textToolBlackList).toMap();
@@ -141,7 +142,7 @@ QString AppContext::appVersion() const
 
 QString AppContext::deviceId()
 {
-    return m_deviceId.value(m_isProduction());
+    return m_deviceId.value(ServiceEnvironment::isProduction());
 }
 
 void AppContext::removeDeviceId()

@@ -1,6 +1,6 @@
-#include "App/Context/SerialQueue.h"
-#include "App/Network/CompletionStream.h"
-#include "App/Network/StreamMessages.h"
+#include "App/Base/SerialQueue.h"
+#include "App/Network/Stream/CompletionStream.h"
+#include "App/Network/Stream/StreamMessages.h"
 #include "FakeServiceProcess.h"
 #include "StreamTestData.h"
 
@@ -235,9 +235,9 @@ private Q_SLOTS:
                             {"split_at", QJsonArray{int(stream.indexOf("data:", 10))}},
                             {"chunk_delay_ms", 3000}});
         const Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), transport(),
-                               [](CompletionStream *stream, Run &progress) {
+                               [](CompletionStream *running, Run &progress) {
                                    QTRY_VERIFY_WITH_TIMEOUT(!progress.calls.isEmpty(), 5000);
-                                   stream->cancel();
+                                   running->cancel();
                                });
         QCOMPARE(result.finalAnswers(), QStringList{"gpt-3.5|Partial|c1|done|m-gpt-3.5|q-1"});
     }

@@ -1,6 +1,6 @@
-#include "App/Context/SerialQueue.h"
-#include "App/Network/CompletionStream.h"
-#include "App/Network/ServiceCompletionTransport.h"
+#include "App/Base/SerialQueue.h"
+#include "App/Network/Stream/CompletionStream.h"
+#include "App/Network/Stream/ServiceCompletionTransport.h"
 #include "ServiceTestSupport.h"
 
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "OtherX11Client.h"
-#include "ViewComponents/KSHoverMessgaeViewModeifer.h"
-#include "ViewComponents/KSPopViewModeifer.h"
 #include "ViewComponents/KSTrackinAreaView.h"
-#include "ViewComponents/PromptText.h"
+#include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
+#include "ViewComponents/Popover/KSPopViewModeifer.h"
+#include "ViewComponents/Popover/PromptText.h"
 
 #include <QApplication>
 #include <QLabel>
