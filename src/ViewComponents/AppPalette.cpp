@@ -33,6 +33,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-main", 0xffffffff, 0xffffffff},
     {"mac-text-header", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-text-light2", 0xff8e8e93, 0xff98989d},
+    {"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},
     {"mac-text-userchat", 0xffffffff, 0xffffffff},
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
     {"sheet-shadow", 0x33000000, 0x33000000},

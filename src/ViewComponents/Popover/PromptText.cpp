@@ -1,12 +1,12 @@
 #include "ViewComponents/Popover/PromptText.h"
 
+#include "ViewComponents/LocalizedKey.h"
 #include "ViewComponents/ThemedStyleSheet.h"
 
-#include <QCoreApplication>
-
 PromptText::PromptText(const QString &text, QWidget *parent)
-    : QLabel(QCoreApplication::translate("Localizable", text.toUtf8().constData()), parent)
+    : QLabel(parent)
 {
+    LocalizedKey::set(this, text);
     QFont f = font();
     f.setPixelSize(12);
     f.setWeight(QFont::Normal);
