@@ -1,7 +1,7 @@
 #include "ViewComponents/KSFrameModifier.h"
 
-#include <QEvent>
-#include <QTimer>
+#include "ViewComponents/Popup/FrameGetter.h"
+
 #include <QWidget>
 
 KSFrameModifier::KSFrameModifier(QWidget *view, CoordinateSpace coor, Receiver receive)
@@ -10,64 +10,20 @@ KSFrameModifier::KSFrameModifier(QWidget *view, CoordinateSpace coor, Receiver r
     , m_coor(std::move(coor))
     , m_receive(std::move(receive))
 {
-    watchAncestors();
-    scheduleMeasure();
-}
-
-void KSFrameModifier::watchAncestors()
-{
-    for (const QPointer<QWidget> &w : std::as_const(m_watched)) {
-        if (w)
-            w->removeEventFilter(this);
-    }
-    m_watched.clear();
-    // The view and every ancestor below the window: a move of any of them moves the view in its window.
-    for (QWidget *w = m_view; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        w->installEventFilter(this);
-        m_watched.append(w);
-    }
-}
-
-bool KSFrameModifier::eventFilter(QObject *watched, QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ParentChange:
-        watchAncestors();
-        scheduleMeasure();
-        break;
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-        scheduleMeasure();
-        break;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-void KSFrameModifier::scheduleMeasure()
-{
-    if (m_scheduled)
-        return;
-    m_scheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        m_scheduled = false;
-        measure();
+    // A hidden view has no settled frame: it keeps the last one until it shows.
+    auto *getter = new FrameGetter(view, [this] { return m_view->isVisible() ? measure() : m_measured; });
+    getter->setParent(this);
+    connect(getter, &FrameGetter::frameChanged, this, [this](const QRectF &frame) {
+        m_measured = frame;
+        m_receive(reported(frame));
     });
 }
 
-void KSFrameModifier::measure()
+QRectF KSFrameModifier::measure() const
 {
-    if (!m_view->isVisible())
-        return;
     QWidget *origin = m_coor.origin(m_view);
     const QPoint topLeft = origin == m_view ? QPoint() : m_view->mapTo(origin, QPoint());
-    const QRectF frame = reported(QRectF(topLeft, m_view->size()));
-    if (frame == m_last)
-        return;
-    m_last = frame;
-    m_receive(frame);
+    return QRectF(topLeft, m_view->size());
 }
 
 KSFrameModifier *onGlobalFrameChange(QWidget *view, KSFrameModifier::Receiver receive)

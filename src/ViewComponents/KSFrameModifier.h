@@ -3,7 +3,6 @@
 #include "ViewComponents/CoordinateSpace.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QRectF>
 
 #include <functional>
@@ -20,24 +19,17 @@ public:
 
     KSFrameModifier(QWidget *view, CoordinateSpace coor, Receiver receive);
 
-    QRectF lastFrame() const { return m_last; }
-
 protected:
     // What the callback receives for a measured frame.
     virtual QRectF reported(const QRectF &measured) const { return measured; }
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void watchAncestors();
-    void scheduleMeasure();
-    void measure();
+    QRectF measure() const;
 
     QWidget *m_view;
     CoordinateSpace m_coor;
     Receiver m_receive;
-    QList<QPointer<QWidget>> m_watched;
-    QRectF m_last;
-    bool m_scheduled = false;
+    QRectF m_measured;
 };
 
 // Reports the view's frame in its window's coordinates (as every popover anchor does).

@@ -33,14 +33,15 @@ private Q_SLOTS:
         CoordinateSpace::setName(box, QStringLiteral("box"));
         auto *inner = new QWidget(box);
         inner->setGeometry(5, 6, 50, 20);
-        auto *view = new QWidget(inner);
-        view->setGeometry(1, 2, 10, 10);
-
+        // Reporters are attached before the view is placed in its parent, as views are usually made.
+        auto *view = new QWidget;
         QList<QRectF> global, local, named, unknown;
         onGlobalFrameChange(view, [&](const QRectF &f) { global << f; });
         new KSFrameModifier(view, CoordinateSpace::local(), [&](const QRectF &f) { local << f; });
         new KSFrameModifier(view, CoordinateSpace::named("box"), [&](const QRectF &f) { named << f; });
         new KSFrameModifier(view, CoordinateSpace::named("none"), [&](const QRectF &f) { unknown << f; });
+        view->setParent(inner);
+        view->setGeometry(1, 2, 10, 10);
         window.show();
         QTRY_COMPARE(global, (QList<QRectF>{QRectF(36, 48, 10, 10)}));
         QCOMPARE(local, (QList<QRectF>{QRectF(0, 0, 10, 10)}));

@@ -1,8 +1,8 @@
 #include "OtherX11Client.h"
 #include "Platform/XInputMouseMonitor.h"
+#include "Xdotool.h"
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QRasterWindow>
 #include <QTest>
 
@@ -13,16 +13,6 @@ struct Seen
     QPoint pos;
     bool operator==(const Seen &o) const { return type == o.type && pos == o.pos; }
 };
-
-// Runs xdotool while this program keeps handling its events, as it would with a real user.
-void xdotool(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), args);
-    QVERIFY(process.waitForStarted());
-    QTRY_COMPARE(process.state(), QProcess::NotRunning);
-    QCOMPARE(process.exitCode(), 0);
-}
 } // namespace
 
 class tst_XInputMouseMonitor : public QObject

@@ -3,26 +3,16 @@
 #include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
 #include "ViewComponents/Popover/KSPopViewModeifer.h"
 #include "ViewComponents/Popover/PromptText.h"
+#include "Xdotool.h"
 
 #include <QApplication>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
 namespace {
-// Runs xdotool while this program keeps handling its events, as it would with a real user.
-void xdotool(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), args);
-    QVERIFY(process.waitForStarted());
-    QTRY_COMPARE(process.state(), QProcess::NotRunning);
-    QCOMPARE(process.exitCode(), 0);
-}
-
 void pointAt(const QPoint &global)
 {
     xdotool({"mousemove", QString::number(global.x()), QString::number(global.y())});
