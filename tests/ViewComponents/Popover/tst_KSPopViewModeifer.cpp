@@ -145,6 +145,23 @@ private Q_SLOTS:
         QTRY_VERIFY(scene.window.findChild<QWidget *>(QStringLiteral("picker")) == nullptr);
     }
 
+    // Two popovers that share an id: each dismissal removes its own panel, whichever was made first.
+    void sharedIdsDismissTheirOwnPanel()
+    {
+        Scene scene;
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+        const KSParameter p = params(PopType::none, KSParameter::Alignment::bottom, "more");
+        KSPopViewModeifer first(scene.anchor, p, fixedContent);
+        KSPopViewModeifer second(scene.other, p, fixedContent);
+        second.setIsPresented(true);
+        first.setIsPresented(true);
+        QTRY_VERIFY(first.panel() && first.panel()->isVisible());
+        QPointer<QWidget> secondPanel = second.panel();
+        first.setIsPresented(false);
+        QTRY_VERIFY(!first.panel());
+        QVERIFY(secondPanel && secondPanel->isVisible());
+    }
+
     void outsideClicksOfThisAndOtherPrograms()
     {
         Scene scene;
