@@ -381,9 +381,12 @@ void AIChatManage::handleStreamChunk(const QList<AINetwork::CompletionText::Resu
                                      const std::shared_ptr<bool> &questionIdStored,
                                      const std::shared_ptr<ChatAnswerWriter> &writer)
 {
-    if (!answers.isEmpty() && answers.first().req_message_id && !*questionIdStored) {
+    // The first piece that carries the question's id; the slots come in no particular order.
+    const auto carrier = std::find_if(answers.cbegin(), answers.cend(),
+                                      [](const auto &piece) { return piece.req_message_id.has_value(); });
+    if (carrier != answers.cend() && !*questionIdStored) {
         *questionIdStored = true;
-        const QString reqMessageId = *answers.first().req_message_id;
+        const QString reqMessageId = *carrier->req_message_id;
         ManagedObjectContext *view = m_store->viewContext();
         view->perform([view = QPointer(view), question, reqMessageId] {
             if (!view)
