@@ -1,7 +1,6 @@
-#include "App/Context/SerialQueue.h"
+#include "App/Base/SerialQueue.h"
 
 #include <benchmark/benchmark.h>
-
 
 // Cost of handing one item of work to a serial queue and having it run.
 static void BM_SerialQueuePost(benchmark::State &state)

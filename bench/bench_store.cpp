@@ -1,7 +1,7 @@
-#include "App/Context/SerialQueue.h"
-#include "App/Coredata/AIDataChatMessage.h"
-#include "App/Coredata/KestruneModel.h"
-#include "App/Coredata/PersistenceController.h"
+#include "App/Base/SerialQueue.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/AIDataChatMessage.h"
+#include "App/Coredata/Entities/KestruneModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "App/Network/StreamParser.h"
+#include "App/Network/Stream/StreamParser.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,4 +73,3 @@ BENCHMARK(BM_StreamParser)
     ->ArgNames({"answer_bytes", "max_chunk"})
     ->ArgsProduct({{1024, 10 * 1024, 100 * 1024}, {4096, 1}})
     ->Unit(benchmark::kMillisecond);
-

@@ -11,9 +11,14 @@ if(ORBEL_SANITIZE)
     target_link_options(orbel_settings INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Adds every .cpp of the calling folder (and the listed subfolders) to TARGET.
+# Adds every .cpp and .h of the calling folder, and of the sub-folders named after TARGET, to TARGET:
+# orbel_add_folder_sources(orbel_core Engine Entities).
 function(orbel_add_folder_sources target)
-    file(GLOB _sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    set(_patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+    foreach(_sub IN LISTS ARGN)
+        list(APPEND _patterns "${CMAKE_CURRENT_SOURCE_DIR}/${_sub}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${_sub}/*.h")
+    endforeach()
+    file(GLOB _sources CONFIGURE_DEPENDS ${_patterns})
     target_sources(${target} PRIVATE ${_sources})
 endfunction()
 

@@ -1,5 +1,5 @@
+#include "App/Shell/DesktopShell.h"
 #include "BuildInfo.h"
-#include "ViewComponents/DesktopShell.h"
 #include "ViewTool/WebModel.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/Context/MemorySecretStore.h"
-#include "App/Context/SecretStore.h"
+#include "App/Base/MemorySecretStore.h"
+#include "App/Base/SecretStore.h"
 
 // Secrets in the desktop keyring (Secret Service, KWallet) through qtkeychain. Each call waits at most
 // `timeoutMs`; when the keyring does not answer, the secret is kept in memory for this run and the log

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Context/LoginItemSwitch.h"
+#include "App/Base/LoginItemSwitch.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "ViewComponents/AvatarView.h"
 
-#include "App/Coredata/AvatarImageLoader.h"
+#include "App/Coredata/Entities/AvatarImageLoader.h"
 
 #include <QPainter>
 #include <QPointer>

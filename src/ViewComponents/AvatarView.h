@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Coredata/AvatarObj.h"
+#include "App/Coredata/Values/AvatarObj.h"
 
 #include <QPixmap>
 #include <QWidget>

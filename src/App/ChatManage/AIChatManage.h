@@ -3,9 +3,9 @@
 #include "App/ChatManage/AIChatMessage.h"
 #include "App/ChatManage/ChatCompletionRequest.h"
 #include "App/ChatManage/ChatModelType.h"
-#include "App/Coredata/ObjectId.h"
-#include "App/Network/CompletionTextResultTextModel.h"
-#include "App/Network/CompletionTransport.h"
+#include "App/Coredata/Engine/ObjectId.h"
+#include "App/Network/Stream/CompletionTextResultTextModel.h"
+#include "App/Network/Stream/CompletionTransport.h"
 
 #include <QHash>
 #include <QList>

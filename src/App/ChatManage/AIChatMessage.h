@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Network/StreamError.h"
+#include "App/Network/Stream/StreamError.h"
 
 #include <QHashFunctions>
 #include <QList>

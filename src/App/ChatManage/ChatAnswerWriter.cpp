@@ -1,14 +1,14 @@
 #include "App/ChatManage/ChatAnswerWriter.h"
 
+#include "App/Base/SerialQueue.h"
 #include "App/ChatManage/ChatLog.h"
 #include "App/ChatManage/ChatStatus.h"
-#include "App/Context/SerialQueue.h"
-#include "App/Coredata/AIDataChatMessage.h"
-#include "App/Coredata/AIDataChatPeople.h"
-#include "App/Coredata/AIDataChatSession.h"
-#include "App/Coredata/AIDataContact.h"
-#include "App/Coredata/PersistenceController.h"
-#include "App/Network/ServerErrorCode.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/AIDataChatMessage.h"
+#include "App/Coredata/Entities/AIDataChatPeople.h"
+#include "App/Coredata/Entities/AIDataChatSession.h"
+#include "App/Coredata/Entities/AIDataContact.h"
+#include "App/Network/Pipeline/ServerErrorCode.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "App/ChatManage/AIChatMessage.h"
-#include "App/Coredata/ObjectId.h"
+#include "App/Coredata/Engine/ObjectId.h"
 
 #include <QHash>
 #include <QList>

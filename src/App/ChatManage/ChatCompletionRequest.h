@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/Network/CompletionTextRequestModal.h"
-#include "Pages/Prompts/PromptTemplate.h"
+#include "App/Network/Stream/CompletionTextRequestModal.h"
+#include "App/Prompts/PromptTemplate.h"
 
 #include <QStringList>
 

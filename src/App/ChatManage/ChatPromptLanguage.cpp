@@ -1,6 +1,6 @@
 #include "App/ChatManage/ChatPromptLanguage.h"
 
-#include "App/Context/SettingsStore.h"
+#include "App/Base/SettingsStore.h"
 
 #include <QHash>
 

@@ -1,16 +1,16 @@
 #include "App/Context/AppContext.h"
 
+#include "App/Base/GAEvent.h"
+#include "App/Base/LoginItemSwitch.h"
+#include "App/Base/MemorySecretStore.h"
+#include "App/Base/NotificationCenter.h"
+#include "App/Base/SerialQueue.h"
+#include "App/Base/SettingsKeys.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/Context/CountryTable.h"
-#include "App/Context/GAEvent.h"
 #include "App/Context/GlobalStatus.h"
-#include "App/Context/LoginItemSwitch.h"
 #include "App/Context/LoginRecordStore.h"
-#include "App/Context/MemorySecretStore.h"
-#include "App/Context/NotificationCenter.h"
-#include "App/Context/SerialQueue.h"
-#include "App/Context/SettingsKeys.h"
 #include "App/Context/ShellManagers.h"
-#include "App/Context/UserDefaultHelper.h"
 #include "App/Context/UserStoreLink.h"
 
 #include <QCoreApplication>

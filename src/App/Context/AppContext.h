@@ -1,11 +1,11 @@
 #pragma once
 
+#include "App/Base/CurrentValueSubject.h"
+#include "App/Base/PassthroughSubject.h"
 #include "App/Context/AppLoginState.h"
 #include "App/Context/Appearance.h"
 #include "App/Context/Country.h"
-#include "App/Context/CurrentValueSubject.h"
 #include "App/Context/DeviceId.h"
-#include "App/Context/PassthroughSubject.h"
 #include "App/Context/ServiceClientLink.h"
 #include "App/Context/SignInRecord.h"
 

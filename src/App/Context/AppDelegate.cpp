@@ -1,10 +1,10 @@
 #include "App/Context/AppDelegate.h"
 
+#include "App/Base/GAEvent.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/Context/AppContext.h"
-#include "App/Context/GAEvent.h"
 #include "App/Context/IscreenRoute.h"
 #include "App/Context/ShellManagers.h"
-#include "App/Context/UserDefaultHelper.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "App/Context/DeviceId.h"
 
-#include "App/Context/SettingsKeys.h"
-#include "App/Context/SettingsStore.h"
+#include "App/Base/SettingsKeys.h"
+#include "App/Base/SettingsStore.h"
 
 #include <QFile>
 #include <QMessageAuthenticationCode>

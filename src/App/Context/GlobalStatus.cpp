@@ -1,7 +1,7 @@
 #include "App/Context/GlobalStatus.h"
 
-#include "App/Context/SettingsKeys.h"
-#include "App/Context/UserDefaultHelper.h"
+#include "App/Base/SettingsKeys.h"
+#include "App/Base/UserDefaultHelper.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/Context/CurrentValueSubject.h"
-#include "App/Context/KeyCombo.h"
-#include "App/Context/PassthroughSubject.h"
+#include "App/Base/CurrentValueSubject.h"
+#include "App/Base/KeyCombo.h"
+#include "App/Base/PassthroughSubject.h"
 
 #include <QObject>
 #include <QPointF>

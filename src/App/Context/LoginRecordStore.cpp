@@ -1,7 +1,7 @@
 #include "App/Context/LoginRecordStore.h"
 
-#include "App/Context/SecretStore.h"
-#include "App/Context/SettingsStore.h"
+#include "App/Base/SecretStore.h"
+#include "App/Base/SettingsStore.h"
 
 #include <QJsonDocument>
 #include <QLoggingCategory>

@@ -1,11 +1,11 @@
 #include "App/Context/NetworkServiceClient.h"
 
+#include "App/Base/NotificationCenter.h"
 #include "App/Context/AppContext.h"
-#include "App/Context/NotificationCenter.h"
+#include "App/Network/Pipeline/ServiceRequest.h"
+#include "App/Network/Pipeline/ServiceSenders.h"
 #include "App/Network/PublicConfigure.h"
 #include "App/Network/ServiceAddress.h"
-#include "App/Network/ServiceRequest.h"
-#include "App/Network/ServiceSenders.h"
 #include "App/Network/SignInContext.h"
 #include "App/Network/TokenAdapter.h"
 #include "App/Network/UserLogin.h"
@@ -60,7 +60,8 @@ void NetworkServiceClient::setSignInState(bool appInitAble, const std::optional<
 {
     auto &signIn = Network::SignInContext::shared();
     signIn.setAppState(Network::AppState(int(state)));
-    signIn.setUserLoginInfo(record ? AINetwork::UserLogin::ResultModel::fromJson(record->toJson()) : std::nullopt);
+    signIn.setUserLoginInfo(record ? AINetwork::UserLogin::ResultModel::fromJson(record->toJson())
+                                   : std::nullopt);
     signIn.setAppInitAble(appInitAble);
 }
 

@@ -1,6 +1,6 @@
-#include "CompletionEmpty.h"
+#include "App/Network/CompletionEmpty.h"
 
-#include "App/Network/ServiceSenders.h"
+#include "App/Network/Pipeline/ServiceSenders.h"
 
 namespace AINetwork {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Network/ServiceRequest.h"
+#include "App/Network/Pipeline/ServiceRequest.h"
 
 #include <memory>
 

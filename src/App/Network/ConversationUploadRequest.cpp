@@ -1,7 +1,7 @@
-#include "ConversationUploadRequest.h"
+#include "App/Network/ConversationUploadRequest.h"
 
+#include "App/Network/Pipeline/ServiceSenders.h"
 #include "App/Network/PublicConfigure.h"
-#include "App/Network/ServiceSenders.h"
 
 #include <QJsonArray>
 

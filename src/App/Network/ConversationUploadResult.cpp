@@ -1,6 +1,6 @@
-#include "ConversationUploadResult.h"
+#include "App/Network/ConversationUploadResult.h"
 
-#include "App/Network/JsonReader.h"
+#include "App/Network/Pipeline/JsonReader.h"
 
 #include <QJsonArray>
 

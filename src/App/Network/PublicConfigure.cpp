@@ -1,6 +1,6 @@
 #include "App/Network/PublicConfigure.h"
 
-#include "App/Network/CompositeInterceptor.h"
+#include "App/Network/Pipeline/CompositeInterceptor.h"
 #include "App/Network/ServiceAddress.h"
 
 namespace Network {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/Network/HTTPHeaders.h"
-#include "App/Network/RequestError.h"
-#include "App/Network/RequestInterceptor.h"
+#include "App/Network/Pipeline/HTTPHeaders.h"
+#include "App/Network/Pipeline/RequestError.h"
+#include "App/Network/Pipeline/RequestInterceptor.h"
 
 #include <QList>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #include "App/Network/ServiceAddress.h"
 
-#include "App/Network/ServiceLogging.h"
+#include "App/Network/Pipeline/ServiceLogging.h"
 
 namespace {
 // The maker's hosts; which one a build calls is chosen by the environment selector.

@@ -1,7 +1,7 @@
 #include "App/Network/TokenAdapter.h"
 
+#include "App/Network/Pipeline/ServiceLogging.h"
 #include "App/Network/ServiceAddress.h"
-#include "App/Network/ServiceLogging.h"
 #include "App/Network/SignInContext.h"
 #include "App/Network/UserEndpoints.h"
 

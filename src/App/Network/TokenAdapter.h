@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/Context/SerialQueue.h"
-#include "App/Network/RequestInterceptor.h"
-#include "App/Network/ResultModal.h"
+#include "App/Base/SerialQueue.h"
+#include "App/Network/Pipeline/RequestInterceptor.h"
+#include "App/Network/Pipeline/ResultModal.h"
 #include "App/Network/UserLogin.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "App/Network/UserEndpoints.h"
 
+#include "App/Network/Pipeline/ServiceSenders.h"
 #include "App/Network/PublicConfigure.h"
 #include "App/Network/ServiceAddress.h"
-#include "App/Network/ServiceSenders.h"
 #include "App/Network/TokenAdapter.h"
 #include "App/Network/UserLogin.h"
 

@@ -1,6 +1,6 @@
 #include "App/Network/UserLogin.h"
 
-#include "App/Network/JsonReader.h"
+#include "App/Network/Pipeline/JsonReader.h"
 
 namespace AINetwork::UserLogin {
 

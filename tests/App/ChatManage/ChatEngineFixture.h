@@ -1,15 +1,15 @@
 #pragma once
 
+#include "App/Base/SerialQueue.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/ChatManage/AIChatManage.h"
-#include "App/Context/SerialQueue.h"
-#include "App/Context/UserDefaultHelper.h"
-#include "App/Coredata/AIDataChatGroup.h"
-#include "App/Coredata/AIDataChatMessage.h"
-#include "App/Coredata/AIDataChatPeople.h"
-#include "App/Coredata/AIDataChatSession.h"
-#include "App/Coredata/KestruneModel.h"
-#include "App/Coredata/PersistenceController.h"
-#include "App/Network/ServiceCompletionTransport.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/AIDataChatGroup.h"
+#include "App/Coredata/Entities/AIDataChatMessage.h"
+#include "App/Coredata/Entities/AIDataChatPeople.h"
+#include "App/Coredata/Entities/AIDataChatSession.h"
+#include "App/Coredata/Entities/KestruneModel.h"
+#include "App/Network/Stream/ServiceCompletionTransport.h"
 #include "FakeServiceProcess.h"
 
 #include <QJsonDocument>

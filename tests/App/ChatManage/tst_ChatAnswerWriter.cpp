@@ -1,7 +1,7 @@
+#include "App/Base/SerialQueue.h"
 #include "App/ChatManage/ChatAnswerWriter.h"
-#include "App/Context/SerialQueue.h"
-#include "App/Coredata/KestruneModel.h"
-#include "App/Coredata/PersistenceController.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/KestruneModel.h"
 
 #include <QTemporaryDir>
 #include <QTest>

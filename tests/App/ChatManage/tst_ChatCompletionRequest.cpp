@@ -1,6 +1,6 @@
+#include "App/Base/SettingsStore.h"
 #include "App/ChatManage/ChatCompletionRequest.h"
 #include "App/ChatManage/ChatPromptLanguage.h"
-#include "App/Context/SettingsStore.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "ChatEngineFixture.h"
 
 #include "App/ChatManage/ChatStatus.h"
-#include "App/Network/ServerErrorCode.h"
+#include "App/Network/Pipeline/ServerErrorCode.h"
 
 #include <QElapsedTimer>
 #include <QProcess>

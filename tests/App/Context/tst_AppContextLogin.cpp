@@ -1,9 +1,9 @@
-#include "App/Context/AnalyticsSink.h"
+#include "App/Base/AnalyticsSink.h"
+#include "App/Base/MemorySecretStore.h"
+#include "App/Base/SettingsKeys.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/Context/AppContext.h"
-#include "App/Context/MemorySecretStore.h"
-#include "App/Context/SettingsKeys.h"
 #include "App/Context/ShellManagers.h"
-#include "App/Context/UserDefaultHelper.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
+#include "App/Base/LoginItemSwitch.h"
+#include "App/Base/SettingsKeys.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/CountryTable.h"
 #include "App/Context/DeviceId.h"
-#include "App/Context/LoginItemSwitch.h"
-#include "App/Context/SettingsKeys.h"
-#include "App/Context/UserDefaultHelper.h"
 
 #include <QFile>
 #include <QSignalSpy>

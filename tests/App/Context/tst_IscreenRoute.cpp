@@ -1,8 +1,8 @@
+#include "App/Base/UserDefaultHelper.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/AppDelegate.h"
 #include "App/Context/IscreenRoute.h"
 #include "App/Context/ShellManagers.h"
-#include "App/Context/UserDefaultHelper.h"
 
 #include <QTemporaryDir>
 #include <QTest>

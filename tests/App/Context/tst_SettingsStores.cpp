@@ -1,6 +1,6 @@
+#include "App/Base/SettingsKeys.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/Context/GlobalStatus.h"
-#include "App/Context/SettingsKeys.h"
-#include "App/Context/UserDefaultHelper.h"
 
 #include <QCryptographicHash>
 #include <QFile>

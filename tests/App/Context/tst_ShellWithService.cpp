@@ -1,7 +1,7 @@
+#include "App/Base/MemorySecretStore.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/Context/AppContext.h"
-#include "App/Context/MemorySecretStore.h"
 #include "App/Context/NetworkServiceClient.h"
-#include "App/Context/UserDefaultHelper.h"
 #include "App/Network/PublicConfigure.h"
 #include "FakeServiceProcess.h"
 
@@ -21,7 +21,8 @@ private Q_SLOTS:
         qputenv("ORBEL_SERVICE_URL", service.baseUrl().toString().toUtf8());
 
         QTemporaryDir dir;
-        UserDefaultHelper defaults(dir.filePath(QStringLiteral("local.conf")), dir.filePath(QStringLiteral("group.conf")));
+        UserDefaultHelper defaults(dir.filePath(QStringLiteral("local.conf")),
+                                   dir.filePath(QStringLiteral("group.conf")));
         MemorySecretStore secrets;
         AppContext context(defaults);
         context.setSecretStore(&secrets);
@@ -57,7 +58,8 @@ private Q_SLOTS:
         QList<AppLoginState> states;
         context.loginState.subscribe(&context, [&](AppLoginState s) { states.append(s); });
         context.signOut();
-        QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(QStringLiteral("/v1/user/login/device_id")).size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(service.requestsTo(QStringLiteral("/v1/user/login/device_id")).size(), 2,
+                                  10000);
         QTRY_COMPARE(states.last(), AppLoginState::deviceLogin);
         QVERIFY(states.contains(AppLoginState::unLogin));
         QTRY_VERIFY(authorization() && *authorization() != *token);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/Coredata/ManagedObject.h"
-#include "App/Coredata/StoreModel.h"
+#include "App/Coredata/Engine/ManagedObject.h"
+#include "App/Coredata/Engine/StoreModel.h"
 
 // A small model for exercising the store engine: folders own notes (cascade), notes carry tags
 // (many-to-many).

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/Coredata/KestruneModel.h"
-#include "App/Coredata/PersistenceController.h"
-#include "App/Coredata/StoreEnvironment.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/KestruneModel.h"
+#include "App/Coredata/Entities/StoreEnvironment.h"
 
 #include <QFile>
 #include <QJsonArray>

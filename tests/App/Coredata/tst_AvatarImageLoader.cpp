@@ -1,5 +1,5 @@
-#include "App/Coredata/AvatarImageLoader.h"
-#include "App/Coredata/AvatarObj.h"
+#include "App/Coredata/Entities/AvatarImageLoader.h"
+#include "App/Coredata/Values/AvatarObj.h"
 #include "FakeServiceProcess.h"
 
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "StoreFixture.h"
 
 #include "App/ChatManage/ChatStatus.h"
-#include "App/Coredata/AIApiConfig.h"
-#include "App/Coredata/AIDataChatGroup.h"
-#include "App/Coredata/AIDataChatMessage.h"
-#include "App/Coredata/AIDataChatPeople.h"
-#include "App/Coredata/AIDataChatSession.h"
-#include "App/Coredata/AIUser.h"
-#include "App/Coredata/StoreFunctions.h"
-#include "App/Coredata/StoreUserLink.h"
+#include "App/Context/StoreUserLink.h"
+#include "App/Coredata/Engine/StoreFunctions.h"
+#include "App/Coredata/Entities/AIApiConfig.h"
+#include "App/Coredata/Entities/AIDataChatGroup.h"
+#include "App/Coredata/Entities/AIDataChatMessage.h"
+#include "App/Coredata/Entities/AIDataChatPeople.h"
+#include "App/Coredata/Entities/AIDataChatSession.h"
+#include "App/Coredata/Entities/AIUser.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "NotesModel.h"
 
-#include "App/Context/AnalyticsSink.h"
-#include "App/Coredata/PersistenceController.h"
-#include "App/Coredata/StoreWorkPublisher.h"
+#include "App/Base/AnalyticsSink.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Engine/StoreWorkPublisher.h"
 
 #include <QFile>
 #include <QProcess>

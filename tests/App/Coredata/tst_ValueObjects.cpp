@@ -1,10 +1,10 @@
-#include "App/Coredata/AvatarObj.h"
-#include "App/Coredata/ChatSourceObj.h"
-#include "App/Coredata/GenderObj.h"
-#include "App/Coredata/PeopleObj.h"
-#include "App/Coredata/SourceObj.h"
-#include "App/Coredata/StoreFunctions.h"
-#include "App/Coredata/SupportApiObj.h"
+#include "App/Coredata/Engine/StoreFunctions.h"
+#include "App/Coredata/Values/AvatarObj.h"
+#include "App/Coredata/Values/ChatSourceObj.h"
+#include "App/Coredata/Values/GenderObj.h"
+#include "App/Coredata/Values/PeopleObj.h"
+#include "App/Coredata/Values/SourceObj.h"
+#include "App/Coredata/Values/SupportApiObj.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "App/Network/Pipeline/ServiceRequest.h"
 #include "App/Network/PublicConfigure.h"
-#include "App/Network/ServiceRequest.h"
 #include "App/Network/SignInContext.h"
 #include "App/Network/TokenAdapter.h"
 #include "FakeServiceProcess.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Network/CompletionTextResultTextModel.h"
+#include "App/Network/Stream/CompletionTextResultTextModel.h"
 
 #include <QByteArray>
 #include <QJsonArray>

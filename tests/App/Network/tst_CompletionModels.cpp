@@ -1,10 +1,10 @@
 #include "App/Network/CompletionEmpty.h"
-#include "App/Network/CompletionTextRequestModal.h"
 #include "App/Network/ConversationUploadRequest.h"
 #include "App/Network/ConversationUploadResult.h"
-#include "App/Network/MarkUserStop.h"
+#include "App/Network/Pipeline/ResultModal.h"
 #include "App/Network/PublicConfigure.h"
-#include "App/Network/ResultModal.h"
+#include "App/Network/Stream/CompletionTextRequestModal.h"
+#include "App/Network/Stream/MarkUserStop.h"
 #include "ServiceTestSupport.h"
 
 #include <QJsonArray>

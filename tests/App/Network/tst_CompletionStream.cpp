@@ -1,6 +1,6 @@
-#include "App/Context/SerialQueue.h"
-#include "App/Network/CompletionStream.h"
-#include "App/Network/StreamMessages.h"
+#include "App/Base/SerialQueue.h"
+#include "App/Network/Stream/CompletionStream.h"
+#include "App/Network/Stream/StreamMessages.h"
 #include "FakeServiceProcess.h"
 #include "StreamTestData.h"
 

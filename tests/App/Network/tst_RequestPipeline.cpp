@@ -1,8 +1,8 @@
-#include "App/Context/AnalyticsSink.h"
-#include "App/Network/ResultModal.h"
+#include "App/Base/AnalyticsSink.h"
+#include "App/Network/Pipeline/ResultModal.h"
+#include "App/Network/Pipeline/ServiceError.h"
+#include "App/Network/Pipeline/ServiceSenders.h"
 #include "App/Network/ServiceAddress.h"
-#include "App/Network/ServiceError.h"
-#include "App/Network/ServiceSenders.h"
 #include "App/Network/UserLogin.h"
 #include "ServiceTestSupport.h"
 

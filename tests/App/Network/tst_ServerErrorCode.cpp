@@ -1,4 +1,4 @@
-#include "App/Network/ServerErrorCode.h"
+#include "App/Network/Pipeline/ServerErrorCode.h"
 
 #include <QTest>
 

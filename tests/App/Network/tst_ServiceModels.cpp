@@ -1,10 +1,10 @@
-#include "App/Network/JsonReader.h"
-#include "App/Network/LogRedaction.h"
+#include "App/Network/Pipeline/JsonReader.h"
+#include "App/Network/Pipeline/LogRedaction.h"
+#include "App/Network/Pipeline/ResultModal.h"
+#include "App/Network/Pipeline/ServiceError.h"
+#include "App/Network/Pipeline/ServiceSenders.h"
 #include "App/Network/PublicConfigure.h"
-#include "App/Network/ResultModal.h"
 #include "App/Network/ServiceAddress.h"
-#include "App/Network/ServiceError.h"
-#include "App/Network/ServiceSenders.h"
 #include "App/Network/UserLogin.h"
 
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "App/Network/StreamMessages.h"
-#include "App/Network/StreamParser.h"
+#include "App/Network/Stream/StreamMessages.h"
+#include "App/Network/Stream/StreamParser.h"
 #include "StreamTestData.h"
 
 #include <QRandomGenerator>

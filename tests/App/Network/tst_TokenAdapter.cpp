@@ -1,4 +1,4 @@
-#include "App/Network/ResultModal.h"
+#include "App/Network/Pipeline/ResultModal.h"
 #include "App/Network/ServiceAddress.h"
 #include "App/Network/UserEndpoints.h"
 #include "ServiceTestSupport.h"

@@ -1,0 +1,113 @@
+#include "App/Base/LogSinks.h"
+
+#include "App/Base/MyLogFormatter.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <spdlog/logger.h>
+#include <spdlog/sinks/daily_file_sink.h>
+#include <spdlog/sinks/syslog_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <syslog.h>
+
+namespace {
+constexpr const char *kBaseName = "orbel.log";
+
+std::shared_ptr<spdlog::logger> g_logger;
+
+spdlog::level::level_enum levelFor(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg:
+        return spdlog::level::debug;
+    case QtInfoMsg:
+        return spdlog::level::info;
+    case QtWarningMsg:
+        return spdlog::level::warn;
+    case QtCriticalMsg:
+        return spdlog::level::err;
+    case QtFatalMsg:
+        return spdlog::level::critical;
+    }
+    return spdlog::level::info;
+}
+
+void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QByteArray text = message.toUtf8();
+    // Without a function name the entry would still need one; the file and line stay as given.
+    const spdlog::source_loc where(context.file ? context.file : "", context.line,
+                                   context.function ? context.function : "");
+    g_logger->log(where, levelFor(type), spdlog::string_view_t(text.constData(), std::size_t(text.size())));
+    if (type == QtFatalMsg) {
+        g_logger->flush();
+        std::abort();
+    }
+}
+
+std::shared_ptr<spdlog::sinks::daily_file_sink_mt> makeFileSink(const QString &folder)
+{
+    const std::string base = QDir(folder).filePath(QString::fromLatin1(kBaseName)).toStdString();
+    auto sink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(base, 0, 0, false, LogSinks::kMaxFiles);
+    sink->set_formatter(std::make_unique<MyLogFormatter>());
+    return sink;
+}
+
+void configure(spdlog::logger &logger)
+{
+    logger.set_level(spdlog::level::trace);
+    logger.flush_on(spdlog::level::err);
+}
+} // namespace
+
+bool LogSinks::install(const QString &folder)
+{
+    if (g_logger)
+        return true;
+    std::vector<spdlog::sink_ptr> sinks;
+    // The system log gets the bare message; it adds its own time and severity.
+    sinks.push_back(std::make_shared<spdlog::sinks::syslog_sink_mt>("Orbel", LOG_PID, LOG_USER, false));
+    bool fileOk = QDir().mkpath(folder);
+    if (fileOk) {
+        try {
+            sinks.push_back(makeFileSink(folder));
+        } catch (const spdlog::spdlog_ex &) {
+            fileOk = false;
+        }
+    }
+    g_logger = std::make_shared<spdlog::logger>("orbel", sinks.begin(), sinks.end());
+    configure(*g_logger);
+    // Entries below error level reach the file within a second.
+    spdlog::register_logger(g_logger);
+    spdlog::flush_every(std::chrono::seconds(1));
+    qInstallMessageHandler(handleQtMessage);
+    return fileOk;
+}
+
+void LogSinks::flush()
+{
+    if (g_logger)
+        g_logger->flush();
+}
+
+QString LogSinks::fileForDay(const QString &folder, qint64 msecsSinceEpoch)
+{
+    const QString day =
+        QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch).toString(QStringLiteral("yyyy-MM-dd"));
+    return QDir(folder).filePath(QStringLiteral("orbel_%1.log").arg(day));
+}
+
+std::shared_ptr<spdlog::logger> LogSinks::logger()
+{
+    return g_logger;
+}
+
+std::shared_ptr<spdlog::logger> LogSinks::makeFileLogger(const QString &folder)
+{
+    QDir().mkpath(folder);
+    auto logger = std::make_shared<spdlog::logger>("orbel.file", makeFileSink(folder));
+    configure(*logger);
+    return logger;
+}

@@ -1,0 +1,7 @@
+#include "App/Base/NotificationCenter.h"
+
+NotificationCenter &NotificationCenter::shared()
+{
+    static NotificationCenter *center = new NotificationCenter;
+    return *center;
+}

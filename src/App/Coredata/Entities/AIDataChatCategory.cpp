@@ -1,0 +1,70 @@
+#include "App/Coredata/Entities/AIDataChatCategory.h"
+
+#include "App/Coredata/Entities/AIDataChatPeople.h"
+
+EntityDescription AIDataChatCategory::description()
+{
+    return {entityName(),
+            QString(),
+            {{QStringLiteral("name"), AttributeType::Text}},
+            {},
+            {},
+            {{QStringLiteral("people"), QStringLiteral("AIDataChatPeople"),
+              QStringLiteral("AIDataChatCategoryPeople"), QStringLiteral("category"),
+              QStringLiteral("chatPeople"), QStringLiteral("category")}},
+            [] { return new AIDataChatCategory; }};
+}
+
+QList<AIDataChatPeople *> AIDataChatCategory::people() const
+{
+    return relatedSetAs<AIDataChatPeople>(QStringLiteral("people"));
+}
+
+void AIDataChatCategory::addPeopleObject(AIDataChatPeople *value)
+{
+    addRelated(QStringLiteral("people"), value);
+}
+
+void AIDataChatCategory::removePeopleObject(AIDataChatPeople *value)
+{
+    removeRelated(QStringLiteral("people"), value);
+}
+
+QList<AIDataChatCategory *> AIDataChatCategory::findOrCreate(ManagedObjectContext *context,
+                                                             const QString &names, StoreError *error)
+{
+    QStringList wanted;
+    const QStringList pieces = names.contains(QLatin1Char(','))
+                                   ? names.split(QLatin1Char(','), Qt::SkipEmptyParts)
+                                   : QStringList{names};
+    for (const QString &piece : pieces) {
+        if (!wanted.contains(piece))
+            wanted.append(piece);
+    }
+    QStringList sortedNames = wanted;
+    sortedNames.sort();
+    StoreError fetchError;
+    fetchError.code = 0;
+    const auto found = context->fetch<AIDataChatCategory>(Predicate::in(QStringLiteral("name"), sortedNames),
+                                                          {}, &fetchError);
+    if (fetchError.code != 0) {
+        if (error)
+            *error = fetchError;
+        return {};
+    }
+    for (AIDataChatCategory *category : found)
+        wanted.removeAll(category->name());
+    return createCategories(wanted, context) + found;
+}
+
+QList<AIDataChatCategory *> AIDataChatCategory::createCategories(const QStringList &names,
+                                                                 ManagedObjectContext *context)
+{
+    QList<AIDataChatCategory *> made;
+    for (const QString &name : names) {
+        auto *category = context->insert<AIDataChatCategory>();
+        category->setName(name);
+        made.append(category);
+    }
+    return made;
+}

@@ -1,0 +1,30 @@
+#include "App/Coredata/Entities/StoreEnvironment.h"
+
+#include "App/Base/UserDefaultHelper.h"
+#include "App/Context/AppContext.h"
+#include "App/Coredata/Engine/StoreLog.h"
+
+#include <QLocale>
+
+StoreEnvironment &StoreEnvironment::shared()
+{
+    static StoreEnvironment environment = [] {
+        StoreEnvironment e;
+        e.deviceId = [] { return AppContext::shared().deviceId(); };
+        e.languageCode = [] { return QLocale::system().bcp47Name(); };
+        e.isProductionService = [] { return qEnvironmentVariableIsEmpty("ORBEL_SERVICE_URL"); };
+        e.lastChatRobotID = [] { return UserDefaultHelper::shared().lastChatRobotID(); };
+        e.saveLastChatRobotID = [](const QString &id) {
+            UserDefaultHelper::shared().saveLastChatRobotID(id);
+        };
+        e.startUserDataManager = [](AIUser *) {};
+        e.restartUserDataManager = [](AIUser *) {};
+        e.clearListSelection = [] {};
+        e.storeSecret = [](const QString &, const QString &) {
+            qCWarning(lcStore) << "no keyring is connected; the secret is not kept";
+            return false;
+        };
+        return e;
+    }();
+    return environment;
+}

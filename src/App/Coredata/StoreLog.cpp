@@ -1,3 +1,0 @@
-#include "App/Coredata/StoreLog.h"
-
-Q_LOGGING_CATEGORY(lcStore, "orbel.store")

@@ -1,0 +1,57 @@
+#include "App/Network/Pipeline/RequestPipeline.h"
+
+#include "App/Network/Pipeline/ServiceRequest.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+
+namespace AINetwork {
+
+RequestPipeline::RequestPipeline()
+{
+    moveToThread(QCoreApplication::instance()->thread());
+}
+
+RequestPipeline *RequestPipeline::instance()
+{
+    // Never deleted: requests may finish while the program shuts down.
+    static RequestPipeline *pipeline = new RequestPipeline;
+    return pipeline;
+}
+
+void RequestPipeline::run(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+QNetworkAccessManager *RequestPipeline::manager()
+{
+    if (!m_manager) {
+        m_manager = new QNetworkAccessManager(this);
+        // A stalled transfer fails after a minute without data, like a default HTTP session.
+        m_manager->setTransferTimeout(60000);
+    }
+    return m_manager;
+}
+
+void RequestPipeline::track(const std::shared_ptr<ServiceRequest> &request)
+{
+    m_active.append(request);
+}
+
+void RequestPipeline::untrack(const ServiceRequest *request)
+{
+    m_active.removeIf(
+        [request](const std::shared_ptr<ServiceRequest> &item) { return item.get() == request; });
+}
+
+void cancelAllRequests()
+{
+    RequestPipeline *pipeline = RequestPipeline::instance();
+    pipeline->run([pipeline] {
+        for (const std::shared_ptr<ServiceRequest> &request : pipeline->active())
+            request->cancel();
+    });
+}
+
+} // namespace AINetwork

@@ -1,0 +1,3 @@
+#include "App/Network/Pipeline/ServiceLogging.h"
+
+Q_LOGGING_CATEGORY(lcService, "orbel.network")

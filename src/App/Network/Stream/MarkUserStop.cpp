@@ -1,0 +1,30 @@
+#include "App/Network/Stream/MarkUserStop.h"
+
+#include "App/Network/Pipeline/ServiceSenders.h"
+#include "App/Network/PublicConfigure.h"
+#include "App/Network/ServiceAddress.h"
+
+namespace AINetwork {
+
+MarkUserStop::RequestModal::RequestModal(const QString &cid, const QString &mid)
+    : appVersion(Network::PublicConfigure::shared().appVersion())
+    , appName(AINetwork::appName())
+    , cid(cid)
+    , mid(mid)
+{}
+
+QJsonObject MarkUserStop::RequestModal::toJson() const
+{
+    return {{QStringLiteral("app_version"), appVersion},
+            {QStringLiteral("app_name"), appName},
+            {QStringLiteral("cid"), cid},
+            {QStringLiteral("mid"), mid}};
+}
+
+std::shared_ptr<ServiceRequest> markUserStop(const QString &cid, const QString &mid)
+{
+    return request(serviceURL(QStringLiteral("v1/completion/mark-user-stop")), QByteArrayLiteral("POST"),
+                   MarkUserStop::RequestModal(cid, mid).toJson());
+}
+
+} // namespace AINetwork

@@ -1,3 +1,0 @@
-#include "StreamLog.h"
-
-Q_LOGGING_CATEGORY(lcStream, "orbel.network")

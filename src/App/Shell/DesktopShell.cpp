@@ -1,0 +1,183 @@
+#include "App/Shell/DesktopShell.h"
+
+#include "App/Base/AnalyticsUploader.h"
+#include "App/Base/LogSinks.h"
+#include "App/Base/SettingsKeys.h"
+#include "App/Base/UserDefaultHelper.h"
+#include "App/ChatManage/AIChatManage.h"
+#include "App/Context/AppContext.h"
+#include "App/Context/AppDelegate.h"
+#include "App/Context/GlobalStatus.h"
+#include "App/Context/NetworkServiceClient.h"
+#include "App/Context/ShellManagers.h"
+#include "App/Context/StoreUserLink.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/StoreEnvironment.h"
+#include "App/Network/Stream/ServiceCompletionTransport.h"
+#include "Platform/AccessibilityTrust.h"
+#include "Platform/DesktopColorScheme.h"
+#include "Platform/KeychainSecretStore.h"
+#include "Platform/SingleInstance.h"
+#include "Platform/UnixSignalWatcher.h"
+#include "Platform/XdgAutostartEntry.h"
+#include "Platform/XdgPaths.h"
+#include "ViewComponents/AppPalette.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QScreen>
+
+Q_LOGGING_CATEGORY(lcShell, "orbel.shell")
+
+namespace {
+// Screen frames in the design's coordinates: origin at the bottom-left of the primary screen, y up.
+QList<QRectF> screenFrames()
+{
+    QList<QRectF> frames;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return frames;
+    const qreal top = primary->geometry().bottom() + 1;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        frames.append(QRectF(g.x(), top - (g.y() + g.height()), g.width(), g.height()));
+    }
+    return frames;
+}
+} // namespace
+
+QString DesktopShell::urlFromArguments(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i).startsWith(QLatin1String("orbelAI:"), Qt::CaseInsensitive))
+            return arguments.at(i);
+    }
+    return {};
+}
+
+DesktopShell::DesktopShell(QApplication &app)
+    : m_app(app)
+{
+    // First, so that a stop request during start-up still ends the program cleanly.
+    m_signals = new UnixSignalWatcher(this);
+    connect(m_signals, &UnixSignalWatcher::terminationRequested, &m_app, [](int signalNumber) {
+        qCInfo(lcShell) << "stopping on signal" << signalNumber;
+        QCoreApplication::quit();
+    });
+
+    const QString url = urlFromArguments(QCoreApplication::arguments());
+    m_instance = new SingleInstance(XdgPaths::runtimeDir() + QStringLiteral("/Orbel"), this);
+    if (!m_instance->tryBecomePrimary()) {
+        m_handedOver = m_instance->sendToPrimary(url);
+        if (m_handedOver)
+            return;
+        qCWarning(lcShell) << "another Orbel holds the lock but does not answer";
+    }
+    start();
+    if (!url.isEmpty())
+        m_delegate->handleURL(url);
+}
+
+DesktopShell::~DesktopShell()
+{
+    if (!m_delegate)
+        return;
+    AppContext &context = AppContext::shared();
+    context.setLoginItemSwitch(nullptr);
+    context.setManagers(nullptr);
+    context.setSecretStore(nullptr);
+    context.setUserStore(nullptr);
+    context.setChatManage(nullptr);
+    context.setServiceClient(nullptr);
+}
+
+void DesktopShell::start()
+{
+    connect(&m_app, &QCoreApplication::aboutToQuit, this, &DesktopShell::stop);
+    installLog();
+    UserDefaultHelper &defaults = UserDefaultHelper::shared();
+    GlobalStatus::shared();
+
+    AppContext &context = AppContext::shared();
+    m_secrets = std::make_unique<KeychainSecretStore>();
+    context.setSecretStore(m_secrets.get());
+    m_managers = std::make_unique<ShellManagers>();
+    context.setManagers(m_managers.get());
+    context.setServiceClient(new NetworkServiceClient(context, this));
+    context.setTrustCheck(&AccessibilityTrust::isTrusted);
+    m_autostart = std::make_unique<XdgAutostartEntry>(QApplication::applicationDirPath() +
+                                                      QStringLiteral("/KestruneMacOSHelper"));
+    context.setLoginItemSwitch(m_autostart.get());
+    context.setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+
+    openStore();
+
+    m_delegate = new AppDelegate(context, *m_managers, this);
+    m_delegate->setScreenFrames(&screenFrames);
+    connect(m_instance, &SingleInstance::urlReceived, m_delegate, &AppDelegate::handleURL);
+    connect(m_instance, &SingleInstance::reopenRequested, m_delegate,
+            [this] { m_delegate->applicationShouldHandleReopen(); });
+    connect(&m_app, &QGuiApplication::applicationStateChanged, &context,
+            [&context](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    context.reloadOnActivation();
+            });
+
+    m_delegate->applicationWillFinishLaunching();
+    connectAppearance();
+    m_uploader = AnalyticsUploader::startIfConfigured(
+        defaults.localStorage().stringValue(SettingsKeys::analyticsEndpoint).value_or(QString()), this);
+    m_delegate->applicationDidFinishLaunching();
+}
+
+void DesktopShell::openStore()
+{
+    // A store that cannot be opened stops the program; the user sees why before it does.
+    PersistenceController::setFatalHandler([](const QString &message) {
+        QMessageBox::critical(nullptr, QCoreApplication::translate("DesktopShell", "Orbel cannot start"),
+                              message);
+    });
+    StoreEnvironment::shared().storeSecret = [this](const QString &name, const QString &secret) {
+        return m_secrets->write(name, secret.toUtf8());
+    };
+    AppContext &context = AppContext::shared();
+    m_userStore = std::make_unique<StoreUserLink>(PersistenceController::shared());
+    context.setUserStore(m_userStore.get());
+    m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
+                                    AINetwork::serviceCompletionTransport(&context.queue()), this);
+    context.setChatManage(m_chatManage);
+}
+
+void DesktopShell::installLog()
+{
+    if (!LogSinks::install(XdgPaths::logFolder()))
+        qCWarning(lcShell) << "log files cannot be written in" << XdgPaths::logFolder();
+    qCInfo(lcShell).noquote() << "Orbel" << QCoreApplication::applicationVersion() << "started";
+}
+
+void DesktopShell::connectAppearance()
+{
+    AppContext &context = AppContext::shared();
+    m_colorScheme = new DesktopColorScheme(this);
+    context.setSystemAppearanceDark(m_colorScheme->isDark());
+    connect(m_colorScheme, &DesktopColorScheme::darkChanged, &context, &AppContext::setSystemAppearanceDark);
+    connect(&context, &AppContext::appearanceChanged, this, [this](int mode, bool dark) {
+        // Following the desktop: Qt's own theme may not know the portal's preference, so a dark
+        // preference gets our dark palette.
+        const AppPalette::Look look = mode == 0 ? AppPalette::Look::Light
+                                      : dark    ? AppPalette::Look::Dark
+                                                : AppPalette::Look::System;
+        AppPalette::apply(m_app, look);
+    });
+}
+
+void DesktopShell::stop()
+{
+    m_delegate->applicationWillTerminate();
+    if (SettingsStore *group = UserDefaultHelper::shared().groupStorage())
+        group->synchronize();
+    qCInfo(lcShell) << "stopped";
+    LogSinks::flush();
+}
