@@ -1,9 +1,9 @@
 #include "App/Base/SerialQueue.h"
-#include "App/Network/Stream/CompletionStream.h"
 #include "App/Network/Pipeline/ReplyValidation.h"
 #include "App/Network/Pipeline/ResultModal.h"
-#include "App/Network/Stream/ServiceCompletionTransport.h"
 #include "App/Network/Pipeline/ServiceSenders.h"
+#include "App/Network/Stream/CompletionStream.h"
+#include "App/Network/Stream/ServiceCompletionTransport.h"
 #include "ServiceTestSupport.h"
 
 #include <QTest>
