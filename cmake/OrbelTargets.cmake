@@ -1,10 +1,11 @@
 # Shared compile settings and helpers for Orbel's targets.
 
 add_library(orbel_settings INTERFACE)
-target_compile_options(orbel_settings INTERFACE -Wall -Wextra -Wno-missing-field-initializers)
+target_compile_options(orbel_settings INTERFACE -Wall -Wextra -Wshadow -Wno-missing-field-initializers)
 target_compile_definitions(orbel_settings INTERFACE
     QT_MESSAGELOGCONTEXT            # file, function and line reach the log in release builds too
     QT_NO_CAST_FROM_BYTEARRAY
+    QT_NO_KEYWORDS                  # Q_SIGNALS, Q_SLOTS, Q_EMIT: one spelling everywhere
     QT_NO_URL_CAST_FROM_STRING)
 if(ORBEL_SANITIZE)
     target_compile_options(orbel_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)

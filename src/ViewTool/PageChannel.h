@@ -10,8 +10,8 @@ class PageChannel : public QObject
 public:
     using QObject::QObject;
 
-    Q_INVOKABLE void postMessage(const QJsonValue &body) { emit messagePosted(body); }
+    Q_INVOKABLE void postMessage(const QJsonValue &body) { Q_EMIT messagePosted(body); }
 
-signals:
+Q_SIGNALS:
     void messagePosted(const QJsonValue &body);
 };

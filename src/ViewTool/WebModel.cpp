@@ -116,7 +116,7 @@ WebModel::WebModel(bool mobileAgent, QObject *parent)
     connect(&m_loadStateReset, &QTimer::timeout, this, [this] { setLoadState(LoadState::None); });
     connect(&m_progressReset, &QTimer::timeout, this, [this] {
         m_estimatedProgress = 0;
-        emit estimatedProgressChanged(0);
+        Q_EMIT estimatedProgressChanged(0);
     });
     connect(&m_loadTimeout, &QTimer::timeout, this, [this] {
         if (m_loadState != LoadState::Loading)
@@ -180,7 +180,7 @@ void WebModel::setLoadState(LoadState state, const QString &error)
         return;
     m_loadState = state;
     m_loadError = error;
-    emit loadStateChanged(state);
+    Q_EMIT loadStateChanged(state);
 }
 
 void WebModel::finishLoad(LoadState state, const QString &error)
@@ -194,7 +194,7 @@ void WebModel::onProgress(int percent)
 {
     m_pageProgress = percent;
     m_estimatedProgress = percent / 100.0;
-    emit estimatedProgressChanged(m_estimatedProgress);
+    Q_EMIT estimatedProgressChanged(m_estimatedProgress);
     if (percent >= 100)
         m_progressReset.start();
     else

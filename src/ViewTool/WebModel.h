@@ -65,7 +65,7 @@ public:
     static QString desktopUserAgent();
     static QString mobileUserAgent();
 
-signals:
+Q_SIGNALS:
     void loadStateChanged(WebModel::LoadState state);
     void estimatedProgressChanged(double progress);
 

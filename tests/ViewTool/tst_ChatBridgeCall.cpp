@@ -25,7 +25,7 @@ class tst_ChatBridgeCall : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void logoutIsExactlyAnEmptyObject()
     {
         QCOMPARE(ChatBridgeCall::logout().script(), QStringLiteral("window.chatBridge(\"logout\", {})"));

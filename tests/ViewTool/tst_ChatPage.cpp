@@ -84,7 +84,7 @@ private:
     std::unique_ptr<WebModel> m_model;
     QList<PageMessage> m_messages;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_service.start());
@@ -315,9 +315,11 @@ private slots:
     void groupTipClosesAndReports()
     {
         m_messages.clear();
-        m_model->callChatBridge(ChatBridgeCall::initMessage({question(QStringLiteral("gq"), QStringLiteral("hi"))}, {},
-                                                            QStringLiteral("Group chat is new."), QStringLiteral("s1")));
-        QTRY_COMPARE(js(QStringLiteral("document.querySelector('.group-tip p').textContent")), QStringLiteral("Group chat is new."));
+        m_model->callChatBridge(
+            ChatBridgeCall::initMessage({question(QStringLiteral("gq"), QStringLiteral("hi"))}, {},
+                                        QStringLiteral("Group chat is new."), QStringLiteral("s1")));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('.group-tip p').textContent")),
+                     QStringLiteral("Group chat is new."));
         runJs(page(), QStringLiteral("document.querySelector('.group-tip button').click(); true"));
         QTRY_COMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages.first().actionType(), QStringLiteral("closeGroupChatTip"));
@@ -432,5 +434,5 @@ int main(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_ChatPage.moc"
 #include "PatientWait.h"
+#include "tst_ChatPage.moc"

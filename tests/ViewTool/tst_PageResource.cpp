@@ -12,7 +12,7 @@ class tst_PageResource : public QObject
 {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
     void pageAddress()
     {
         QCOMPARE(PageAddress::pageUrl(QUrl(QStringLiteral("https://api.example.com/v1"))),

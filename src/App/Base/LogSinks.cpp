@@ -7,10 +7,7 @@
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/daily_file_sink.h>
-#include <spdlog/sinks/syslog_sink.h>
 #include <spdlog/spdlog.h>
-
-#include <syslog.h>
 
 namespace {
 constexpr const char *kBaseName = "orbel.log";
@@ -62,13 +59,14 @@ void configure(spdlog::logger &logger)
 }
 } // namespace
 
-bool LogSinks::install(const QString &folder)
+bool LogSinks::install(const QString &folder, const spdlog::sink_ptr &systemLog)
 {
     if (g_logger)
         return true;
     std::vector<spdlog::sink_ptr> sinks;
     // The system log gets the bare message; it adds its own time and severity.
-    sinks.push_back(std::make_shared<spdlog::sinks::syslog_sink_mt>("Orbel", LOG_PID, LOG_USER, false));
+    if (systemLog)
+        sinks.push_back(systemLog);
     bool fileOk = QDir().mkpath(folder);
     if (fileOk) {
         try {

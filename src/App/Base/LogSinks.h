@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <spdlog/common.h>
+
 #include <memory>
 
 namespace spdlog {
@@ -16,9 +18,9 @@ class LogSinks
 public:
     static constexpr int kMaxFiles = 7;
 
-    // Installs once for the whole run; later calls do nothing. Returns false when the folder is unusable
-    // (the system log still works then).
-    static bool install(const QString &folder);
+    // Installs once for the whole run; later calls do nothing. `systemLog` is the platform's system-log
+    // sink (none in tests). Returns false when the folder is unusable (the system log still works then).
+    static bool install(const QString &folder, const spdlog::sink_ptr &systemLog);
 
     // Writes out whatever the sinks hold; called at shutdown.
     static void flush();

@@ -100,13 +100,13 @@ void ChatAnswerWriter::submit(const std::shared_ptr<ChatAnswerWriter> &writer, Q
     if (!writer->m_queue)
         return;
     writer->m_queue->post([writer] {
-        std::optional<QList<AIChatMessage>> values;
+        std::optional<QList<AIChatMessage>> waiting;
         {
             QMutexLocker lock(&writer->m_mutex);
-            values.swap(writer->m_waiting);
+            waiting.swap(writer->m_waiting);
         }
-        if (values)
-            writer->writeStreamResult(std::move(*values));
+        if (waiting)
+            writer->writeStreamResult(std::move(*waiting));
     });
 }
 

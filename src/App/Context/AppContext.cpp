@@ -1,5 +1,7 @@
 #include "App/Context/AppContext.h"
 
+#include "App/Base/ServiceEnvironment.h"
+
 #include "App/Base/GAEvent.h"
 #include "App/Base/LoginItemSwitch.h"
 #include "App/Base/MemorySecretStore.h"
@@ -48,7 +50,6 @@ AppContext::AppContext(UserDefaultHelper &defaults, QObject *parent)
     , m_deviceId(defaults.localStorage())
     , m_serial(std::make_unique<SerialQueue>(QStringLiteral("AppContext.Serial")))
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("AppContext.queue")))
-    , m_isProduction([] { return qEnvironmentVariableIsEmpty("ORBEL_SERVICE_URL"); })
 {
     speedAskTag.send(!defaults.localStorage().boolValue(SettingsKeys::moreItemTagClicked));
     m_textToolBlackList = defaults.localStorage().value(SettingsKeys::textToolBlackList).toMap();
@@ -141,7 +142,7 @@ QString AppContext::appVersion() const
 
 QString AppContext::deviceId()
 {
-    return m_deviceId.value(m_isProduction());
+    return m_deviceId.value(ServiceEnvironment::isProduction());
 }
 
 void AppContext::removeDeviceId()

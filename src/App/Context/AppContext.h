@@ -134,8 +134,12 @@ public:
     QString appVersion() const;
     QString deviceId();
     void removeDeviceId();
-    // Whether the service address in use is the production one (the service client may replace this).
-    void setProductionCheck(std::function<bool()> isProduction) { m_isProduction = std::move(isProduction); }
+    // Where the device id finds the machine id (the platform layer's reader); set before the first
+    // deviceId().
+    void setMachineIdReader(DeviceId::MachineIdReader reader)
+    {
+        m_deviceId.setMachineIdReader(std::move(reader));
+    }
 
     // --- Outside hooks ------------------------------------------------------------------------------
     // Opens only http(s) URLs: Linux has no settings panes to open by URL. The completion gets whether the
@@ -183,7 +187,6 @@ private:
     QList<Country> m_countrys;
     QHash<QString, Country> m_countryInfo;
     LoginItemSwitch *m_loginItem = nullptr;
-    std::function<bool()> m_isProduction;
     std::function<bool(const QUrl &)> m_urlOpener;
     std::function<void(const QUrl &)> m_objectDeleter;
 };

@@ -3,7 +3,6 @@
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/SettingsStore.h"
 
-#include <QFile>
 #include <QMessageAuthenticationCode>
 #include <QUuid>
 
@@ -13,13 +12,10 @@ QString newUuid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
-// Reads a machine id file: 32 lower-case hex digits and a line feed (machine-id(5)).
-QByteArray readMachineId(const QString &path)
+// A machine id is 32 lower-case hex digits and a line feed (machine-id(5)); anything else counts as none.
+QByteArray validMachineId(const QByteArray &contents)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray id = file.read(64).trimmed();
+    const QByteArray id = contents.trimmed();
     if (id.size() != 32)
         return {};
     for (char c : id) {
@@ -30,10 +26,16 @@ QByteArray readMachineId(const QString &path)
 }
 } // namespace
 
-DeviceId::DeviceId(SettingsStore &store, const QString &machineIdPath)
+DeviceId::DeviceId(SettingsStore &store, MachineIdReader machineId)
     : m_store(store)
-    , m_machineIdPath(machineIdPath)
+    , m_machineId(std::move(machineId))
 {}
+
+void DeviceId::setMachineIdReader(MachineIdReader machineId)
+{
+    QMutexLocker lock(&m_mutex);
+    m_machineId = std::move(machineId);
+}
 
 QString DeviceId::storageKey()
 {
@@ -62,7 +64,7 @@ QString DeviceId::hardwareId()
 {
     if (!m_hardwareId.isEmpty())
         return m_hardwareId;
-    const QByteArray machineId = readMachineId(m_machineIdPath);
+    const QByteArray machineId = m_machineId ? validMachineId(m_machineId()) : QByteArray();
     if (machineId.isEmpty()) {
         auto stored = m_store.stringValue(SettingsKeys::deviceIdFallback);
         if (!stored || stored->isEmpty()) {

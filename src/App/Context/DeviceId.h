@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QMutex>
 #include <QString>
+
+#include <functional>
 
 class SettingsStore;
 
@@ -15,7 +18,12 @@ public:
     static constexpr const char *kBundleId = "AI.Kestrune.Zentari-Mac";
     static constexpr const char *kDefaultAppKey = "b08c7e5fd7a64a4c9f3e1d2c6a8b4e10";
 
-    DeviceId(SettingsStore &store, const QString &machineIdPath = QStringLiteral("/etc/machine-id"));
+    // Reads the machine id file's contents (the platform layer's MachineId::read); empty when there is none.
+    using MachineIdReader = std::function<QByteArray()>;
+
+    explicit DeviceId(SettingsStore &store, MachineIdReader machineId = {});
+    // Set before the first value() of the run; the id is worked out once.
+    void setMachineIdReader(MachineIdReader machineId);
 
     QString value(bool production);
     // Forgets the stored random id of non-production builds.
@@ -27,7 +35,7 @@ private:
     QString hardwareId();
 
     SettingsStore &m_store;
-    QString m_machineIdPath;
+    MachineIdReader m_machineId;
     QString m_hardwareId; // worked out once per run
     QMutex m_mutex;
 };

@@ -25,7 +25,6 @@ NetworkServiceClient::NetworkServiceClient(AppContext &context, QObject *parent)
     AppContext *shared = &context;
     configure.setDeviceIdProvider([shared] { return shared->deviceId(); });
     configure.setAppVersionProvider([shared] { return shared->appVersion(); });
-    context.setProductionCheck([] { return AINetwork::isProductionService(); });
 
     QPointer<AppContext> ctx(&context);
     auto &signIn = Network::SignInContext::shared();

@@ -1,38 +1,19 @@
 #include "App/Network/ServiceAddress.h"
 
-#include "App/Network/Pipeline/ServiceLogging.h"
+#include "App/Base/ServiceEnvironment.h"
 
 namespace {
 // The maker's hosts; which one a build calls is chosen by the environment selector.
 const char *const developmentAddress = "https://dev-api.orbel.app/api";
 const char *const productionAddress = "https://api.orbel.app/api";
 const char *const previewAddress = "https://preview-api.orbel.app/api";
-
-QUrl overrideAddress()
-{
-    static const QUrl address = [] {
-        const QString text = qEnvironmentVariable("ORBEL_SERVICE_URL");
-        if (text.isEmpty())
-            return QUrl();
-        const QUrl url(text, QUrl::StrictMode);
-        if (!url.isValid() || url.host().isEmpty() ||
-            (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-            qCWarning(lcService) << "ORBEL_SERVICE_URL is not an http(s) address; using the built-in one";
-            return QUrl();
-        }
-        qCInfo(lcService).noquote() << "service address overridden by ORBEL_SERVICE_URL:"
-                                    << url.toDisplayString();
-        return url;
-    }();
-    return address;
-}
 } // namespace
 
 namespace AINetwork {
 
 QUrl baseURL(int environment)
 {
-    const QUrl overridden = overrideAddress();
+    const QUrl overridden = ServiceEnvironment::overrideAddress();
     if (!overridden.isEmpty())
         return overridden;
     switch (environment) {
@@ -68,7 +49,7 @@ bool isServiceURL(const QUrl &url)
 
 bool isProductionService()
 {
-    return overrideAddress().isEmpty();
+    return ServiceEnvironment::isProduction();
 }
 
 } // namespace AINetwork

@@ -17,7 +17,9 @@
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
+#include "Platform/MachineId.h"
 #include "Platform/SingleInstance.h"
+#include "Platform/SystemLogSink.h"
 #include "Platform/UnixSignalWatcher.h"
 #include "Platform/XdgAutostartEntry.h"
 #include "Platform/XdgPaths.h"
@@ -101,6 +103,7 @@ void DesktopShell::start()
     GlobalStatus::shared();
 
     AppContext &context = AppContext::shared();
+    context.setMachineIdReader(&MachineId::read);
     m_secrets = std::make_unique<KeychainSecretStore>();
     context.setSecretStore(m_secrets.get());
     m_managers = std::make_unique<ShellManagers>();
@@ -139,10 +142,13 @@ void DesktopShell::openStore()
         QMessageBox::critical(nullptr, QCoreApplication::translate("DesktopShell", "Orbel cannot start"),
                               message);
     });
-    StoreEnvironment::shared().storeSecret = [this](const QString &name, const QString &secret) {
+    StoreEnvironment &environment = StoreEnvironment::shared();
+    environment.storeSecret = [this](const QString &name, const QString &secret) {
         return m_secrets->write(name, secret.toUtf8());
     };
+    environment.deviceId = [] { return AppContext::shared().deviceId(); };
     AppContext &context = AppContext::shared();
+    context.setObjectDeleter([](const QUrl &uri) { PersistenceController::shared().deleteObject(uri); });
     m_userStore = std::make_unique<StoreUserLink>(PersistenceController::shared());
     context.setUserStore(m_userStore.get());
     m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
@@ -152,7 +158,7 @@ void DesktopShell::openStore()
 
 void DesktopShell::installLog()
 {
-    if (!LogSinks::install(XdgPaths::logFolder()))
+    if (!LogSinks::install(XdgPaths::logFolder(), SystemLogSink::make()))
         qCWarning(lcShell) << "log files cannot be written in" << XdgPaths::logFolder();
     qCInfo(lcShell).noquote() << "Orbel" << QCoreApplication::applicationVersion() << "started";
 }

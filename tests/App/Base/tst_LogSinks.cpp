@@ -78,7 +78,7 @@ private Q_SLOTS:
     void qtMessagesReachTheFileWithTheirCallSite()
     {
         QTemporaryDir dir;
-        QVERIFY(LogSinks::install(dir.path()));
+        QVERIFY(LogSinks::install(dir.path(), nullptr));
         const int line = __LINE__ + 1;
         qCCritical(lcTest) << "disk full";
         // Errors are written before the call returns: no flush here.

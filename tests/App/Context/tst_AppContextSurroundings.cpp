@@ -11,6 +11,15 @@
 #include <QTest>
 
 namespace {
+// Reads a machine id file as the platform layer does.
+DeviceId::MachineIdReader fileReader(const QString &path)
+{
+    return [path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray();
+    };
+}
+
 class MemoryLoginItem : public LoginItemSwitch
 {
 public:
@@ -83,25 +92,25 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("0123456789abcdef0123456789abcdef\n");
         file.close();
-        const QString first = DeviceId(helper->localStorage(), machineIdPath).value(true);
-        QCOMPARE(DeviceId(helper->localStorage(), machineIdPath).value(true), first);
+        const QString first = DeviceId(helper->localStorage(), fileReader(machineIdPath)).value(true);
+        QCOMPARE(DeviceId(helper->localStorage(), fileReader(machineIdPath)).value(true), first);
         QCOMPARE(first.size(), 36);
         QVERIFY(
             !QString(first).remove(QLatin1Char('-')).toLower().contains(QStringLiteral("0123456789abcdef")));
         QVERIFY(!helper->localStorage().contains(DeviceId::storageKey()));
         // Another app key gives another id.
         helper->localStorage().setValue(SettingsKeys::deviceIdAppKey, QStringLiteral("other"));
-        QVERIFY(DeviceId(helper->localStorage(), machineIdPath).value(true) != first);
+        QVERIFY(DeviceId(helper->localStorage(), fileReader(machineIdPath)).value(true) != first);
     }
 
     void deviceIdWithoutMachineIdOrOutsideProductionIsStored()
     {
         auto helper = makeHelper();
         const QString missing = m_dir.filePath(QStringLiteral("none"));
-        const QString fallback = DeviceId(helper->localStorage(), missing).value(true);
-        QCOMPARE(DeviceId(helper->localStorage(), missing).value(true), fallback);
+        const QString fallback = DeviceId(helper->localStorage(), fileReader(missing)).value(true);
+        QCOMPARE(DeviceId(helper->localStorage(), fileReader(missing)).value(true), fallback);
 
-        DeviceId dev(helper->localStorage(), missing);
+        DeviceId dev(helper->localStorage(), fileReader(missing));
         const QString random = dev.value(false);
         QCOMPARE(helper->localStorage().stringValue(QStringLiteral("AI.Kestrune.Zentari-MacDeviceId")),
                  random);

@@ -265,9 +265,9 @@ private Q_SLOTS:
                             {"split_at", QJsonArray{int(stream.indexOf("data:", 10))}},
                             {"chunk_delay_ms", 3000}});
         const Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), transport(),
-                               [](CompletionStream *stream, Run &progress) {
+                               [](CompletionStream *running, Run &progress) {
                                    QTRY_VERIFY_WITH_TIMEOUT(!progress.calls.isEmpty(), 5000);
-                                   stream->cancel();
+                                   running->cancel();
                                });
         QCOMPARE(result.finalAnswers(), QStringList{"gpt-3.5|Partial|c1|done|m-gpt-3.5|q-1"});
     }

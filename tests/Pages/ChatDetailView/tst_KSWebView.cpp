@@ -20,7 +20,7 @@ class tst_KSWebView : public QObject
 private:
     FakeServiceProcess m_service;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_service.start());
@@ -129,5 +129,5 @@ int main(int argc, char *argv[])
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_KSWebView.moc"
 #include "PatientWait.h"
+#include "tst_KSWebView.moc"

@@ -1,7 +1,6 @@
 #include "App/Coredata/Engine/PersistenceController.h"
 
 #include "App/Base/SerialQueue.h"
-#include "App/Context/AppContext.h"
 #include "App/Coredata/Engine/StoreFunctions.h"
 #include "App/Coredata/Engine/StoreLog.h"
 #include "App/Coredata/Entities/AIDataChatGroup.h"
@@ -109,8 +108,6 @@ PersistenceController &PersistenceController::shared()
         if (!g_shared->load(&error))
             fail(QStringLiteral("Unresolved error ") + error);
         g_shared->start();
-        AppContext::shared().setObjectDeleter(
-            [](const QUrl &uri) { PersistenceController::shared().deleteObject(uri); });
     }
     return *g_shared;
 }

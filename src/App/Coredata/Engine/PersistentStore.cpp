@@ -80,9 +80,9 @@ QSqlDatabase PersistentStore::connection()
         connect(
             thread, &QThread::finished, this,
             [this, thread] {
-                QMutexLocker lock(&m_mutex);
+                QMutexLocker connectionsLock(&m_mutex);
                 const QString finished = m_connections.take(thread);
-                lock.unlock();
+                connectionsLock.unlock();
                 if (!finished.isEmpty())
                     QSqlDatabase::removeDatabase(finished);
             },

@@ -1,7 +1,7 @@
 #include "App/Coredata/Entities/StoreEnvironment.h"
 
+#include "App/Base/ServiceEnvironment.h"
 #include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
 #include "App/Coredata/Engine/StoreLog.h"
 
 #include <QLocale>
@@ -10,9 +10,9 @@ StoreEnvironment &StoreEnvironment::shared()
 {
     static StoreEnvironment environment = [] {
         StoreEnvironment e;
-        e.deviceId = [] { return AppContext::shared().deviceId(); };
+        e.deviceId = [] { return QString(); }; // the shell connects the device id at start-up
         e.languageCode = [] { return QLocale::system().bcp47Name(); };
-        e.isProductionService = [] { return qEnvironmentVariableIsEmpty("ORBEL_SERVICE_URL"); };
+        e.isProductionService = &ServiceEnvironment::isProduction;
         e.lastChatRobotID = [] { return UserDefaultHelper::shared().lastChatRobotID(); };
         e.saveLastChatRobotID = [](const QString &id) {
             UserDefaultHelper::shared().saveLastChatRobotID(id);

@@ -6,11 +6,11 @@
 
 namespace AINetwork {
 
-MarkUserStop::RequestModal::RequestModal(const QString &cid, const QString &mid)
+MarkUserStop::RequestModal::RequestModal(const QString &chatId, const QString &messageId)
     : appVersion(Network::PublicConfigure::shared().appVersion())
     , appName(AINetwork::appName())
-    , cid(cid)
-    , mid(mid)
+    , cid(chatId)
+    , mid(messageId)
 {}
 
 QJsonObject MarkUserStop::RequestModal::toJson() const

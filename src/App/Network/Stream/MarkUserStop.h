@@ -18,7 +18,7 @@ struct RequestModal
     QString cid;
     QString mid;
 
-    RequestModal(const QString &cid, const QString &mid);
+    RequestModal(const QString &chatId, const QString &messageId);
     QJsonObject toJson() const;
 };
 } // namespace MarkUserStop
