@@ -1,5 +1,6 @@
 #include "App/ChatManage/AIChatManage.h"
 
+#include "App/Base/DebugLine.h"
 #include "App/Base/SerialQueue.h"
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
@@ -189,10 +190,10 @@ void AIChatManage::sendMessage(const QString &text, AIDataChatSession *session,
         request.translateLang = translateLang;
     } else {
         if (!imageId || !quoteImageUrl) {
-            qCDebug(lcChat).noquote()
-                << QStringLiteral("Param error: %1 %2 %3 ")
-                       .arg(imageId.value_or(QString()), quoteImageUrl.value_or(QString()),
-                            forceOcr.value_or(false) ? QStringLiteral("true") : QStringLiteral("false"));
+            DebugLine::print(
+                QStringLiteral("Param error: %1 %2 %3 ")
+                    .arg(imageId.value_or(QString()), quoteImageUrl.value_or(QString()),
+                         forceOcr.value_or(false) ? QStringLiteral("true") : QStringLiteral("false")));
             return;
         }
         request.text = text;

@@ -1,12 +1,12 @@
 #include "App/Context/AppContext.h"
 
-#include "App/Base/ServiceEnvironment.h"
-
+#include "App/Base/DebugLine.h"
 #include "App/Base/GAEvent.h"
 #include "App/Base/LoginItemSwitch.h"
 #include "App/Base/MemorySecretStore.h"
 #include "App/Base/NotificationCenter.h"
 #include "App/Base/SerialQueue.h"
+#include "App/Base/ServiceEnvironment.h"
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
 #include "App/Context/CountryTable.h"
@@ -342,7 +342,9 @@ void AppContext::addToTextToolBlackList(const QVariantMap &info)
     if (m_textToolBlackListSet)
         m_textToolBlackListSet->insert(bundleId);
     m_defaults.localStorage().setValue(SettingsKeys::textToolBlackList, m_textToolBlackList);
-    qCDebug(lcContext) << "textToolBlackList change " << info;
+    QString shown;
+    QDebug(&shown) << info;
+    DebugLine::print(QStringLiteral("textToolBlackList change  ") + shown);
 }
 
 void AppContext::removeFromTextToolBlackList(const QString &bundleId)
@@ -441,7 +443,7 @@ void AppContext::applyLoginInfo()
         self->m_client->setAuthorization(token);
         if (!token)
             return;
-        qCDebug(lcContext) << "defaultRobot before";
+        DebugLine::print(QStringLiteral("defaultRobot before"));
         QTimer::singleShot(1000, self, [self] {
             NotificationCenter::shared().post(QStringLiteral("LoginSuccessNotificationName"));
             GlobalStatus::shared().startTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;

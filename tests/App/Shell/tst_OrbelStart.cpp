@@ -22,7 +22,9 @@ private Q_SLOTS:
     void startsLogsWritesSettingsAndStopsOnSigterm()
     {
         QProcess orbel;
-        orbel.setProcessChannelMode(QProcess::ForwardedChannels);
+        orbel.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        const QString printed = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/orbel-stderr.txt");
+        orbel.setStandardErrorFile(printed);
         orbel.start(QStringLiteral(ORBEL_PROGRAM), {});
         QVERIFY(orbel.waitForStarted());
 
@@ -47,7 +49,9 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(
             readAll(logFile).contains(QStringLiteral("GAEvent property sidebar_dockClick_open")),
             qPrintable(readAll(logFile)), 5000);
-        QVERIFY(readAll(logFile).contains(QStringLiteral("..... recived = id \"-1000\"")));
+        // The route's debug line is printed, not logged.
+        QTRY_VERIFY(readAll(printed).contains(QStringLiteral("..... recived = id -1000")));
+        QVERIFY(!readAll(logFile).contains(QStringLiteral("recived")));
 
         ::kill(pid_t(orbel.processId()), SIGTERM);
         QVERIFY(orbel.waitForFinished(10000));

@@ -1,5 +1,6 @@
 #include "App/Coredata/Engine/PersistenceController.h"
 
+#include "App/Base/DebugLine.h"
 #include "App/Base/SerialQueue.h"
 #include "App/Coredata/Engine/StoreFunctions.h"
 #include "App/Coredata/Engine/StoreLog.h"
@@ -198,7 +199,7 @@ void PersistenceController::applyRefresh(const SignInFields &record)
     StoreError error;
     const QList<AIUser *> users = m_viewContext->fetch<AIUser>({}, {}, &error);
     if (error.code != 0) {
-        qCDebug(lcStore).noquote() << "refresh user error:" << error.message;
+        DebugLine::print(QStringLiteral("refresh user error: ") + error.message);
         return;
     }
     auto withId = [&users](const QString &id) -> AIUser * {
