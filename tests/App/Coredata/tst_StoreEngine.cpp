@@ -254,14 +254,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("userVersion");
-        QTest::newRow("not a database")
-            << QByteArray("this is no database at all, just some text....", 46) << 0;
-        QTest::newRow("newer schema") << QByteArray() << 7;
+        QTest::addColumn<QString>("reason"); // the message names the real reason
+        QTest::newRow("not a database") << QByteArray("this is no database at all, just some text....", 46)
+                                        << 0 << "file is not a database";
+        QTest::newRow("newer schema") << QByteArray() << 7 << "written by a newer version";
     }
     void unreadableStoreIsReportedAndLeftAlone()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, userVersion);
+        QFETCH(QString, reason);
         const QString file = path(QStringLiteral("bad-%1.sqlite").arg(userVersion));
         if (userVersion) {
             PersistentStore seed(file, StoreModel({}, {}));
@@ -279,7 +281,7 @@ private Q_SLOTS:
         PersistenceController controller(file, notesModel());
         QString error;
         QVERIFY(!controller.load(&error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY2(error.contains(reason), qPrintable(error));
         QFile after(file);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), bytes);

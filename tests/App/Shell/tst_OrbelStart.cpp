@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -74,6 +75,38 @@ private Q_SLOTS:
         QVERIFY(!(QFile::permissions(group) & (QFile::ReadGroup | QFile::ReadOther)));
         QVERIFY(
             QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrune/Orbel.conf")));
+    }
+
+    // A store that cannot be opened: the program says why, and a stop request still ends it while the
+    // message is on screen.
+    void unreadableStoreShowsWhyAndStillStopsOnSigterm()
+    {
+        const QString store =
+            qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Kestrune/KestruneMacOS.sqlite");
+        QDir().mkpath(QFileInfo(store).absolutePath());
+        QFile::remove(store);
+        QFile garbage(store);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("this is no database at all, just some text....");
+        garbage.close();
+
+        QProcess orbel;
+        orbel.setProcessChannelMode(QProcess::ForwardedChannels);
+        orbel.start(QStringLiteral(ORBEL_PROGRAM), {});
+        QVERIFY(orbel.waitForStarted());
+        const QString logFile = qEnvironmentVariable("XDG_STATE_HOME") +
+                                QStringLiteral("/Orbel/logs/orbel_%1.log")
+                                    .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QTRY_VERIFY2_WITH_TIMEOUT(readAll(logFile).contains(QStringLiteral("file is not a database")),
+                                  qPrintable(readAll(logFile)), 10000);
+        QTest::qWait(300); // the message box is up
+        QCOMPARE(orbel.state(), QProcess::Running);
+        ::kill(pid_t(orbel.processId()), SIGTERM);
+        const bool ended = orbel.waitForFinished(10000);
+        if (!ended)
+            orbel.kill();
+        QFile::remove(store);
+        QVERIFY(ended);
     }
 };
 
