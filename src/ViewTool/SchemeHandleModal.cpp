@@ -1,5 +1,6 @@
 #include "ViewTool/SchemeHandleModal.h"
 
+#include "App/Network/ServiceAddress.h"
 #include "ViewTool/ImageCache.h"
 #include "ViewTool/PageAddress.h"
 #include "ViewTool/PageResource.h"
@@ -23,9 +24,18 @@ const QStringList builtInPromptIcons{
     QStringLiteral("translate_icon"), QStringLiteral("question_icon"),
 };
 
+// Redirects a credentialed forward follows before it gives up (the network layer's own limit is higher).
+constexpr int maxRedirects = 10;
+
 SchemeHandleModal::PromptIconProvider &promptIconProvider()
 {
     static SchemeHandleModal::PromptIconProvider provider;
+    return provider;
+}
+
+SchemeHandleModal::CredentialProvider &credentialProvider()
+{
+    static SchemeHandleModal::CredentialProvider provider;
     return provider;
 }
 
@@ -33,6 +43,21 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Icons in the page are drawn at 16 points: the double-size asset keeps them sharp on HiDPI screens.
+QByteArray readIconAsset(const QString &name)
+{
+    const QByteArray sharp = readFile(SchemeHandleModal::assetPath(name + QStringLiteral("@2x")));
+    return sharp.isEmpty() ? readFile(SchemeHandleModal::assetPath(name)) : sharp;
+}
+
+// The sign-in credential for a request to the service's own origin; empty for every other address.
+QByteArray credentialFor(const QUrl &url)
+{
+    if (!credentialProvider() || !AINetwork::isServiceURL(url, PageAddress::serviceBaseUrl()))
+        return QByteArray();
+    return credentialProvider()().toUtf8();
 }
 
 // Text files are UTF-8; images carry no charset.
@@ -55,6 +80,11 @@ SchemeHandleModal::SchemeHandleModal(QObject *parent)
 void SchemeHandleModal::setPromptIconProvider(PromptIconProvider provider)
 {
     promptIconProvider() = std::move(provider);
+}
+
+void SchemeHandleModal::setServiceCredentialProvider(CredentialProvider provider)
+{
+    credentialProvider() = std::move(provider);
 }
 
 QString SchemeHandleModal::assetPath(const QString &name)
@@ -128,11 +158,11 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
             answer(job, QByteArrayLiteral("image/png"), png);
             return;
         }
-        forward(job, resource.webUrl());
+        forward(job, resource.webUrl(), resource.webUrl(), maxRedirects);
         return;
     }
     case PageResource::Source::Forward:
-        forward(job, resource.webUrl());
+        forward(job, resource.webUrl(), resource.webUrl(), maxRedirects);
         return;
     }
 }
@@ -140,18 +170,23 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
 void SchemeHandleModal::answerPromptIcon(QWebEngineUrlRequestJob *job, const QString &name)
 {
     if (builtInPromptIcons.contains(name)) {
-        const QByteArray image = readFile(assetPath(name));
+        const QByteArray image = readIconAsset(name);
         if (!image.isEmpty()) {
             answer(job, QByteArrayLiteral("image/png"), image);
             return;
         }
     }
     const QByteArray svg = promptIconProvider() ? promptIconProvider()(name) : QByteArray();
-    if (svg.isEmpty()) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    if (!svg.isEmpty()) {
+        answer(job, QByteArrayLiteral("image/svg+xml;charset=UTF-8"), svg);
         return;
     }
-    answer(job, QByteArrayLiteral("image/svg+xml;charset=UTF-8"), svg);
+    // A prompt chip never shows an empty icon slot.
+    const QByteArray placeholder = readIconAsset(QLatin1String(promptIconPlaceholder));
+    if (placeholder.isEmpty())
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    else
+        answer(job, QByteArrayLiteral("image/png"), placeholder);
 }
 
 void SchemeHandleModal::answer(QWebEngineUrlRequestJob *job, const QByteArray &mimeType,
@@ -163,39 +198,66 @@ void SchemeHandleModal::answer(QWebEngineUrlRequestJob *job, const QByteArray &m
     job->reply(mimeType, buffer);
 }
 
-void SchemeHandleModal::forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl)
+void SchemeHandleModal::forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl,
+                                int redirectsLeft)
 {
-    if (webUrl.scheme() != QLatin1String("http") && webUrl.scheme() != QLatin1String("https")) {
+    if (fetchUrl.scheme() != QLatin1String("http") && fetchUrl.scheme() != QLatin1String("https")) {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
-    QNetworkRequest request(webUrl);
+    QNetworkRequest request(fetchUrl);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    const QByteArray credential = credentialFor(fetchUrl);
+    if (!credential.isEmpty()) {
+        request.setRawHeader("Authorization", credential);
+        // The network layer would carry the header along to wherever a redirect points.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    }
     QNetworkReply *reply = m_network.get(request);
     // The page may stop the request (and the engine delete the job) before the reply comes.
     QPointer<QWebEngineUrlRequestJob> guardedJob(job);
     connect(job, &QObject::destroyed, reply, &QNetworkReply::abort);
-    connect(reply, &QNetworkReply::finished, this, [guardedJob, reply, webUrl] {
-        reply->deleteLater();
-        if (!guardedJob)
-            return;
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QByteArray data = reply->readAll();
-        if (!status.isValid() || status.toInt() >= 400) {
-            qCDebug(lcPageResources) << "forward failed" << webUrl.toDisplayString(QUrl::RemoveQuery)
-                                     << (status.isValid() ? QString::number(status.toInt())
-                                                          : reply->errorString());
-            guardedJob->fail(status.isValid() && status.toInt() == 404
-                                 ? QWebEngineUrlRequestJob::UrlNotFound
-                                 : QWebEngineUrlRequestJob::RequestFailed);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, guardedJob, reply, webUrl, fetchUrl, redirectsLeft] {
+                reply->deleteLater();
+                if (guardedJob)
+                    finishForward(guardedJob, reply, webUrl, fetchUrl, redirectsLeft);
+            });
+}
+
+void SchemeHandleModal::finishForward(QWebEngineUrlRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,
+                                      const QUrl &fetchUrl, int redirectsLeft)
+{
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const QUrl redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status.isValid() && status.toInt() / 100 == 3 && redirect.isValid()) {
+        // A redirect the network layer left to us (a credentialed request's, or one it refused): the
+        // next hop carries the credential only if it stays on the service's origin, and never goes
+        // from https to http.
+        const QUrl next = fetchUrl.resolved(redirect);
+        if (redirectsLeft > 0 &&
+            !(fetchUrl.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))) {
+            forward(job, webUrl, next, redirectsLeft - 1);
             return;
         }
-        const QByteArray contentType = reply->rawHeader("Content-Type");
-        if (contentType == "image/png" || contentType == "image/jpeg")
-            cacheImageDataInBackground(data, webUrl.toString(QUrl::FullyEncoded));
-        auto *buffer = new QBuffer(guardedJob);
-        buffer->setData(data);
-        buffer->open(QIODevice::ReadOnly);
-        guardedJob->reply(contentType, buffer);
-    });
+        qCDebug(lcPageResources) << "redirect refused" << webUrl.toDisplayString(QUrl::RemoveQuery);
+        job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        return;
+    }
+    const QByteArray data = reply->readAll();
+    if (!status.isValid() || status.toInt() >= 400) {
+        qCDebug(lcPageResources) << "forward failed" << webUrl.toDisplayString(QUrl::RemoveQuery)
+                                 << (status.isValid() ? QString::number(status.toInt())
+                                                      : reply->errorString());
+        job->fail(status.isValid() && status.toInt() == 404 ? QWebEngineUrlRequestJob::UrlNotFound
+                                                            : QWebEngineUrlRequestJob::RequestFailed);
+        return;
+    }
+    const QByteArray contentType = reply->rawHeader("Content-Type");
+    if (contentType == "image/png" || contentType == "image/jpeg")
+        cacheImageDataInBackground(data, webUrl.toString(QUrl::FullyEncoded));
+    auto *buffer = new QBuffer(job);
+    buffer->setData(data);
+    buffer->open(QIODevice::ReadOnly);
+    job->reply(contentType, buffer);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QNetworkReply;
 class QWebEngineUrlRequestJob;
 
 // Answers every request of the program's pages on our scheme: the page's own files, bot avatars and
@@ -18,6 +19,8 @@ class SchemeHandleModal : public QWebEngineUrlSchemeHandler
 public:
     // The SVG icon text of the signed-in user's stored prompt with that key; empty when there is none.
     using PromptIconProvider = std::function<QByteArray(const QString &promptKey)>;
+    // The signed-in user's "Authorization" value; empty when no one is signed in. Asked on the main thread.
+    using CredentialProvider = std::function<QString()>;
 
     explicit SchemeHandleModal(QObject *parent = nullptr);
 
@@ -25,6 +28,9 @@ public:
 
     // Installed by the prompt library once the store is up.
     static void setPromptIconProvider(PromptIconProvider provider);
+    // Installed at start-up: forwarded requests to the service's own origin carry this credential, so
+    // service images that need the signed-in user load; no other host ever sees it.
+    static void setServiceCredentialProvider(CredentialProvider provider);
 
     // Stores image data fetched from `urlText` under its contact key, and a copy scaled to fit 640 × 400
     // (PNG) under `urlText` + "-small"; returns at once, the work runs on the global thread pool.
@@ -34,11 +40,17 @@ public:
 
     // The program's assets (avatars, prompt icons): ":/images/<name>.png".
     static QString assetPath(const QString &name);
+    // Served for a prompt icon that neither the assets nor the stored prompts have.
+    static constexpr char promptIconPlaceholder[] = "prompt_placeholder_icon";
 
 private:
     void answer(QWebEngineUrlRequestJob *job, const QByteArray &mimeType, const QByteArray &data);
     void answerPromptIcon(QWebEngineUrlRequestJob *job, const QString &name);
-    void forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl);
+    // Fetches `fetchUrl` for the page's request of `webUrl` (what the image cache keys on); follows a
+    // credentialed request's redirects itself, at most `redirectsLeft` of them.
+    void forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl, int redirectsLeft);
+    void finishForward(QWebEngineUrlRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,
+                       const QUrl &fetchUrl, int redirectsLeft);
 
     QNetworkAccessManager m_network;
 };

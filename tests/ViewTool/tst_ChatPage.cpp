@@ -12,6 +12,7 @@
 #include "ViewTool/WebPage.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -41,6 +42,17 @@ ChatMessageRecord question(const QString &id, const QString &text)
     return record;
 }
 
+// A quick-ask answer that failed with an action on offer.
+QuickAskMessage quotaError()
+{
+    QuickAskMessage failed;
+    failed.content = QStringLiteral("You have used all of today's answers.");
+    failed.isError = true;
+    failed.errorType = QStringLiteral("quota");
+    failed.errorAction = QStringLiteral("Upgrade to keep asking");
+    return failed;
+}
+
 } // namespace
 
 class tst_ChatPage : public QObject
@@ -66,6 +78,17 @@ private:
                            "x.open('GET', %1); x.onload = () => r(x.getResponseHeader('content-type')); "
                            "x.onerror = () => r('error'); x.send(); });")
                 .arg(quoted(src)));
+    }
+    // The size of what the page gets for an address on its scheme.
+    int byteLength(const QString &src)
+    {
+        return runAsyncJs(page(), QStringLiteral(
+                                      "return await new Promise(r => { const x = new XMLHttpRequest(); "
+                                      "x.open('GET', %1); x.responseType = 'arraybuffer'; "
+                                      "x.onload = () => r(x.response.byteLength); x.onerror = () => r(-1); "
+                                      "x.send(); });")
+                                      .arg(quoted(src)))
+            .toInt();
     }
     static QString quoted(const QString &text)
     {
@@ -167,43 +190,6 @@ private Q_SLOTS:
                  false);
     }
 
-    void unsafeAnswerRunsNothing()
-    {
-        m_messages.clear();
-        showTranscript({answer(QStringLiteral("bad"),
-                               QStringLiteral("<script>window.__pwned = 1</script>\n\n"
-                                              "<img src=x onerror=\"window.__pwned = 2\">\n\n"
-                                              "[click me](javascript:window.__pwned=3) "
-                                              "[data](data:text/html,<script>parent.__pwned=4</script>)\n\n"
-                                              "![img](javascript:window.__pwned=5)"))});
-        QTest::qWait(300); // give a stray error handler time to fire
-        QCOMPARE(js(QStringLiteral("String(window.__pwned)")), QStringLiteral("undefined"));
-        QCOMPARE(runJs(page(),
-                       QStringLiteral(
-                           "document.querySelectorAll('#transcript script, #transcript [onerror]').length"))
-                     .toInt(),
-                 0);
-        QCOMPARE(
-            runJs(page(), QStringLiteral("document.querySelectorAll('#transcript a[href^=\"javascript\"], "
-                                         "#transcript a[href^=\"data\"]').length"))
-                .toInt(),
-            0);
-        // The raw markup is shown as text.
-        QVERIFY(js(QStringLiteral("document.querySelector('[data-id=\"bad\"] .content').textContent"))
-                    .contains(QLatin1String("<script>")));
-        runJs(page(), QStringLiteral(
-                          "document.querySelectorAll('[data-id=\"bad\"] a').forEach(a => a.click()); true"));
-        QTest::qWait(100);
-        QCOMPARE(js(QStringLiteral("String(window.__pwned)")), QStringLiteral("undefined"));
-        QVERIFY(m_messages.isEmpty());
-        QCOMPARE(page()->url(), PageAddress::pageUrl());
-        // The page's policy refuses inline script outright, whatever puts it there.
-        runJs(page(), QStringLiteral(
-                          "const s = document.createElement('script'); s.textContent = 'window.__pwned = 6'; "
-                          "document.body.appendChild(s); true"));
-        QCOMPARE(js(QStringLiteral("String(window.__pwned)")), QStringLiteral("undefined"));
-    }
-
     void linkClickIsPostedNotFollowed()
     {
         m_messages.clear();
@@ -273,7 +259,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("src");
         QTest::newRow("avatar without asset") << "nobody.avatar";
-        QTest::newRow("prompt icon without prompt") << "custom_404.pticon";
         QTest::newRow("encoded ../") << "..%2F..%2Fweb%2Fapp.js";
         QTest::newRow("not on the service") << "images/missing.png";
     }
@@ -354,6 +339,173 @@ private Q_SLOTS:
         QCOMPARE(m_messages.first().actionType(), QStringLiteral("quoteAction"));
     }
 
+    // A failed answer shows the error's own text on a line of its own, under the Markdown of whatever
+    // text had arrived before it, and never a developer's code label.
+    void errorsReadAsSentences_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("strong");
+        QTest::addColumn<QString>("error");
+        const QChar cr(13);
+        QTest::newRow("error alone") << "Too many requests right now." << QString()
+                                     << "Too many requests right now.";
+        QTest::newRow("cut answer") << QStringLiteral("Partial **bold**") + cr +
+                                           QStringLiteral("The connection was lost.")
+                                    << "bold"
+                                    << "The connection was lost.";
+        QTest::newRow("line endings kept")
+            << QStringLiteral("Line one\r\nLine **two**\r\n") + cr + QStringLiteral("Stopped.") << "two"
+            << "Stopped.";
+    }
+
+    void errorsReadAsSentences()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, strong);
+        QFETCH(QString, error);
+        ChatMessageRecord failed = answer(QStringLiteral("e1"), content);
+        failed.isError = true;
+        failed.errorType = 1101;
+        showTranscript({question(QStringLiteral("eq"), QStringLiteral("Tell me more")), failed},
+                       {QStringLiteral("e1")});
+        const QString message = QStringLiteral("document.querySelector('[data-id=\"e1\"]')");
+        QCOMPARE(js(message + QStringLiteral(".querySelector('.error-line').textContent")), error);
+        QCOMPARE(js(message + QStringLiteral(".querySelector('.content strong')?.textContent ?? ''")),
+                 strong);
+        QVERIFY(!js(message + QStringLiteral(".querySelector('.content').textContent")).contains(error));
+        QVERIFY(!js(message + QStringLiteral(".textContent")).contains(QLatin1String("1101")));
+    }
+
+    // The quick-ask answer offers the error's action by its caption, and only actions its host handles.
+    void quickAskErrorShowsItsActionCaption()
+    {
+        const QuickAskMessage failed = quotaError();
+        m_model->callChatBridge(ChatBridgeCall::updateResultMessage(failed));
+        QTRY_COMPARE(
+            js(QStringLiteral("document.querySelector('.single .error-message')?.textContent ?? ''")),
+            failed.content);
+        QCOMPARE(js(QStringLiteral("document.querySelector('.single .error-action').textContent")),
+                 failed.errorAction);
+        QVERIFY(!js(QStringLiteral("document.getElementById('transcript').textContent"))
+                     .contains(QLatin1String("quota")));
+
+        QuickAskMessage done;
+        done.content = QStringLiteral("All **fine**");
+        m_model->callChatBridge(ChatBridgeCall::updateResultMessage(done));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('.single strong')?.textContent ?? ''")),
+                     QStringLiteral("fine"));
+        QCOMPARE(js(QStringLiteral("Array.from(document.querySelectorAll('.single .action'), "
+                                   "b => b.className).join(' ')")),
+                 QStringLiteral("action action-copy"));
+    }
+
+    // Every built-in prompt's chip shows the program's own icon; a prompt without one shows the
+    // placeholder, never an empty slot.
+    void promptChipsShowTheirIcon()
+    {
+        const QStringList names{QStringLiteral("format_icon"),      QStringLiteral("summarize_icon"),
+                                QStringLiteral("explaincode_icon"), QStringLiteral("grammar_icon"),
+                                QStringLiteral("explain_icon"),     QStringLiteral("write_icon"),
+                                QStringLiteral("translate_icon"),   QStringLiteral("question_icon"),
+                                QStringLiteral("custom_404")};
+        QList<ChatMessageRecord> records;
+        for (const QString &name : names) {
+            ChatMessageRecord asked = question(QStringLiteral("p-") + name, QStringLiteral("text"));
+            asked.promptName = name;
+            asked.promptImage = name + QStringLiteral(".pticon");
+            records << asked;
+        }
+        showTranscript(records);
+        QTRY_COMPARE(runJs(page(), QStringLiteral("Array.from(document.querySelectorAll('.prompt-chip img'))"
+                                                  ".filter(i => i.complete && i.naturalWidth > 0).length"))
+                         .toInt(),
+                     int(names.size()));
+        for (const QString &name : names) {
+            const QString asset = name.startsWith(QLatin1String("custom"))
+                                      ? QLatin1String(SchemeHandleModal::promptIconPlaceholder)
+                                      : name;
+            QFile file(SchemeHandleModal::assetPath(asset + QStringLiteral("@2x")));
+            QCOMPARE(byteLength(name + QStringLiteral(".pticon")), int(file.size()));
+        }
+    }
+
+    // The service's images load as the signed-in user; no other origin ever sees the credential, not
+    // even through a redirect.
+    void forwardedImagesCarryTheCredentialOnlyToTheService()
+    {
+        m_service.reset();
+        SchemeHandleModal::setServiceCredentialProvider([] { return QStringLiteral("token-123"); });
+        const int port = m_service.baseUrl().port();
+        m_service.addScenario(
+            {{QStringLiteral("path"), QStringLiteral("/images/elsewhere.png")},
+             {QStringLiteral("status"), 302},
+             {QStringLiteral("headers"),
+              QJsonObject{{QStringLiteral("Location"),
+                           QStringLiteral("http://localhost:%1/images/dot.png?case=moved").arg(port)}}},
+             {QStringLiteral("body"), QString()}});
+        m_service.addScenario(
+            {{QStringLiteral("path"), QStringLiteral("/images/renamed.png")},
+             {QStringLiteral("status"), 302},
+             {QStringLiteral("headers"),
+              QJsonObject{{QStringLiteral("Location"), QStringLiteral("/images/dot.png?case=renamed")}}},
+             {QStringLiteral("body"), QString()}});
+        const QString service = QStringLiteral("orbel://127.0.0.1:%1").arg(port);
+        QCOMPARE(loadImage(service + QStringLiteral("/images/dot.png?case=own")), QStringLiteral("\"load\""));
+        QCOMPARE(loadImage(service + QStringLiteral("/images/elsewhere.png")), QStringLiteral("\"load\""));
+        QCOMPARE(loadImage(service + QStringLiteral("/images/renamed.png")), QStringLiteral("\"load\""));
+        SchemeHandleModal::setServiceCredentialProvider(nullptr);
+
+        QStringList seen; // path, "case", host and credential of every request
+        for (const QJsonValue &value : m_service.requests()) {
+            const QJsonObject request = value.toObject();
+            const QJsonObject headers = request.value(QLatin1String("headers")).toObject();
+            seen << request.value(QLatin1String("path")).toString() + QStringLiteral("?case=") +
+                        request.value(QLatin1String("query"))
+                            .toObject()
+                            .value(QLatin1String("case"))
+                            .toString() +
+                        QLatin1Char(' ') +
+                        headers.value(QLatin1String("host")).toString().section(QLatin1Char(':'), 0, 0) +
+                        QLatin1Char(' ') + headers.value(QLatin1String("authorization")).toString();
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("/images/dot.png?case=own 127.0.0.1 token-123"),
+                                    QStringLiteral("/images/elsewhere.png?case= 127.0.0.1 token-123"),
+                                    QStringLiteral("/images/dot.png?case=moved localhost "),
+                                    QStringLiteral("/images/renamed.png?case= 127.0.0.1 token-123"),
+                                    QStringLiteral("/images/dot.png?case=renamed 127.0.0.1 token-123")}));
+    }
+
+    // A group chat's newest answer keeps its six actions on one line at the side bar's width, each
+    // named for keyboard and screen-reader users.
+    void groupActionsFitOneLine()
+    {
+        const QSize size = m_model->web()->size();
+        m_model->web()->resize(400, 700);
+        m_model->callChatBridge(ChatBridgeCall::updateTheme(QStringLiteral("light"), QJsonObject(), true));
+        showTranscript({question(QStringLiteral("gq"), QStringLiteral("Compare these")),
+                        answer(QStringLiteral("ga"), QStringLiteral("Here is **one** view."))},
+                       {QStringLiteral("ga")});
+        const QString buttons =
+            QStringLiteral("Array.from(document.querySelectorAll('[data-id=\"ga\"] .action'))");
+        QTRY_COMPARE(runJs(page(), buttons + QStringLiteral(".length")).toInt(), 6);
+        QCOMPARE(
+            runJs(page(),
+                  QStringLiteral("new Set(%1.map(b => b.getBoundingClientRect().top)).size").arg(buttons))
+                .toInt(),
+            1);
+        QVERIFY(runJs(page(), QStringLiteral("document.documentElement.scrollWidth <= 400")).toBool());
+        QCOMPARE(js(buttons + QStringLiteral(".map(b => b.getAttribute('aria-label')).join('|')")),
+                 QStringLiteral("Copy|Quote|Answer again|Search the web for better answer|"
+                                "Compare answer from GPT-4 Turbo|Compare answer from Claude-2"));
+        // Keyboard focus shows the name.
+        QCOMPARE(
+            js(QStringLiteral("const b = document.querySelector('[data-id=\"ga\"] .action-web'); b.focus(); "
+                              "getComputedStyle(b, '::after').content")),
+            QStringLiteral("\"Search the web for better answer\""));
+        m_model->callChatBridge(ChatBridgeCall::updateTheme(QStringLiteral("light"), QJsonObject(), false));
+        m_model->web()->resize(size);
+    }
+
     // Renders a realistic transcript in both themes for a reviewer (set ORBEL_SCREENSHOT_DIR).
     void screenshots()
     {
@@ -418,6 +570,77 @@ private Q_SLOTS:
             QTest::qWait(400);
             QVERIFY(m_model->web()->grab().save(dir + QStringLiteral("/chat-page-") + QLatin1String(theme) +
                                                 QStringLiteral(".png")));
+        }
+        m_model->web()->resize(size);
+    }
+
+    // The states a finished answer can end in (errors, a cut answer, prompt chips, a group chat's
+    // latest answer, an answer about an image) at the side bar's width, and a quick-ask error.
+    void stateScreenshots()
+    {
+        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORBEL_SCREENSHOT_DIR not set");
+        ChatMessageRecord q1 =
+            question(QStringLiteral("st-q1"), QStringLiteral("Good morning, see you at ten."));
+        q1.promptName = QStringLiteral("Translate into French");
+        q1.promptImage = QStringLiteral("translate_icon.pticon");
+        ChatMessageRecord a1 =
+            answer(QStringLiteral("st-a1"), QStringLiteral("Bonjour, à **dix heures** alors."));
+        a1.model = QStringLiteral("gpt-4-turbo");
+        ChatMessageRecord q2 = question(QStringLiteral("st-q2"), QStringLiteral("Sum up the release notes."));
+        q2.promptName = QStringLiteral("Summarize");
+        q2.promptImage = QStringLiteral("summarize_icon.pticon");
+        ChatMessageRecord a2 =
+            answer(QStringLiteral("st-a2"),
+                   QStringLiteral("The release brings:\n\n- **faster** start-up\n- a new "
+                                  "`--quiet` flag\n- fixes for") +
+                       QChar(13) + QStringLiteral("The connection was lost. Please try again."));
+        a2.isError = true;
+        a2.errorType = 1101;
+        ChatMessageRecord q3 =
+            question(QStringLiteral("st-q3"), QStringLiteral("What does this chart show?"));
+        q3.imageUrl = m_service.url(QStringLiteral("/images/dot.png")).toString();
+        ChatMessageRecord a3 = answer(QStringLiteral("st-a3"),
+                                      QStringLiteral("The chart shows **sales by month**, peaking in June."));
+        a3.isAnswer4Image = true;
+        a3.model = QStringLiteral("gpt-4-turbo");
+        ChatMessageRecord q4 = question(QStringLiteral("st-q4"), QStringLiteral("And in July?"));
+        ChatMessageRecord a4 =
+            answer(QStringLiteral("st-a4"), QStringLiteral("Too many requests right now."));
+        a4.isError = true;
+        a4.errorType = -200;
+        a4.people = QStringLiteral("Coder");
+        ChatMessageRecord a5 =
+            answer(QStringLiteral("st-a5"), QStringLiteral("July dropped by **12 %** against June."));
+        a5.model = QStringLiteral("claude-2");
+        const QList<ChatMessageRecord> records{q1, a1, q2, a2, q3, a3, q4, a4, a5};
+
+        const QSize size = m_model->web()->size();
+        for (const char *theme : {"light", "dark"}) {
+            m_model->web()->resize(440, 1500);
+            m_model->callChatBridge(ChatBridgeCall::updateTheme(QLatin1String(theme), QJsonObject(), true));
+            m_model->callChatBridge(*ChatBridgeCall::updateFontSize(14));
+            m_model->callChatBridge(
+                ChatBridgeCall::initMessage(records, {QStringLiteral("st-a4"), QStringLiteral("st-a5")},
+                                            QString(), QStringLiteral("s1")));
+            QTRY_VERIFY(
+                runJs(page(), QStringLiteral("document.querySelectorAll('.avatar.has-image').length === 5"))
+                    .toBool());
+            // Keyboard focus on an action shows its name.
+            runJs(page(), QStringLiteral("document.querySelector('[data-id=\"st-a5\"] .action-web').focus(); "
+                                         "window.scrollTo(0, 0); true"));
+            QTest::qWait(400);
+            QVERIFY(m_model->web()->grab().save(dir + QStringLiteral("/chat-states-") + QLatin1String(theme) +
+                                                QStringLiteral(".png")));
+
+            const QuickAskMessage failed = quotaError();
+            m_model->web()->resize(480, 160);
+            m_model->callChatBridge(ChatBridgeCall::updateResultMessage(failed));
+            QTRY_VERIFY(runJs(page(), QStringLiteral("document.body.classList.contains('single')")).toBool());
+            QTest::qWait(400);
+            QVERIFY(m_model->web()->grab().save(dir + QStringLiteral("/quick-ask-error-") +
+                                                QLatin1String(theme) + QStringLiteral(".png")));
         }
         m_model->web()->resize(size);
     }

@@ -3,6 +3,8 @@
 import './style.css';
 import { connectNative, postToNative } from './native.js';
 import { setTexts, text } from './texts.js';
+import { icon } from './icons.js';
+import { answerParts } from './message.js';
 import { Transcript, SingleAnswer } from './transcript.js';
 import { isOpenableLink } from './urls.js';
 
@@ -74,12 +76,19 @@ function fallbackCopy(value) {
   area.remove();
 }
 
+// Text buttons show "Copied" in place of their label; icon buttons a check mark and the same name.
 function flashCopied(button) {
-  const label = button.textContent;
-  button.textContent = text('copied');
+  const label = button.getAttribute('aria-label');
+  const shown = Array.from(button.childNodes);
+  if (label === null) button.textContent = text('copied');
+  else {
+    button.setAttribute('aria-label', text('copied'));
+    button.replaceChildren(icon('check'));
+  }
   button.classList.add('done');
   setTimeout(() => {
-    button.textContent = label;
+    if (label !== null) button.setAttribute('aria-label', label);
+    button.replaceChildren(...shown);
     button.classList.remove('done');
   }, 1500);
 }
@@ -105,7 +114,7 @@ document.addEventListener('click', (event) => {
     const action = JSON.parse(actionButton.dataset.action);
     if (action.kind === 'copy') {
       const view = transcript.views.get(messageOf(actionButton)) || single.view;
-      copyText(view && view.record ? view.record.content || '' : '').then(() => flashCopied(actionButton));
+      copyText(view && view.record ? answerParts(view.record).markdown : '').then(() => flashCopied(actionButton));
     } else {
       postToNative(action);
     }

@@ -1,11 +1,29 @@
 // One message of the transcript: built once, then patched in place as its record changes.
 import { el, patchBlocks } from './dom.js';
+import { icon } from './icons.js';
 import { renderBlocks } from './markdown.js';
 import { text } from './texts.js';
 import { pageImageUrl } from './urls.js';
 
 function sameRecord(a, b) {
   return JSON.stringify(a) === JSON.stringify(b);
+}
+
+// An answer that failed carries its error text: after the last lone carriage return when the answer had
+// text before the failure (a CR before a line feed is only a line ending), else as its whole content.
+export function answerParts(record) {
+  const content = typeof record.content === 'string' ? record.content : '';
+  if (!record.isError) return { markdown: content, error: '' };
+  for (let i = content.lastIndexOf('\r'); i >= 0; i = i > 0 ? content.lastIndexOf('\r', i - 1) : -1) {
+    if (content[i + 1] !== '\n') return { markdown: content.slice(0, i), error: content.slice(i + 1).trim() };
+  }
+  return { markdown: '', error: content.trim() };
+}
+
+// The captions of the actions an error offers (quick ask), never their codes.
+function errorCaptions(record) {
+  if (!record.errorAction || typeof record.errorAction !== 'object') return [];
+  return Object.values(record.errorAction).filter((caption) => typeof caption === 'string' && caption);
 }
 
 function avatarNode(record) {
@@ -34,7 +52,9 @@ function quotedImage(record) {
 }
 
 export class MessageView {
-  constructor(record, latest) {
+  // `quickAsk`: the quick-ask answer, whose host handles no message actions.
+  constructor(record, latest, quickAsk = false) {
+    this.quickAsk = quickAsk;
     this.record = null;
     this.node = el('article', 'msg');
     this.node.dataset.id = record.id;
@@ -94,35 +114,44 @@ export class MessageView {
       this.body = el('div', 'msg-body');
       this.keywords = el('div', 'search-keywords');
       this.content = el('div', 'content markdown');
+      this.error = el('div', 'error-line');
       this.extra = el('div', 'extra');
       this.actions = el('div', 'actions');
-      this.body.append(this.keywords, this.content, this.extra, this.actions);
+      this.body.append(this.keywords, this.content, this.error, this.extra, this.actions);
       this.node.append(this.head, this.body);
     }
-    if (!previous || previous.avatar !== record.avatar || previous.people !== record.people
-        || previous.model !== record.model) {
+    const busy = !!(record.isProcessing || record.isLoading);
+    const headKey = JSON.stringify([record.avatar, record.people, record.model, !!record.isAnswer4Image, busy]);
+    if (headKey !== this.headKey) {
+      this.headKey = headKey;
       const head = [avatarNode(record)];
       if (record.people) head.push(el('span', 'name', record.people));
-      if (record.model) head.push(el('span', 'model', record.model));
+      if (record.isAnswer4Image) {
+        const mark = el('span', 'about-image-mark');
+        mark.appendChild(icon('image'));
+        head.push(mark);
+      }
+      if (record.model) {
+        const model = el('span', 'model', record.model);
+        model.title = text(busy ? 'using' : 'used') + ' ' + record.model;
+        head.push(model);
+      }
       this.head.replaceChildren(...head);
     }
 
     this.keywords.replaceChildren();
     if (record.searchKeywords) {
-      const busy = record.isProcessing || record.isLoading;
       this.keywords.append(el('span', 'label', text(busy ? 'searchingFor' : 'searchedFor')),
         el('span', 'keywords', record.searchKeywords));
     }
 
+    const parts = answerParts(record);
     if (!previous || previous.content !== record.content || !!previous.isError !== !!record.isError) {
-      if (record.isError) {
-        this.content.replaceChildren(el('div', 'error-text', record.content || ''));
-        this.blocks = [];
-      } else {
-        if (previous && previous.isError) this.content.replaceChildren();
-        this.blocks = patchBlocks(this.content, this.blocks || [], renderBlocks(record.content || ''));
-      }
+      this.blocks = patchBlocks(this.content, this.blocks || [], renderBlocks(parts.markdown));
     }
+    this.error.replaceChildren();
+    if (parts.error) this.error.appendChild(el('div', 'error-message', parts.error));
+    for (const caption of errorCaptions(record)) this.error.appendChild(el('div', 'error-action', caption));
 
     this.extra.replaceChildren();
     if (record.isLoading) {
@@ -130,33 +159,25 @@ export class MessageView {
       dots.append(el('span'), el('span'), el('span'));
       this.extra.appendChild(dots);
     }
-    if (record.isError && record.errorType) {
-      this.extra.appendChild(el('div', 'error-type', 'Error ' + record.errorType));
-    }
-    if (record.errorAction && typeof record.errorAction === 'object') {
-      for (const caption of Object.values(record.errorAction)) {
-        if (typeof caption === 'string' && caption) this.extra.appendChild(el('div', 'error-action', caption));
-      }
-    }
-    if (record.isAnswer4Image && !record.isError) this.node.classList.add('about-image');
     if (record.isGuide && record.policy) {
       const details = el('details', 'policy');
       details.append(el('summary', null, record.policy), el('p', null, record.policyDes || ''));
       this.extra.appendChild(details);
     }
-    this.renderActions(record);
+    this.renderActions(record, parts.markdown);
   }
 
-  renderActions(record) {
+  // Compact icon buttons, so even a group chat's latest answer keeps its actions on one line.
+  renderActions(record, markdown) {
     this.actions.replaceChildren();
     if (record.isLoading || record.isProcessing) return;
     if (record.isGuide) return;
     const bar = [];
-    if (record.content && !record.isError) {
+    if (markdown.trim()) {
       bar.push(this.button('copy', text('copy'), { kind: 'copy' }));
-      bar.push(this.button('quote', text('quote'), { actionType: 'quoteAction', data: record.id }));
+      if (!this.quickAsk) bar.push(this.button('quote', text('quote'), { actionType: 'quoteAction', data: record.id }));
     }
-    if (this.isLatest) {
+    if (this.isLatest && !this.quickAsk) {
       bar.push(this.button('again', text('reAnswer'), { actionType: 'compareAction', data: 'none', id: record.id }));
       bar.push(this.button('web', text('compareWeb'),
         { actionType: 'searchOnLine', data: 'web', isSearch: 'search', id: record.id }));
@@ -171,8 +192,10 @@ export class MessageView {
   }
 
   button(kind, label, action) {
-    const b = el('button', 'action action-' + kind, label);
+    const b = el('button', 'action action-' + kind);
     b.type = 'button';
+    b.setAttribute('aria-label', label);
+    b.appendChild(icon(kind));
     b.dataset.action = JSON.stringify(action);
     return b;
   }

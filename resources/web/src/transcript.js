@@ -100,7 +100,7 @@ export class SingleAnswer {
     if (!record || typeof record !== 'object') return;
     const shown = Object.assign({}, record, { id: record.id || 'answer', role: 'assistant' });
     if (!this.view) {
-      this.view = new MessageView(shown, false);
+      this.view = new MessageView(shown, false, true);
       this.root.replaceChildren(this.view.node);
     } else {
       this.view.update(shown, false);

@@ -39,9 +39,8 @@ QUrl serviceURL(const QString &path, int environment)
     return url;
 }
 
-bool isServiceURL(const QUrl &url)
+bool isServiceURL(const QUrl &url, const QUrl &base)
 {
-    const QUrl base = baseURL();
     return url.scheme() == base.scheme() && url.host().compare(base.host(), Qt::CaseInsensitive) == 0 &&
            url.port(base.scheme() == QLatin1String("https") ? 443 : 80) ==
                base.port(base.scheme() == QLatin1String("https") ? 443 : 80);

@@ -24,6 +24,8 @@
 #include "Platform/XdgAutostartEntry.h"
 #include "Platform/XdgPaths.h"
 #include "ViewComponents/AppPalette.h"
+#include "ViewComponents/AppStyle.h"
+#include "ViewTool/SchemeHandleModal.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -82,20 +84,37 @@ DesktopShell::DesktopShell(QApplication &app)
     const QString url = urlFromArguments(QCoreApplication::arguments());
     m_instance = new SingleInstance(XdgPaths::runtimeDir() + QStringLiteral("/Orbel"), this);
     if (!m_instance->tryBecomePrimary()) {
-        m_handedOver = m_instance->sendToPrimary(url);
-        if (m_handedOver)
-            return;
-        qCWarning(lcShell) << "another Orbel holds the lock but does not answer";
+        handOver(url);
+        return;
     }
     start();
     if (!url.isEmpty())
         m_delegate->handleURL(url);
 }
 
+void DesktopShell::handOver(const QString &url)
+{
+    // Never a second program on the same store and log: a launch that cannot hand over ends.
+    switch (m_instance->sendToPrimary(url)) {
+    case SingleInstance::Handover::delivered:
+        m_exitCode = 0;
+        break;
+    case SingleInstance::Handover::refused:
+        qCWarning(lcShell) << "the running Orbel refused the address of this launch (too long)";
+        m_exitCode = 0;
+        break;
+    case SingleInstance::Handover::noAnswer:
+        qCCritical(lcShell) << "Orbel is already running but does not answer; this launch ends";
+        m_exitCode = 1;
+        break;
+    }
+}
+
 DesktopShell::~DesktopShell()
 {
     if (!m_delegate)
         return;
+    SchemeHandleModal::setServiceCredentialProvider(nullptr);
     AppContext &context = AppContext::shared();
     context.setLoginItemSwitch(nullptr);
     context.setManagers(nullptr);
@@ -124,6 +143,11 @@ void DesktopShell::start()
                                                       QStringLiteral("/KestruneMacOSHelper"));
     context.setLoginItemSwitch(m_autostart.get());
     context.setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+    // The chat pages' image requests to the service go out as the signed-in user.
+    SchemeHandleModal::setServiceCredentialProvider([&context] {
+        const std::optional<SignInRecord> &record = context.userLoginInfo();
+        return record ? record->token().value_or(QString()) : QString();
+    });
 
     openStore();
 
@@ -178,6 +202,7 @@ void DesktopShell::installLog()
 void DesktopShell::connectAppearance()
 {
     AppContext &context = AppContext::shared();
+    QApplication::setStyle(new AppStyle);
     m_colorScheme = new DesktopColorScheme(this);
     context.setSystemAppearanceDark(m_colorScheme->isDark());
     connect(m_colorScheme, &DesktopColorScheme::darkChanged, &context, &AppContext::setSystemAppearanceDark);

@@ -77,6 +77,48 @@ private Q_SLOTS:
             QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrune/Orbel.conf")));
     }
 
+    // After the run above: what it left is opened up to others, as an older build left it, and a stale
+    // log of another day lies beside; the next run narrows them all, and what it makes is private too.
+    void personalFilesAreTheUsersAlone()
+    {
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrune");
+        const QString data = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Kestrune");
+        const QString store = data + QStringLiteral("/KestruneMacOS.sqlite");
+        const QString logs = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Orbel/logs");
+        const QString oldLog =
+            logs + QStringLiteral("/orbel_%1.log")
+                       .arg(QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY(QFile::exists(store));
+        QFile(oldLog).open(QIODevice::WriteOnly);
+        const auto open = QFile::Permissions(0x6644);   // 0644
+        const auto folder = QFile::Permissions(0x7755); // 0755
+        for (const QString &file : {store, oldLog, config + QStringLiteral("/Orbel.conf")})
+            QVERIFY(QFile::setPermissions(file, open));
+        for (const QString &dir : {config, data, logs})
+            QVERIFY(QFile::setPermissions(dir, folder));
+
+        QProcess orbel;
+        orbel.setProcessChannelMode(QProcess::ForwardedChannels);
+        orbel.start(QStringLiteral(ORBEL_PROGRAM), {});
+        QVERIFY(orbel.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(store + QStringLiteral("-wal")), 10000);
+
+        const auto others = QFile::Permissions(0x0077);
+        QStringList files{store, store + QStringLiteral("-wal"), store + QStringLiteral("-shm")};
+        for (const QString &name : QDir(logs).entryList(QDir::Files))
+            files.append(logs + QLatin1Char('/') + name);
+        for (const QString &name : QDir(config).entryList(QDir::Files))
+            files.append(config + QLatin1Char('/') + name);
+        QVERIFY(files.contains(oldLog));
+        for (const QString &path : std::as_const(files))
+            QVERIFY2(QFileInfo::exists(path) && !(QFile::permissions(path) & others), qPrintable(path));
+        for (const QString &dir : {config, data, logs})
+            QVERIFY2(!(QFile::permissions(dir) & others), qPrintable(dir));
+
+        ::kill(pid_t(orbel.processId()), SIGTERM);
+        QVERIFY(orbel.waitForFinished(10000));
+    }
+
     // A store that cannot be opened: the program says why, and a stop request still ends it while the
     // message is on screen.
     void unreadableStoreShowsWhyAndStillStopsOnSigterm()
@@ -84,7 +126,8 @@ private Q_SLOTS:
         const QString store =
             qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Kestrune/KestruneMacOS.sqlite");
         QDir().mkpath(QFileInfo(store).absolutePath());
-        QFile::remove(store);
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(store + suffix);
         QFile garbage(store);
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write("this is no database at all, just some text....");
