@@ -179,8 +179,9 @@ void DesktopShell::openStore()
         box.exec();
     });
     StoreEnvironment &environment = StoreEnvironment::shared();
-    environment.storeSecret = [this](const QString &name, const QString &secret) {
-        return m_secrets->write(name, secret.toUtf8());
+    environment.storeSecret = [this](const QString &name, const QString &secret,
+                                     std::function<void(bool)> done) {
+        m_secrets->write(name, secret.toUtf8(), std::move(done));
     };
     environment.deviceId = [] { return AppContext::shared().deviceId(); };
     AppContext &context = AppContext::shared();

@@ -46,7 +46,7 @@ private Q_SLOTS:
         QFile group(dir.filePath(QStringLiteral("group.conf")));
         QVERIFY(group.open(QIODevice::ReadOnly));
         QVERIFY(!group.readAll().contains(token->toUtf8()));
-        QVERIFY(secrets.read(QStringLiteral("userLoginInfo"))->contains(token->toUtf8()));
+        QVERIFY(secrets.value(QStringLiteral("userLoginInfo"))->contains(token->toUtf8()));
 
         // A record without a token takes the shared header away.
         QJsonObject json = context.userLoginInfo()->toJson();
