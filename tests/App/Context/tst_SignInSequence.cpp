@@ -1,7 +1,3 @@
-#include "App/Base/MemorySecretStore.h"
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
-#include "App/Context/NetworkServiceClient.h"
 #include "App/Context/StoreUserLink.h"
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/AIDataChatMessage.h"
@@ -16,9 +12,8 @@
 #include "App/Network/TokenAdapter.h"
 #include "App/Network/UserEndpoints.h"
 #include "App/Network/UserLogin.h"
-#include "FakeServiceProcess.h"
+#include "ShellOnService.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -59,20 +54,12 @@ class tst_SignInSequence : public QObject
 private Q_SLOTS:
     void guestChatsBelongToTheAccount()
     {
-        FakeServiceProcess service;
-        QVERIFY(service.start());
-        qputenv("ORBEL_SERVICE_URL", service.baseUrl().toString().toUtf8());
-
-        QTemporaryDir dir;
-        UserDefaultHelper defaults(dir.filePath(QStringLiteral("local.conf")),
-                                   dir.filePath(QStringLiteral("group.conf")));
-        MemorySecretStore secrets;
-        AppContext context(defaults);
-        context.setSecretStore(&secrets);
-        NetworkServiceClient client(context);
-        context.setServiceClient(&client);
+        ShellOnService shell;
+        QVERIFY(shell.started);
+        AppContext &context = shell.context;
         StoreEnvironment::shared().deviceId = [&context] { return context.deviceId(); };
-        PersistenceController store(dir.filePath(QStringLiteral("store.sqlite")), KestruneModel::model());
+        PersistenceController store(shell.dir.filePath(QStringLiteral("store.sqlite")),
+                                    KestruneModel::model());
         QString error;
         QVERIFY2(store.load(&error), qPrintable(error));
         StoreUserLink link(store);
@@ -125,7 +112,6 @@ private Q_SLOTS:
         QTRY_COMPARE(current(), guest);
         QCOMPARE(view->object<AIDataChatSession>(chat)->chatRecipient()->user(), store.currentUser());
         QCOMPARE(view->fetch<AIUser>().size(), 2);
-        context.setServiceClient(nullptr);
         context.setUserStore(nullptr);
     }
 };
