@@ -1,0 +1,67 @@
+#pragma once
+
+#include "App/Coredata/Values/PeopleObj.h"
+#include "Pages/Bots/KSRobotListViewModel.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class GlobalStatus;
+class KSRobotListItems;
+class QListView;
+class QTextEdit;
+class TextViewCaret;
+
+// The small list of a group chat's model bots: the chat input shows it for a mention (`atRobot`), the
+// chat header to choose the default answering bot (`defaultRobot`). Its decisions live in model(); the
+// host binds the search key and the visibility there, hands in its text view and passes on the keys its
+// editor takes. Fits in any container; 142 points wide, as high as listHeight().
+class KSRobotListView : public QWidget
+{
+    Q_OBJECT
+public:
+    using RobotListType = KSRobotListViewModel::RobotListType;
+    class PeopleSignature;
+
+    KSRobotListView(RobotListType listType, const QList<AIDataChatPeople *> &peoples, GlobalStatus &status,
+                    QWidget *parent = nullptr);
+    ~KSRobotListView() override;
+
+    KSRobotListViewModel *model() const { return m_model; }
+    // The host editor's text view, whose caret Left and Right move; null for none.
+    void setTextView(QTextEdit *textView);
+
+    // The row icon of a kind of bot; none for kinds that are never listed.
+    static std::optional<QString> modelIconName(PeopleObj::ChatbotType type);
+    // The mention card's border: 1 point in the dark look, else 0.
+    static int cardBorderWidth();
+
+    QListView *listView() const { return m_list; }
+    // An invisible widget over the row under the pointer, where the row's signature tip is anchored.
+    QWidget *rowTipAnchor() const { return m_tipAnchor; }
+
+public Q_SLOTS:
+    // The key combinations the host's editor publishes for its owner.
+    void handleEditorKey(const KeyCombo &combo);
+
+Q_SIGNALS:
+    // The pointer rests on a row (its bot: show its signature tip) or left the rows (null: hide it).
+    void rowTipChanged(AIDataChatPeople *people);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void reloadRows();
+    void followHighlight();
+    void setTipRow(const QModelIndex &index);
+
+    KSRobotListViewModel *m_model;
+    KSRobotListItems *m_items;
+    QListView *m_list;
+    QWidget *m_tipAnchor;
+    std::unique_ptr<TextViewCaret> m_caret;
+};
