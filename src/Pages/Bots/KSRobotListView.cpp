@@ -8,6 +8,7 @@
 
 #include <QEvent>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QShortcut>
@@ -57,11 +58,6 @@ KSRobotListView::KSRobotListView(RobotListType listType, const QList<AIDataChatP
     column->setContentsMargins(inset, inset, inset, inset);
     column->addWidget(m_list);
 
-    connect(m_list, &QListView::entered, this, [this](const QModelIndex &index) {
-        m_model->rowHovered(m_items->robot(index));
-        setTipRow(index);
-    });
-    connect(m_list, &QListView::viewportEntered, this, [this] { setTipRow({}); });
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { m_model->rowClicked(m_items->robot(index)); });
     connect(m_model, &KSRobotListViewModel::searchKeyChanged, this, &KSRobotListView::reloadRows);
@@ -129,6 +125,7 @@ void KSRobotListView::reloadRows()
     m_items->setRobots(robots);
     m_items->setHighlightedId(m_model->selectedId());
     setFixedHeight(KSRobotListViewModel::listHeight(int(robots.size())));
+    m_hoverRow = -1;
     setTipRow({});
     followHighlight();
 }
@@ -155,8 +152,25 @@ void KSRobotListView::setTipRow(const QModelIndex &index)
 
 bool KSRobotListView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::Leave)
+    if (watched != m_list->viewport())
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Leave) {
+        m_hoverRow = -1;
         setTipRow({});
+    } else if (event->type() == QEvent::MouseMove) {
+        // Only a pointer that moves picks a row: rows that scroll under a resting pointer (while the arrow
+        // keys move the highlight) do not take the highlight back.
+        const auto *move = static_cast<QMouseEvent *>(event);
+        if (move->globalPosition() != m_lastPointer) {
+            m_lastPointer = move->globalPosition();
+            const QModelIndex index = m_list->indexAt(move->position().toPoint());
+            if (index.row() != m_hoverRow) {
+                m_hoverRow = index.row();
+                m_model->rowHovered(m_items->robot(index));
+                setTipRow(index);
+            }
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "App/Coredata/Values/PeopleObj.h"
 #include "Pages/Bots/KSRobotListViewModel.h"
 
+#include <QPointF>
 #include <QWidget>
 
 #include <optional>
@@ -63,5 +64,7 @@ private:
     KSRobotListItems *m_items;
     QListView *m_list;
     QWidget *m_tipAnchor;
+    int m_hoverRow = -1;
+    QPointF m_lastPointer;
     std::unique_ptr<TextViewCaret> m_caret;
 };

@@ -1,0 +1,242 @@
+#include "RobotListFixture.h"
+
+#include "App/Base/KeyCombo.h"
+#include "Pages/Bots/KSRobotListView.h"
+#include "Pages/Bots/KSRobotListViewPeopleSignature.h"
+#include "ViewComponents/AppPalette.h"
+#include "ViewComponents/AppStyle.h"
+#include "ViewComponents/NamedImage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListView>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+using Type = KSRobotListView::RobotListType;
+using Kind = PeopleObj::ChatbotType;
+constexpr quint32 leftCode = 123;
+constexpr quint32 rightCode = 124;
+constexpr quint32 downCode = 125;
+
+QPoint rowCenter(KSRobotListView &list, int row)
+{
+    QListView *view = list.listView();
+    return view->visualRect(view->model()->index(row, 0)).center();
+}
+} // namespace
+
+class tst_KSRobotListView : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The program's style: scroll bars lie over the rows.
+    void initTestCase() { QApplication::setStyle(new AppStyle); }
+    void init() { AppPalette::apply(*qApp, AppPalette::Look::Light); }
+
+    void editorLeftAndRight_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<quint32>("code");
+        QTest::addColumn<int>("caret");
+        QTest::newRow("left at the start") << 0 << 0 << leftCode << 0;
+        QTest::newRow("right at the end") << 5 << 5 << rightCode << 5;
+        QTest::newRow("left inside") << 3 << 3 << leftCode << 2;
+        QTest::newRow("right inside") << 3 << 3 << rightCode << 4;
+        QTest::newRow("left with a selection") << 1 << 4 << leftCode << 0;
+        QTest::newRow("right with a selection") << 4 << 1 << rightCode << 2;
+    }
+    void editorLeftAndRight()
+    {
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(quint32, code);
+        QFETCH(int, caret);
+        RobotListFixture fixture;
+        QTextEdit editor;
+        editor.setPlainText(QStringLiteral("hello"));
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(start);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        editor.setTextCursor(cursor);
+        KSRobotListView list(Type::atRobot, fixture.bots(2), fixture.status);
+        list.setTextView(&editor);
+
+        list.handleEditorKey(KeyCombo::fromCodes({code}));
+        QCOMPARE(editor.textCursor().position(), caret);
+        QVERIFY(!editor.textCursor().hasSelection());
+        QVERIFY(!list.model()->showListView());
+    }
+
+    void editorKeysNeedAShownListAndATextView()
+    {
+        RobotListFixture fixture;
+        QTextEdit editor;
+        editor.setPlainText(QStringLiteral("hello"));
+        QTextCursor cursor = editor.textCursor();
+        cursor.setPosition(3);
+        editor.setTextCursor(cursor);
+        KSRobotListView list(Type::atRobot, fixture.bots(3), fixture.status);
+        list.model()->selectInitialRobot();
+
+        // No text view: Left and Right leave the list open.
+        list.handleEditorKey(KeyCombo::fromCodes({leftCode}));
+        QVERIFY(list.model()->showListView());
+
+        list.setTextView(&editor);
+        list.model()->setShowListView(false);
+        for (const quint32 code : {leftCode, rightCode, downCode, quint32(36)})
+            list.handleEditorKey(KeyCombo::fromCodes({code}));
+        QCOMPARE(editor.textCursor().position(), 3);
+        QCOMPARE(list.model()->selectedIndex(), 0);
+        QVERIFY(fixture.status.atRobots.isEmpty());
+    }
+
+    void pointerKeysAndScrolling()
+    {
+        RobotListFixture fixture;
+        KSRobotListView list(Type::defaultRobot, fixture.bots(7), fixture.status);
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QCOMPARE(list.height(), 158);
+        QCOMPARE(list.model()->selectedIndex(), 0);
+
+        // The list's own keys, pressed in its window.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.model()->selectedIndex(), 5);
+        QListView *view = list.listView();
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(view->model()->index(5, 0))));
+        QTest::keyClick(&list, Qt::Key_Down);
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(list.model()->selectedIndex(), 0);
+        QVERIFY(view->viewport()->rect().contains(view->visualRect(view->model()->index(0, 0))));
+
+        // Hovering a row highlights it and anchors its tip there.
+        QSignalSpy tips(&list, &KSRobotListView::rowTipChanged);
+        QTest::mouseMove(view->viewport(), rowCenter(list, 2));
+        QTRY_COMPARE(list.model()->selectedIndex(), 2);
+        QVERIFY(!tips.isEmpty());
+        QVERIFY(tips.last().at(0).value<AIDataChatPeople *>());
+        QCOMPARE(list.rowTipAnchor()->geometry(), view->visualRect(view->model()->index(2, 0)));
+
+        QTest::keyClick(&list, Qt::Key_Enter);
+        QTRY_VERIFY(!list.model()->showListView());
+        QCOMPARE(fixture.status.defaultRobot()->name(), QStringLiteral("Bot 3"));
+    }
+
+    void rowClickChooses()
+    {
+        RobotListFixture fixture;
+        KSRobotListView list(Type::atRobot, fixture.bots(3), fixture.status);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, rowCenter(list, 1));
+        QTRY_VERIFY(!list.model()->showListView());
+        QCOMPARE(fixture.status.selectedRobot()->name(), QStringLiteral("Bot 2"));
+        QCOMPARE(fixture.events, QStringList{"Bot 2"});
+    }
+
+    void searchResizesTheList()
+    {
+        RobotListFixture fixture;
+        QList<AIDataChatPeople *> bots = fixture.bots(6);
+        bots.append(fixture.bot(QStringLiteral("Writer"), Kind::gpt4Bot, QStringLiteral("9")));
+        KSRobotListView list(Type::atRobot, bots, fixture.status);
+        list.show();
+        QCOMPARE(list.height(), 158);
+        list.model()->setSearchKey(QStringLiteral("bot"));
+        QCOMPARE(list.listView()->model()->rowCount(), 6);
+        list.model()->setSearchKey(QStringLiteral("wri"));
+        QCOMPARE(list.height(), 38);
+        QCOMPARE(list.listView()->model()->rowCount(), 1);
+        QCOMPARE(list.model()->selectedRobot(), bots.last());
+    }
+
+    void iconsOfListedKinds()
+    {
+        for (const Kind kind :
+             {Kind::gpt4Bot, Kind::bardBot, Kind::claude2Bot, Kind::claudeInstant, Kind::gpt3Bot}) {
+            const auto icon = KSRobotListView::modelIconName(kind);
+            QVERIFY(icon);
+            QVERIFY2(!NamedImage::size(*icon).isEmpty(), qPrintable(*icon));
+        }
+        QCOMPARE(KSRobotListView::modelIconName(Kind::rolePlayBot), std::nullopt);
+        QCOMPARE(KSRobotListView::modelIconName(Kind::chatAIBot), std::nullopt);
+    }
+
+    void signatureTipFollowsTheBot()
+    {
+        RobotListFixture fixture;
+        AIDataChatPeople *bot = fixture.bot(QStringLiteral("Writer"));
+        KSRobotListView::PeopleSignature tip(bot);
+        QCOMPARE(tip.text(), QString());
+        QCOMPARE(tip.width(), 210);
+        const int empty = tip.height();
+        bot->setSignature(
+            QStringLiteral("Writes <b>long</b> texts on any subject, in any tone, for any reader "
+                           "and in any length that the reader asks for."));
+        QCOMPARE(tip.text(), bot->signature()); // plain text, markup shown as written
+        QVERIFY(tip.height() > empty);
+    }
+
+    // Both lists in both looks, the mention list with a row's tip, for a reviewer (set ORBEL_SCREENSHOT_DIR).
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORBEL_SCREENSHOT_DIR not set");
+        RobotListFixture fixture;
+        const auto bot = [&fixture](const char *name, Kind kind, const char *localId, const char *signature) {
+            return fixture.bot(QString::fromUtf8(name), kind, QString::fromUtf8(localId),
+                               QString::fromUtf8(signature));
+        };
+        const QList<AIDataChatPeople *> bots{
+            bot("GPT-4", Kind::gpt4Bot, "1001", "The careful one: reasoning, code and long texts."),
+            bot("Claude Instant", Kind::claudeInstant, "1002", "Quick answers to everyday questions."),
+            bot("Claude 2", Kind::claude2Bot, "1003",
+                "Reads long documents and sums them up in a few lines."),
+            bot("Bard", Kind::bardBot, "1004", "Knows what happened lately."),
+            bot("GPT-3.5", Kind::gpt3Bot, "1005", "Fast and friendly, for most questions."),
+            bot("Story teller", Kind::rolePlayBot, "7", "Never listed.")};
+        fixture.status.setDefaultRobot(bots[1]);
+        for (const auto &[look, name] :
+             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
+            AppPalette::apply(*qApp, look);
+            KSRobotListView mention(Type::atRobot, bots, fixture.status);
+            KSRobotListView choice(Type::defaultRobot, bots, fixture.status);
+            for (KSRobotListView *list : {&mention, &choice}) {
+                list->show();
+                QVERIFY(QTest::qWaitForWindowExposed(list));
+            }
+            mention.model()->rowHovered(bots[2]);
+            KSRobotListView::PeopleSignature tip(bots[2]);
+
+            // The tip sits 6 points to the right of its row, top-aligned, as the popover places it.
+            const int margin = 16;
+            const int hovered = mention.model()->selectedIndex().value_or(0);
+            const QRect row = mention.listView()->visualRect(mention.listView()->model()->index(hovered, 0));
+            const QPoint rowTop = mention.listView()->viewport()->mapTo(&mention, row.topRight());
+            QImage image(QSize(mention.width() + 6 + tip.width(), mention.height()) +
+                             QSize(2 * margin, 2 * margin),
+                         QImage::Format_ARGB32_Premultiplied);
+            image.fill(qApp->palette().color(QPalette::Window));
+            QPainter painter(&image);
+            mention.render(&painter, QPoint(margin, margin));
+            tip.render(&painter, QPoint(margin + mention.width() + 6, margin + rowTop.y()));
+            painter.end();
+            QVERIFY(image.save(
+                QDir(dir).filePath(QStringLiteral("robot-list-mention-%1.png").arg(QLatin1String(name)))));
+            QVERIFY(choice.grab().save(
+                QDir(dir).filePath(QStringLiteral("robot-list-default-%1.png").arg(QLatin1String(name)))));
+        }
+    }
+};
+
+QTEST_MAIN(tst_KSRobotListView)
+#include "tst_KSRobotListView.moc"
