@@ -35,6 +35,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-stroke-2", 0x1f000000, 0x29ffffff},
     {"mac-text-header", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-text-light2", 0xff8e8e93, 0xff98989d},
+    {"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},
     {"mac-text-userchat", 0xffffffff, 0xffffffff},
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
     {"systemRed", 0xffff3b30, 0xffff453a},

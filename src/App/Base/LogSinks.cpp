@@ -1,6 +1,7 @@
 #include "App/Base/LogSinks.h"
 
 #include "App/Base/MyLogFormatter.h"
+#include "App/Base/PrivateFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -67,7 +68,8 @@ bool LogSinks::install(const QString &folder, const spdlog::sink_ptr &systemLog)
     // The system log gets the bare message; it adds its own time and severity.
     if (systemLog)
         sinks.push_back(systemLog);
-    bool fileOk = QDir().mkpath(folder);
+    bool fileOk = PrivateFiles::makeFolder(folder);
+    PrivateFiles::restrictAllIn(folder);
     if (fileOk) {
         try {
             sinks.push_back(makeFileSink(folder));

@@ -74,14 +74,30 @@ DesktopShell::DesktopShell(QApplication &app)
     const QString url = urlFromArguments(QCoreApplication::arguments());
     m_instance = new SingleInstance(XdgPaths::runtimeDir() + QStringLiteral("/Orbel"), this);
     if (!m_instance->tryBecomePrimary()) {
-        m_handedOver = m_instance->sendToPrimary(url);
-        if (m_handedOver)
-            return;
-        qCWarning(lcShell) << "another Orbel holds the lock but does not answer";
+        handOver(url);
+        return;
     }
     start();
     if (!url.isEmpty())
         m_delegate->handleURL(url);
+}
+
+void DesktopShell::handOver(const QString &url)
+{
+    // Never a second program on the same store and log: a launch that cannot hand over ends.
+    switch (m_instance->sendToPrimary(url)) {
+    case SingleInstance::Handover::delivered:
+        m_exitCode = 0;
+        break;
+    case SingleInstance::Handover::refused:
+        qCWarning(lcShell) << "the running Orbel refused the address of this launch (too long)";
+        m_exitCode = 0;
+        break;
+    case SingleInstance::Handover::noAnswer:
+        qCCritical(lcShell) << "Orbel is already running but does not answer; this launch ends";
+        m_exitCode = 1;
+        break;
+    }
 }
 
 DesktopShell::~DesktopShell()

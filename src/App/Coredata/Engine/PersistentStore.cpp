@@ -1,9 +1,9 @@
 #include "App/Coredata/Engine/PersistentStore.h"
 
+#include "App/Base/PrivateFiles.h"
 #include "App/Coredata/Engine/StoreLog.h"
 
 #include <QAtomicInt>
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -94,11 +94,16 @@ QSqlDatabase PersistentStore::connection()
 bool PersistentStore::load(QString *error)
 {
     const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!PrivateFiles::makeFolder(info.absolutePath())) {
         if (error)
             *error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
         return false;
     }
+    // SQLite gives the -wal and -shm files the mode of the store file, so a private store file keeps
+    // them private too; files an earlier run left readable to others are narrowed.
+    PrivateFiles::create(m_path);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        PrivateFiles::restrict(m_path + suffix);
     QSqlDatabase db = connection();
     if (!db.isOpen()) {
         if (error)
