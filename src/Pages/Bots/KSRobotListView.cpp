@@ -1,9 +1,10 @@
 #include "Pages/Bots/KSRobotListView.h"
 
 #include "App/Base/KeyCombo.h"
+#include "Pages/Bots/ControllerCaret.h"
 #include "Pages/Bots/KSRobotListItems.h"
 #include "Pages/Bots/KSRobotRowDelegate.h"
-#include "Pages/Bots/TextViewCaret.h"
+#include "ViewComponents/AICustomTextEditorController.h"
 #include "ViewComponents/AppPalette.h"
 
 #include <QEvent>
@@ -26,7 +27,7 @@ KSRobotListView::KSRobotListView(RobotListType listType, const QList<AIDataChatP
     , m_items(new KSRobotListItems(this))
     , m_list(new QListView(this))
     , m_tipAnchor(new QWidget(m_list->viewport()))
-    , m_caret(std::make_unique<TextViewCaret>())
+    , m_caret(std::make_unique<ControllerCaret>())
 {
     setObjectName(QStringLiteral("KSRobotListView"));
     setFixedWidth(listWidth);
@@ -78,9 +79,15 @@ KSRobotListView::KSRobotListView(RobotListType listType, const QList<AIDataChatP
 
 KSRobotListView::~KSRobotListView() = default;
 
-void KSRobotListView::setTextView(QTextEdit *textView)
+void KSRobotListView::setController(AICustomTextEditorController *controller)
 {
-    m_caret->setTextView(textView);
+    if (m_controller)
+        disconnect(m_controller, nullptr, this, nullptr);
+    m_controller = controller;
+    m_caret->setController(controller);
+    if (controller)
+        connect(controller, &AICustomTextEditorController::keyboardShortcutSubject, this,
+                &KSRobotListView::handleEditorKey);
 }
 
 std::optional<QString> KSRobotListView::modelIconName(PeopleObj::ChatbotType type)

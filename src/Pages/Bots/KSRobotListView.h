@@ -4,6 +4,7 @@
 #include "Pages/Bots/KSRobotListViewModel.h"
 
 #include <QPointF>
+#include <QPointer>
 #include <QWidget>
 
 #include <optional>
@@ -11,13 +12,13 @@
 class GlobalStatus;
 class KSRobotListItems;
 class QListView;
-class QTextEdit;
-class TextViewCaret;
+class AICustomTextEditorController;
+class ControllerCaret;
 
 // The small list of a group chat's model bots: the chat input shows it for a mention (`atRobot`), the
 // chat header to choose the default answering bot (`defaultRobot`). Its decisions live in model(); the
-// host binds the search key and the visibility there, hands in its text view and passes on the keys its
-// editor takes. Fits in any container; 142 points wide, as high as listHeight().
+// host binds the search key and the visibility there and hands in its editor's controller. Fits in any
+// container; 142 points wide, as high as listHeight().
 class KSRobotListView : public QWidget
 {
     Q_OBJECT
@@ -30,8 +31,9 @@ public:
     ~KSRobotListView() override;
 
     KSRobotListViewModel *model() const { return m_model; }
-    // The host editor's text view, whose caret Left and Right move; null for none.
-    void setTextView(QTextEdit *textView);
+    // The host's editor: while the list is shown, the keys it takes for its host reach the list, and Left
+    // and Right move its caret. Null for none.
+    void setController(AICustomTextEditorController *controller);
 
     // The row icon of a kind of bot; none for kinds that are never listed.
     static std::optional<QString> modelIconName(PeopleObj::ChatbotType type);
@@ -66,5 +68,6 @@ private:
     QWidget *m_tipAnchor;
     int m_hoverRow = -1;
     QPointF m_lastPointer;
-    std::unique_ptr<TextViewCaret> m_caret;
+    std::unique_ptr<ControllerCaret> m_caret;
+    QPointer<AICustomTextEditorController> m_controller;
 };

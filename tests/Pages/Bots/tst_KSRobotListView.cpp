@@ -3,6 +3,9 @@
 #include "App/Base/KeyCombo.h"
 #include "Pages/Bots/KSRobotListView.h"
 #include "Pages/Bots/KSRobotListViewPeopleSignature.h"
+#include "ViewComponents/AICustomTextEditorController.h"
+#include "ViewComponents/AICustomTextEditorMyTextView.h"
+#include "ViewComponents/AICustomTextEditorView.h"
 #include "ViewComponents/AppPalette.h"
 #include "ViewComponents/AppStyle.h"
 #include "ViewComponents/NamedImage.h"
@@ -14,13 +17,47 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
+#include <QVBoxLayout>
 
 namespace {
 using Type = KSRobotListView::RobotListType;
 using Kind = PeopleObj::ChatbotType;
 constexpr quint32 leftCode = 123;
-constexpr quint32 rightCode = 124;
-constexpr quint32 downCode = 125;
+
+// An active window with a message editor whose host takes Return and the four arrows, holding "hello".
+struct EditorWindow
+{
+    EditorWindow()
+        : controller(new AICustomTextEditorController(&window))
+    {
+        AICustomTextEditorView::StateData state;
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+            combos.append(KeyCombo::fromQt(QKeyCombination(key)));
+        state.returnKeyboardShortcuts = combos;
+        view = new AICustomTextEditorView(controller, state, &window);
+        (new QVBoxLayout(&window))->addWidget(view);
+        view->setText(QStringLiteral("hello"));
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qFatal("the editor's window did not become active");
+        textView()->setFocus();
+    }
+    QTextEdit *textView() const { return controller->textView(); }
+
+    QWidget window;
+    AICustomTextEditorController *controller;
+    AICustomTextEditorView *view = nullptr;
+    QList<KeyCombo> combos;
+};
+
+void select(QTextEdit *textView, int anchor, int position)
+{
+    QTextCursor cursor = textView->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    textView->setTextCursor(cursor);
+}
 
 QPoint rowCenter(KSRobotListView &list, int row)
 {
@@ -41,58 +78,56 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
-        QTest::addColumn<quint32>("code");
+        QTest::addColumn<int>("key");
         QTest::addColumn<int>("caret");
-        QTest::newRow("left at the start") << 0 << 0 << leftCode << 0;
-        QTest::newRow("right at the end") << 5 << 5 << rightCode << 5;
-        QTest::newRow("left inside") << 3 << 3 << leftCode << 2;
-        QTest::newRow("right inside") << 3 << 3 << rightCode << 4;
-        QTest::newRow("left with a selection") << 1 << 4 << leftCode << 0;
-        QTest::newRow("right with a selection") << 4 << 1 << rightCode << 2;
+        QTest::newRow("left at the start") << 0 << 0 << int(Qt::Key_Left) << 0;
+        QTest::newRow("right at the end") << 5 << 5 << int(Qt::Key_Right) << 5;
+        QTest::newRow("left inside") << 3 << 3 << int(Qt::Key_Left) << 2;
+        QTest::newRow("right inside") << 3 << 3 << int(Qt::Key_Right) << 4;
+        QTest::newRow("left with a selection") << 1 << 4 << int(Qt::Key_Left) << 0;
+        QTest::newRow("right with a selection") << 4 << 1 << int(Qt::Key_Right) << 2;
     }
     void editorLeftAndRight()
     {
         QFETCH(int, start);
         QFETCH(int, end);
-        QFETCH(quint32, code);
+        QFETCH(int, key);
         QFETCH(int, caret);
         RobotListFixture fixture;
-        QTextEdit editor;
-        editor.setPlainText(QStringLiteral("hello"));
-        QTextCursor cursor = editor.textCursor();
-        cursor.setPosition(start);
-        cursor.setPosition(end, QTextCursor::KeepAnchor);
-        editor.setTextCursor(cursor);
+        EditorWindow editor;
+        select(editor.textView(), start, end);
         KSRobotListView list(Type::atRobot, fixture.bots(2), fixture.status);
-        list.setTextView(&editor);
+        list.setController(editor.controller);
 
-        list.handleEditorKey(KeyCombo::fromCodes({code}));
-        QCOMPARE(editor.textCursor().position(), caret);
-        QVERIFY(!editor.textCursor().hasSelection());
+        QTest::keyClick(editor.textView(), Qt::Key(key));
+        QCOMPARE(editor.textView()->textCursor().position(), caret);
+        QVERIFY(!editor.textView()->textCursor().hasSelection());
         QVERIFY(!list.model()->showListView());
     }
 
     void editorKeysNeedAShownListAndATextView()
     {
         RobotListFixture fixture;
-        QTextEdit editor;
-        editor.setPlainText(QStringLiteral("hello"));
-        QTextCursor cursor = editor.textCursor();
-        cursor.setPosition(3);
-        editor.setTextCursor(cursor);
+        EditorWindow editor;
+        select(editor.textView(), 3, 3);
         KSRobotListView list(Type::atRobot, fixture.bots(3), fixture.status);
         list.model()->selectInitialRobot();
 
-        // No text view: Left and Right leave the list open.
+        // A controller without its text view: Left and Right leave the list open.
+        AICustomTextEditorController bare;
+        list.setController(&bare);
         list.handleEditorKey(KeyCombo::fromCodes({leftCode}));
         QVERIFY(list.model()->showListView());
 
-        list.setTextView(&editor);
+        // The editor's keys move the highlight while the list is shown, and do nothing while it is hidden.
+        list.setController(editor.controller);
+        QTest::keyClick(editor.textView(), Qt::Key_Down);
+        QCOMPARE(list.model()->selectedIndex(), 1);
         list.model()->setShowListView(false);
-        for (const quint32 code : {leftCode, rightCode, downCode, quint32(36)})
-            list.handleEditorKey(KeyCombo::fromCodes({code}));
-        QCOMPARE(editor.textCursor().position(), 3);
-        QCOMPARE(list.model()->selectedIndex(), 0);
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return})
+            QTest::keyClick(editor.textView(), key);
+        QCOMPARE(editor.textView()->textCursor().position(), 3);
+        QCOMPARE(list.model()->selectedIndex(), 1);
         QVERIFY(fixture.status.atRobots.isEmpty());
     }
 
