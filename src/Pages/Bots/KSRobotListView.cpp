@@ -70,7 +70,7 @@ KSRobotListView::KSRobotListView(RobotListType listType, const QList<AIDataChatP
         auto *shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, key] {
-            if (const auto listKey = KSRobotListViewModel::keyForQt(key))
+            if (const auto listKey = KSRobotListViewModel::keyForShortcut(QKeyCombination(key)))
                 m_model->handleKey(*listKey);
         });
     }

@@ -4,6 +4,7 @@
 #include "App/Base/KeyCombo.h"
 #include "App/Base/NotificationCenter.h"
 #include "App/Context/GlobalStatus.h"
+#include "App/Text/KeyboardShortcut.h"
 
 #include <algorithm>
 #include <tuple>
@@ -120,10 +121,11 @@ std::optional<KSRobotListViewModel::Key> KSRobotListViewModel::keyForCode(quint3
     }
 }
 
-std::optional<KSRobotListViewModel::Key> KSRobotListViewModel::keyForQt(int qtKey)
+std::optional<KSRobotListViewModel::Key> KSRobotListViewModel::keyForShortcut(QKeyCombination shortcut)
 {
     // The keypad's Enter counts as Return.
-    const auto key = VirtualKeyTable::byQtKey(qtKey == Qt::Key_Enter ? Qt::Key_Return : Qt::Key(qtKey));
+    const auto key = KeyboardShortcut::hotKeyKey(
+        shortcut.key() == Qt::Key_Enter ? QKeyCombination(Qt::Key_Return) : shortcut);
     return key ? keyForCode(key->code) : std::nullopt;
 }
 

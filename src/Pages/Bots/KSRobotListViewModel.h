@@ -2,6 +2,7 @@
 
 #include "App/Coredata/Entities/AIDataChatPeople.h"
 
+#include <QKeyCombination>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -67,9 +68,10 @@ public:
     // The highlighted bot's position among the candidates; none when it is not one of them.
     std::optional<int> selectedIndex() const;
 
-    // The bot list's own shortcut keys and the editor's key codes (Return, Enter, the four arrows).
+    // The editor's key codes and the list's own shortcuts (Return, keypad Enter, the four arrows); modifiers
+    // do not count.
     static std::optional<Key> keyForCode(quint32 code);
-    static std::optional<Key> keyForQt(int qtKey);
+    static std::optional<Key> keyForShortcut(QKeyCombination shortcut);
 
     // When the list is shown: the default bot in the default-bot list, else the first candidate.
     void selectInitialRobot();
