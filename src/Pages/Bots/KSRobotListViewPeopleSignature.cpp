@@ -1,5 +1,6 @@
 #include "Pages/Bots/KSRobotListViewPeopleSignature.h"
 
+#include "Pages/Bots/KSRobotRowDelegate.h"
 #include "ViewComponents/AppPalette.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -19,10 +20,7 @@ KSRobotListView::PeopleSignature::PeopleSignature(AIDataChatPeople *people, QWid
     : QWidget(parent)
     , m_people(people)
 {
-    QFont font;
-    font.setPixelSize(12);
-    font.setWeight(QFont::Normal);
-    m_document.setDefaultFont(font);
+    m_document.setDefaultFont(KSRobotRowDelegate::nameFont());
     m_document.setDocumentMargin(0);
     m_document.setTextWidth(tipWidth - 2 * inset);
     if (people)

@@ -15,6 +15,6 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    // The font of the names.
+    // The list's font: names and signatures.
     static QFont nameFont();
 };
