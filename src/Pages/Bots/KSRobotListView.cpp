@@ -3,15 +3,19 @@
 #include "App/Base/KeyCombo.h"
 #include "Pages/Bots/ControllerCaret.h"
 #include "Pages/Bots/KSRobotListItems.h"
+#include "Pages/Bots/KSRobotListViewPeopleSignature.h"
 #include "Pages/Bots/KSRobotRowDelegate.h"
 #include "ViewComponents/AICustomTextEditorController.h"
 #include "ViewComponents/AppPalette.h"
+#include "ViewComponents/Popover/KSParameter.h"
+#include "ViewComponents/Popover/KSPopViewModeifer.h"
 
 #include <QEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -27,6 +31,8 @@ KSRobotListView::KSRobotListView(RobotListType listType, const QList<AIDataChatP
     , m_items(new KSRobotListItems(this))
     , m_list(new QListView(this))
     , m_tipAnchor(new QWidget(m_list->viewport()))
+    , m_rowTip(new KSPopViewModeifer(m_tipAnchor, rowTipParameters(),
+                                     [this] { return new PeopleSignature(m_tipPeople); }))
     , m_caret(std::make_unique<ControllerCaret>())
 {
     setObjectName(QStringLiteral("KSRobotListView"));
@@ -59,6 +65,11 @@ KSRobotListView::KSRobotListView(RobotListType listType, const QList<AIDataChatP
     column->setContentsMargins(inset, inset, inset, inset);
     column->addWidget(m_list);
 
+    // Rows scrolled by the arrow keys leave the pointer's row: its tip goes until the pointer moves again.
+    connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        m_hoverRow = -1;
+        setTipRow({});
+    });
     connect(m_list, &QListView::clicked, this,
             [this](const QModelIndex &index) { m_model->rowClicked(m_items->robot(index)); });
     connect(m_model, &KSRobotListViewModel::searchKeyChanged, this, &KSRobotListView::reloadRows);
@@ -109,6 +120,22 @@ std::optional<QString> KSRobotListView::modelIconName(PeopleObj::ChatbotType typ
     return std::nullopt;
 }
 
+KSParameter KSRobotListView::rowTipParameters()
+{
+    KSParameter parameters;
+    parameters.id = KSRobotListViewModel::rowTipId;
+    parameters.space = 6;
+    parameters.offset = QPointF(0, 0);
+    parameters.alignment = KSParameter::Alignment::right;
+    parameters.secondAlignment = KSParameter::SecondAlignment::topOrLeft;
+    parameters.popType = KSParameter::PopType::tip;
+    parameters.closeWhenOutsideWindowClick = false;
+    parameters.closeWhenOutsideArea = false;
+    parameters.isFliped = false;
+    parameters.inwardContraction = QPointF(0, 0);
+    return parameters;
+}
+
 int KSRobotListView::cardBorderWidth()
 {
     return AppPalette::isDark() ? 1 : 0;
@@ -148,13 +175,17 @@ void KSRobotListView::followHighlight()
 void KSRobotListView::setTipRow(const QModelIndex &index)
 {
     AIDataChatPeople *people = m_items->robot(index);
-    if (people) {
-        m_tipAnchor->setGeometry(m_list->visualRect(index));
-        m_tipAnchor->show();
-    } else {
+    if (people == m_tipPeople && m_rowTip->isPresented() == bool(people))
+        return;
+    m_rowTip->setIsPresented(false);
+    m_tipPeople = people;
+    if (!people) {
         m_tipAnchor->hide();
+        return;
     }
-    Q_EMIT rowTipChanged(people);
+    m_tipAnchor->setGeometry(m_list->visualRect(index));
+    m_tipAnchor->show();
+    m_rowTip->setIsPresented(true);
 }
 
 bool KSRobotListView::eventFilter(QObject *watched, QEvent *event)

@@ -10,7 +10,9 @@
 #include <optional>
 
 class GlobalStatus;
+class KSPopViewModeifer;
 class KSRobotListItems;
+struct KSParameter;
 class QListView;
 class AICustomTextEditorController;
 class ControllerCaret;
@@ -40,17 +42,17 @@ public:
     // The mention card's border: 1 point in the dark look, else 0.
     static int cardBorderWidth();
 
+    // Where a row's signature tip stands: to the right of the row, top-aligned, 6 points away.
+    static KSParameter rowTipParameters();
+
     QListView *listView() const { return m_list; }
     // An invisible widget over the row under the pointer, where the row's signature tip is anchored.
     QWidget *rowTipAnchor() const { return m_tipAnchor; }
+    KSPopViewModeifer *rowTip() const { return m_rowTip; }
 
 public Q_SLOTS:
     // The key combinations the host's editor publishes for its owner.
     void handleEditorKey(const KeyCombo &combo);
-
-Q_SIGNALS:
-    // The pointer rests on a row (its bot: show its signature tip) or left the rows (null: hide it).
-    void rowTipChanged(AIDataChatPeople *people);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -66,6 +68,8 @@ private:
     KSRobotListItems *m_items;
     QListView *m_list;
     QWidget *m_tipAnchor;
+    KSPopViewModeifer *m_rowTip;
+    QPointer<AIDataChatPeople> m_tipPeople;
     int m_hoverRow = -1;
     QPointF m_lastPointer;
     std::unique_ptr<ControllerCaret> m_caret;

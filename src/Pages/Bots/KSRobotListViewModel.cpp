@@ -5,13 +5,12 @@
 #include "App/Base/NotificationCenter.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Text/KeyboardShortcut.h"
+#include "ViewComponents/Popover/PopViewClose.h"
 
 #include <algorithm>
 #include <tuple>
 
 namespace {
-const QString popViewCloseName = QStringLiteral("PopViewCloseName");
-
 bool isListed(const AIDataChatPeople *robot)
 {
     const auto type = robot->peopleType();
@@ -246,7 +245,7 @@ void KSRobotListViewModel::chooseRobot(AIDataChatPeople *robot)
 
 void KSRobotListViewModel::rowClicked(AIDataChatPeople *robot)
 {
-    NotificationCenter::shared().post(popViewCloseName, rowTipId);
+    NotificationCenter::shared().post(PopViewClose::name, rowTipId);
     QPointer<AIDataChatPeople> chosen(robot);
     QMetaObject::invokeMethod(
         this, [this, chosen] { chooseRobot(chosen); }, Qt::QueuedConnection);

@@ -47,12 +47,13 @@ struct RobotListFixture
         return robot;
     }
 
-    // Bots "Bot 1" ... "Bot n" with local ids 1001 ... in that order.
+    // Bots "Bot 1" ... "Bot n" with local ids 1001 ... in that order, signed "Signature of Bot 1" ...
     QList<AIDataChatPeople *> bots(int count)
     {
         QList<AIDataChatPeople *> made;
         for (int i = 1; i <= count; ++i)
-            made.append(bot(QStringLiteral("Bot %1").arg(i), Kind::gpt4Bot, QString::number(1000 + i)));
+            made.append(bot(QStringLiteral("Bot %1").arg(i), Kind::gpt4Bot, QString::number(1000 + i),
+                            QStringLiteral("Signature of Bot %1").arg(i)));
         return made;
     }
 

@@ -9,10 +9,14 @@
 #include "ViewComponents/AppPalette.h"
 #include "ViewComponents/AppStyle.h"
 #include "ViewComponents/NamedImage.h"
+#include "ViewComponents/Popover/KSParameter.h"
+#include "ViewComponents/Popover/KSPopContentView.h"
+#include "ViewComponents/Popover/KSPopViewModeifer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -63,6 +67,17 @@ QPoint rowCenter(KSRobotListView &list, int row)
 {
     QListView *view = list.listView();
     return view->visualRect(view->model()->index(row, 0)).center();
+}
+
+// The pointer moving onto a row. QTest::mouseMove only warps the cursor, which the offscreen platform hands
+// to whichever window it finds there first.
+void hover(KSRobotListView &list, int row)
+{
+    QWidget *viewport = list.listView()->viewport();
+    const QPoint at = rowCenter(list, row);
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
 }
 } // namespace
 
@@ -152,28 +167,62 @@ private Q_SLOTS:
         QCOMPARE(list.model()->selectedIndex(), 0);
         QVERIFY(view->viewport()->rect().contains(view->visualRect(view->model()->index(0, 0))));
 
-        // Hovering a row highlights it and anchors its tip there.
-        QSignalSpy tips(&list, &KSRobotListView::rowTipChanged);
-        QTest::mouseMove(view->viewport(), rowCenter(list, 2));
+        // Hovering a row highlights it and shows its signature to the right, top-aligned, 6 points away.
+        hover(list, 2);
         QTRY_COMPARE(list.model()->selectedIndex(), 2);
-        QVERIFY(!tips.isEmpty());
-        QVERIFY(tips.last().at(0).value<AIDataChatPeople *>());
-        QCOMPARE(list.rowTipAnchor()->geometry(), view->visualRect(view->model()->index(2, 0)));
+        QTRY_VERIFY(list.rowTip()->panel());
+        auto *tip = qobject_cast<KSRobotListView::PeopleSignature *>(list.rowTip()->panel()->content());
+        QVERIFY(tip);
+        QCOMPARE(tip->text(), QStringLiteral("Signature of Bot 3"));
+        const QRect row(view->viewport()->mapToGlobal(view->visualRect(view->model()->index(2, 0)).topLeft()),
+                        view->visualRect(view->model()->index(2, 0)).size());
+        QTRY_COMPARE(list.rowTip()->panel()->geometry().topLeft(), QPoint(row.right() + 1 + 6, row.top()));
+
+        // Keys that scroll the rows under the resting pointer keep the highlight and close the tip.
+        QTest::keyClick(&list, Qt::Key_Up);
+        QTest::keyClick(&list, Qt::Key_Up);
+        QCOMPARE(list.model()->selectedIndex(), 0);
+        QTest::keyClick(&list, Qt::Key_Up);
+        QCOMPARE(list.model()->selectedIndex(), 6);
+        QVERIFY(!list.rowTip()->isPresented());
 
         QTest::keyClick(&list, Qt::Key_Enter);
         QTRY_VERIFY(!list.model()->showListView());
-        QCOMPARE(fixture.status.defaultRobot()->name(), QStringLiteral("Bot 3"));
+        QCOMPARE(fixture.status.defaultRobot()->name(), QStringLiteral("Bot 7"));
     }
 
-    void rowClickChooses()
+    // In a popover, as its hosts show it: a row click closes the row's tip at once, chooses on the next
+    // turn and closes the list on the turn after, which the host follows.
+    void rowClickInAPopover()
     {
         RobotListFixture fixture;
-        KSRobotListView list(Type::atRobot, fixture.bots(3), fixture.status);
-        list.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&list));
-        QTest::mouseClick(list.listView()->viewport(), Qt::LeftButton, {}, rowCenter(list, 1));
-        QTRY_VERIFY(!list.model()->showListView());
-        QCOMPARE(fixture.status.selectedRobot()->name(), QStringLiteral("Bot 2"));
+        const QList<AIDataChatPeople *> bots = fixture.bots(3);
+        QWidget window;
+        auto *anchor = new QWidget(&window);
+        anchor->setGeometry(20, 200, 100, 30);
+        window.resize(400, 300);
+        KSParameter parameters;
+        parameters.alignment = KSParameter::Alignment::top;
+        parameters.popType = KSParameter::PopType::pop;
+        QPointer<KSRobotListView> list;
+        auto *host = new KSPopViewModeifer(anchor, parameters, [&] {
+            list = new KSRobotListView(Type::atRobot, bots, fixture.status);
+            return list.data();
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        host->setIsPresented(true);
+        QTRY_VERIFY(list && list->isVisible());
+        connect(list->model(), &KSRobotListViewModel::showListViewChanged, host,
+                [host](bool show) { host->setIsPresented(show); });
+
+        hover(*list, 1);
+        QTRY_VERIFY(list->rowTip()->isPresented());
+        QTest::mouseClick(list->listView()->viewport(), Qt::LeftButton, {}, rowCenter(*list, 1));
+        QVERIFY(!list->rowTip()->isPresented());
+        QVERIFY(host->isPresented());
+        QTRY_VERIFY(!host->isPresented());
+        QCOMPARE(fixture.status.selectedRobot(), bots[1]);
         QCOMPARE(fixture.events, QStringList{"Bot 2"});
     }
 
@@ -243,30 +292,50 @@ private Q_SLOTS:
         for (const auto &[look, name] :
              {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
             AppPalette::apply(*qApp, look);
-            KSRobotListView mention(Type::atRobot, bots, fixture.status);
-            KSRobotListView choice(Type::defaultRobot, bots, fixture.status);
-            for (KSRobotListView *list : {&mention, &choice}) {
-                list->show();
-                QVERIFY(QTest::qWaitForWindowExposed(list));
-            }
-            mention.model()->rowHovered(bots[2]);
-            KSRobotListView::PeopleSignature tip(bots[2]);
+            // The mention list in a popover above its anchor, a row hovered: both panels as placed on screen.
+            QWidget window;
+            window.resize(420, 320);
+            auto *anchor = new QWidget(&window);
+            anchor->setGeometry(16, 280, 200, 24);
+            KSParameter parameters;
+            parameters.alignment = KSParameter::Alignment::top;
+            parameters.popType = KSParameter::PopType::pop;
+            QPointer<KSRobotListView> mention;
+            auto *host = new KSPopViewModeifer(anchor, parameters, [&] {
+                mention = new KSRobotListView(Type::atRobot, bots, fixture.status);
+                return mention.data();
+            });
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            host->setIsPresented(true);
+            QTRY_VERIFY(mention && mention->isVisible());
+            hover(*mention, 3);
+            QTRY_VERIFY(mention->rowTip()->panel() && mention->rowTip()->panel()->isVisible());
+            QWidget *listPanel = host->panel();
+            QWidget *tipPanel = mention->rowTip()->panel();
+            QTRY_COMPARE(
+                tipPanel->geometry().top(),
+                mention->listView()
+                    ->viewport()
+                    ->mapToGlobal(
+                        mention->listView()->visualRect(mention->listView()->model()->index(3, 0)).topLeft())
+                    .y());
 
-            // The tip sits 6 points to the right of its row, top-aligned, as the popover places it.
             const int margin = 16;
-            const int hovered = mention.model()->selectedIndex().value_or(0);
-            const QRect row = mention.listView()->visualRect(mention.listView()->model()->index(hovered, 0));
-            const QPoint rowTop = mention.listView()->viewport()->mapTo(&mention, row.topRight());
-            QImage image(QSize(mention.width() + 6 + tip.width(), mention.height()) +
-                             QSize(2 * margin, 2 * margin),
-                         QImage::Format_ARGB32_Premultiplied);
+            const QRect both = listPanel->geometry().united(tipPanel->geometry());
+            QImage image(both.size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
             image.fill(qApp->palette().color(QPalette::Window));
             QPainter painter(&image);
-            mention.render(&painter, QPoint(margin, margin));
-            tip.render(&painter, QPoint(margin + mention.width() + 6, margin + rowTop.y()));
+            for (QWidget *panel : {listPanel, tipPanel})
+                panel->render(&painter,
+                              panel->geometry().topLeft() - both.topLeft() + QPoint(margin, margin));
             painter.end();
             QVERIFY(image.save(
                 QDir(dir).filePath(QStringLiteral("robot-list-mention-%1.png").arg(QLatin1String(name)))));
+
+            KSRobotListView choice(Type::defaultRobot, bots, fixture.status);
+            choice.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&choice));
             QVERIFY(choice.grab().save(
                 QDir(dir).filePath(QStringLiteral("robot-list-default-%1.png").arg(QLatin1String(name)))));
         }
