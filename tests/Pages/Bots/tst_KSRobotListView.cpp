@@ -79,6 +79,36 @@ void hover(KSRobotListView &list, int row)
                      Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
 }
+
+// A window whose chat input would show the mention list: an anchor with a popover above it that holds the
+// list, closed when the list closes itself, as the hosts do.
+struct MentionPopover
+{
+    MentionPopover(const QList<AIDataChatPeople *> &bots, GlobalStatus &status)
+        : anchor(new QWidget(&window))
+    {
+        window.resize(420, 320);
+        anchor->setGeometry(16, 280, 200, 24);
+        KSParameter parameters;
+        parameters.alignment = KSParameter::Alignment::top;
+        parameters.popType = KSParameter::PopType::pop;
+        host = new KSPopViewModeifer(anchor, parameters, [this, bots, &status] {
+            list = new KSRobotListView(Type::atRobot, bots, status);
+            QObject::connect(list->model(), &KSRobotListViewModel::showListViewChanged, host,
+                             [this](bool show) { host->setIsPresented(show); });
+            return list.data();
+        });
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qFatal("the host window was not shown");
+        host->setIsPresented(true);
+    }
+
+    QWidget window;
+    QWidget *anchor;
+    KSPopViewModeifer *host = nullptr;
+    QPointer<KSRobotListView> list;
+};
 } // namespace
 
 class tst_KSRobotListView : public QObject
@@ -197,24 +227,10 @@ private Q_SLOTS:
     {
         RobotListFixture fixture;
         const QList<AIDataChatPeople *> bots = fixture.bots(3);
-        QWidget window;
-        auto *anchor = new QWidget(&window);
-        anchor->setGeometry(20, 200, 100, 30);
-        window.resize(400, 300);
-        KSParameter parameters;
-        parameters.alignment = KSParameter::Alignment::top;
-        parameters.popType = KSParameter::PopType::pop;
-        QPointer<KSRobotListView> list;
-        auto *host = new KSPopViewModeifer(anchor, parameters, [&] {
-            list = new KSRobotListView(Type::atRobot, bots, fixture.status);
-            return list.data();
-        });
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        host->setIsPresented(true);
-        QTRY_VERIFY(list && list->isVisible());
-        connect(list->model(), &KSRobotListViewModel::showListViewChanged, host,
-                [host](bool show) { host->setIsPresented(show); });
+        MentionPopover popover(bots, fixture.status);
+        QTRY_VERIFY(popover.list && popover.list->isVisible());
+        KSRobotListView *list = popover.list;
+        KSPopViewModeifer *host = popover.host;
 
         hover(*list, 1);
         QTRY_VERIFY(list->rowTip()->isPresented());
@@ -293,22 +309,10 @@ private Q_SLOTS:
              {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
             AppPalette::apply(*qApp, look);
             // The mention list in a popover above its anchor, a row hovered: both panels as placed on screen.
-            QWidget window;
-            window.resize(420, 320);
-            auto *anchor = new QWidget(&window);
-            anchor->setGeometry(16, 280, 200, 24);
-            KSParameter parameters;
-            parameters.alignment = KSParameter::Alignment::top;
-            parameters.popType = KSParameter::PopType::pop;
-            QPointer<KSRobotListView> mention;
-            auto *host = new KSPopViewModeifer(anchor, parameters, [&] {
-                mention = new KSRobotListView(Type::atRobot, bots, fixture.status);
-                return mention.data();
-            });
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            host->setIsPresented(true);
-            QTRY_VERIFY(mention && mention->isVisible());
+            MentionPopover popover(bots, fixture.status);
+            QTRY_VERIFY(popover.list && popover.list->isVisible());
+            KSRobotListView *mention = popover.list;
+            KSPopViewModeifer *host = popover.host;
             hover(*mention, 3);
             QTRY_VERIFY(mention->rowTip()->panel() && mention->rowTip()->panel()->isVisible());
             QWidget *listPanel = host->panel();
