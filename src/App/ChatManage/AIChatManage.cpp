@@ -332,8 +332,7 @@ void AIChatManage::startStreamRequest(const Send &request, ObjectId question, co
     ChatCompletionRequest::Input input;
     input.text = request.text;
     if (request.prompt) {
-        input.prompt =
-            ChatCompletionRequest::Prompt{request.prompt->prompt(), nonEmpty(request.prompt->key())};
+        input.prompt = PromptTemplate::templateOf(*request.prompt);
         input.translateLang = request.translateLang;
     }
     for (AIDataChatPeople *recipient : request.chatRecipient)

@@ -15,6 +15,7 @@
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/StoreEnvironment.h"
 #include "App/Network/Stream/ServiceCompletionTransport.h"
+#include "App/Prompts/PromptIcons.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
@@ -113,6 +114,7 @@ DesktopShell::~DesktopShell()
     context.setUserStore(nullptr);
     context.setChatManage(nullptr);
     context.setServiceClient(nullptr);
+    SchemeHandleModal::setPromptIconProvider({});
 }
 
 void DesktopShell::start()
@@ -181,6 +183,9 @@ void DesktopShell::openStore()
     m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
                                     AINetwork::serviceCompletionTransport(&context.queue()), this);
     context.setChatManage(m_chatManage);
+    // The chat page shows the icons of the current user's prompts.
+    SchemeHandleModal::setPromptIconProvider(
+        [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });
 }
 
 void DesktopShell::installLog()
