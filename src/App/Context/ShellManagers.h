@@ -38,7 +38,8 @@ public:
         Q_UNUSED(content)
     }
 
-    // Reopen (second launch without URL, tray click).
+    // Reopen (second launch without URL, tray click) and the app manager: a forced update keeps every
+    // window away and shakes the new-version window when it is open.
     virtual bool isUpdateForced() { return false; }
     virtual void shakeUpgradeWindow() {}
     // Brings the main window forward; false when there is none.

@@ -150,6 +150,16 @@ private Q_SLOTS:
         QCOMPARE(m_spaces.reads, before + 1);
     }
 
+    void screenUnderTheMouse()
+    {
+        m_spaces.cursor = QPoint(1500, 10);
+        QCOMPARE(m_spaces.screenUnderMouse()->number, right.number);
+        m_spaces.cursor = QPoint(-5, -5); // outside every screen: the primary one
+        QCOMPARE(m_spaces.screenUnderMouse()->number, left.number);
+        m_spaces.list.clear();
+        QVERIFY(!m_spaces.screenUnderMouse());
+    }
+
     void screenCapturePermissionIsAskedOnce()
     {
         SettingsStore &local = m_defaults->localStorage();
