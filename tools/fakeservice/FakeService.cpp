@@ -64,8 +64,10 @@ FakeResponse FakeService::respond(const FakeRequest &request)
     }
 
     for (const Route &route : std::as_const(m_routes)) {
-        if (route.path == request.path &&
-            (route.method == QLatin1String("*") || route.method == request.method))
+        const bool pathMatches = route.path.endsWith(QLatin1Char('*'))
+                                     ? request.path.startsWith(QStringView(route.path).chopped(1))
+                                     : route.path == request.path;
+        if (pathMatches && (route.method == QLatin1String("*") || route.method == request.method))
             return route.handler(request);
     }
     return FakeResponse::notFound();

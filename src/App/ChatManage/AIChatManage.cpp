@@ -8,6 +8,7 @@
 #include "App/ChatManage/ChatLog.h"
 #include "App/ChatManage/ChatPromptLanguage.h"
 #include "App/ChatManage/ChatStatus.h"
+#include "App/ChatManage/ConversationUploader.h"
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/AIDataChatMessage.h"
 #include "App/Coredata/Entities/AIDataChatPeople.h"
@@ -79,6 +80,8 @@ AIChatManage::AIChatManage(PersistenceController *store, UserDefaultHelper &defa
     , m_defaults(defaults)
     , m_transport(std::move(transport))
     , m_writeQueue(std::make_unique<SerialQueue>(QStringLiteral("AIChatManage.answers")))
+    , m_uploader(std::make_unique<ConversationUploader>(store->viewContext()))
+    , m_quickQuery(std::make_unique<QuickQueryConversation>(store, defaults.localStorage(), *m_uploader))
     , m_scheduler(
           [this](int delayMs, std::function<void()> work) { QTimer::singleShot(delayMs, this, work); })
 {}
@@ -91,6 +94,17 @@ AIChatManage::~AIChatManage()
 void AIChatManage::drainWrites()
 {
     m_writeQueue->drain();
+}
+
+void AIChatManage::conversationUpload(const AINetwork::ConversationUpload::RequestModal &request,
+                                      const ObjectId &session, const std::shared_ptr<int> &counter)
+{
+    m_uploader->conversationUpload(request, session, counter);
+}
+
+AIDataChatGroup *AIChatManage::saveQuickQueryConversation(const QuickQueryConversation::Exchange &exchange)
+{
+    return m_quickQuery->save(exchange);
 }
 
 SettingsStore &AIChatManage::standardDefaults() const

@@ -8,6 +8,7 @@
 #include "App/Context/DeviceId.h"
 #include "App/Context/ServiceClientLink.h"
 #include "App/Context/SignInRecord.h"
+#include "App/FastSmartSearch/LanguageCode.h"
 
 #include <QHash>
 #include <QList>
@@ -35,6 +36,9 @@ class AppContext : public QObject
 {
     Q_OBJECT
 public:
+    // The translation target languages, under the name the rest of the program knows them by.
+    using LanguageCode = ::LanguageCode;
+
     static AppContext &shared();
     explicit AppContext(UserDefaultHelper &defaults, QObject *parent = nullptr);
     ~AppContext() override;

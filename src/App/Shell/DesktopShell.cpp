@@ -5,6 +5,7 @@
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
 #include "App/ChatManage/AIChatManage.h"
+#include "App/ChatManage/ContactAttachments.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/AppDelegate.h"
 #include "App/Context/GlobalStatus.h"
@@ -178,6 +179,8 @@ void DesktopShell::openStore()
     context.setObjectDeleter([](const QUrl &uri) { PersistenceController::shared().deleteObject(uri); });
     m_userStore = std::make_unique<StoreUserLink>(PersistenceController::shared());
     context.setUserStore(m_userStore.get());
+    // Uploaded chat images go straight into the page's cache, so the page never fetches them again.
+    ContactAttachments::shared().setImageCacheHook(&SchemeHandleModal::cacheImageDataInBackground);
     m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
                                     AINetwork::serviceCompletionTransport(&context.queue()), this);
     context.setChatManage(m_chatManage);
