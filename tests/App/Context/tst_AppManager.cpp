@@ -1,15 +1,13 @@
 #include "App/Base/NotificationCenter.h"
-#include "App/Base/UserDefaultHelper.h"
 #include "App/Context/Agentor.h"
-#include "App/Context/AppContext.h"
 #include "App/Context/AppManager.h"
 #include "App/Context/FullChecker.h"
 #include "App/Context/IconManagerLink.h"
 #include "App/Context/OrbelManagerLink.h"
 #include "App/Context/ShellManagers.h"
 #include "RecordingScreenSpaces.h"
+#include "TemporaryAppContext.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -106,9 +104,8 @@ void settle()
 class tst_AppManager : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    std::unique_ptr<UserDefaultHelper> m_defaults;
-    std::unique_ptr<AppContext> m_context;
+    TemporaryAppContext m_temporary;
+    AppContext *m_context = nullptr;
     Calls m_calls;
     std::unique_ptr<RecordingManagers> m_managers;
     std::unique_ptr<RecordingIcon> m_icon;
@@ -133,10 +130,7 @@ class tst_AppManager : public QObject
 private Q_SLOTS:
     void init()
     {
-        QFile::remove(m_dir.filePath(QStringLiteral("local.conf")));
-        m_defaults = std::make_unique<UserDefaultHelper>(m_dir.filePath(QStringLiteral("local.conf")),
-                                                         m_dir.filePath(QStringLiteral("group.conf")));
-        m_context = std::make_unique<AppContext>(*m_defaults);
+        m_context = &m_temporary.make();
         m_calls.log.clear();
         m_managers = std::make_unique<RecordingManagers>(m_calls);
         m_icon = std::make_unique<RecordingIcon>(m_calls);
@@ -151,14 +145,13 @@ private Q_SLOTS:
                     m_posts.append({name, payload});
                 });
         m_sent.clear();
-        m_context->loginState.subscribe(m_context.get(),
-                                        [this](AppLoginState state) { m_sent.append(state); });
+        m_context->loginState.subscribe(m_context, [this](AppLoginState state) { m_sent.append(state); });
     }
     void cleanup()
     {
         disconnect(&NotificationCenter::shared(), nullptr, this, nullptr);
         m_manager.reset();
-        m_context.reset();
+        m_temporary.reset();
     }
 
     void secondPhaseRunsOnTheNextTurnInOrder()

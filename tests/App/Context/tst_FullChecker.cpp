@@ -1,12 +1,10 @@
 #include "App/Base/SettingsStore.h"
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
 #include "App/Context/FullChecker.h"
 #include "App/Context/OrbelManagerLink.h"
 #include "App/Context/ScreenAuthority.h"
 #include "RecordingScreenSpaces.h"
+#include "TemporaryAppContext.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -25,9 +23,8 @@ const Screen right{2, QRect(1440, 0, 1920, 1080)};
 class tst_FullChecker : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    std::unique_ptr<UserDefaultHelper> m_defaults;
-    std::unique_ptr<AppContext> m_context;
+    TemporaryAppContext m_temporary;
+    AppContext *m_context = nullptr;
     RecordingScreenSpaces m_spaces;
     ShownPanel m_orbel;
     QObject m_panel;
@@ -35,10 +32,7 @@ class tst_FullChecker : public QObject
 private Q_SLOTS:
     void init()
     {
-        QFile::remove(m_dir.filePath(QStringLiteral("local.conf")));
-        m_defaults = std::make_unique<UserDefaultHelper>(m_dir.filePath(QStringLiteral("local.conf")),
-                                                         m_dir.filePath(QStringLiteral("group.conf")));
-        m_context = std::make_unique<AppContext>(*m_defaults);
+        m_context = &m_temporary.make();
         m_spaces.list = {left, right};
         m_spaces.full.clear();
         m_spaces.windows = {{&m_panel, 1}};
@@ -46,11 +40,7 @@ private Q_SLOTS:
         m_orbel.window = &m_panel;
         m_orbel.orbelBarShowed.send(false);
     }
-    void cleanup()
-    {
-        m_context.reset();
-        m_defaults.reset();
-    }
+    void cleanup() { m_temporary.reset(); }
 
     void switchedOffSideBarAnswersWithoutReading()
     {
@@ -162,7 +152,7 @@ private Q_SLOTS:
 
     void screenCapturePermissionIsAskedOnce()
     {
-        SettingsStore &local = m_defaults->localStorage();
+        SettingsStore &local = m_temporary.defaults().localStorage();
         QVERIFY(!checkScreenAuthorityOpened(local));
         QVERIFY(local.boolValue(QStringLiteral("screenAuthorityOpend")));
         QVERIFY(checkScreenAuthorityOpened(local));

@@ -1,11 +1,10 @@
 #include "App/Base/AnalyticsSink.h"
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
 #include "App/Context/AppDelegate.h"
 #include "App/Context/AppManager.h"
 #include "App/Context/ShellManagers.h"
 #include "Pages/StatusItem/StatusControl.h"
 #include "Platform/DesktopScreenSpaces.h"
+#include "TemporaryAppContext.h"
 
 #include <QAction>
 #include <QDBusConnection>
@@ -14,7 +13,6 @@
 #include <QDBusPendingCall>
 #include <QMenu>
 #include <QMutex>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
@@ -140,9 +138,8 @@ public:
 class tst_StatusControl : public QObject
 {
     Q_OBJECT
-    QTemporaryDir m_dir;
-    std::unique_ptr<UserDefaultHelper> m_defaults;
-    std::unique_ptr<AppContext> m_context;
+    TemporaryAppContext m_temporary;
+    AppContext *m_context = nullptr;
     StandInManagers m_managers;
     std::unique_ptr<AppDelegate> m_delegate;
     std::unique_ptr<DesktopScreenSpaces> m_spaces;
@@ -158,10 +155,7 @@ private Q_SLOTS:
 
     void init()
     {
-        QFile::remove(m_dir.filePath(QStringLiteral("local.conf")));
-        m_defaults = std::make_unique<UserDefaultHelper>(m_dir.filePath(QStringLiteral("local.conf")),
-                                                         m_dir.filePath(QStringLiteral("group.conf")));
-        m_context = std::make_unique<AppContext>(*m_defaults);
+        m_context = &m_temporary.make();
         m_context->setManagers(&m_managers);
         m_delegate = std::make_unique<AppDelegate>(*m_context, m_managers);
         m_spaces = std::make_unique<DesktopScreenSpaces>();
@@ -177,8 +171,7 @@ private Q_SLOTS:
         m_observer = AnalyticsSink::instance().addObserver(
             [this](const QString &name, const std::optional<QVariantMap> &) { m_events.append(name); });
         m_sent.clear();
-        m_context->loginState.subscribe(m_context.get(),
-                                        [this](AppLoginState state) { m_sent.append(state); });
+        m_context->loginState.subscribe(m_context, [this](AppLoginState state) { m_sent.append(state); });
     }
     void cleanup()
     {
@@ -188,7 +181,7 @@ private Q_SLOTS:
         m_spaces.reset();
         m_delegate.reset();
         m_managers.mainWindow.reset();
-        m_context.reset();
+        m_temporary.reset();
     }
 
     void leftClickBringsTheMainWindowForward()
