@@ -1,0 +1,3 @@
+#include "Pages/ChatDetailView/ChatInputLog.h"
+
+Q_LOGGING_CATEGORY(lcChatInput, "orbel.chatinput")
