@@ -32,7 +32,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-input-error", 0xffff3b30, 0xffff453a},
     {"mac-main", 0xffffffff, 0xffffffff},
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
-    {"mac-stroke-1", 0xffeeeff2, 0xff35363a},
+    {"mac-stroke-1", 0xffe4e5e9, 0xff3a3b3f},
     {"mac-text-header", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-text-light2", 0xff8e8e93, 0xff98989d},
     {"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},

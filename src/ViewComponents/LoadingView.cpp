@@ -3,7 +3,6 @@
 #include "ViewComponents/NamedImage.h"
 
 #include <QPainter>
-#include <QPauseAnimation>
 #include <QVariantAnimation>
 
 LoadingView::LoadingView(const QString &icon, QSize size, QWidget *parent)
@@ -11,7 +10,7 @@ LoadingView::LoadingView(const QString &icon, QSize size, QWidget *parent)
     , m_icon(icon)
     , m_size(size)
     , m_turn(new QVariantAnimation(this))
-    , m_delay(new QPauseAnimation(this))
+    , m_delay(new QVariantAnimation(this))
 {
     setFixedSize(size);
     m_turn->setStartValue(0.0);
@@ -23,7 +22,9 @@ LoadingView::LoadingView(const QString &icon, QSize size, QWidget *parent)
         m_angle = value.toReal();
         update();
     });
-    connect(m_delay, &QPauseAnimation::finished, this, &LoadingView::startTurning);
+    m_delay->setStartValue(0.0);
+    m_delay->setEndValue(0.0);
+    connect(m_delay, &QVariantAnimation::finished, this, &LoadingView::startTurning);
 }
 
 void LoadingView::showEvent(QShowEvent *event)

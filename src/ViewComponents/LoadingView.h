@@ -3,7 +3,6 @@
 #include <QPixmap>
 #include <QWidget>
 
-class QPauseAnimation;
 class QVariantAnimation;
 
 // A spinner: the named image stretched to `size`, turning one full turn a second, evenly and for as long as
@@ -36,6 +35,7 @@ private:
     qreal m_angle = 0;
     int m_startDelay = 0;
     QVariantAnimation *m_turn;
-    // The start delay runs on the animation clock, like the turn.
-    QPauseAnimation *m_delay;
+    // The start delay runs on the animation clock, like the turn. (Qt times a pause animation running alone
+    // with a plain timer, so this is a still variant animation.)
+    QVariantAnimation *m_delay;
 };

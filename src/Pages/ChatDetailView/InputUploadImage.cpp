@@ -110,8 +110,10 @@ void InputUploadImage::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    // Coming on screen restarts an upload that did not finish, and the image replaces a chosen prompt.
-    ContactAttachments::shared().uploadRecentChatImage(m_contact);
+    // Coming on screen restarts an upload that did not finish (one still running is left alone), and the
+    // image replaces a chosen prompt.
+    if (!ContactAttachments::shared().isUploading(m_contact))
+        ContactAttachments::shared().uploadRecentChatImage(m_contact);
     if (m_contact)
         m_contact->setAiprompt(nullptr);
     m_thumbnailKey.clear();
