@@ -24,7 +24,9 @@ constexpr NamedColor namedColors[] = {
     {"blur-sidebar", 0xd9f5f5f7, 0xd9242427},
     {"blur-window", 0xd9ececec, 0xd9202022},
     {"clear", 0x00000000, 0x00000000},
+    {"clears", 0x01000000, 0x01000000}, // nearly clear: present for hit testing, never seen
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
+    {"mac-bg-hover", 0x0f000000, 0x14ffffff},
     {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
     {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
@@ -38,7 +40,9 @@ constexpr NamedColor namedColors[] = {
     {"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},
     {"mac-text-userchat", 0xffffffff, 0xffffffff},
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
+    {"sheet-shadow", 0x33000000, 0x33000000},
     {"systemRed", 0xffff3b30, 0xffff453a},
+    {"tip-background", 0xcc000000, 0xcc000000},
 };
 
 AppPalette::Look currentLook = AppPalette::Look::System;

@@ -2,6 +2,7 @@
 
 #include "ViewComponents/AppPalette.h"
 #include "ViewComponents/NamedImage.h"
+#include "ViewComponents/TemplateImage.h"
 
 #include <QPainter>
 
@@ -12,18 +13,6 @@ constexpr int spacing = 2;
 constexpr int fontSize = 12;
 constexpr qreal disabledOpacity = 0.45;
 const QString arrowName = QStringLiteral("image_action_arrow");
-
-// The arrow in `colour`: its drawing gives the shape only.
-QPixmap tintedArrow(const QColor &colour, qreal ratio)
-{
-    QPixmap arrow = NamedImage::pixmap(arrowName, {}, ratio);
-    if (arrow.isNull())
-        return arrow;
-    QPainter painter(&arrow);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRect(QPoint(), arrow.size()), colour);
-    return arrow;
-}
 } // namespace
 
 ImageQuickActionButton::ImageQuickActionButton(const QString &title, QWidget *parent)
@@ -63,8 +52,11 @@ void ImageQuickActionButton::paintEvent(QPaintEvent *)
     const int left = (width() - content) / 2;
     painter.setPen(accent);
     painter.drawText(QRect(left, 0, textWidth, pillHeight), Qt::AlignVCenter | Qt::AlignLeft, text());
-    const QPixmap arrow = tintedArrow(accent, devicePixelRatioF());
+    // The arrow's drawing gives its shape only; it takes the title's colour.
+    const QImage arrow =
+        TemplateImage::tinted(NamedImage::pixmap(arrowName, {}, devicePixelRatioF()).toImage(), accent,
+                              arrowSize, devicePixelRatioF());
     const QRect arrowRect(QPoint(left + textWidth + spacing, (pillHeight - arrowSize.height()) / 2),
                           arrowSize);
-    painter.drawPixmap(arrowRect, arrow);
+    painter.drawImage(arrowRect, arrow);
 }

@@ -1,12 +1,12 @@
 #include "Pages/ChatDetailView/InputUploadImage.h"
 
+#include "App/Base/DebugLine.h"
 #include "App/ChatManage/AIChatManage.h"
 #include "App/ChatManage/ContactAttachments.h"
 #include "App/Context/AppContext.h"
 #include "App/Coredata/Entities/AIDataChatPeople.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIDataContact.h"
-#include "Pages/ChatDetailView/ChatInputLog.h"
 #include "Pages/ChatDetailView/ImageQuickActionButton.h"
 #include "Pages/ChatDetailView/InputUploadThumbnail.h"
 #include "ViewComponents/LoadingView.h"
@@ -183,18 +183,18 @@ void InputUploadImage::sendImageQuickAction(const char *titleKey, std::optional<
     const QString id = m_contact->recentChatImageId();
     const QString url = m_contact->recentChatImageUrl();
     if (id.isEmpty() || url.isEmpty()) {
-        qCDebug(lcChatInput) << "No valid image";
+        DebugLine::print(QStringLiteral("No valid image"));
         return;
     }
     AIDataChatPeople *bot = m_contact->defaultRobot();
     AIChatManage *engine = AppContext::shared().chatManage();
     // Nothing is sent in these cases, so the user's image stays for another try.
     if (!bot) {
-        qCDebug(lcChatInput) << "No valid robot";
+        DebugLine::print(QStringLiteral("No valid robot"));
         return;
     }
     if (!engine || !m_session) {
-        qCDebug(lcChatInput) << "no chat engine or session to send the image in";
+        DebugLine::print(QStringLiteral("No chat engine or session to send the image in"));
         return;
     }
     engine->sendMessage(text, m_session, {bot}, nullptr, id, forceOcr, url, std::nullopt, nullptr,
