@@ -25,6 +25,10 @@ public:
     virtual void closeSignInWindow() {}
     virtual void showAccessibilityGuide() {}
 
+    // The side bar's flag that keeps it from sliding out (set while a picker or capture of the side bar is
+    // up).
+    virtual void setProhibitionClose(bool value) { Q_UNUSED(value) }
+
     // Quick ask: open the panel with a search text, or run a built-in prompt, at a rectangle (y up).
     virtual void openQuickAsk(const QRectF &rect, const QString &search)
     {
