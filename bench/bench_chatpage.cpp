@@ -112,8 +112,8 @@ void streamingUpdate(benchmark::State &state, bool all)
         return;
     }
     QList<ChatMessageRecord> records = transcript();
-    p.callAndWait(
-        ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
+    p.callAndWait(ChatBridgeCall::initMessage(records, QStringList{QStringLiteral("a99")}, QString(),
+                                              QStringLiteral("s")));
     const QString growing = answerBody.repeated(8);
     int length = 0;
     double inPage = 0;

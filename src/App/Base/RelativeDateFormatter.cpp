@@ -1,0 +1,32 @@
+#include "App/Base/RelativeDateFormatter.h"
+
+#include <QCoreApplication>
+
+RelativeDateFormatter::RelativeDateFormatter(const QLocale &locale)
+    : m_locale(locale)
+    , m_timeFormat(locale.timeFormat(QLocale::ShortFormat))
+    , m_dateFormat(locale.dateFormat(QLocale::ShortFormat))
+{}
+
+const RelativeDateFormatter &RelativeDateFormatter::shared()
+{
+    static const RelativeDateFormatter formatter;
+    return formatter;
+}
+
+QString RelativeDateFormatter::string(const QDateTime &date, const QDateTime &now) const
+{
+    const QDateTime local = date.toLocalTime();
+    const qint64 days = local.date().daysTo(now.toLocalTime().date());
+    const QString time = m_locale.toString(local.time(), m_timeFormat);
+    if (days == 0)
+        return QCoreApplication::translate("RelativeDateFormatter", "Today %1").arg(time);
+    if (days == 1)
+        return QCoreApplication::translate("RelativeDateFormatter", "Yesterday %1").arg(time);
+    return m_locale.toString(local.date(), m_dateFormat) + QLatin1Char(' ') + time;
+}
+
+QString RelativeDateFormatter::string(double seconds) const
+{
+    return string(QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000.0)));
+}

@@ -1,0 +1,7 @@
+#include "ViewTool/ChatQuoteActions.h"
+
+ChatQuoteActions &ChatQuoteActions::shared()
+{
+    static ChatQuoteActions actions;
+    return actions;
+}
