@@ -6,6 +6,22 @@
 
 #include <algorithm>
 
+namespace {
+
+// Oldest first. A question and its answers are stored within the same instant: the question goes first.
+bool earlier(const AIDataChatMessage *a, const AIDataChatMessage *b)
+{
+    if (a->creationTime() != b->creationTime())
+        return a->creationTime() < b->creationTime();
+    const auto rank = [](const AIDataChatMessage *message) {
+        const std::optional<ChatSourceObj> source = message->sourceType();
+        return source && source->source() == ChatSourceObj::SourceType::me ? 0 : 1;
+    };
+    return rank(a) < rank(b);
+}
+
+} // namespace
+
 SessionMessagesQuery::SessionMessagesQuery(QObject *parent)
     : QObject(parent)
 {
@@ -71,10 +87,7 @@ void SessionMessagesQuery::refresh()
         fetch();
     } else {
         // The same messages; a changed creation time may move one.
-        std::stable_sort(m_messages.begin(), m_messages.end(),
-                         [](const AIDataChatMessage *a, const AIDataChatMessage *b) {
-                             return a->creationTime() < b->creationTime();
-                         });
+        std::stable_sort(m_messages.begin(), m_messages.end(), earlier);
     }
     Q_EMIT changed();
 }

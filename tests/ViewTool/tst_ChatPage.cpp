@@ -377,6 +377,21 @@ private Q_SLOTS:
         QTRY_VERIFY(ImageCache::shared().contains(address + QStringLiteral("-small")));
     }
 
+    // The image sign-in (with the access token) reaches our own page only.
+    void signInGoesToOurPageOnly()
+    {
+        WebModel other;
+        QVERIFY(
+            runJs(other.page(), QStringLiteral("window.calls = []; "
+                                               "window.chatBridge = (name) => window.calls.push(name); true"))
+                .toBool());
+        other.callChatBridge(ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie"),
+                                                        QStringLiteral("T")));
+        other.callChatBridge(ChatBridgeCall::logout());
+        QTRY_COMPARE(runJs(other.page(), QStringLiteral("window.calls.join()")).toString(),
+                     QStringLiteral("logout"));
+    }
+
     void groupTipClosesAndReports()
     {
         m_messages.clear();

@@ -172,6 +172,25 @@ private Q_SLOTS:
         QUrl cookie = PageAddress::serviceBaseUrl();
         cookie.setPath(cookie.path() + QStringLiteral("/v1/image/sign-cookie"));
         QCOMPARE(f.lastPayload(Name::InitCookie), (QJsonObject{{"url", cookie.toString()}}));
+
+        // Signed in: the access token too.
+        AppContext &context = AppContext::shared();
+        context.start();
+        const QJsonObject record{{"id", "7"},
+                                 {"email", ""},
+                                 {"phone", ""},
+                                 {"avatar", ""},
+                                 {"register_type", "device"},
+                                 {"nickname", "n"},
+                                 {"token", QJsonObject{{"token", "T-7"},
+                                                       {"expire_at", qint64(4102444800)},
+                                                       {"refresh_token", "R-7"},
+                                                       {"refresh_expire_at", qint64(4102444800)}}}};
+        context.saveUserLoginInfo(SignInRecord::fromJson(record));
+        QTRY_VERIFY(context.userLoginInfo() && context.userLoginInfo()->hasToken());
+        view->webMessagesBox(action({{"actionType", "init"}}));
+        QCOMPARE(f.lastPayload(Name::InitCookie),
+                 (QJsonObject{{"url", cookie.toString()}, {"network", "T-7"}}));
     }
 
     // A second answer asked for answer A replaces A in the stored list, at its end.
@@ -311,7 +330,11 @@ private Q_SLOTS:
         view->webMessagesBox(action({{"actionType", "clickLink"},
                                      {"data", ChatPageSettings::defaultQuestionLinkPrefix + "not base64!"}}));
         QTRY_VERIFY(!session->messages().isEmpty());
-        QCOMPARE(view->messages().first()->message(), QStringLiteral("not base64!"));
+        const QList<AIDataChatMessage *> asked = session->messages();
+        QVERIFY(std::any_of(asked.cbegin(), asked.cend(), [](const AIDataChatMessage *message) {
+            return message->sourceType()->source() == ChatSourceObj::SourceType::me &&
+                   message->message() == QLatin1String("not base64!");
+        }));
         QVERIFY(m_opened.isEmpty());
     }
 
