@@ -146,9 +146,20 @@ AIDataChatSession *ChatWebModel::session() const
 WebModel *ChatWebModel::webModel(bool isOrbel)
 {
     QPointer<WebModel> &model = pageModel(isOrbel);
-    if (!model)
-        model = new WebModel(QCoreApplication::instance());
+    if (!model) {
+        QCoreApplication *app = QCoreApplication::instance();
+        model = new WebModel(app);
+        // Web views must go before the application object does.
+        QObject::connect(app, &QCoreApplication::aboutToQuit, model,
+                         [isOrbel] { delete pageModel(isOrbel).data(); });
+    }
     return model;
+}
+
+void ChatWebModel::releasePages()
+{
+    for (const bool isOrbel : {false, true})
+        delete pageModel(isOrbel).data();
 }
 
 WebModel *ChatWebModel::mainWebModel()

@@ -53,6 +53,9 @@ public:
     static WebModel *mainWebModel();
     static WebModel *sideBarWebModel();
     static WebModel *webModel(bool isOrbel);
+    // Deletes the two pages (they are made again when asked for); done when the program quits, and by tests
+    // before their application object goes.
+    static void releasePages();
     // The id of the session last given to each page.
     static std::optional<QString> shownSessionId(bool isOrbel);
 

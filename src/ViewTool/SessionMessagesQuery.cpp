@@ -108,4 +108,5 @@ void SessionMessagesQuery::fetch()
         connect(message, &ManagedObject::propertyChanged, this,
                 [this](const QString &key) { schedule(key == QLatin1String("session")); });
     }
+    std::stable_sort(m_messages.begin(), m_messages.end(), earlier);
 }

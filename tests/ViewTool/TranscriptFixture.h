@@ -11,7 +11,7 @@
 #include <QElapsedTimer>
 
 // The chat engine on a store file with the fake service (ChatEngineFixture), made the app's engine, and
-// every page call recorded instead of reaching a web page.
+// (unless the pages are real) every page call recorded instead of reaching a web page.
 class TranscriptFixture
 {
 public:
@@ -22,16 +22,17 @@ public:
         qint64 atMs;
     };
 
-    bool start()
+    bool start(bool recordCalls = true)
     {
         if (!chat.start())
             return false;
         AppContext::shared().setChatManage(chat.engine.get());
         AppContext::shared().loginState.send(AppLoginState::deviceLogin);
         clock.start();
-        ChatWebModel::setBridgeWriter([this](bool isOrbel, const ChatBridgeCall &call) {
-            calls.append({isOrbel, call, clock.elapsed()});
-        });
+        if (recordCalls)
+            ChatWebModel::setBridgeWriter([this](bool isOrbel, const ChatBridgeCall &call) {
+                calls.append({isOrbel, call, clock.elapsed()});
+            });
         return true;
     }
 
