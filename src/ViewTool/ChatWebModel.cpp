@@ -51,12 +51,6 @@ bool isBusy(const QString &status)
            status == QLatin1String("receiveComplete");
 }
 
-bool isFrom(const AIDataChatMessage *message, ChatSourceObj::SourceType source)
-{
-    const std::optional<ChatSourceObj> type = message->sourceType();
-    return type && type->source() == source;
-}
-
 // A Markdown link label shows these literally only when escaped.
 QString escapedLabel(QString text)
 {
@@ -102,9 +96,8 @@ QString answerContent(const AIDataChatMessage *message)
 }
 
 // "<avatar text>.avatar": an asset name, an image address, or a file of the avatar folder.
-std::optional<QString> avatarName(const AIDataChatPeople *bot)
+std::optional<QString> avatarName(const std::optional<AvatarObj> &avatar)
 {
-    const std::optional<AvatarObj> avatar = bot->avatar();
     if (!avatar)
         return std::nullopt;
     QString text;
@@ -241,6 +234,28 @@ void ChatWebModel::postGreeting()
     engine->postLocalAnswer(send);
 }
 
+std::optional<ChatSourceObj::SourceType> ChatWebModel::sourceOf(const AIDataChatMessage *message) const
+{
+    // Stored as a small archived object: two values, decoded once each.
+    const QString stored = message->value(QStringLiteral("sourceType")).toString();
+    auto it = m_sources.constFind(stored);
+    if (it == m_sources.constEnd()) {
+        const std::optional<ChatSourceObj> type = message->sourceType();
+        it = m_sources.insert(stored, type ? std::optional(type->source()) : std::nullopt);
+    }
+    return *it;
+}
+
+std::optional<QString> ChatWebModel::avatarOf(const AIDataChatPeople *bot) const
+{
+    // A transcript names the same few avatars again and again; reading one means decoding it.
+    const QString stored = bot->value(QStringLiteral("avatar")).toString();
+    auto it = m_avatarNames.constFind(stored);
+    if (it == m_avatarNames.constEnd())
+        it = m_avatarNames.insert(stored, avatarName(bot->avatar()));
+    return *it;
+}
+
 bool ChatWebModel::isGroupChat() const
 {
     const AIDataChatSession *current = session();
@@ -323,13 +338,14 @@ std::optional<ChatMessageRecord> ChatWebModel::handleAIDataChatMessage(const AID
     if (!message->searchKeywords().isEmpty())
         record.searchKeywords = message->searchKeywords();
     record.isProcessing = status == QLatin1String("receiving");
-    record.fromUser = isFrom(message, ChatSourceObj::SourceType::me);
+    const std::optional<ChatSourceObj::SourceType> source = sourceOf(message);
+    record.fromUser = source == ChatSourceObj::SourceType::me;
 
     const auto *answerer = dynamic_cast<const AIDataChatPeople *>(message->relatedRecipient());
-    if (isFrom(message, ChatSourceObj::SourceType::other)) {
+    if (source == ChatSourceObj::SourceType::other) {
         const AIDataChatPeople *bot = answerer ? answerer : dynamic_cast<AIDataChatPeople *>(partner);
         if (bot) {
-            record.avatar = avatarName(bot);
+            record.avatar = avatarOf(bot);
             record.people = bot->name();
         } else if (groupChat) {
             record.avatar = QStringLiteral("logo-groupchat.avatar");

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "App/Coredata/Entities/AIDataChatSession.h"
+#include "App/Coredata/Values/ChatSourceObj.h"
 #include "ViewTool/ChatBridgeCall.h"
 #include "ViewTool/ChatMessageRecord.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 
@@ -11,6 +13,7 @@
 #include <optional>
 
 class AIDataChatMessage;
+class AIDataChatPeople;
 class WebModel;
 
 // The bridge object of one chat transcript: drives the main window's or the side bar's chat page (chosen
@@ -64,7 +67,13 @@ public:
 
 private:
     bool isGroupChat() const;
+    std::optional<ChatSourceObj::SourceType> sourceOf(const AIDataChatMessage *message) const;
+    std::optional<QString> avatarOf(const AIDataChatPeople *bot) const;
 
     QPointer<AIDataChatSession> m_session;
     bool m_isOrbel = true;
+    // "<avatar>.avatar" by stored avatar value.
+    mutable QHash<QString, std::optional<QString>> m_avatarNames;
+    // Who wrote a message, by stored value.
+    mutable QHash<QString, std::optional<ChatSourceObj::SourceType>> m_sources;
 };
