@@ -154,7 +154,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(preview));
         QTRY_VERIFY(preview->findChild<ImageQuickView *>()->hasImage());
         QCOMPARE(preview->findChild<ImageQuickView *>()->selectedImageUrl(), wide);
+        // Opened at least at the ideal size (200 × 100 for 160 × 80), then allowed down to half of it.
         QVERIFY(preview->width() >= 200 && preview->height() >= 100);
+        QTRY_COMPARE(preview->findChild<ImageQuickView *>()->minimumSize(), QSize(100, 50));
         QTest::qWait(300); // settled where the window manager put it
         const QPoint placed = preview->pos();
         saveScreenshot(QStringLiteral("image-preview"), preview);
