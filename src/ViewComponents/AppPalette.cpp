@@ -1,10 +1,48 @@
 #include "ViewComponents/AppPalette.h"
 
+#include "ViewComponents/ViewKitLog.h"
+
 #include <QApplication>
+#include <QHash>
 #include <QPalette>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStyle>
 
 namespace {
+struct NamedColor
+{
+    const char *name;
+    QRgb light;
+    QRgb dark;
+};
+
+// The named colours, light and dark, as #AARRGGBB. One line each, sorted by name.
+constexpr NamedColor namedColors[] = {
+    {"blur-hud", 0xd9f2f2f7, 0xd91c1c1e},
+    {"blur-popover", 0xd9ffffff, 0xd92c2c2e},
+    {"blur-sidebar", 0xd9f5f5f7, 0xd9242427},
+    {"blur-window", 0xd9ececec, 0xd9202022},
+    {"clear", 0x00000000, 0x00000000},
+    {"clears", 0x01000000, 0x01000000}, // nearly clear: present for hit testing, never seen
+    {"mac-bg-hover", 0x0f000000, 0x14ffffff},
+    {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
+    {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},
+    {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
+    {"mac-input-error", 0xffff3b30, 0xffff453a},
+    {"mac-main", 0xffffffff, 0xffffffff},
+    {"mac-text-header", 0xff1c1c1e, 0xfff2f2f7},
+    {"mac-text-light2", 0xff8e8e93, 0xff98989d},
+    {"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},
+    {"mac-text-userchat", 0xffffffff, 0xffffffff},
+    {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
+    {"sheet-shadow", 0x33000000, 0x33000000},
+    {"systemRed", 0xffff3b30, 0xffff453a},
+    {"tip-background", 0xcc000000, 0xcc000000},
+};
+
+AppPalette::Look currentLook = AppPalette::Look::System;
+
 QPalette darkPalette()
 {
     QPalette p;
@@ -27,10 +65,22 @@ QPalette darkPalette()
     p.setColor(QPalette::PlaceholderText, text.darker(160));
     return p;
 }
+
+const QHash<QString, NamedColor> &table()
+{
+    static const QHash<QString, NamedColor> colors = [] {
+        QHash<QString, NamedColor> byName;
+        for (const NamedColor &entry : namedColors)
+            byName.insert(QString::fromLatin1(entry.name), entry);
+        return byName;
+    }();
+    return colors;
+}
 } // namespace
 
 void AppPalette::apply(QApplication &app, Look look)
 {
+    currentLook = look;
     switch (look) {
     case Look::Dark:
         app.setPalette(darkPalette());
@@ -42,4 +92,61 @@ void AppPalette::apply(QApplication &app, Look look)
         app.setPalette(QPalette());
         break;
     }
+}
+
+bool AppPalette::isDark()
+{
+    switch (currentLook) {
+    case Look::Dark:
+        return true;
+    case Look::Light:
+        return false;
+    case Look::System:
+        break;
+    }
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+QColor AppPalette::color(const QString &name)
+{
+    return color(name, isDark());
+}
+
+QColor AppPalette::color(const QString &name, bool dark)
+{
+    const auto found = table().constFind(name);
+    if (found == table().cend()) {
+        static QSet<QString> reported;
+        if (!reported.contains(name)) {
+            reported.insert(name);
+            qCWarning(lcViewKit) << "no named colour" << name;
+        }
+        return QColor();
+    }
+    return QColor::fromRgba(dark ? found->dark : found->light);
+}
+
+QString AppPalette::resolve(const QString &styleSheet)
+{
+    static const QRegularExpression token(QStringLiteral("@([A-Za-z0-9_-]+)"));
+    const bool dark = isDark();
+    QString out;
+    qsizetype last = 0;
+    for (auto it = token.globalMatch(styleSheet); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QColor value = color(match.captured(1), dark);
+        out += QStringView(styleSheet).mid(last, match.capturedStart() - last);
+        last = match.capturedEnd();
+        if (!value.isValid()) {
+            out += match.captured(0); // an invalid declaration, which the style sheet ignores
+            continue;
+        }
+        out += QStringLiteral("rgba(%1, %2, %3, %4)")
+                   .arg(value.red())
+                   .arg(value.green())
+                   .arg(value.blue())
+                   .arg(value.alpha());
+    }
+    out += QStringView(styleSheet).mid(last);
+    return out;
 }

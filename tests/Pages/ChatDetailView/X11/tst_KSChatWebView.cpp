@@ -4,6 +4,7 @@
 #include "PageTestHelpers.h"
 #include "PatientWait.h"
 #include "TranscriptFixture.h"
+#include "Xdotool.h"
 
 #include "Pages/ChatDetailView/ImageQuickView.h"
 #include "Pages/ChatDetailView/KSChatWebView.h"
@@ -15,7 +16,6 @@
 #include "ViewTool/WebPage.h"
 
 #include <QApplication>
-#include <QProcess>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
@@ -70,11 +70,8 @@ class tst_KSChatWebView : public QObject
         QCOMPARE(centre.size(), 2);
         const QPoint at = m_view->webView()->web()->mapToGlobal(
             QPoint(qRound(centre.at(0).toDouble()), qRound(centre.at(1).toDouble())));
-        QCOMPARE(
-            QProcess::execute(QStringLiteral("xdotool"),
-                              {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-                               QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}),
-            0);
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
     }
 
     static int previewWindows()

@@ -1,0 +1,25 @@
+#include "Platform/WindowState.h"
+
+#include "Platform/X11WindowState.h"
+
+#include <QGuiApplication>
+
+namespace {
+// Desktops other than X11: window states are left to Qt, and a Wayland compositor always composites.
+class PlainWindowState : public WindowState
+{
+public:
+    void apply(QWindow *, Flags) override {}
+    bool compositorRunning() const override { return true; }
+};
+} // namespace
+
+WindowState &WindowState::system()
+{
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        static X11WindowState x11;
+        return x11;
+    }
+    static PlainWindowState plain;
+    return plain;
+}

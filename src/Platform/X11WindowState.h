@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Platform/WindowState.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+
+#include <cstdint>
+
+// The window states on X11 (EWMH): "_NET_WM_STATE_STICKY" with "_NET_WM_DESKTOP" 0xFFFFFFFF for every
+// desktop, "_NET_WM_STATE_ABOVE", and the owner of "_NET_WM_CM_S<screen>" for the compositor. A window that
+// is not mapped gets the properties written before it maps; a mapped one is changed through the window
+// manager's client messages.
+class X11WindowState : public QObject, public WindowState
+{
+    Q_OBJECT
+public:
+    // Valid only while the application runs on the xcb platform.
+    X11WindowState();
+
+    void apply(QWindow *window, Flags flags) override;
+    bool compositorRunning() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    uint32_t atom(const QByteArray &name) const;
+    void writeProperties(QWindow *window, Flags flags);
+    void sendMessages(QWindow *window, Flags flags);
+    void sendMessage(QWindow *window, const QByteArray &type, const uint32_t (&data)[5]);
+    uint32_t currentDesktop() const;
+
+    mutable QHash<QByteArray, uint32_t> m_atoms;
+};

@@ -1,0 +1,15 @@
+#include "ViewComponents/ASTitleBar.h"
+
+#include "ViewComponents/ThemedStyleSheet.h"
+
+ASTitleBar::ASTitleBar(const std::optional<QString> &title, const std::optional<QFont> &font, QWidget *parent)
+    : QToolBar(parent)
+    , m_title(title)
+    , m_font(font)
+{
+    setObjectName(QStringLiteral("ASTitleBar"));
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setMovable(false);
+    setFloatable(false);
+    ThemedStyleSheet::apply(this, QStringLiteral("ASTitleBar { background: @clear; border: none; }"));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ViewComponents/KSPanel.h"
+
+#include <QPointer>
+
+class QPropertyAnimation;
+
+// A panel whose animated frame changes all last `time` seconds, however far the frame moves: the side bar
+// is made of it.
+class KSAnimationPanel : public KSPanel
+{
+    Q_OBJECT
+public:
+    explicit KSAnimationPanel(QWidget *parent = nullptr, WindowState *windowState = nullptr);
+
+    // Seconds of every animated frame change; 0.2 when the panel is made.
+    double time() const { return m_time; }
+    void setTime(double seconds) { m_time = seconds; }
+
+    // The duration of an animated change to `frame`: `time`, whatever the frame.
+    double animationResizeTime(const QRect &frame) const;
+    // Moves and sizes the panel to `frame` (global coordinates), animated or at once. A change started
+    // while another runs replaces it.
+    void setFrame(const QRect &frame, bool animate);
+
+Q_SIGNALS:
+    void frameAnimationFinished();
+
+private:
+    double m_time = 0.2;
+    QPointer<QPropertyAnimation> m_animation;
+};

@@ -1,0 +1,3 @@
+#include "ViewComponents/ViewKitLog.h"
+
+Q_LOGGING_CATEGORY(lcViewKit, "orbel.viewkit")
