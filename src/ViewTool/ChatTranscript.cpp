@@ -3,6 +3,7 @@
 #include "App/Base/GAEvent.h"
 #include "App/Base/UserDefaultHelper.h"
 #include "App/ChatManage/AIChatManage.h"
+#include "App/ChatManage/ContactAttachments.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Coredata/Engine/ManagedObjectContext.h"
@@ -11,7 +12,6 @@
 #include "App/Coredata/Entities/AIDataChatPeople.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "ViewTool/ChatPageSettings.h"
-#include "ViewTool/ChatQuoteActions.h"
 #include "ViewTool/KSQuoteDisplayProvider.h"
 #include "ViewTool/PageAddress.h"
 #include "ViewTool/QuestionLink.h"
@@ -370,17 +370,14 @@ void ChatTranscript::quoteMessage(const QString &id)
     AIDataContact *contact = m_contact;
     if (!contact)
         return;
-    const ChatQuoteActions &actions = ChatQuoteActions::shared();
+    ContactAttachments &attachments = ContactAttachments::shared();
     const AIDataChatMessage *message = findMessage(id);
     if (message && !message->quoteImageUrl().isEmpty()) {
-        if (actions.quoteImage)
-            actions.quoteImage(contact, message->quoteImageUrl(), message->quoteImageId());
+        attachments.quoteImage(contact, message->quoteImageUrl(), message->quoteImageId());
         return;
     }
-    if (actions.clearRecentChatImage)
-        actions.clearRecentChatImage(contact);
-    if (actions.quoteText)
-        actions.quoteText(contact, message ? message->message() : QString());
+    attachments.clearRecentChatImage(contact);
+    attachments.quoteText(contact, message ? message->message() : QString());
 }
 
 QSize ChatTranscript::previewSize(const QSizeF &points)

@@ -11,7 +11,7 @@
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIPrompt.h"
 #include "App/Network/Stream/StreamMessages.h"
-#include "App/Prompts/PromptDisplay.h"
+#include "App/Prompts/PromptIcons.h"
 #include "ViewTool/ChatPageSettings.h"
 #include "ViewTool/QuestionLink.h"
 #include "ViewTool/WebModel.h"
@@ -358,11 +358,11 @@ std::optional<ChatMessageRecord> ChatWebModel::handleAIDataChatMessage(const AID
             record.promptName = language.isEmpty() ? tr("Translate into")
                                                    : tr("Translate into") + QLatin1Char(' ') + language;
         } else {
-            record.promptName = PromptDisplay::localizedName(*prompt);
+            record.promptName = prompt->localizedName();
         }
-        if (const std::optional<QString> icon = PromptDisplay::toolIconName(*prompt))
+        if (const std::optional<QString> icon = PromptIcons::toolIconName(*prompt))
             record.promptImage = *icon + QStringLiteral(".pticon");
-        else if (PromptDisplay::isPreset(*prompt))
+        else if (prompt->isPreset())
             record.promptImage = prompt->key() + QStringLiteral(".pticon");
     }
     if (answerer && !answerer->chatModel().isEmpty())

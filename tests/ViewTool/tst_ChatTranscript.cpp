@@ -6,7 +6,6 @@
 #include "App/Base/AnalyticsSink.h"
 #include "App/Base/UserDefaultHelper.h"
 #include "ViewTool/ChatPageSettings.h"
-#include "ViewTool/ChatQuoteActions.h"
 #include "ViewTool/ChatTranscript.h"
 #include "ViewTool/ImageCache.h"
 #include "ViewTool/PageAddress.h"
@@ -52,7 +51,6 @@ class tst_ChatTranscript : public QObject
 
     TranscriptFixture f;
     AIDataChatPeople *m_bot = nullptr;
-    QStringList m_quotes;
     QList<QUrl> m_opened;
     int m_policyWindows = 0;
 
@@ -69,12 +67,6 @@ private Q_SLOTS:
     {
         QVERIFY(f.start());
         m_bot = f.bot(QStringLiteral("Writer"));
-        ChatQuoteActions &quotes = ChatQuoteActions::shared();
-        quotes.quoteImage = [this](AIDataContact *, const QString &url, const QString &id) {
-            m_quotes << QStringLiteral("image %1 %2").arg(url, id);
-        };
-        quotes.quoteText = [this](AIDataContact *, const QString &text) { m_quotes << "text " + text; };
-        quotes.clearRecentChatImage = [this](AIDataContact *) { m_quotes << QStringLiteral("clear"); };
         ChatTranscript::setLinkOpener([this](const QUrl &url) {
             m_opened.append(url);
             return true;
@@ -85,7 +77,6 @@ private Q_SLOTS:
     void init()
     {
         f.calls.clear();
-        m_quotes.clear();
         m_opened.clear();
         m_policyWindows = 0;
     }
@@ -366,6 +357,8 @@ private Q_SLOTS:
         QVERIFY(f.calls.isEmpty());
     }
 
+    // Quoting goes to the contact's input: a question that quoted an image quotes that image, anything else
+    // its text (none for an unknown message), and the attached image goes.
     void quotes()
     {
         AIDataChatSession *session = f.session(m_bot);
@@ -378,12 +371,26 @@ private Q_SLOTS:
         QStringList events;
         const int observer = AnalyticsSink::instance().addObserver(
             [&events](const QString &name, const std::optional<QVariantMap> &) { events << name; });
-        for (const QString &id : {withImage->id(), text->id(), QStringLiteral("unknown")})
+        const auto quote = [&view](const QString &id) {
             view->webMessagesBox(action({{"actionType", "quoteAction"}, {"data", id}}));
+        };
+
+        quote(withImage->id());
+        QCOMPARE(m_bot->recentChatImageUrl(), QStringLiteral("https://img.example.com/shot.png"));
+        QCOMPARE(m_bot->recentChatImageId(), QStringLiteral("img-7"));
+        QVERIFY(m_bot->recentChatQuoteText().isEmpty());
+
+        quote(text->id());
+        QCOMPARE(m_bot->recentChatQuoteText(), QStringLiteral("A cat."));
+        QVERIFY(m_bot->recentChatImageUrl().isEmpty());
+
+        quote(withImage->id());
+        quote(QStringLiteral("unknown"));
+        QVERIFY(m_bot->recentChatImageUrl().isEmpty() && m_bot->recentChatImageId().isEmpty());
+        QVERIFY(m_bot->recentChatQuoteText().isEmpty());
+        QVERIFY(!f.view()->hasChanges()); // saved
         AnalyticsSink::instance().removeObserver(observer);
-        QCOMPARE(m_quotes, (QStringList{"image https://img.example.com/shot.png img-7", "clear",
-                                        "text A cat.", "clear", "text "}));
-        QCOMPARE(events.count(QStringLiteral("chat_message_quoted")), 3);
+        QCOMPARE(events.count(QStringLiteral("chat_message_quoted")), 4);
     }
 
     void previewSize_data()

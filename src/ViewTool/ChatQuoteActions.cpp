@@ -1,7 +1,0 @@
-#include "ViewTool/ChatQuoteActions.h"
-
-ChatQuoteActions &ChatQuoteActions::shared()
-{
-    static ChatQuoteActions actions;
-    return actions;
-}
