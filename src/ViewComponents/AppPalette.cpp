@@ -25,6 +25,7 @@ constexpr NamedColor namedColors[] = {
     {"blur-window", 0xd9ececec, 0xd9202022},
     {"clear", 0x00000000, 0x00000000},
     {"clears", 0x01000000, 0x01000000}, // nearly clear: present for hit testing, never seen
+    {"mac-bg-4", 0xffe8e8ed, 0xff323236},
     {"mac-bg-hover", 0x0f000000, 0x14ffffff},
     {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
     {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},

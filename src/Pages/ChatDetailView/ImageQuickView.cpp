@@ -1,5 +1,6 @@
 #include "Pages/ChatDetailView/ImageQuickView.h"
 
+#include "ViewComponents/NamedColor.h"
 #include "ViewTool/KSQuoteDisplayProvider.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ QWidget *ImageQuickView::showWindow(const QString &url, std::optional<qreal> ide
     window->setObjectName(QLatin1String(windowIdentifier));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setAutoFillBackground(true);
+    NamedColor::setRole(window, QPalette::Window, QStringLiteral("mac-bg-4"));
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
