@@ -9,6 +9,8 @@
 #include "App/Coredata/Entities/KestruneModel.h"
 #include "ViewTool/ChatTranscript.h"
 
+#include "SampleAnswer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -19,14 +21,6 @@
 namespace {
 
 constexpr int sessionMessages = 2000;
-
-const QString answerBody = QStringLiteral(
-    "Here is a way to do it, with the reasons behind each step.\n\n"
-    "1. Read the input once and keep it in a list.\n2. Sort it by the key you need.\n"
-    "3. Walk the list and group equal keys.\n\n"
-    "```python\nfrom itertools import groupby\n\ndef grouped(items, key):\n"
-    "    for k, group in groupby(sorted(items, key=key), key=key):\n        yield k, list(group)\n```\n\n"
-    "This runs in **O(n log n)** because of the sort; the grouping itself is linear.\n\n");
 
 struct Store
 {
@@ -59,7 +53,7 @@ struct Store
             message->setMessage(asks ? QStringLiteral("Question %1: how do I group a list of records by one "
                                                       "of their fields and keep the groups in order?")
                                            .arg(i)
-                                     : answerBody);
+                                     : sampleAnswer);
             message->setChatStatus(QStringLiteral("receiveComplete"));
             message->setCreationTime(1700000000 + i);
             message->setSession(longOne);
