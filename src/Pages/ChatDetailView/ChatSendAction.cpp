@@ -18,7 +18,7 @@ bool ChatSendAction::sendDisabled(const State &state)
 {
     if (state.draft.trimmed().isEmpty() && (state.quote.isEmpty() || !state.hasPrompt))
         return true;
-    return state.busy || state.usedCharacters > totalCharacters;
+    return state.busy || state.overLimit;
 }
 
 bool ChatSendAction::sendRefused(const State &state)

@@ -29,8 +29,8 @@ public:
         // The recipient's quote.
         QString quote;
         bool hasPrompt = false;
-        // Characters of the draft and of the chosen prompt's text.
-        qsizetype usedCharacters = 0;
+        // The draft and the chosen prompt's text use more than 6000 characters.
+        bool overLimit = false;
         // The attached image is being uploaded.
         bool imageUploading = false;
     };

@@ -22,10 +22,13 @@
 #include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 const QString kTransferText = QStringLiteral("transferTextToOrbelName");
@@ -41,6 +44,33 @@ constexpr double kAnchorLeading = 37;
 constexpr double kAnchorBelowWithPrompt = 2;
 constexpr double kAnchorBelow = 6;
 constexpr double kAnchorSide = 100;
+
+// The width of a text in the editor's font, as one block: its widest line. Lines are measured once and
+// remembered, so a keystroke in a long draft measures only the line it changed.
+class LineWidths
+{
+public:
+    double operator()(const QString &text)
+    {
+        double widest = 0;
+        for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+            const QString key = line.toString();
+            auto width = m_widths.constFind(key);
+            if (width == m_widths.cend()) {
+                if (m_widths.size() >= kMaxLines)
+                    m_widths.clear();
+                width = m_widths.insert(key, m_metrics.boundingRect(QRectF(0, 0, 0, 50), 0, key).width());
+            }
+            widest = qMax(widest, *width);
+        }
+        return widest;
+    }
+
+private:
+    static constexpr qsizetype kMaxLines = 512;
+    QFontMetricsF m_metrics{AICustomTextEditorStateData::defaultFont()};
+    QHash<QString, double> m_widths;
+};
 
 QWidget *gap(int width, int height)
 {
@@ -76,9 +106,8 @@ KSChatInputView::KSChatInputView(ContentInViewType inView, AIUser *user, AIDataC
     m_root->setContentsMargins(0, 0, 0, 0);
     m_root->setSpacing(0);
     // The lists are placed by the width of the text before the caret, in the editor's font.
-    m_model->setTextWidth([font = AICustomTextEditorStateData::defaultFont()](const QString &text) {
-        return QFontMetricsF(font).boundingRect(QRectF(0, 0, 0, 50), 0, text).width();
-    });
+    m_model->setTextWidth(
+        [widths = std::make_shared<LineWidths>()](const QString &text) { return (*widths)(text); });
 
     m_box->setObjectName(QStringLiteral("chatInputBox"));
     ThemedStyleSheet::apply(m_box, QStringLiteral("QFrame#chatInputBox { background: @mac-bg-dark; "

@@ -59,6 +59,16 @@ KSChatInputViewModel::KSChatInputViewModel(ContentInViewType inView, AIUser *use
         connect(contact, &ManagedObject::propertyChanged, this, &KSChatInputViewModel::contactChanged);
     }
     followRecipient();
+    if (user) {
+        // Asking the store for the user's configurations at every build would query it at every keystroke.
+        m_hasApiConfig = user->apiConfig();
+        connect(user, &ManagedObject::propertyChanged, this, [this](const QString &key) {
+            if (key != QLatin1String("apiConfigs") || !m_user)
+                return;
+            m_hasApiConfig = m_user->apiConfig();
+            Q_EMIT changed();
+        });
+    }
 
     GlobalStatus &status = environment.status;
     connect(&status, &GlobalStatus::inputAtSearchKeyChanged, this, [this] {
@@ -179,6 +189,18 @@ qsizetype KSChatInputViewModel::usedCharacters() const
            (m_selectedPrompt ? PerceivedCharacters::count(m_selectedPrompt->prompt()) : 0);
 }
 
+// A text has no more characters than UTF-16 units: most keystrokes need no count at all.
+bool KSChatInputViewModel::isOverLimit() const
+{
+    const qsizetype units = draft().size() + (m_selectedPrompt ? m_selectedPrompt->prompt().size() : 0);
+    return units > totalCharacters && usedCharacters() > totalCharacters;
+}
+
+bool KSChatInputViewModel::showsCounter() const
+{
+    return draft().size() >= totalCharacters && draftCharacters() >= totalCharacters;
+}
+
 bool KSChatInputViewModel::hasAttachedImage(const AIDataContact *contact)
 {
     return contact && (!contact->recentChatImageData().isEmpty() || !contact->recentChatImageId().isEmpty() ||
@@ -187,7 +209,7 @@ bool KSChatInputViewModel::hasAttachedImage(const AIDataContact *contact)
 
 bool KSChatInputViewModel::showsHeader() const
 {
-    return recipient() && m_user && m_user->apiConfig();
+    return recipient() && m_user && m_hasApiConfig;
 }
 
 bool KSChatInputViewModel::showsPromptChip() const
@@ -282,7 +304,7 @@ ChatSendAction::State KSChatInputViewModel::sendState() const
     state.busy = isBusy();
     state.quote = to ? to->recentChatQuoteText() : QString();
     state.hasPrompt = m_contact && m_contact->aiprompt();
-    state.usedCharacters = usedCharacters();
+    state.overLimit = isOverLimit();
     state.imageUploading = to && to->recentChatImageUploading();
     return state;
 }

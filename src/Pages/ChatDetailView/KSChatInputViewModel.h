@@ -72,9 +72,10 @@ public:
     // User-perceived characters of the draft, and with the chosen prompt's text.
     qsizetype draftCharacters() const;
     qsizetype usedCharacters() const;
-    bool isOverLimit() const { return usedCharacters() > totalCharacters; }
+    // More than 6000 used characters: the box turns red and sending is refused.
+    bool isOverLimit() const;
     // The counter "(6000/6000)" shows once the draft alone reaches the limit.
-    bool showsCounter() const { return draftCharacters() >= totalCharacters; }
+    bool showsCounter() const;
 
     AIPrompt *selectedPrompt() const { return m_selectedPrompt; }
     // A file, an id or an upload.
@@ -156,6 +157,7 @@ private:
     InputKeywordAnalysis m_analysis;
     TextWidth m_textWidth;
     bool m_useCommand = false;
+    bool m_hasApiConfig = false;
 
     // The text the editor shows, as far as this object knows.
     QString m_editorText;
