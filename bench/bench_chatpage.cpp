@@ -5,7 +5,6 @@
 #include "ViewTool/ChatMessageRecord.h"
 #include "ViewTool/PageAddress.h"
 #include "ViewTool/WebModel.h"
-#include "ViewTool/WebPage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,8 +12,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <QWebEngineScript>
-#include <QWebEngineView>
+#include <QWidget>
 
 #include <chrono>
 #include <memory>
@@ -80,14 +78,13 @@ struct Page
     {
         double inPage = 0;
         QEventLoop loop;
-        model.page()->runJavaScript(
-            QStringLiteral("(() => { const t = performance.now(); ") + call.script() +
-                QStringLiteral("; document.getElementById('transcript').offsetHeight; "
-                               "return performance.now() - t; })()"),
-            QWebEngineScript::MainWorld, [&loop, &inPage](const QVariant &value) {
-                inPage = value.toDouble();
-                loop.quit();
-            });
+        model.runJavaScript(QStringLiteral("(() => { const t = performance.now(); ") + call.script() +
+                                QStringLiteral("; document.getElementById('transcript').offsetHeight; "
+                                               "return performance.now() - t; })()"),
+                            [&loop, &inPage](const QVariant &value) {
+                                inPage = value.toDouble();
+                                loop.quit();
+                            });
         loop.exec();
         return inPage;
     }
@@ -151,8 +148,6 @@ int main(int argc, char **argv)
     // The engine's sandbox refuses to run as root (containers, CI).
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    WebModel::registerSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

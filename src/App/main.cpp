@@ -1,12 +1,10 @@
 #include "App/Shell/DesktopShell.h"
 #include "BuildInfo.h"
-#include "ViewTool/WebModel.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    WebModel::registerSchemes();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbel"));
     QApplication::setOrganizationName(QStringLiteral("Kestrune"));

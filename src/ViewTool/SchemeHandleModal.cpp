@@ -12,7 +12,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QThreadPool>
-#include <QWebEngineUrlRequestJob>
 
 Q_LOGGING_CATEGORY(lcPageResources, "orbel.page.resources")
 
@@ -72,7 +71,7 @@ QByteArray withCharset(const QString &mimeType)
 } // namespace
 
 SchemeHandleModal::SchemeHandleModal(QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent)
+    : QObject(parent)
 {
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -119,7 +118,7 @@ void SchemeHandleModal::cacheImageDataInBackground(const QByteArray &data, const
     });
 }
 
-void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
+void SchemeHandleModal::requestStarted(PageRequestJob *job)
 {
     const PageResource resource(job->requestUrl(), PageAddress::serviceBaseUrl());
     const QString bundlePath = resource.bundlePath();
@@ -130,12 +129,12 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
     switch (resource.decide(bundleHasFile, cacheHasSmall)) {
     case PageResource::Source::Refused:
         qCDebug(lcPageResources) << "refused" << job->requestUrl().toDisplayString(QUrl::RemoveQuery);
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        job->fail(PageRequestJob::RequestDenied);
         return;
     case PageResource::Source::Avatar: {
         const QByteArray image = readFile(assetPath(resource.folderName()));
         if (image.isEmpty())
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            job->fail(PageRequestJob::UrlNotFound);
         else
             answer(job, PageResource::mimeType(QStringLiteral("avatar")).toUtf8(), image);
         return;
@@ -146,7 +145,7 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
     case PageResource::Source::Bundle: {
         const QByteArray data = readFile(bundlePath);
         if (data.isEmpty())
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            job->fail(PageRequestJob::UrlNotFound);
         else
             answer(job, withCharset(PageResource::mimeType(resource.ext())), data);
         return;
@@ -167,7 +166,7 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
     }
 }
 
-void SchemeHandleModal::answerPromptIcon(QWebEngineUrlRequestJob *job, const QString &name)
+void SchemeHandleModal::answerPromptIcon(PageRequestJob *job, const QString &name)
 {
     if (builtInPromptIcons.contains(name)) {
         const QByteArray image = readIconAsset(name);
@@ -184,13 +183,12 @@ void SchemeHandleModal::answerPromptIcon(QWebEngineUrlRequestJob *job, const QSt
     // A prompt chip never shows an empty icon slot.
     const QByteArray placeholder = readIconAsset(QLatin1String(promptIconPlaceholder));
     if (placeholder.isEmpty())
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        job->fail(PageRequestJob::UrlNotFound);
     else
         answer(job, QByteArrayLiteral("image/png"), placeholder);
 }
 
-void SchemeHandleModal::answer(QWebEngineUrlRequestJob *job, const QByteArray &mimeType,
-                               const QByteArray &data)
+void SchemeHandleModal::answer(PageRequestJob *job, const QByteArray &mimeType, const QByteArray &data)
 {
     auto *buffer = new QBuffer(job);
     buffer->setData(data);
@@ -198,11 +196,11 @@ void SchemeHandleModal::answer(QWebEngineUrlRequestJob *job, const QByteArray &m
     job->reply(mimeType, buffer);
 }
 
-void SchemeHandleModal::forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl,
+void SchemeHandleModal::forward(PageRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl,
                                 int redirectsLeft)
 {
     if (fetchUrl.scheme() != QLatin1String("http") && fetchUrl.scheme() != QLatin1String("https")) {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        job->fail(PageRequestJob::RequestDenied);
         return;
     }
     QNetworkRequest request(fetchUrl);
@@ -215,7 +213,7 @@ void SchemeHandleModal::forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl
     }
     QNetworkReply *reply = m_network.get(request);
     // The page may stop the request (and the engine delete the job) before the reply comes.
-    QPointer<QWebEngineUrlRequestJob> guardedJob(job);
+    QPointer<PageRequestJob> guardedJob(job);
     connect(job, &QObject::destroyed, reply, &QNetworkReply::abort);
     connect(reply, &QNetworkReply::finished, this,
             [this, guardedJob, reply, webUrl, fetchUrl, redirectsLeft] {
@@ -225,7 +223,7 @@ void SchemeHandleModal::forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl
             });
 }
 
-void SchemeHandleModal::finishForward(QWebEngineUrlRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,
+void SchemeHandleModal::finishForward(PageRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,
                                       const QUrl &fetchUrl, int redirectsLeft)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -241,7 +239,7 @@ void SchemeHandleModal::finishForward(QWebEngineUrlRequestJob *job, QNetworkRepl
             return;
         }
         qCDebug(lcPageResources) << "redirect refused" << webUrl.toDisplayString(QUrl::RemoveQuery);
-        job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        job->fail(PageRequestJob::RequestFailed);
         return;
     }
     const QByteArray data = reply->readAll();
@@ -249,8 +247,8 @@ void SchemeHandleModal::finishForward(QWebEngineUrlRequestJob *job, QNetworkRepl
         qCDebug(lcPageResources) << "forward failed" << webUrl.toDisplayString(QUrl::RemoveQuery)
                                  << (status.isValid() ? QString::number(status.toInt())
                                                       : reply->errorString());
-        job->fail(status.isValid() && status.toInt() == 404 ? QWebEngineUrlRequestJob::UrlNotFound
-                                                            : QWebEngineUrlRequestJob::RequestFailed);
+        job->fail(status.isValid() && status.toInt() == 404 ? PageRequestJob::UrlNotFound
+                                                            : PageRequestJob::RequestFailed);
         return;
     }
     const QByteArray contentType = reply->rawHeader("Content-Type");

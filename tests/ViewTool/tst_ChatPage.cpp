@@ -9,7 +9,6 @@
 #include "ViewTool/QuickAskMessage.h"
 #include "ViewTool/SchemeHandleModal.h"
 #include "ViewTool/WebModel.h"
-#include "ViewTool/WebPage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,7 +16,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
+#include <QWidget>
 
 namespace {
 
@@ -60,7 +59,7 @@ class tst_ChatPage : public QObject
     Q_OBJECT
 
 private:
-    QWebEnginePage *page() const { return m_model->page(); }
+    WebModel *page() const { return m_model.get(); }
     QString js(const QString &script) { return runJs(page(), script).toString(); }
     // Answers an image address on the page's scheme with "load" or "error".
     QString loadImage(const QString &src)
@@ -687,8 +686,6 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    WebModel::registerSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     tst_ChatPage test;
     return QTest::qExec(&test, argc, argv);
