@@ -1,18 +1,16 @@
 // The chat page under a streaming answer: time from an "updateMessages" call to the updated and laid-out
 // DOM, with 200 messages (about 100 KB of Markdown) on the page.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_chatpage
-#include "ViewTool/ChatBridgeCall.h"
-#include "ViewTool/ChatMessageRecord.h"
-#include "ViewTool/PageAddress.h"
-#include "ViewTool/WebModel.h"
+#include "ChatPageFixture.h"
+#include "Platform/SoftwareRendering.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-#include <QWidget>
+#include <QEvent>
+
+#include <algorithm>
 
 #include <chrono>
 #include <memory>
@@ -20,82 +18,12 @@
 
 namespace {
 
-const QString answerBody = QStringLiteral(
-    "Here is a way to do it, with the reasons behind each step.\n\n"
-    "1. Read the input once and keep it in a list.\n2. Sort it by the key you need.\n"
-    "3. Walk the list and group equal keys.\n\n"
-    "```python\nfrom itertools import groupby\n\ndef grouped(items, key):\n"
-    "    for k, group in groupby(sorted(items, key=key), key=key):\n        yield k, list(group)\n```\n\n"
-    "This runs in **O(n log n)** because of the sort; the grouping itself is linear. "
-    "See [the docs](https://docs.python.org/3/library/itertools.html) for `groupby`.\n\n");
+std::unique_ptr<BenchPage> sharedPage;
 
-QList<ChatMessageRecord> transcript()
-{
-    QList<ChatMessageRecord> records;
-    for (int i = 0; i < 100; ++i) {
-        ChatMessageRecord question;
-        question.id = QStringLiteral("q%1").arg(i);
-        question.fromUser = true;
-        question.content =
-            QStringLiteral("Question %1: how do I group a list of records by one of their fields "
-                           "and keep the groups in order?")
-                .arg(i);
-        question.createAt = QStringLiteral("Today 10:00");
-        ChatMessageRecord answer;
-        answer.id = QStringLiteral("a%1").arg(i);
-        answer.content = answerBody + answerBody.left(300);
-        answer.people = QStringLiteral("Writer");
-        answer.model = QStringLiteral("gpt-4-turbo");
-        answer.createAt = QStringLiteral("Today 10:00");
-        records << question << answer;
-    }
-    return records;
-}
-
-struct Page
-{
-    WebModel model;
-    bool ready = false;
-
-    Page()
-    {
-        model.setOperatePageMessage([this](const PageMessage &message) {
-            if (message.actionType() == QLatin1String("init"))
-                ready = true;
-        });
-        model.web()->resize(900, 800);
-        model.web()->show();
-        model.load(PageAddress::pageUrl());
-        QElapsedTimer clock;
-        clock.start();
-        while (!ready && clock.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-
-    // Evaluates the call and reads the layout in one script, and waits for its answer. Returns the time
-    // the page itself spent (milliseconds); the caller times the whole round trip.
-    double callAndWait(const ChatBridgeCall &call)
-    {
-        double inPage = 0;
-        QEventLoop loop;
-        model.runJavaScript(QStringLiteral("(() => { const t = performance.now(); ") + call.script() +
-                                QStringLiteral("; document.getElementById('transcript').offsetHeight; "
-                                               "return performance.now() - t; })()"),
-                            [&loop, &inPage](const QVariant &value) {
-                                inPage = value.toDouble();
-                                loop.quit();
-                            });
-        loop.exec();
-        return inPage;
-    }
-};
-
-std::unique_ptr<Page> sharedPage;
-
-Page &page()
+BenchPage &page()
 {
     if (!sharedPage)
-        sharedPage = std::make_unique<Page>();
+        sharedPage = std::make_unique<BenchPage>(QSize(900, 800));
     return *sharedPage;
 }
 
@@ -103,7 +31,7 @@ Page &page()
 // transcript view sends them; true: every message of the transcript.
 void streamingUpdate(benchmark::State &state, bool all)
 {
-    Page &p = page();
+    BenchPage &p = page();
     if (!p.ready) {
         state.SkipWithError("the page did not load");
         return;
@@ -111,7 +39,7 @@ void streamingUpdate(benchmark::State &state, bool all)
     QList<ChatMessageRecord> records = transcript();
     p.callAndWait(
         ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
-    const QString growing = answerBody.repeated(8);
+    const QString growing = answerBody().repeated(8);
     int length = 0;
     double inPage = 0;
     for (auto _ : state) {
@@ -138,8 +66,97 @@ void BM_UpdateWholeTranscript(benchmark::State &state)
     streamingUpdate(state, true);
 }
 
+// Frame gaps while the transcript scrolls 40 px a frame: in the page (requestAnimationFrame) and where
+// the program paints the web view (the frames the user sees).
+class PaintClock : public QObject
+{
+public:
+    explicit PaintClock(QWidget *view)
+        : m_view(view)
+    {
+        qApp->installEventFilter(this);
+        m_clock.start();
+    }
+    ~PaintClock() override { qApp->removeEventFilter(this); }
+    QList<double> gaps() const
+    {
+        QList<double> result;
+        for (qsizetype i = 1; i < m_paints.size(); ++i)
+            result.append(m_paints[i] - m_paints[i - 1]);
+        return result;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && m_view->isAncestorOf(widget))
+            m_paints.append(double(m_clock.nsecsElapsed()) / 1e6);
+        return false;
+    }
+
+private:
+    QWidget *m_view;
+    QElapsedTimer m_clock;
+    QList<double> m_paints;
+};
+
+double percentile(QList<double> values, double fraction)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[qsizetype(fraction * double(values.size() - 1))];
+}
+
+void BM_ScrollTranscript(benchmark::State &state)
+{
+    BenchPage &p = page();
+    if (!p.ready) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    p.callAndWait(ChatBridgeCall::initMessage(transcript(), {}, QString(), QStringLiteral("s")));
+    QList<double> pageGaps;
+    QList<double> paintGaps;
+    for (auto _ : state) {
+        PaintClock paints(p.model.web());
+        QString frames;
+        QEventLoop loop;
+        p.model.runJavaScript(
+            QStringLiteral("window.scrollTo(0, 0); window.__frames = null; (() => { const times = []; "
+                           "const step = t => { times.push(t); window.scrollBy(0, 40); "
+                           "if (times.length < 150) requestAnimationFrame(step); "
+                           "else window.__frames = times.slice(1).map((v, i) => v - times[i]).join(','); }; "
+                           "requestAnimationFrame(step); })(); true"),
+            [&loop](const QVariant &) { loop.quit(); });
+        loop.exec();
+        QElapsedTimer clock;
+        clock.start();
+        while (frames.isEmpty() && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QEventLoop read;
+            p.model.runJavaScript(QStringLiteral("window.__frames"), [&read, &frames](const QVariant &value) {
+                frames = value.toString();
+                read.quit();
+            });
+            read.exec();
+        }
+        for (const QString &gap : frames.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            pageGaps.append(gap.toDouble());
+        paintGaps += paints.gaps();
+        state.SetIterationTime(double(clock.elapsed()) / 1000.0);
+    }
+    state.counters["page_frame_median_ms"] = percentile(pageGaps, 0.5);
+    state.counters["page_frame_p95_ms"] = percentile(pageGaps, 0.95);
+    state.counters["paint_median_ms"] = percentile(paintGaps, 0.5);
+    state.counters["paint_p95_ms"] = percentile(paintGaps, 0.95);
+    state.counters["paint_max_ms"] = percentile(paintGaps, 1.0);
+}
+
 BENCHMARK(BM_UpdateTrackedMessages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_UpdateWholeTranscript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ScrollTranscript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -148,6 +165,7 @@ int main(int argc, char **argv)
     // The engine's sandbox refuses to run as root (containers, CI).
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    SoftwareRendering::select(); // as the program does
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

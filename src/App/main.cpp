@@ -1,10 +1,12 @@
 #include "App/Shell/DesktopShell.h"
 #include "BuildInfo.h"
+#include "Platform/SoftwareRendering.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    SoftwareRendering::select();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbel"));
     QApplication::setOrganizationName(QStringLiteral("Kestrune"));

@@ -48,7 +48,8 @@ void deleteShareContext()
 
 // Linked into a program, the engine makes this context while the application object is built, which
 // maps the GL stack on every start. Made here, just before the first web view, it costs only the runs
-// that show a page. On a platform without GL (offscreen) creating it fails, as it does for the engine.
+// that show a page. Where GL is off (the program's own choice, offscreen) creating it fails at once, as it
+// does for the engine.
 void makeShareContext()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ||

@@ -4,12 +4,15 @@
 #include "WebEngine/EngineWebPage.h"
 
 #include <QCoreApplication>
+#include <QQuickWindow>
 #include <QWebEngineProfile>
 #include <QWebEngineUrlScheme>
 
 void WebEnginePlugin::start(const WebEngineSettings &settings)
 {
     m_settings = settings;
+    // Text pages: rendered and composited in software, no GPU (see Platform/SoftwareRendering.h).
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QWebEngineUrlScheme scheme(settings.scheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::HostAndPort);
     scheme.setDefaultPort(settings.schemeDefaultPort);
