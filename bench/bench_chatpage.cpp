@@ -28,7 +28,9 @@ BenchPage &page()
 }
 
 // `all` false: the update carries the tracked newest messages (question and growing answer), as the
-// transcript view sends them; true: every message of the transcript.
+// transcript view sends them; true: every message of the transcript. The last answer grows evenly from
+// nothing to 100 KB over the iterations; the first and last tenth show whether an update's cost follows
+// the answer's length.
 void streamingUpdate(benchmark::State &state, bool all)
 {
     BenchPage &p = page();
@@ -39,22 +41,38 @@ void streamingUpdate(benchmark::State &state, bool all)
     QList<ChatMessageRecord> records = transcript();
     p.callAndWait(
         ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
-    const QString growing = answerBody().repeated(8);
-    int length = 0;
+    QString growing;
+    while (growing.size() < 100000)
+        growing += answerBody();
+    growing.truncate(100000);
+    const qint64 steps = state.max_iterations;
+    qint64 step = 0;
     double inPage = 0;
+    QList<double> roundTrips;
     for (auto _ : state) {
-        length = (length + 60) % growing.size();
-        records.last().content = growing.left(length);
+        ++step;
+        records.last().content = growing.left(qsizetype(growing.size() * step / steps));
         records.last().isProcessing = true;
         const QList<ChatMessageRecord> sent = all ? records : records.mid(records.size() - 2);
+        const auto start = std::chrono::steady_clock::now();
         const ChatBridgeCall call =
             ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
-        const auto start = std::chrono::steady_clock::now();
         inPage += p.callAndWait(call);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        roundTrips.append(seconds * 1000.0);
+        state.SetIterationTime(seconds);
     }
+    const qsizetype tenth = qMax<qsizetype>(1, roundTrips.size() / 10);
+    auto averageMs = [&](qsizetype from) {
+        double sum = 0;
+        for (qsizetype i = from; i < from + tenth; ++i)
+            sum += roundTrips.at(i);
+        return sum / double(tenth);
+    };
     state.counters["in_page_ms"] = benchmark::Counter(inPage / double(state.iterations()));
+    state.counters["first_tenth_ms"] = averageMs(0);
+    state.counters["last_tenth_ms"] = averageMs(roundTrips.size() - tenth);
 }
 
 void BM_UpdateTrackedMessages(benchmark::State &state)
