@@ -27,6 +27,14 @@ BenchPage &page()
     return *sharedPage;
 }
 
+double percentile(QList<double> values, double fraction)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[qsizetype(fraction * double(values.size() - 1))];
+}
+
 // `all` false: the update carries the tracked newest messages (question and growing answer), as the
 // transcript view sends them; true: every message of the transcript. The last answer grows evenly from
 // nothing to 100 KB over the iterations; the first and last tenth show whether an update's cost follows
@@ -47,7 +55,7 @@ void streamingUpdate(benchmark::State &state, bool all)
     growing.truncate(100000);
     const qint64 steps = state.max_iterations;
     qint64 step = 0;
-    double inPage = 0;
+    QList<double> inPage;
     QList<double> roundTrips;
     for (auto _ : state) {
         ++step;
@@ -57,22 +65,19 @@ void streamingUpdate(benchmark::State &state, bool all)
         const auto start = std::chrono::steady_clock::now();
         const ChatBridgeCall call =
             ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
-        inPage += p.callAndWait(call);
+        inPage.append(p.callAndWait(call));
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         roundTrips.append(seconds * 1000.0);
         state.SetIterationTime(seconds);
     }
+    // Medians: the machine's other work shows up as outliers in single updates.
     const qsizetype tenth = qMax<qsizetype>(1, roundTrips.size() / 10);
-    auto averageMs = [&](qsizetype from) {
-        double sum = 0;
-        for (qsizetype i = from; i < from + tenth; ++i)
-            sum += roundTrips.at(i);
-        return sum / double(tenth);
-    };
-    state.counters["in_page_ms"] = benchmark::Counter(inPage / double(state.iterations()));
-    state.counters["first_tenth_ms"] = averageMs(0);
-    state.counters["last_tenth_ms"] = averageMs(roundTrips.size() - tenth);
+    state.counters["median_ms"] = percentile(roundTrips, 0.5);
+    state.counters["first_tenth_ms"] = percentile(roundTrips.mid(0, tenth), 0.5);
+    state.counters["last_tenth_ms"] = percentile(roundTrips.mid(roundTrips.size() - tenth), 0.5);
+    state.counters["in_page_first_tenth_ms"] = percentile(inPage.mid(0, tenth), 0.5);
+    state.counters["in_page_last_tenth_ms"] = percentile(inPage.mid(inPage.size() - tenth), 0.5);
 }
 
 void BM_UpdateTrackedMessages(benchmark::State &state)
@@ -118,14 +123,6 @@ private:
     QElapsedTimer m_clock;
     QList<double> m_paints;
 };
-
-double percentile(QList<double> values, double fraction)
-{
-    if (values.isEmpty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[qsizetype(fraction * double(values.size() - 1))];
-}
 
 void BM_ScrollTranscript(benchmark::State &state)
 {

@@ -189,6 +189,46 @@ private Q_SLOTS:
                  false);
     }
 
+    // A streamed answer is parsed again only from its last blocks: what it shows in the end is what the
+    // whole text shows at once, whatever the pieces.
+    void streamedAnswerRendersAsWhole_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("shows");
+        const QString text = QStringLiteral(
+            "# Title\n\nIntro with [docs][ref] and a list:\n\n1. one\n2. two\n\n   still item two\n\n"
+            "```python\nprint('x')\n\nprint('y')\n```\n\nSetext\n------\n\n> quote\nlazy line\n\n"
+            "| a | b |\n|---|---|\n| 1 | 2 |\n\n    indented code\n\nlast words");
+        QTest::newRow("blocks") << text << QStringLiteral("<table>");
+        QTest::newRow("reference") << text + QStringLiteral("\n\n[ref]: https://example.com/d")
+                                   << QStringLiteral("href=\"https://example.com/d\"");
+        // "1. one\n\n2" shows a list and a paragraph, until "." makes the paragraph the list's next item.
+        QTest::newRow("list item after a paragraph")
+            << QStringLiteral("1. one\n\n2. two\n\nend") << QStringLiteral("<li>\n<p>two</p>");
+    }
+
+    void streamedAnswerRendersAsWhole()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, shows);
+        const QString streamedId = QStringLiteral("streamed-") + QLatin1String(QTest::currentDataTag());
+        const QString wholeId = QStringLiteral("whole-") + QLatin1String(QTest::currentDataTag());
+        ChatMessageRecord streamed = answer(streamedId, QString());
+        streamed.isProcessing = true;
+        for (qsizetype length = 0; length <= markdown.size(); length += 3) {
+            streamed.content = markdown.left(length);
+            m_model->callChatBridge(ChatBridgeCall::updateMessages({streamed}, {}, QStringLiteral("s1")));
+        }
+        streamed.content = markdown;
+        streamed.isProcessing = false;
+        m_model->callChatBridge(
+            ChatBridgeCall::updateMessages({streamed, answer(wholeId, markdown)}, {}, QStringLiteral("s1")));
+        const QString shown = QStringLiteral("document.querySelector('[data-id=\"%1\"] .content').innerHTML");
+        QTRY_VERIFY(!js(shown.arg(wholeId)).isEmpty());
+        QCOMPARE(js(shown.arg(streamedId)), js(shown.arg(wholeId)));
+        QVERIFY(js(shown.arg(streamedId)).contains(shows));
+    }
+
     void unsafeAnswerRunsNothing()
     {
         m_messages.clear();

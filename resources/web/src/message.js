@@ -69,11 +69,15 @@ export class MessageView {
     this.record = record;
     this.isLatest = isLatest;
     const user = record.role === 'user';
-    this.node.className = 'msg ' + (user ? 'msg-user' : 'msg-assistant');
-    this.node.classList.toggle('is-processing', !!record.isProcessing);
-    this.node.classList.toggle('is-loading', !!record.isLoading);
-    this.node.classList.toggle('is-error', !!record.isError);
-    this.node.classList.toggle('is-guide', !!record.isGuide);
+    const classes = ['msg', user ? 'msg-user' : 'msg-assistant'];
+    if (record.isProcessing) classes.push('is-processing');
+    if (record.isLoading) classes.push('is-loading');
+    if (record.isError) classes.push('is-error');
+    if (record.isGuide) classes.push('is-guide');
+    // Set only when it changes: any change of the message's classes restyles all of its content, which
+    // for a long answer costs more than the rest of an update.
+    const className = classes.join(' ');
+    if (this.node.className !== className) this.node.className = className;
     if (user) this.renderQuestion(record, previous);
     else this.renderAnswer(record, previous);
     return true;
@@ -147,7 +151,8 @@ export class MessageView {
 
     const parts = answerParts(record);
     if (!previous || previous.content !== record.content || !!previous.isError !== !!record.isError) {
-      this.blocks = patchBlocks(this.content, this.blocks || [], renderBlocks(parts.markdown));
+      this.rendered = renderBlocks(parts.markdown, this.rendered);
+      this.blocks = patchBlocks(this.content, this.blocks || [], this.rendered.blocks);
     }
     this.error.replaceChildren();
     if (parts.error) this.error.appendChild(el('div', 'error-message', parts.error));
