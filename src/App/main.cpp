@@ -1,11 +1,14 @@
 #include "App/Shell/DesktopShell.h"
 #include "BuildInfo.h"
+#include "Platform/PrivateFileMode.h"
 #include "Platform/SoftwareRendering.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Before anything is written: the store, the logs and the settings hold the user's data.
+    PrivateFileMode::apply();
     SoftwareRendering::select();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbel"));
@@ -14,7 +17,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     DesktopShell shell(app);
-    if (shell.handedOver())
-        return 0;
+    if (const std::optional<int> code = shell.exitCode())
+        return *code;
     return app.exec();
 }

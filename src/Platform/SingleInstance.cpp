@@ -1,16 +1,54 @@
 #include "Platform/SingleInstance.h"
 
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QThread>
+#include <QTimer>
+
+#include <optional>
 
 Q_LOGGING_CATEGORY(lcInstance, "orbel.platform.instance")
 
 namespace {
 const QByteArray kReopen = QByteArrayLiteral("reopen");
 const QByteArray kUrlPrefix = QByteArrayLiteral("url\n");
+constexpr char kAccepted = 'A';
+constexpr char kRefused = 'R';
+constexpr int kRetryPauseMs = 200;
+constexpr int kWatchIntervalMs = 1000;
+
+int remaining(const QDeadlineTimer &deadline)
+{
+    return int(qMax<qint64>(0, deadline.remainingTime()));
+}
+
+// One attempt: the first instance's answer byte, or none when it did not answer before `deadline`.
+std::optional<char> sendOnce(const QString &path, const QByteArray &message, const QDeadlineTimer &deadline)
+{
+    QLocalSocket socket;
+    socket.connectToServer(path);
+    if (!socket.waitForConnected(remaining(deadline)))
+        return std::nullopt;
+    QByteArray frame;
+    QDataStream(&frame, QIODevice::WriteOnly) << qint32(message.size());
+    // Only the size of an over-long message goes out: the first instance refuses it from that.
+    if (message.size() <= SingleInstance::kMaxMessage)
+        frame += message;
+    socket.write(frame);
+    socket.flush();
+    while (socket.bytesAvailable() < 1) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(remaining(deadline)))
+            return std::nullopt;
+    }
+    char reply = 0;
+    socket.getChar(&reply);
+    return reply;
+}
 } // namespace
 
 SingleInstance::SingleInstance(const QString &folder, QObject *parent)
@@ -34,43 +72,73 @@ bool SingleInstance::tryBecomePrimary()
     // A lock left by a crashed instance is taken over (QLockFile checks whether its process lives).
     if (!m_lock.tryLock(100))
         return false;
-    QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(socketPath())) {
-        qCWarning(lcInstance) << "cannot listen for other instances:" << m_server->errorString();
-        return true;
-    }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    listen();
+    // The server closes itself when it cannot take a connection (no descriptors left), and its socket
+    // file may be removed under it: either way it listens again.
+    m_watch = new QTimer(this);
+    connect(m_watch, &QTimer::timeout, this, &SingleInstance::keepListening);
+    m_watch->start(kWatchIntervalMs);
     return true;
 }
 
-bool SingleInstance::sendToPrimary(const QString &url, int timeoutMs)
+void SingleInstance::listen()
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath());
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    m_server->close();
+    QLocalServer::removeServer(socketPath());
+    const bool ok = m_server->listen(socketPath());
+    if (!ok && !m_listenFailed)
+        qCWarning(lcInstance) << "cannot listen for other launches:" << m_server->errorString();
+    m_listenFailed = !ok;
+}
+
+void SingleInstance::keepListening()
+{
+    if (m_server->isListening() && QFileInfo::exists(socketPath()))
+        return;
+    if (!m_listenFailed)
+        qCWarning(lcInstance) << "the socket for other launches stopped; listening again";
+    listen();
+}
+
+SingleInstance::Handover SingleInstance::sendToPrimary(const QString &url, int waitMs)
+{
     const QByteArray message = url.isEmpty() ? kReopen : kUrlPrefix + url.toUtf8();
-    if (message.size() > kMaxMessage)
-        return false;
-    QByteArray frame;
-    QDataStream(&frame, QIODevice::WriteOnly) << qint32(message.size());
-    frame += message;
-    socket.write(frame);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return true;
+    const QDeadlineTimer deadline(waitMs);
+    for (;;) {
+        if (const std::optional<char> reply = sendOnce(socketPath(), message, deadline))
+            return *reply == kAccepted ? Handover::delivered : Handover::refused;
+        if (deadline.hasExpired())
+            return Handover::noAnswer;
+        QThread::msleep(qMin(kRetryPauseMs, remaining(deadline)));
+    }
 }
 
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (m_open >= kMaxConnections) {
+            if (!m_overCap)
+                qCWarning(lcInstance)
+                    << "more than" << kMaxConnections << "connections from other launches; closing new ones";
+            m_overCap = true;
+            delete socket;
+            continue;
+        }
+        ++m_open;
+        connect(socket, &QObject::destroyed, this, [this] {
+            if (--m_open == 0)
+                m_overCap = false;
+        });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A launch says what it has at once; a silent or slow peer does not hold a place for long.
+        QTimer::singleShot(kConnectionDeadlineMs, socket, [socket] {
+            qCDebug(lcInstance) << "a connection from another launch timed out";
+            socket->abort();
+        });
         readFrom(socket);
     }
 }
@@ -82,17 +150,25 @@ void SingleInstance::readFrom(QLocalSocket *socket)
     qint32 size = 0;
     QDataStream(socket->peek(4)) >> size;
     if (size < 0 || size > kMaxMessage) {
-        qCWarning(lcInstance) << "oversized message from another instance dropped";
-        socket->abort();
+        qCWarning(lcInstance) << "refused a message of" << size << "bytes from another launch (at most"
+                              << kMaxMessage << "are taken)";
+        answer(socket, kRefused);
         return;
     }
     if (socket->bytesAvailable() < 4 + size)
         return;
     socket->read(4);
     const QByteArray message = socket->read(size);
-    socket->disconnectFromServer();
+    answer(socket, kAccepted);
     if (message == kReopen)
         Q_EMIT reopenRequested();
     else if (message.startsWith(kUrlPrefix))
         Q_EMIT urlReceived(QString::fromUtf8(message.mid(kUrlPrefix.size())));
+}
+
+void SingleInstance::answer(QLocalSocket *socket, char reply)
+{
+    disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+    socket->write(&reply, 1);
+    socket->disconnectFromServer();
 }

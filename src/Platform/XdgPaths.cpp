@@ -1,9 +1,12 @@
 #include "Platform/XdgPaths.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcPaths, "orbel.platform.paths")
 
 namespace {
 // Relative values are not allowed for XDG base directories and are ignored.
@@ -14,6 +17,10 @@ QString fromEnvironment(const char *name, const QString &fallback)
         return QDir::cleanPath(value);
     return fallback;
 }
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                       QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
 } // namespace
 
 QString XdgPaths::stateHome()
@@ -31,15 +38,48 @@ QString XdgPaths::dataHome()
     return fromEnvironment("XDG_DATA_HOME", QDir::homePath() + QStringLiteral("/.local/share"));
 }
 
+QString XdgPaths::cacheHome()
+{
+    return fromEnvironment("XDG_CACHE_HOME", QDir::homePath() + QStringLiteral("/.cache"));
+}
+
+bool XdgPaths::ensurePrivateFolder(const QString &path, bool repairMode)
+{
+    QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        QDir().mkpath(info.absolutePath());
+        QDir().mkdir(path, kOwnerOnly);
+        info.refresh();
+    }
+    if (info.isSymLink() || !info.isDir()) {
+        qCWarning(lcPaths).noquote() << path << "is not a folder; not used";
+        return false;
+    }
+    if (info.ownerId() != ::getuid()) {
+        qCWarning(lcPaths).noquote() << path << "belongs to another user; not used";
+        return false;
+    }
+    if (info.permissions() & kOthers) {
+        if (!repairMode || !QFile::setPermissions(path, kOwnerOnly)) {
+            qCWarning(lcPaths).noquote() << path << "is open to other users; not used";
+            return false;
+        }
+    }
+    return true;
+}
+
 QString XdgPaths::runtimeDir()
 {
-    const QString dir = fromEnvironment("XDG_RUNTIME_DIR", QString());
-    if (!dir.isEmpty())
-        return dir;
-    const QString fallback = QDir::tempPath() + QStringLiteral("/orbel-runtime-%1").arg(::getuid());
-    QDir().mkpath(fallback);
-    QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return fallback;
+    const QString fromEnv = fromEnvironment("XDG_RUNTIME_DIR", QString());
+    if (!fromEnv.isEmpty() && ensurePrivateFolder(fromEnv))
+        return fromEnv;
+    const QString shared = QDir::tempPath() + QStringLiteral("/orbel-runtime-%1").arg(::getuid());
+    if (ensurePrivateFolder(shared))
+        return shared;
+    // Under the user's own home, where no one else can have made it.
+    const QString own = cacheHome() + QStringLiteral("/Orbel/runtime");
+    ensurePrivateFolder(own, true);
+    return own;
 }
 
 QString XdgPaths::logFolder()

@@ -24,6 +24,8 @@ constexpr NamedColor namedColors[] = {
     {"blur-sidebar", 0xd9f5f5f7, 0xd9242427},
     {"blur-window", 0xd9ececec, 0xd9202022},
     {"clear", 0x00000000, 0x00000000},
+    {"clears", 0x01000000, 0x01000000}, // nearly clear: present for hit testing, never seen
+    {"mac-bg-hover", 0x0f000000, 0x14ffffff},
     {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
     {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
@@ -31,8 +33,12 @@ constexpr NamedColor namedColors[] = {
     {"mac-main", 0xffffffff, 0xffffffff},
     {"mac-text-header", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-text-light2", 0xff8e8e93, 0xff98989d},
+    {"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},
+    {"mac-text-userchat", 0xffffffff, 0xffffffff},
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
+    {"sheet-shadow", 0x33000000, 0x33000000},
     {"systemRed", 0xffff3b30, 0xffff453a},
+    {"tip-background", 0xcc000000, 0xcc000000},
 };
 
 AppPalette::Look currentLook = AppPalette::Look::System;

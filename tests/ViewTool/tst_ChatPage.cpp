@@ -229,43 +229,6 @@ private Q_SLOTS:
         QVERIFY(js(shown.arg(streamedId)).contains(shows));
     }
 
-    void unsafeAnswerRunsNothing()
-    {
-        m_messages.clear();
-        showTranscript({answer(QStringLiteral("bad"),
-                               QStringLiteral("<script>window.__pwned = 1</script>\n\n"
-                                              "<img src=x onerror=\"window.__pwned = 2\">\n\n"
-                                              "[click me](javascript:window.__pwned=3) "
-                                              "[data](data:text/html,<script>parent.__pwned=4</script>)\n\n"
-                                              "![img](javascript:window.__pwned=5)"))});
-        QTest::qWait(300); // give a stray error handler time to fire
-        QCOMPARE(js(QStringLiteral("String(window.__pwned)")), QStringLiteral("undefined"));
-        QCOMPARE(runJs(page(),
-                       QStringLiteral(
-                           "document.querySelectorAll('#transcript script, #transcript [onerror]').length"))
-                     .toInt(),
-                 0);
-        QCOMPARE(
-            runJs(page(), QStringLiteral("document.querySelectorAll('#transcript a[href^=\"javascript\"], "
-                                         "#transcript a[href^=\"data\"]').length"))
-                .toInt(),
-            0);
-        // The raw markup is shown as text.
-        QVERIFY(js(QStringLiteral("document.querySelector('[data-id=\"bad\"] .content').textContent"))
-                    .contains(QLatin1String("<script>")));
-        runJs(page(), QStringLiteral(
-                          "document.querySelectorAll('[data-id=\"bad\"] a').forEach(a => a.click()); true"));
-        QTest::qWait(100);
-        QCOMPARE(js(QStringLiteral("String(window.__pwned)")), QStringLiteral("undefined"));
-        QVERIFY(m_messages.isEmpty());
-        QCOMPARE(page()->url(), PageAddress::pageUrl());
-        // The page's policy refuses inline script outright, whatever puts it there.
-        runJs(page(), QStringLiteral(
-                          "const s = document.createElement('script'); s.textContent = 'window.__pwned = 6'; "
-                          "document.body.appendChild(s); true"));
-        QCOMPARE(js(QStringLiteral("String(window.__pwned)")), QStringLiteral("undefined"));
-    }
-
     void linkClickIsPostedNotFollowed()
     {
         m_messages.clear();

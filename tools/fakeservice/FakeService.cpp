@@ -64,7 +64,10 @@ FakeResponse FakeService::respond(const FakeRequest &request)
     }
 
     for (const Route &route : std::as_const(m_routes)) {
-        if (route.path == request.path && (route.method == QLatin1String("*") || route.method == request.method))
+        const bool pathMatches = route.path.endsWith(QLatin1Char('*'))
+                                     ? request.path.startsWith(QStringView(route.path).chopped(1))
+                                     : route.path == request.path;
+        if (pathMatches && (route.method == QLatin1String("*") || route.method == request.method))
             return route.handler(request);
     }
     return FakeResponse::notFound();
@@ -86,7 +89,8 @@ FakeResponse FakeService::control(const FakeRequest &request)
         } else if (doc.isObject()) {
             addScenario(doc.object());
         } else {
-            return FakeResponse::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("bad scenario")}}, 400);
+            return FakeResponse::json(QJsonObject{{QStringLiteral("error"), QStringLiteral("bad scenario")}},
+                                      400);
         }
         return FakeResponse::json(QJsonObject{{QStringLiteral("ok"), true}});
     }
@@ -94,7 +98,8 @@ FakeResponse FakeService::control(const FakeRequest &request)
 }
 
 // Scenario keys: status, headers{}, then one of body (raw text), json (any value) or code (+ data, msg:
-// the reply envelope); delay_ms, split_at[], chunk_delay_ms, abort_after_parts.
+// the reply envelope), repeat (the body that many times); delay_ms, split_at[], chunk_delay_ms,
+// abort_after_parts.
 FakeResponse FakeService::fromScenario(const QJsonObject &scenario)
 {
     FakeResponse response;
@@ -107,6 +112,8 @@ FakeResponse FakeService::fromScenario(const QJsonObject &scenario)
                                           scenario.value(QLatin1String("data")),
                                           scenario.value(QLatin1String("msg")).toString());
     }
+    if (const int repeat = scenario.value(QLatin1String("repeat")).toInt(); repeat > 1)
+        response.body = response.body.repeated(repeat);
     response.status = scenario.value(QLatin1String("status")).toInt(200);
     const QJsonObject headers = scenario.value(QLatin1String("headers")).toObject();
     for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)

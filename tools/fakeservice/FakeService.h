@@ -25,7 +25,8 @@ public:
     bool listen(quint16 port);
     quint16 port() const { return m_server.serverPort(); }
 
-    // Registers the default behaviour of an endpoint. `method` "*" matches any method.
+    // Registers the default behaviour of an endpoint. `method` "*" matches any method; a `path` ending in
+    // "*" matches every path that begins with the rest.
     void route(const QString &method, const QString &path, Handler handler);
     // Called on POST /__fake/reset, so routes can drop their state.
     void onReset(std::function<void()> hook) { m_resetHooks.append(std::move(hook)); }

@@ -50,8 +50,21 @@ const PURIFY_CONFIG = {
   ALLOW_DATA_ATTR: false,
 };
 
+// Direction controls can make a link's text show an address other than the one it holds; they are
+// shown as the escapes an address carries instead.
+const DIRECTION_CONTROLS = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g;
+
+function revealDirectionControls(node) {
+  const walker = node.ownerDocument.createTreeWalker(node, NodeFilter.SHOW_TEXT);
+  for (let text = walker.nextNode(); text; text = walker.nextNode()) {
+    const shown = text.data.replace(DIRECTION_CONTROLS, (c) => encodeURIComponent(c));
+    if (shown !== text.data) text.data = shown;
+  }
+}
+
 DOMPurify.addHook('afterSanitizeAttributes', (node) => {
   if (node.tagName === 'A') {
+    revealDirectionControls(node);
     const href = node.getAttribute('href');
     if (!isOpenableLink(href)) node.removeAttribute('href');
     node.removeAttribute('target');

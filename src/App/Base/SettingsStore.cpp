@@ -1,30 +1,91 @@
 #include "App/Base/SettingsStore.h"
 
+#include "App/Base/PrivateFiles.h"
 #include "App/Base/SettingsKeys.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSettingsFile, "orbel.settings")
+
+// Where a link may lead a settings file: the user's home, config folder, or the file's own folder.
+bool insideUserFolders(const QString &canonical, const QString &ownFolder)
+{
+    const QStringList roots{
+        QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), ownFolder};
+    for (const QString &root : roots) {
+        const QString real = QFileInfo(root).canonicalFilePath();
+        if (!real.isEmpty() && (canonical == real || canonical.startsWith(real + QLatin1Char('/'))))
+            return true;
+    }
+    return false;
+}
+
+// Why what lies at `path` cannot serve as a settings file; empty when it can, or when nothing is there.
+QString damage(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath(); // empty when the link dangles
+        if (target.isEmpty() ||
+            !insideUserFolders(target, QFileInfo(info.absolutePath()).canonicalFilePath()))
+            return QStringLiteral("a link that leads out of the user's folders");
+    }
+    if (!info.exists())
+        return {};
+    if (!info.isFile())
+        return QStringLiteral("not a file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (utf8.hasError() || text.contains(QChar(0)))
+        return QStringLiteral("not text");
+    if (QSettings(path, QSettings::IniFormat).status() == QSettings::FormatError)
+        return QStringLiteral("not in the settings format");
+    return {};
+}
+
+// Renames what lies at `path` to a dated name beside it, so that nothing of it is lost.
+void setAside(const QString &path, const QString &why)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+    if (QDir().rename(path, aside))
+        qCWarning(lcSettingsFile).noquote() << "settings file" << path << "is" << why << "- kept as" << aside
+                                            << "and started anew with the defaults";
+    else
+        qCWarning(lcSettingsFile).noquote()
+            << "settings file" << path << "is" << why << "and cannot be set aside; the defaults are used";
+}
+} // namespace
 
 SettingsStore::SettingsStore(const QString &filePath, QObject *parent)
     : QObject(parent)
     , m_path(filePath)
 {
     QDir().mkpath(QFileInfo(filePath).absolutePath());
-    // Create the file first with owner-only rights; later atomic rewrites keep the existing rights.
-    if (!QFile::exists(filePath)) {
-        QFile file(filePath);
-        if (file.open(QIODevice::WriteOnly))
-            file.close();
-    }
+    if (const QString why = damage(filePath); !why.isEmpty())
+        setAside(filePath, why);
+    // Created with owner-only rights and never through a link; atomic rewrites keep the rights.
+    PrivateFiles::create(filePath);
     restrictPermissions();
     m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
 }
 
 void SettingsStore::restrictPermissions()
 {
-    if (QFile::exists(m_path))
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+    PrivateFiles::restrict(m_path);
 }
 
 QVariant SettingsStore::value(const QString &key, const QVariant &defaultValue) const

@@ -7,6 +7,8 @@
 
 // One key-value store of settings in an INI file, usable from any thread. The file is readable by its
 // owner only (0600). valueChanged() is emitted on the writing thread after every write or removal.
+// What cannot serve as the file (a folder, bytes that are not settings, a link out of the user's folders,
+// even a dangling one) is renamed aside with the date, logged once, and the store starts with defaults.
 class SettingsStore : public QObject
 {
     Q_OBJECT

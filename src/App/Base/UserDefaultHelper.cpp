@@ -1,9 +1,9 @@
 #include "App/Base/UserDefaultHelper.h"
 
+#include "App/Base/PrivateFiles.h"
 #include "App/Base/SettingsKeys.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
@@ -16,8 +16,7 @@ UserDefaultHelper &UserDefaultHelper::shared()
         const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                             QStringLiteral("/Kestrune");
         const QString group = dir + QStringLiteral("/%1.conf").arg(QLatin1String(kGroupSuite));
-        QDir().mkpath(dir);
-        const bool groupUsable = QFileInfo(dir).isWritable();
+        const bool groupUsable = PrivateFiles::makeFolder(dir) && QFileInfo(dir).isWritable();
         if (!groupUsable)
             qCWarning(lcSettings) << "app-group settings cannot be opened in" << dir;
         return UserDefaultHelper(dir + QStringLiteral("/Orbel.conf"), groupUsable ? group : QString());

@@ -54,7 +54,7 @@ constexpr std::array kKeys = {
     VirtualKey{0x78, "F2", Qt::Key_F2, 0xffbf, M::None}, VirtualKey{0x79, "⇟", Qt::Key_PageDown, 0xff56, M::None},
     VirtualKey{0x7A, "F1", Qt::Key_F1, 0xffbe, M::None}, VirtualKey{0x7B, "←", Qt::Key_Left, 0xff51, M::None},
     VirtualKey{0x7C, "→", Qt::Key_Right, 0xff53, M::None}, VirtualKey{0x7D, "↓", Qt::Key_Down, 0xff54, M::None},
-    VirtualKey{0x7E, "↑", Qt::Key_Up, 0xff52, M::None},
+    VirtualKey{0x7E, "↑", Qt::Key_Up, 0xff52, M::None}, VirtualKey{0x47, "⌧", Qt::Key_Clear, 0xff0b, M::None},
 };
 // clang-format on
 } // namespace

@@ -1,5 +1,6 @@
 #include "App/ChatManage/AIChatManage.h"
 
+#include "App/Base/DebugLine.h"
 #include "App/Base/SerialQueue.h"
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
@@ -8,6 +9,7 @@
 #include "App/ChatManage/ChatLog.h"
 #include "App/ChatManage/ChatPromptLanguage.h"
 #include "App/ChatManage/ChatStatus.h"
+#include "App/ChatManage/ConversationUploader.h"
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/AIDataChatMessage.h"
 #include "App/Coredata/Entities/AIDataChatPeople.h"
@@ -79,6 +81,8 @@ AIChatManage::AIChatManage(PersistenceController *store, UserDefaultHelper &defa
     , m_defaults(defaults)
     , m_transport(std::move(transport))
     , m_writeQueue(std::make_unique<SerialQueue>(QStringLiteral("AIChatManage.answers")))
+    , m_uploader(std::make_unique<ConversationUploader>(store->viewContext()))
+    , m_quickQuery(std::make_unique<QuickQueryConversation>(store, defaults.localStorage(), *m_uploader))
     , m_scheduler(
           [this](int delayMs, std::function<void()> work) { QTimer::singleShot(delayMs, this, work); })
 {}
@@ -91,6 +95,17 @@ AIChatManage::~AIChatManage()
 void AIChatManage::drainWrites()
 {
     m_writeQueue->drain();
+}
+
+void AIChatManage::conversationUpload(const AINetwork::ConversationUpload::RequestModal &request,
+                                      const ObjectId &session, const std::shared_ptr<int> &counter)
+{
+    m_uploader->conversationUpload(request, session, counter);
+}
+
+AIDataChatGroup *AIChatManage::saveQuickQueryConversation(const QuickQueryConversation::Exchange &exchange)
+{
+    return m_quickQuery->save(exchange);
 }
 
 SettingsStore &AIChatManage::standardDefaults() const
@@ -189,10 +204,10 @@ void AIChatManage::sendMessage(const QString &text, AIDataChatSession *session,
         request.translateLang = translateLang;
     } else {
         if (!imageId || !quoteImageUrl) {
-            qCDebug(lcChat).noquote()
-                << QStringLiteral("Param error: %1 %2 %3 ")
-                       .arg(imageId.value_or(QString()), quoteImageUrl.value_or(QString()),
-                            forceOcr.value_or(false) ? QStringLiteral("true") : QStringLiteral("false"));
+            DebugLine::print(
+                QStringLiteral("Param error: %1 %2 %3 ")
+                    .arg(imageId.value_or(QString()), quoteImageUrl.value_or(QString()),
+                         forceOcr.value_or(false) ? QStringLiteral("true") : QStringLiteral("false")));
             return;
         }
         request.text = text;
@@ -318,8 +333,7 @@ void AIChatManage::startStreamRequest(const Send &request, ObjectId question, co
     ChatCompletionRequest::Input input;
     input.text = request.text;
     if (request.prompt) {
-        input.prompt =
-            ChatCompletionRequest::Prompt{request.prompt->prompt(), nonEmpty(request.prompt->key())};
+        input.prompt = PromptTemplate::templateOf(*request.prompt);
         input.translateLang = request.translateLang;
     }
     for (AIDataChatPeople *recipient : request.chatRecipient)
@@ -381,9 +395,12 @@ void AIChatManage::handleStreamChunk(const QList<AINetwork::CompletionText::Resu
                                      const std::shared_ptr<bool> &questionIdStored,
                                      const std::shared_ptr<ChatAnswerWriter> &writer)
 {
-    if (!answers.isEmpty() && answers.first().req_message_id && !*questionIdStored) {
+    // The first piece that carries the question's id; the slots come in no particular order.
+    const auto carrier = std::find_if(answers.cbegin(), answers.cend(),
+                                      [](const auto &piece) { return piece.req_message_id.has_value(); });
+    if (carrier != answers.cend() && !*questionIdStored) {
         *questionIdStored = true;
-        const QString reqMessageId = *answers.first().req_message_id;
+        const QString reqMessageId = *carrier->req_message_id;
         ManagedObjectContext *view = m_store->viewContext();
         view->perform([view = QPointer(view), question, reqMessageId] {
             if (!view)

@@ -3,7 +3,9 @@
 #include "App/ChatManage/AIChatMessage.h"
 #include "App/ChatManage/ChatCompletionRequest.h"
 #include "App/ChatManage/ChatModelType.h"
+#include "App/ChatManage/QuickQueryConversation.h"
 #include "App/Coredata/Engine/ObjectId.h"
+#include "App/Network/ConversationUploadRequest.h"
 #include "App/Network/Stream/CompletionTextResultTextModel.h"
 #include "App/Network/Stream/CompletionTransport.h"
 
@@ -16,11 +18,13 @@
 #include <memory>
 #include <optional>
 
+class AIDataChatGroup;
 class AIDataChatMessage;
 class AIDataChatPeople;
 class AIDataChatSession;
 class AIPrompt;
 class ChatAnswerWriter;
+class ConversationUploader;
 class PersistenceController;
 class SerialQueue;
 class SettingsStore;
@@ -90,6 +94,14 @@ public:
     // Waits until every answer write queued so far is in the store (shutdown,
     // tests).
     void drainWrites();
+
+    // Uploads a conversation stored without being sent, so the service holds it
+    // (ConversationUploader); `counter` is shared by the attempts of one upload.
+    void conversationUpload(const AINetwork::ConversationUpload::RequestModal &request,
+                            const ObjectId &session, const std::shared_ptr<int> &counter);
+    // "Continue in chat" of the quick-ask panel: the default group chat that now
+    // holds the exchange, or none (QuickQueryConversation).
+    AIDataChatGroup *saveQuickQueryConversation(const QuickQueryConversation::Exchange &exchange);
 
 Q_SIGNALS:
     void messagesChanged();
@@ -162,6 +174,8 @@ private:
     UserDefaultHelper &m_defaults;
     AINetwork::CompletionTransport m_transport;
     std::unique_ptr<SerialQueue> m_writeQueue;
+    std::unique_ptr<ConversationUploader> m_uploader;
+    std::unique_ptr<QuickQueryConversation> m_quickQuery;
     Scheduler m_scheduler;
 
     QList<ChatModelType> m_lastSendModel;

@@ -13,6 +13,4 @@ QString settingsKey();
 // The stored code's English name ("English" when none is stored or the code is unknown); for "auto", the
 // request's own language, "English" when it has none.
 QString promptLanguage(const SettingsStore &defaults, const std::optional<QString> &translateLang);
-// The English name of one of the translation target codes; none for "auto" and unknown codes.
-std::optional<QString> englishName(const QString &code);
 } // namespace ChatPromptLanguage

@@ -8,6 +8,7 @@
 #include "App/Context/DeviceId.h"
 #include "App/Context/ServiceClientLink.h"
 #include "App/Context/SignInRecord.h"
+#include "App/FastSmartSearch/LanguageCode.h"
 
 #include <QHash>
 #include <QList>
@@ -24,6 +25,7 @@ class LoginItemSwitch;
 class LoginRecordStore;
 class SecretStore;
 class SerialQueue;
+class SettingsStore;
 class ShellManagers;
 class UserDefaultHelper;
 class UserStoreLink;
@@ -35,6 +37,9 @@ class AppContext : public QObject
 {
     Q_OBJECT
 public:
+    // The translation target languages, under the name the rest of the program knows them by.
+    using LanguageCode = ::LanguageCode;
+
     static AppContext &shared();
     explicit AppContext(UserDefaultHelper &defaults, QObject *parent = nullptr);
     ~AppContext() override;
@@ -95,7 +100,8 @@ public:
 
     // --- Sign-in record and login state ------------------------------------------------------------------
     void saveUserLoginInfo(const std::optional<SignInRecord> &record);
-    std::optional<SignInRecord> loadUserLoginInfo() const;
+    // The stored record, with its secrets from the secret store; `done` runs when they have been read.
+    void loadUserLoginInfo(std::function<void(const std::optional<SignInRecord> &)> done) const;
     const std::optional<SignInRecord> &userLoginInfo() const { return m_userLoginInfo; }
     void refreshLogin();
     void deriveLoginState();
@@ -159,6 +165,7 @@ Q_SIGNALS:
     void countriesLoaded();
 
 private:
+    void finishStart(SettingsStore &suite);
     void onSuiteChanged(const QString &key);
     void pushSignInState();
     void handleSuiteValue(const QByteArray &data);
@@ -177,6 +184,7 @@ private:
     bool m_started = false;
     bool m_appInitAble = false;
     std::optional<SignInRecord> m_userLoginInfo;
+    quint64 m_suiteGeneration = 0;
     QVariantMap m_textToolBlackList;
     std::optional<QSet<QString>> m_textToolBlackListSet;
     Appearance m_appearance;

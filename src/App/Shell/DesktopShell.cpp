@@ -5,6 +5,7 @@
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
 #include "App/ChatManage/AIChatManage.h"
+#include "App/ChatManage/ContactAttachments.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/AppDelegate.h"
 #include "App/Context/GlobalStatus.h"
@@ -14,6 +15,7 @@
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/StoreEnvironment.h"
 #include "App/Network/Stream/ServiceCompletionTransport.h"
+#include "App/Prompts/PromptIcons.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
@@ -31,11 +33,15 @@
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 
 Q_LOGGING_CATEGORY(lcShell, "orbel.shell")
 
 namespace {
+// The message of a store that cannot be opened, while it is on screen.
+QPointer<QMessageBox> g_fatalMessage;
+
 // Screen frames in the design's coordinates: origin at the bottom-left of the primary screen, y up.
 QList<QRectF> screenFrames()
 {
@@ -68,20 +74,42 @@ DesktopShell::DesktopShell(QApplication &app)
     m_signals = new UnixSignalWatcher(this);
     connect(m_signals, &UnixSignalWatcher::terminationRequested, &m_app, [](int signalNumber) {
         qCInfo(lcShell) << "stopping on signal" << signalNumber;
+        // While the store's error is shown the main loop has not started and quit() would do nothing; the
+        // program was going to stop anyway.
+        if (g_fatalMessage) {
+            LogSinks::flush();
+            UnixSignalWatcher::endBySignal(signalNumber);
+        }
         QCoreApplication::quit();
     });
 
     const QString url = urlFromArguments(QCoreApplication::arguments());
     m_instance = new SingleInstance(XdgPaths::runtimeDir() + QStringLiteral("/Orbel"), this);
     if (!m_instance->tryBecomePrimary()) {
-        m_handedOver = m_instance->sendToPrimary(url);
-        if (m_handedOver)
-            return;
-        qCWarning(lcShell) << "another Orbel holds the lock but does not answer";
+        handOver(url);
+        return;
     }
     start();
     if (!url.isEmpty())
         m_delegate->handleURL(url);
+}
+
+void DesktopShell::handOver(const QString &url)
+{
+    // Never a second program on the same store and log: a launch that cannot hand over ends.
+    switch (m_instance->sendToPrimary(url)) {
+    case SingleInstance::Handover::delivered:
+        m_exitCode = 0;
+        break;
+    case SingleInstance::Handover::refused:
+        qCWarning(lcShell) << "the running Orbel refused the address of this launch (too long)";
+        m_exitCode = 0;
+        break;
+    case SingleInstance::Handover::noAnswer:
+        qCCritical(lcShell) << "Orbel is already running but does not answer; this launch ends";
+        m_exitCode = 1;
+        break;
+    }
 }
 
 DesktopShell::~DesktopShell()
@@ -96,6 +124,7 @@ DesktopShell::~DesktopShell()
     context.setUserStore(nullptr);
     context.setChatManage(nullptr);
     context.setServiceClient(nullptr);
+    SchemeHandleModal::setPromptIconProvider({});
 }
 
 void DesktopShell::start()
@@ -147,21 +176,29 @@ void DesktopShell::openStore()
 {
     // A store that cannot be opened stops the program; the user sees why before it does.
     PersistenceController::setFatalHandler([](const QString &message) {
-        QMessageBox::critical(nullptr, QCoreApplication::translate("DesktopShell", "Orbel cannot start"),
-                              message);
+        QMessageBox box(QMessageBox::Critical,
+                        QCoreApplication::translate("DesktopShell", "Orbel cannot start"), message);
+        g_fatalMessage = &box;
+        box.exec();
     });
     StoreEnvironment &environment = StoreEnvironment::shared();
-    environment.storeSecret = [this](const QString &name, const QString &secret) {
-        return m_secrets->write(name, secret.toUtf8());
+    environment.storeSecret = [this](const QString &name, const QString &secret,
+                                     std::function<void(bool)> done) {
+        m_secrets->write(name, secret.toUtf8(), std::move(done));
     };
     environment.deviceId = [] { return AppContext::shared().deviceId(); };
     AppContext &context = AppContext::shared();
     context.setObjectDeleter([](const QUrl &uri) { PersistenceController::shared().deleteObject(uri); });
     m_userStore = std::make_unique<StoreUserLink>(PersistenceController::shared());
     context.setUserStore(m_userStore.get());
+    // Uploaded chat images go straight into the page's cache, so the page never fetches them again.
+    ContactAttachments::shared().setImageCacheHook(&SchemeHandleModal::cacheImageDataInBackground);
     m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
                                     AINetwork::serviceCompletionTransport(&context.queue()), this);
     context.setChatManage(m_chatManage);
+    // The chat page shows the icons of the current user's prompts.
+    SchemeHandleModal::setPromptIconProvider(
+        [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });
 }
 
 void DesktopShell::installLog()

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QApplication;
 class AIChatManage;
@@ -27,8 +28,9 @@ public:
     explicit DesktopShell(QApplication &app);
     ~DesktopShell() override;
 
-    // True when another instance runs and took this launch's URL or reopen: main() then returns.
-    bool handedOver() const { return m_handedOver; }
+    // Set when another instance holds the lock: this launch handed its URL or reopen over (0), or found
+    // no answer (1). main() then returns it.
+    std::optional<int> exitCode() const { return m_exitCode; }
     // The start-up delegate (null after a hand-over): the tray's left click calls its reopen path.
     AppDelegate *delegate() const { return m_delegate; }
 
@@ -36,6 +38,7 @@ public:
     static QString urlFromArguments(const QStringList &arguments);
 
 private:
+    void handOver(const QString &url);
     void openStore();
     void installLog();
     void connectAppearance();
@@ -43,7 +46,7 @@ private:
     void stop();
 
     QApplication &m_app;
-    bool m_handedOver = false;
+    std::optional<int> m_exitCode;
     SingleInstance *m_instance = nullptr;
     std::unique_ptr<XdgAutostartEntry> m_autostart;
     std::unique_ptr<KeychainSecretStore> m_secrets;

@@ -8,9 +8,22 @@ FrameGetter::FrameGetter(QWidget *view, Measure measure)
     , m_view(view)
     , m_measure(std::move(measure))
 {
-    for (QWidget *w = view; w; w = w->isWindow() ? nullptr : w->parentWidget())
-        w->installEventFilter(this);
+    watchAncestors();
     layoutHappened();
+}
+
+void FrameGetter::watchAncestors()
+{
+    for (const QPointer<QWidget> &w : std::as_const(m_watched)) {
+        if (w)
+            w->removeEventFilter(this);
+    }
+    m_watched.clear();
+    // The view and every ancestor below its window: a move of any of them moves the view in its window.
+    for (QWidget *w = m_view; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        w->installEventFilter(this);
+        m_watched.append(w);
+    }
 }
 
 void FrameGetter::layoutHappened()
@@ -29,6 +42,10 @@ bool FrameGetter::changesFrame(const QRectF &stored, const QRectF &measured)
 bool FrameGetter::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::ParentChange: // a view put into a layout after it was made has new ancestors
+        watchAncestors();
+        layoutHappened();
+        break;
     case QEvent::Move:
     case QEvent::Resize:
     case QEvent::Show:

@@ -8,9 +8,10 @@
 
 class QWidget;
 
-// Reads a view's frame in its window's coordinates. A layout pass (the view or an ancestor moved, resized or
-// was shown) is measured one event-loop turn later, never during the pass; the frame is written only when its
-// rectangle rounded outwards to whole points changes, and then with the unrounded value.
+// Reads a view's frame in its window's coordinates. A layout pass (the view or an ancestor moved, resized,
+// was shown or changed parent) is measured one event-loop turn later, never during the pass; the frame is
+// written only when its rectangle rounded outwards to whole points changes, and then with the unrounded
+// value.
 class FrameGetter : public QObject
 {
     Q_OBJECT
@@ -33,9 +34,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void watchAncestors();
     void update();
 
     QPointer<QWidget> m_view;
+    QList<QPointer<QWidget>> m_watched;
     Measure m_measure;
     QRectF m_frame;
     bool m_scheduled = false;

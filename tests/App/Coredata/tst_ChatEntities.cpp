@@ -404,7 +404,9 @@ private Q_SLOTS:
         user->setId(QStringLiteral("U1"));
         auto *config = store.view()->insert<AIApiConfig>();
         config->setUser(user);
-        QVERIFY(config->storeChatGPTApiKey(QStringLiteral("sk-secret")));
+        bool kept = false;
+        config->storeChatGPTApiKey(QStringLiteral("sk-secret"), [&kept](bool ok) { kept = ok; });
+        QTRY_VERIFY(kept);
         QVERIFY(store.view()->saveData());
         QCOMPARE(store.secrets.value(QStringLiteral("chatGPTApiKey.U1")), QStringLiteral("sk-secret"));
         QSqlQuery query(store.controller->store()->connection());

@@ -1,4 +1,5 @@
 #include "App/Base/AnalyticsSink.h"
+#include "App/Network/Pipeline/RequestPipeline.h"
 #include "App/Network/Pipeline/ResultModal.h"
 #include "App/Network/Pipeline/ServiceError.h"
 #include "App/Network/Pipeline/ServiceSenders.h"
@@ -7,6 +8,7 @@
 #include "ServiceTestSupport.h"
 
 #include <QJsonDocument>
+#include <QNetworkReply>
 #include <QTemporaryFile>
 #include <QTest>
 
@@ -281,6 +283,71 @@ private Q_SLOTS:
         slow->cancel();
         QTRY_VERIFY(end);
         QCOMPARE((*end)->kind, RequestError::Kind::cancelled);
+    }
+
+    void limits_data()
+    {
+        QTest::addColumn<QJsonObject>("scenario");
+        QTest::addColumn<int>("networkError"); // NoError: the reply gets through
+        const QJsonObject envelope{{"code", 0}, {"msg", ""}, {"data", QJsonObject()}};
+        QJsonArray everyByte;
+        for (int i = 1; i < 40; ++i)
+            everyByte.append(i);
+        QTest::newRow("drips past the deadline")
+            << QJsonObject{{"body", QString::fromUtf8(QJsonDocument(envelope).toJson())},
+                           {"split_at", everyByte},
+                           {"chunk_delay_ms", 100}}
+            << int(QNetworkReply::TimeoutError);
+        QTest::newRow("stalls") << QJsonObject{{"code", 0}, {"delay_ms", 3000}}
+                                << int(QNetworkReply::TimeoutError);
+        const int cap = int(AINetwork::RequestLimits().maxReplyBody);
+        QTest::newRow("body at the cap")
+            << QJsonObject{{"body", "x"}, {"repeat", cap}} << int(QNetworkReply::NoError);
+        QTest::newRow("body over the cap")
+            << QJsonObject{{"body", "x"}, {"repeat", cap + 1}} << int(QNetworkReply::UnknownContentError);
+        QTest::newRow("body over the cap, length not announced")
+            << QJsonObject{{"body", "x"}, {"repeat", cap + 1}, {"split_at", QJsonArray{1}}}
+            << int(QNetworkReply::UnknownContentError);
+    }
+    void limits()
+    {
+        QFETCH(QJsonObject, scenario);
+        QFETCH(int, networkError);
+        AINetwork::RequestLimits limits;
+        limits.deadlineMs = 800;
+        limits.idleMs = 400;
+        AINetwork::RequestPipeline::instance()->setLimits(limits);
+        scenario.insert("path", "/v1/probe");
+        m_fake.addScenario(scenario);
+        const auto outcome = send(AINetwork::request(AINetwork::serviceURL("v1/probe"), "GET"));
+        AINetwork::RequestPipeline::instance()->setLimits({});
+        QVERIFY(outcome);
+        QCOMPARE(outcome->ok(), networkError == QNetworkReply::NoError);
+        if (!outcome->ok()) {
+            QCOMPARE(outcome->error().kind, RequestError::Kind::transport);
+            QCOMPARE(outcome->error().code, networkError);
+        }
+    }
+
+    void stalledStreamEndsAsATimeoutNotACancel()
+    {
+        AINetwork::RequestLimits limits;
+        limits.idleMs = 300;
+        AINetwork::RequestPipeline::instance()->setLimits(limits);
+        m_fake.addScenario({{"path", "/v1/stream"},
+                            {"body", "data:{}\n\n"},
+                            {"split_at", QJsonArray{4}},
+                            {"chunk_delay_ms", 3000}});
+        std::optional<std::optional<RequestError>> end;
+        AINetwork::request(AINetwork::serviceURL("v1/stream"), "POST")
+            ->stream(
+                nullptr, [](const QByteArray &) {},
+                [&](const std::optional<RequestError> &error) { end = error; });
+        QTRY_VERIFY(end);
+        AINetwork::RequestPipeline::instance()->setLimits({});
+        QVERIFY(end->has_value());
+        QCOMPARE((*end)->kind, RequestError::Kind::transport);
+        QCOMPARE((*end)->code, int(QNetworkReply::TimeoutError));
     }
 
     void cancelAllStopsEveryRequestInFlight()

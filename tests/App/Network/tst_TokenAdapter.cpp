@@ -1,8 +1,11 @@
+#include "App/Network/Pipeline/RequestPipeline.h"
 #include "App/Network/Pipeline/ResultModal.h"
 #include "App/Network/ServiceAddress.h"
 #include "App/Network/UserEndpoints.h"
 #include "ServiceTestSupport.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QTest>
 
@@ -251,6 +254,18 @@ private Q_SLOTS:
             << QJsonObject{{"code", 1001}, {"msg", "no"}} << RequestError::Kind::tokenInvalid << false;
         QTest::newRow("server error")
             << QJsonObject{{"status", 502}, {"body", ""}} << RequestError::Kind::missingBody << true;
+        // Time and size are bounded: a reply that drips (the deadline is 2 s here) or never ends.
+        QJsonArray everyByte;
+        for (int i = 1; i < 200; ++i)
+            everyByte.append(i);
+        const QJsonObject signedIn{{"code", 0}, {"msg", ""}, {"data", deviceRecordJson()}};
+        QTest::newRow("reply drips") << QJsonObject{{"body",
+                                                     QString::fromUtf8(QJsonDocument(signedIn).toJson())},
+                                                    {"split_at", everyByte},
+                                                    {"chunk_delay_ms", 50}}
+                                     << RequestError::Kind::transport << true;
+        QTest::newRow("reply of 50 MB") << QJsonObject{{"body", "0123456789"}, {"repeat", 5 * 1024 * 1024}}
+                                        << RequestError::Kind::transport << true;
     }
     void failedSignInFailsEveryWaiterAndStoresNothing()
     {
@@ -260,10 +275,14 @@ private Q_SLOTS:
         scenario.insert("path", signInPath);
         scenario.insert("times", 1);
         m_fake.addScenario(scenario);
+        AINetwork::RequestLimits limits;
+        limits.deadlineMs = 2000;
+        AINetwork::RequestPipeline::instance()->setLimits(limits);
         Answers answers;
         for (int i = 0; i < 3; ++i)
             TokenAdapter::shared()->adapt(probe(i), answers.completionFor(i));
         QTRY_COMPARE(answers.size(), 3);
+        AINetwork::RequestPipeline::instance()->setLimits({});
         for (const auto &[index, outcome] : answers.list) {
             QVERIFY(std::holds_alternative<RequestError>(outcome));
             QCOMPARE(std::get<RequestError>(outcome).kind, kind);

@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
@@ -22,7 +23,9 @@ private Q_SLOTS:
     void startsLogsWritesSettingsAndStopsOnSigterm()
     {
         QProcess orbel;
-        orbel.setProcessChannelMode(QProcess::ForwardedChannels);
+        orbel.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        const QString printed = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/orbel-stderr.txt");
+        orbel.setStandardErrorFile(printed);
         orbel.start(QStringLiteral(ORBEL_PROGRAM), {});
         QVERIFY(orbel.waitForStarted());
 
@@ -47,7 +50,9 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(
             readAll(logFile).contains(QStringLiteral("GAEvent property sidebar_dockClick_open")),
             qPrintable(readAll(logFile)), 5000);
-        QVERIFY(readAll(logFile).contains(QStringLiteral("..... recived = id \"-1000\"")));
+        // The route's debug line is printed, not logged.
+        QTRY_VERIFY(readAll(printed).contains(QStringLiteral("..... recived = id -1000")));
+        QVERIFY(!readAll(logFile).contains(QStringLiteral("recived")));
 
         ::kill(pid_t(orbel.processId()), SIGTERM);
         QVERIFY(orbel.waitForFinished(10000));
@@ -70,6 +75,81 @@ private Q_SLOTS:
         QVERIFY(!(QFile::permissions(group) & (QFile::ReadGroup | QFile::ReadOther)));
         QVERIFY(
             QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrune/Orbel.conf")));
+    }
+
+    // After the run above: what it left is opened up to others, as an older build left it, and a stale
+    // log of another day lies beside; the next run narrows them all, and what it makes is private too.
+    void personalFilesAreTheUsersAlone()
+    {
+        const QString config = qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/Kestrune");
+        const QString data = qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Kestrune");
+        const QString store = data + QStringLiteral("/KestruneMacOS.sqlite");
+        const QString logs = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Orbel/logs");
+        const QString oldLog =
+            logs + QStringLiteral("/orbel_%1.log")
+                       .arg(QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY(QFile::exists(store));
+        QFile(oldLog).open(QIODevice::WriteOnly);
+        const auto open = QFile::Permissions(0x6644);   // 0644
+        const auto folder = QFile::Permissions(0x7755); // 0755
+        for (const QString &file : {store, oldLog, config + QStringLiteral("/Orbel.conf")})
+            QVERIFY(QFile::setPermissions(file, open));
+        for (const QString &dir : {config, data, logs})
+            QVERIFY(QFile::setPermissions(dir, folder));
+
+        QProcess orbel;
+        orbel.setProcessChannelMode(QProcess::ForwardedChannels);
+        orbel.start(QStringLiteral(ORBEL_PROGRAM), {});
+        QVERIFY(orbel.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(store + QStringLiteral("-wal")), 10000);
+
+        const auto others = QFile::Permissions(0x0077);
+        QStringList files{store, store + QStringLiteral("-wal"), store + QStringLiteral("-shm")};
+        for (const QString &name : QDir(logs).entryList(QDir::Files))
+            files.append(logs + QLatin1Char('/') + name);
+        for (const QString &name : QDir(config).entryList(QDir::Files))
+            files.append(config + QLatin1Char('/') + name);
+        QVERIFY(files.contains(oldLog));
+        for (const QString &path : std::as_const(files))
+            QVERIFY2(QFileInfo::exists(path) && !(QFile::permissions(path) & others), qPrintable(path));
+        for (const QString &dir : {config, data, logs})
+            QVERIFY2(!(QFile::permissions(dir) & others), qPrintable(dir));
+
+        ::kill(pid_t(orbel.processId()), SIGTERM);
+        QVERIFY(orbel.waitForFinished(10000));
+    }
+
+    // A store that cannot be opened: the program says why, and a stop request still ends it while the
+    // message is on screen.
+    void unreadableStoreShowsWhyAndStillStopsOnSigterm()
+    {
+        const QString store =
+            qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Kestrune/KestruneMacOS.sqlite");
+        QDir().mkpath(QFileInfo(store).absolutePath());
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(store + suffix);
+        QFile garbage(store);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("this is no database at all, just some text....");
+        garbage.close();
+
+        QProcess orbel;
+        orbel.setProcessChannelMode(QProcess::ForwardedChannels);
+        orbel.start(QStringLiteral(ORBEL_PROGRAM), {});
+        QVERIFY(orbel.waitForStarted());
+        const QString logFile = qEnvironmentVariable("XDG_STATE_HOME") +
+                                QStringLiteral("/Orbel/logs/orbel_%1.log")
+                                    .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QTRY_VERIFY2_WITH_TIMEOUT(readAll(logFile).contains(QStringLiteral("file is not a database")),
+                                  qPrintable(readAll(logFile)), 10000);
+        QTest::qWait(300); // the message box is up
+        QCOMPARE(orbel.state(), QProcess::Running);
+        ::kill(pid_t(orbel.processId()), SIGTERM);
+        const bool ended = orbel.waitForFinished(10000);
+        if (!ended)
+            orbel.kill();
+        QFile::remove(store);
+        QVERIFY(ended);
     }
 };
 

@@ -1,9 +1,9 @@
 #include "App/Coredata/Engine/PersistentStore.h"
 
+#include "App/Base/PrivateFiles.h"
 #include "App/Coredata/Engine/StoreLog.h"
 
 #include <QAtomicInt>
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -62,7 +62,7 @@ QSqlDatabase PersistentStore::openConnection(const QString &name, QString *error
     return db;
 }
 
-QSqlDatabase PersistentStore::connection()
+QSqlDatabase PersistentStore::connection(QString *error)
 {
     QThread *thread = QThread::currentThread();
     QMutexLocker lock(&m_mutex);
@@ -72,10 +72,13 @@ QSqlDatabase PersistentStore::connection()
     const QString name = m_connectionPrefix + QString::number(quintptr(thread), 16);
     m_connections.insert(thread, name);
     lock.unlock();
-    QString error;
-    QSqlDatabase db = openConnection(name, &error);
-    if (!db.isOpen())
-        qCWarning(lcStore) << "cannot open the store on this thread:" << error;
+    QString reason;
+    QSqlDatabase db = openConnection(name, &reason);
+    if (!db.isOpen()) {
+        qCWarning(lcStore) << "cannot open the store on this thread:" << reason;
+        if (error)
+            *error = reason;
+    }
     if (thread != this->thread()) {
         connect(
             thread, &QThread::finished, this,
@@ -94,15 +97,21 @@ QSqlDatabase PersistentStore::connection()
 bool PersistentStore::load(QString *error)
 {
     const QFileInfo info(m_path);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!PrivateFiles::makeFolder(info.absolutePath())) {
         if (error)
             *error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
         return false;
     }
-    QSqlDatabase db = connection();
+    // SQLite gives the -wal and -shm files the mode of the store file, so a private store file keeps
+    // them private too; files an earlier run left readable to others are narrowed.
+    PrivateFiles::create(m_path);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        PrivateFiles::restrict(m_path + suffix);
+    QString reason;
+    QSqlDatabase db = connection(&reason);
     if (!db.isOpen()) {
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(m_path, db.lastError().text());
+            *error = QStringLiteral("cannot open %1: %2").arg(m_path, reason);
         return false;
     }
     if (!migrate(db, error))

@@ -2,7 +2,6 @@
 
 #include "App/Coredata/Engine/EntityDescription.h"
 #include "App/Coredata/Engine/ManagedObject.h"
-#include <QPointer>
 #include <QSizeF>
 
 #include <optional>
@@ -94,7 +93,6 @@ public:
     // conversations there, marks it removed and saves. Runs on `context`'s thread.
     static void convertLegacyBotToGroup(ManagedObjectContext *context, const ObjectId &legacyBot);
 
-    // Not stored: the pending upload of the attached image, and the quoted image's pixel size.
-    QPointer<QObject> uploadImageQuest;
+    // Not stored: the quoted image's pixel size. (The attached image's upload is kept by ContactAttachments.)
     std::optional<QSizeF> quoteImageOriginSize;
 };

@@ -28,10 +28,16 @@ QNetworkAccessManager *RequestPipeline::manager()
 {
     if (!m_manager) {
         m_manager = new QNetworkAccessManager(this);
-        // A stalled transfer fails after a minute without data, like a default HTTP session.
-        m_manager->setTransferTimeout(60000);
+        m_manager->setTransferTimeout(m_limits.idleMs);
     }
     return m_manager;
+}
+
+void RequestPipeline::setLimits(const RequestLimits &limits)
+{
+    m_limits = limits;
+    if (m_manager)
+        m_manager->setTransferTimeout(m_limits.idleMs);
 }
 
 void RequestPipeline::track(const std::shared_ptr<ServiceRequest> &request)

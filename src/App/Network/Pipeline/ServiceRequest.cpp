@@ -9,6 +9,7 @@
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 
 namespace AINetwork {
 
@@ -161,6 +162,8 @@ void ServiceRequest::send(const QNetworkRequest &request)
     m_reply = reply;
 
     std::shared_ptr<ServiceRequest> self = shared_from_this();
+    if (m_mode == Mode::reply)
+        bound(reply);
     if (m_mode == Mode::stream) {
         QObject::connect(reply, &QNetworkReply::readyRead, RequestPipeline::instance(), [self, reply] {
             const QByteArray chunk = reply->readAll();
@@ -173,6 +176,28 @@ void ServiceRequest::send(const QNetworkRequest &request)
     }
     QObject::connect(reply, &QNetworkReply::finished, RequestPipeline::instance(),
                      [self] { self->finished(); });
+}
+
+void ServiceRequest::bound(QNetworkReply *reply)
+{
+    // A streamed answer may run for minutes: only the transfer time-out (no data) applies to it.
+    const RequestLimits limits = RequestPipeline::instance()->limits();
+    const int deadlineMs = m_parts.form.isEmpty() ? limits.deadlineMs : limits.uploadDeadlineMs;
+    std::shared_ptr<ServiceRequest> self = shared_from_this();
+    QTimer::singleShot(deadlineMs, reply, [self, reply, deadlineMs] {
+        qCWarning(lcService).noquote()
+            << "request to" << reply->url().path() << "timed out after" << deadlineMs / 1000.0 << "s";
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, RequestPipeline::instance(),
+                     [self, reply, max = limits.maxReplyBody](qint64 received, qint64 total) {
+                         if (received <= max && total <= max)
+                             return;
+                         qCWarning(lcService).noquote()
+                             << "reply from" << reply->url().path() << "is larger than" << max << "bytes";
+                         self->m_tooLarge = true;
+                         reply->abort();
+                     });
 }
 
 void ServiceRequest::finished()
@@ -206,11 +231,21 @@ void ServiceRequest::finished()
         finish(RequestError::cancelled());
         return;
     }
-    if (isTransportFailure(networkError, status.isValid())) {
-        const RequestError error = RequestError::transport(networkError, reply->errorString());
+    std::optional<RequestError> broken;
+    if (m_tooLarge) {
+        broken = RequestError::transport(QNetworkReply::UnknownContentError,
+                                         QStringLiteral("The reply is too large."));
+    } else if (networkError == QNetworkReply::OperationCanceledError) {
+        // Not cancelled by the program: stopped by the deadline or the transfer time-out.
+        broken =
+            RequestError::transport(QNetworkReply::TimeoutError, QStringLiteral("The request timed out."));
+    } else if (isTransportFailure(networkError, status.isValid())) {
+        broken = RequestError::transport(networkError, reply->errorString());
+    }
+    if (broken) {
         if (m_parts.check == Check::uploadResponseCheck)
-            reportToErrorCallBack(error, m_sent);
-        finish(error);
+            reportToErrorCallBack(*broken, m_sent);
+        finish(*broken);
         return;
     }
 

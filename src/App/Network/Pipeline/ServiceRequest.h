@@ -41,6 +41,8 @@ struct FormPart
 // sends it: adapt (the interceptor chain, which may hold or refuse it), send, check, decode. Everything
 // network-side runs on the main thread; handlers run on the thread of their `context` object (the main
 // thread when none), always queued. A request is sent at most once; dropping it unsent sends nothing.
+// A request that is not streamed has a deadline and a cap on its reply body (RequestLimits); running
+// into either, or into the transfer time-out, fails it as a transport failure (TimeoutError for time).
 class ServiceRequest : public std::enable_shared_from_this<ServiceRequest>
 {
 public:
@@ -89,7 +91,7 @@ public:
 
     // Sends and hands over the body as it arrives, chunk by chunk, then the end once (with the failure:
     // transport, cancellation, refused adaptation). No reply check runs: a streaming caller runs
-    // streamChunkCheck and streamEndCheck itself.
+    // streamReplyCheck and streamEndCheck itself.
     void stream(QObject *context, ChunkHandler onChunk, EndHandler onEnd);
 
     // Stops the request; its handler gets a cancellation. Any thread.
@@ -101,6 +103,7 @@ private:
     void start(Mode mode, QObject *context);
     void adapted(const RequestInterceptor::Outcome &outcome);
     void send(const QNetworkRequest &request);
+    void bound(QNetworkReply *reply);
     void finished();
     void finish(const RequestResult<RawReply> &result);
     void deliver(std::function<void()> work) const;
@@ -118,6 +121,7 @@ private:
     EndHandler m_endHandler;
     QNetworkRequest m_sent;
     QPointer<QNetworkReply> m_reply;
+    bool m_tooLarge = false; // main thread
 };
 
 // Cancels every service request in flight (sign-out).

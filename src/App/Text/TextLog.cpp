@@ -1,0 +1,3 @@
+#include "App/Text/TextLog.h"
+
+Q_LOGGING_CATEGORY(lcText, "orbel.text")

@@ -1,0 +1,40 @@
+#include "ViewComponents/LocalMouseMonitor.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+LocalMouseMonitor &LocalMouseMonitor::shared()
+{
+    static LocalMouseMonitor *monitor = new LocalMouseMonitor;
+    return *monitor;
+}
+
+void LocalMouseMonitor::wantedChanged(EventMask wanted)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || bool(wanted) == m_installed)
+        return;
+    m_installed = bool(wanted);
+    if (m_installed)
+        app->installEventFilter(this);
+    else
+        app->removeEventFilter(this);
+}
+
+bool LocalMouseMonitor::eventFilter(QObject *watched, QEvent *event)
+{
+    // A widget's mouse event reaches its window first and the widget after: take it at the window only.
+    if (!watched->isWindowType())
+        return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (type == QEvent::MouseMove)
+        dispatch(MouseMoved, mouse->globalPosition());
+    else if (mouse->button() == Qt::LeftButton)
+        dispatch(LeftMouseUp, mouse->globalPosition());
+    else if (mouse->button() == Qt::RightButton)
+        dispatch(RightMouseUp, mouse->globalPosition());
+    return false;
+}
