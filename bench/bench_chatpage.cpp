@@ -57,6 +57,7 @@ void streamingUpdate(benchmark::State &state, bool all)
     qint64 step = 0;
     QList<double> inPage;
     QList<double> roundTrips;
+    QList<double> building;
     for (auto _ : state) {
         ++step;
         records.last().content = growing.left(qsizetype(growing.size() * step / steps));
@@ -70,6 +71,14 @@ void streamingUpdate(benchmark::State &state, bool all)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         roundTrips.append(seconds * 1000.0);
         state.SetIterationTime(seconds);
+        // The program's share of the round trip: the call and its script, built once more apart.
+        state.PauseTiming();
+        const auto built = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(
+            ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s")).script());
+        building.append(std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count() *
+                        1000.0);
+        state.ResumeTiming();
     }
     // Medians: the machine's other work shows up as outliers in single updates.
     const qsizetype tenth = qMax<qsizetype>(1, roundTrips.size() / 10);
@@ -78,6 +87,7 @@ void streamingUpdate(benchmark::State &state, bool all)
     state.counters["last_tenth_ms"] = percentile(roundTrips.mid(roundTrips.size() - tenth), 0.5);
     state.counters["in_page_first_tenth_ms"] = percentile(inPage.mid(0, tenth), 0.5);
     state.counters["in_page_last_tenth_ms"] = percentile(inPage.mid(inPage.size() - tenth), 0.5);
+    state.counters["build_median_ms"] = percentile(building, 0.5);
 }
 
 void BM_UpdateTrackedMessages(benchmark::State &state)

@@ -5,8 +5,19 @@ import { renderBlocks } from './markdown.js';
 import { text } from './texts.js';
 import { pageImageUrl } from './urls.js';
 
+// Field by field: a transcript update carries every message, and most are unchanged.
 function sameRecord(a, b) {
-  return JSON.stringify(a) === JSON.stringify(b);
+  const keys = Object.keys(a);
+  if (keys.length !== Object.keys(b).length) return false;
+  for (const key of keys) {
+    const x = a[key];
+    const y = b[key];
+    if (x === y) continue;
+    if (!x || !y || typeof x !== 'object' || typeof y !== 'object' || JSON.stringify(x) !== JSON.stringify(y)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // An answer that failed carries its error text: after the last lone carriage return when the answer had
