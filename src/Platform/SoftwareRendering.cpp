@@ -4,10 +4,19 @@
 
 namespace SoftwareRendering {
 
+namespace {
+const char *const glIntegration = "QT_XCB_GL_INTEGRATION";
+}
+
 void select()
 {
-    if (qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION"))
-        qputenv("QT_XCB_GL_INTEGRATION", QByteArrayLiteral("none"));
+    if (qEnvironmentVariableIsEmpty(glIntegration))
+        qputenv(glIntegration, QByteArrayLiteral("none"));
+}
+
+bool selected()
+{
+    return qgetenv(glIntegration) == "none";
 }
 
 } // namespace SoftwareRendering

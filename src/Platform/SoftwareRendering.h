@@ -8,5 +8,7 @@ namespace SoftwareRendering {
 
 // Switches Qt's GL integration off on X11, unless the user chose one (QT_XCB_GL_INTEGRATION).
 void select();
+// True when GL is off (select() did it, or the user chose so).
+bool selected();
 
 } // namespace SoftwareRendering

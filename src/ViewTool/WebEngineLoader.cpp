@@ -1,5 +1,6 @@
 #include "ViewTool/WebEngineLoader.h"
 
+#include "Platform/SoftwareRendering.h"
 #include "ViewTool/PageAddress.h"
 #include "ViewTool/SchemeHandleModal.h"
 #include "ViewTool/WebEngineHost.h"
@@ -48,15 +49,16 @@ void deleteShareContext()
 
 // Linked into a program, the engine makes this context while the application object is built, which
 // maps the GL stack on every start. Made here, just before the first web view, it costs only the runs
-// that show a page. Where GL is off (the program's own choice, offscreen) creating it fails at once, as it
-// does for the engine.
+// that show a page. With GL off (the program's own choice) it stays uncreated: nothing can share it, and
+// the engine only asks that there be one before it warns that it was loaded late.
 void makeShareContext()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()) ||
         QOpenGLContext::globalShareContext())
         return;
     shareContext = new QOpenGLContext;
-    shareContext->create();
+    if (!SoftwareRendering::selected())
+        shareContext->create();
     qt_gl_set_global_share_context(shareContext);
     qAddPostRoutine(deleteShareContext);
 }
