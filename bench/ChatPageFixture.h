@@ -2,6 +2,7 @@
 
 // The chat page as the benchmarks drive it: a transcript of 200 messages (about 100 KB of Markdown) and a
 // page that waits for its "init" before it is used.
+#include "SampleAnswer.h"
 #include "ViewTool/ChatBridgeCall.h"
 #include "ViewTool/ChatMessageRecord.h"
 #include "ViewTool/PageAddress.h"
@@ -11,19 +12,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QWidget>
-
-inline const QString &answerBody()
-{
-    static const QString body = QStringLiteral(
-        "Here is a way to do it, with the reasons behind each step.\n\n"
-        "1. Read the input once and keep it in a list.\n2. Sort it by the key you need.\n"
-        "3. Walk the list and group equal keys.\n\n"
-        "```python\nfrom itertools import groupby\n\ndef grouped(items, key):\n"
-        "    for k, group in groupby(sorted(items, key=key), key=key):\n        yield k, list(group)\n```\n\n"
-        "This runs in **O(n log n)** because of the sort; the grouping itself is linear. "
-        "See [the docs](https://docs.python.org/3/library/itertools.html) for `groupby`.\n\n");
-    return body;
-}
 
 inline QList<ChatMessageRecord> transcript(int pairs = 100)
 {
@@ -39,7 +27,7 @@ inline QList<ChatMessageRecord> transcript(int pairs = 100)
         question.createAt = QStringLiteral("Today 10:00");
         ChatMessageRecord answer;
         answer.id = QStringLiteral("a%1").arg(i);
-        answer.content = answerBody() + answerBody().left(300);
+        answer.content = sampleAnswer + sampleAnswer.left(300);
         answer.people = QStringLiteral("Writer");
         answer.model = QStringLiteral("gpt-4-turbo");
         answer.createAt = QStringLiteral("Today 10:00");

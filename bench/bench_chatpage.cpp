@@ -11,7 +11,6 @@
 #include <QEvent>
 
 #include <algorithm>
-
 #include <chrono>
 #include <memory>
 #include <unistd.h>
@@ -47,11 +46,11 @@ void streamingUpdate(benchmark::State &state, bool all)
         return;
     }
     QList<ChatMessageRecord> records = transcript();
-    p.callAndWait(
-        ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
+    p.callAndWait(ChatBridgeCall::initMessage(records, QStringList{QStringLiteral("a99")}, QString(),
+                                              QStringLiteral("s")));
     QString growing;
     while (growing.size() < 100000)
-        growing += answerBody();
+        growing += sampleAnswer;
     growing.truncate(100000);
     const qint64 steps = state.max_iterations;
     qint64 step = 0;

@@ -72,14 +72,14 @@ std::optional<ChatBridgeCall> ChatBridgeCall::updateFontSize(int size)
 }
 
 ChatBridgeCall ChatBridgeCall::initMessage(const QList<ChatMessageRecord> &messages,
-                                           const QStringList &latestIds, const QString &groupTip,
-                                           const QString &sessionId)
+                                           const std::optional<QStringList> &latestIds,
+                                           const QString &groupTip, const QString &sessionId)
 {
     QJsonArray records;
     for (const ChatMessageRecord &message : messages)
         records.append(message.toJson());
     const QJsonArray latest =
-        latestIds.isEmpty() ? QJsonArray{QJsonValue::Null} : QJsonArray::fromStringList(latestIds);
+        latestIds ? QJsonArray::fromStringList(*latestIds) : QJsonArray{QJsonValue::Null};
     QJsonObject payload{{QStringLiteral("messages"), records},
                         {QStringLiteral("latestIds"), latest},
                         {QStringLiteral("isDeviceLogIn"), false}};

@@ -145,8 +145,14 @@ void WebModel::setOperatePageMessage(std::function<void(const PageMessage &)> ha
 
 void WebModel::callChatBridge(const ChatBridgeCall &call)
 {
-    if (m_page)
-        m_page->runJavaScript(call.script(), nullptr);
+    if (!m_page)
+        return;
+    // "initCookie" carries the sign-in token: only our own page may have it.
+    if (call.name() == ChatBridgeCall::Name::InitCookie && !PageAddress::isOwnPage(m_page->url())) {
+        qCWarning(lcWebModel) << "withheld the image sign-in from a page that is not ours";
+        return;
+    }
+    m_page->runJavaScript(call.script(), nullptr);
 }
 
 void WebModel::runJavaScript(const QString &script, std::function<void(const QVariant &)> done)

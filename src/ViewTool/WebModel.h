@@ -58,7 +58,8 @@ public:
     // and only while the page shown is our own page.
     void setOperatePageMessage(std::function<void(const PageMessage &)> handler);
 
-    // Evaluates one bridge call in the page; fire and forget (nothing before the first load).
+    // Evaluates one bridge call in the page; fire and forget (nothing before the first load). "initCookie" goes
+    // to our own page only.
     void callChatBridge(const ChatBridgeCall &call);
     // Runs `script` in the page and hands its result to `done`; an invalid value when there is no page.
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done);

@@ -11,6 +11,7 @@
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIUser.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -143,6 +144,31 @@ private Q_SLOTS:
         AIDataChatPeople *bot = AIDataChatPeople::createDefaultRobots(store.view(), record);
         QCOMPARE(bot->category().size(), 2);
         QCOMPARE(store.view()->fetch<AIDataChatCategory>().size(), 2);
+    }
+
+    void categoriesByNameAreBound()
+    {
+        StoreFixture store;
+        const QStringList stored{QStringLiteral("Writing"), QStringLiteral("it's"),
+                                 QStringLiteral("x\") OR 1=1 --")};
+        AIDataChatCategory::createCategories(stored, store.view());
+        QVERIFY(store.view()->saveData());
+
+        const QStringList wanted{QStringLiteral("it's"), QStringLiteral("x\") OR 1=1 --"),
+                                 QStringLiteral("missing")};
+        const FetchRequest request = AIDataChatCategory::fetchRequestForNames(wanted);
+        QCOMPARE(request.entityName, QStringLiteral("AIDataChatCategory"));
+        QVERIFY(request.sortDescriptors.isEmpty());
+        QCOMPARE(request.fetchLimit, 0);
+        QVariantList binds;
+        QCOMPARE(request.predicate.toSql(binds), QStringLiteral("\"name\" IN (?,?,?)"));
+        QCOMPARE(binds, (QVariantList{wanted[0], wanted[1], wanted[2]}));
+
+        QStringList found;
+        for (ManagedObject *object : store.view()->execute(request))
+            found.append(static_cast<AIDataChatCategory *>(object)->name());
+        found.sort();
+        QCOMPARE(found, (QStringList{wanted[0], wanted[1]}));
     }
 
     void latinIndexedNames_data()
@@ -384,6 +410,25 @@ private Q_SLOTS:
         store.open();
         QCOMPARE(store.view()->fetch<AIDataChatMessage>().size(), 1);
         QVERIFY(store.view()->fetch<AIDataChatMessage>().first()->askMessage() == nullptr);
+    }
+
+    void newSessionsBecomeCurrentBeforeAnySave()
+    {
+        StoreFixture store;
+        ManagedObjectContext *view = store.view();
+        auto *bot = makeBot(view, view->insert<AIUser>(), QStringLiteral("bot"), QStringLiteral("9"));
+        AIDataChatSession *first = AIDataContact::createSession(view, bot);
+        AIDataChatSession *second = AIDataContact::createSession(view, bot);
+        static const QRegularExpression uuid(
+            QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+        QVERIFY(uuid.match(first->id()).hasMatch());
+        QVERIFY(first->id() != second->id());
+        QCOMPARE(bot->chatSessionId(), second->id());
+        QCOMPARE(bot->sessions().size(), 2);
+        QVERIFY(second->chatRecipient() == bot);
+        QVERIFY(second->creationTime() > 0);
+        QCOMPARE(second->modifyTime(), second->creationTime());
+        QVERIFY(second->isInserted()); // nothing saved
     }
 
     void deletingASessionWithoutPartnerSaves()
