@@ -2,16 +2,23 @@
 
 // The chat page as the benchmarks drive it: a transcript of 200 messages (about 100 KB of Markdown) and a
 // page that waits for its "init" before it is used.
+#include "Platform/SoftwareRendering.h"
 #include "SampleAnswer.h"
 #include "ViewTool/ChatBridgeCall.h"
 #include "ViewTool/ChatMessageRecord.h"
 #include "ViewTool/PageAddress.h"
 #include "ViewTool/WebModel.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QWidget>
+
+#include <functional>
+#include <unistd.h>
 
 inline QList<ChatMessageRecord> transcript(int pairs = 100)
 {
@@ -74,3 +81,19 @@ struct BenchPage
         return inPage;
     }
 };
+
+// The entry point of the page benchmarks: the engine set up as the program sets it up; `closePages` drops
+// the benchmark's pages before the engine's profile goes with the application.
+inline int runPageBenchmarks(int argc, char **argv, const std::function<void()> &closePages)
+{
+    // The engine's sandbox refuses to run as root (containers, CI).
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    SoftwareRendering::select();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    closePages();
+    return 0;
+}

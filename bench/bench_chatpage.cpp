@@ -2,7 +2,6 @@
 // DOM, with 200 messages (about 100 KB of Markdown) on the page.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_chatpage
 #include "ChatPageFixture.h"
-#include "Platform/SoftwareRendering.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -186,14 +184,5 @@ BENCHMARK(BM_ScrollTranscript)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 int main(int argc, char **argv)
 {
-    // The engine's sandbox refuses to run as root (containers, CI).
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    SoftwareRendering::select(); // as the program does
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    sharedPage.reset(); // before the engine's profile goes with the application
-    return 0;
+    return runPageBenchmarks(argc, argv, [] { sharedPage.reset(); });
 }

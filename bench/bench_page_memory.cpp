@@ -8,7 +8,6 @@
 //   QTWEBENGINE_CHROMIUM_FLAGS=--disable-background-networking tests/isolate --x11
 //   build/bench/bench_page_memory
 #include "ChatPageFixture.h"
-#include "Platform/SoftwareRendering.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +18,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -176,14 +174,5 @@ BENCHMARK(BM_ThreePages200Messages)->UseManualTime()->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    // The engine's sandbox refuses to run as root (containers, CI).
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    SoftwareRendering::select(); // as the program does
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    pages.clear(); // before the engine's profile goes with the application
-    return 0;
+    return runPageBenchmarks(argc, argv, [] { pages.clear(); });
 }
