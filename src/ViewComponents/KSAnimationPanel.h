@@ -12,7 +12,8 @@ class KSAnimationPanel : public KSPanel
 {
     Q_OBJECT
 public:
-    explicit KSAnimationPanel(QWidget *parent = nullptr, WindowState *windowState = nullptr);
+    explicit KSAnimationPanel(QWidget *parent = nullptr, WindowState *windowState = nullptr,
+                              Qt::WindowFlags extraFlags = {});
 
     // Seconds of every animated frame change; 0.2 when the panel is made.
     double time() const { return m_time; }
@@ -20,14 +21,24 @@ public:
 
     // The duration of an animated change to `frame`: `time`, whatever the frame.
     double animationResizeTime(const QRect &frame) const;
-    // Moves and sizes the panel to `frame` (global coordinates), animated or at once. A change started
-    // while another runs replaces it.
+    // Moves and sizes the panel to `frame` (global coordinates), animated or at once (also when `time` is
+    // 0). A change started while another runs replaces it.
     void setFrame(const QRect &frame, bool animate);
 
 Q_SIGNALS:
     void frameAnimationFinished();
+    // The geometry changed: through setFrame (at once, or at each step of an animation), a move or resize
+    // by the user or the window manager. Reported whether or not the panel is shown.
+    void frameChanged(const QRect &frame);
+
+protected:
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void reportFrame();
+
     double m_time = 0.2;
     QPointer<QPropertyAnimation> m_animation;
+    QRect m_reported;
 };

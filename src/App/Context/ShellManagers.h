@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The managers and windows of later subsystems that start-up and the context reach (quick ask, text tools,
-// user data, sign-in window, status item, main window, new-version window). Each subsystem overrides what
-// it owns; until then these do nothing visible.
+// user data, sign-in window, status item, main window, new-version window, side bar, guides). Each
+// subsystem overrides what it owns; until then these do nothing visible.
 class ShellManagers
 {
 public:
@@ -40,6 +42,21 @@ public:
     // Brings the main window forward; false when there is none.
     virtual bool raiseMainWindow() { return false; }
     virtual void setHomeWindowOpenFromDock() {}
+
+    // The side bar (the launcher icon and the side-bar panel): made and started once the status item exists;
+    // brought up for a chat; hidden at once with the rest of the interface (unpinned, both panels
+    // transparent). Whether it is shown, and the frame (y up) of its panel's screen (none before set-up).
+    virtual void setUpSideBar() {}
+    virtual void presentSideBar() {}
+    virtual void hideSideBarAtOnce() {}
+    virtual bool isSideBarShown() const { return false; }
+    virtual std::optional<QRectF> sideBarScreen() const { return std::nullopt; }
+
+    // What the side bar asks of others: the status item's frame (y up; none without a tray), the new-user
+    // guide, the open-at-login prompt when it is due.
+    virtual std::optional<QRectF> statusItemFrame() const { return std::nullopt; }
+    virtual void showNewUserGuideWindow() {}
+    virtual void showBootUpPromptIfDue() {}
 
     // Closes every window whose identifier is not in `keep` (the status item's own excepted).
     virtual void closeWindowsExcept(const QStringList &keep) { Q_UNUSED(keep) }

@@ -15,6 +15,7 @@
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/StoreEnvironment.h"
 #include "App/Network/Stream/ServiceCompletionTransport.h"
+#include "App/Shell/DesktopManagers.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
@@ -126,7 +127,7 @@ void DesktopShell::start()
     context.setMachineIdReader(&MachineId::read);
     m_secrets = std::make_unique<KeychainSecretStore>();
     context.setSecretStore(m_secrets.get());
-    m_managers = std::make_unique<ShellManagers>();
+    m_managers = std::make_unique<DesktopManagers>(context, GlobalStatus::shared());
     context.setManagers(m_managers.get());
     context.setServiceClient(new NetworkServiceClient(context, this));
     context.setTrustCheck(&AccessibilityTrust::isTrusted);
