@@ -43,10 +43,12 @@ struct SideBarFixture
         orbel->setIconManager(icon.get());
     }
 
-    // Makes and starts them as the app manager does, and lets the first turn of the main loop pass.
+    // Makes them (unless made) and starts them as the app manager does, and lets the first turn of the main
+    // loop pass.
     void start()
     {
-        make();
+        if (!icon)
+            make();
         icon->createIconWindow();
         icon->startObserving();
         orbel->setUp();
