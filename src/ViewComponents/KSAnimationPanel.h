@@ -4,7 +4,10 @@
 
 #include <QPointer>
 
+#include <optional>
+
 class QPropertyAnimation;
+class QTimer;
 
 // A panel whose animated frame changes all last `time` seconds, however far the frame moves: the side bar
 // is made of it.
@@ -22,7 +25,9 @@ public:
     // The duration of an animated change to `frame`: `time`, whatever the frame.
     double animationResizeTime(const QRect &frame) const;
     // Moves and sizes the panel to `frame` (global coordinates), animated or at once (also when `time` is
-    // 0). A change started while another runs replaces it.
+    // 0). A change started while another runs replaces it. An animated change of a panel that has just been
+    // shown starts once the window system has put it on screen, from where it landed: a window manager may
+    // keep more of a new window on the screen than asked.
     void setFrame(const QRect &frame, bool animate);
 
 Q_SIGNALS:
@@ -34,11 +39,18 @@ Q_SIGNALS:
 protected:
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void animateTo(const QRect &frame);
+    void startWaitingChange();
     void reportFrame();
 
     double m_time = 0.2;
     QPointer<QPropertyAnimation> m_animation;
     QRect m_reported;
+    // The animated change that waits for the panel to be on screen (at most `time`).
+    std::optional<QRect> m_waiting;
+    QTimer *m_waitLimit;
 };
