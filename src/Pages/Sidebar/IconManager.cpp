@@ -143,9 +143,7 @@ bool IconManager::signInAllows() const
 
 QRectF IconManager::panelScreen() const
 {
-    if (!m_panel)
-        return {};
-    return SideBarGeometry::screenOf(m_panel->frame(), m_desktop.screenFrames()).value_or(QRectF());
+    return m_desktop.screenOf(m_panel.get());
 }
 
 // --- Monitors ------------------------------------------------------------------------------------------
@@ -302,9 +300,8 @@ void IconManager::placeAfterDrag()
 {
     if (!switchOn())
         return;
-    if (const std::optional<QRectF> screen =
-            m_panel ? SideBarGeometry::screenOf(m_panel->frame(), m_desktop.screenFrames()) : std::nullopt)
-        m_screenFrame = *screen;
+    if (const QRectF screen = panelScreen(); !SideBarGeometry::isZero(screen))
+        m_screenFrame = screen;
     setIconShowed(true);
     const qreal mouseX = m_desktop.mouseLocation().x();
     // Dropped away from both side edges, an unpinned icon becomes pinned.

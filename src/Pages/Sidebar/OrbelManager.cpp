@@ -78,9 +78,7 @@ void OrbelManager::observePanel()
 
 QRectF OrbelManager::panelScreen() const
 {
-    if (!m_panel)
-        return {};
-    return SideBarGeometry::screenOf(m_panel->frame(), m_desktop.screenFrames()).value_or(QRectF());
+    return m_desktop.screenOf(m_panel.get());
 }
 
 void OrbelManager::parkHidden()
@@ -213,9 +211,8 @@ void OrbelManager::snapToEdge(bool force)
     if (m_panel)
         m_panel->setAnimationTime(slideSeconds);
     const qreal threshold = force ? m_screenFrame.width() / 2 : snapDistance;
-    if (const std::optional<QRectF> screen =
-            m_panel ? SideBarGeometry::screenOf(m_panel->frame(), m_desktop.screenFrames()) : std::nullopt)
-        m_screenFrame = *screen;
+    if (const QRectF screen = panelScreen(); !SideBarGeometry::isZero(screen))
+        m_screenFrame = screen;
     const qreal leftGap = std::max<qreal>(0, m_mainFrame.left() - m_screenFrame.left());
     const qreal rightGap = std::max<qreal>(0, m_screenFrame.right() - m_mainFrame.right());
     std::optional<qreal> x;

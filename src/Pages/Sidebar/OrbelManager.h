@@ -4,7 +4,6 @@
 #include "App/Base/PassthroughSubject.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 

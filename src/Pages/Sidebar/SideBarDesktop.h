@@ -22,6 +22,10 @@ public:
     virtual QList<QRectF> screenFrames() const = 0;
     virtual QPointF mouseLocation() const = 0;
 
+    // The frame of the screen the panel is on (the one it overlaps most); the zero rectangle for no panel or
+    // a panel on no screen.
+    QRectF screenOf(const SideBarWindow *panel) const;
+
     // Mouse events over other programs' windows, and over this program's own.
     virtual MouseMonitor &globalMonitor() = 0;
     virtual MouseMonitor &localMonitor() = 0;
