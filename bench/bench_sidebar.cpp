@@ -13,10 +13,9 @@
 #include "Pages/Sidebar/IconManager.h"
 #include "Pages/Sidebar/OrbelIconView.h"
 #include "Pages/Sidebar/OrbelManager.h"
-#include "Pages/Sidebar/PanelWindow.h"
 #include "Pages/Sidebar/QtSideBarDesktop.h"
 #include "Pages/Sidebar/SideBarHost.h"
-#include "ViewComponents/KSAnimationPanel.h"
+#include "Pages/Sidebar/SideBarWindow.h"
 #include "ViewComponents/Popup/DelayScheduler.h"
 
 #include <benchmark/benchmark.h>
@@ -117,8 +116,8 @@ void BM_IconClickToFirstFrame(benchmark::State &state)
     icon.createIconWindow();
     icon.startObserving();
     orbel.setUp();
-    auto *view = static_cast<PanelWindow *>(icon.iconBarWindow())->panel()->findChild<OrbelIconView *>();
-    auto *host = static_cast<PanelWindow *>(orbel.orbelBarWindow())->panel()->findChild<SideBarHost *>();
+    auto *view = icon.iconBarWindow()->nativeWindow()->findChild<OrbelIconView *>();
+    auto *host = orbel.orbelBarWindow()->findChild<SideBarHost *>();
     PaintWatch watch;
     host->installEventFilter(&watch);
     waitFor(400);

@@ -1,6 +1,5 @@
 #include "Platform/KeychainSecretStore.h"
 
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -10,31 +9,6 @@ Q_LOGGING_CATEGORY(lcKeyring, "orbel.platform.keyring")
 
 namespace {
 const QString kService = QStringLiteral("Orbel");
-
-// Runs a job and waits for it, at most `timeoutMs`. True when it finished without error.
-bool run(QKeychain::Job &job, int timeoutMs, QString *error)
-{
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
-    });
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    job.setAutoDelete(false);
-    job.start();
-    if (!finished)
-        loop.exec();
-    if (!finished) {
-        *error = QStringLiteral("the keyring did not answer");
-        return false;
-    }
-    if (job.error() != QKeychain::NoError && job.error() != QKeychain::EntryNotFound) {
-        *error = job.errorString();
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 KeychainSecretStore::KeychainSecretStore(int timeoutMs)
@@ -49,47 +23,87 @@ void KeychainSecretStore::noteFallback(const QString &why)
     qCWarning(lcKeyring).noquote() << "no keyring (" << why << "): the sign-in is kept for this run only";
 }
 
-std::optional<QByteArray> KeychainSecretStore::read(const QString &key)
+void KeychainSecretStore::run(QKeychain::Job *job,
+                              std::function<void(const std::optional<QString> &failure)> finish)
 {
-    if (const auto value = m_memory.read(key))
-        return value;
-    auto *job = new QKeychain::ReadPasswordJob(kService);
-    job->setKey(key);
-    QString error;
-    std::optional<QByteArray> result;
-    if (run(*job, m_timeoutMs, &error)) {
-        if (job->error() == QKeychain::NoError)
-            result = job->binaryData();
-    } else {
-        noteFallback(error);
-    }
-    job->deleteLater();
-    return result;
+    auto answered = std::make_shared<bool>(false);
+    auto answer = [this, answered, finish](const std::optional<QString> &failure) {
+        // Queued: an answer never arrives inside the call that asked.
+        QMetaObject::invokeMethod(
+            &m_answers,
+            [answered, finish, failure] {
+                if (std::exchange(*answered, true))
+                    return;
+                finish(failure);
+            },
+            Qt::QueuedConnection);
+    };
+    QObject::connect(
+        job, &QKeychain::Job::finished, &m_answers,
+        [answer](QKeychain::Job *finished) {
+            const QKeychain::Error error = finished->error();
+            answer(error == QKeychain::NoError || error == QKeychain::EntryNotFound
+                       ? std::nullopt
+                       : std::optional(finished->errorString()));
+        },
+        Qt::DirectConnection);
+    QTimer::singleShot(m_timeoutMs, &m_answers,
+                       [answer] { answer(QStringLiteral("the keyring did not answer")); });
+    job->setAutoDelete(true);
+    job->start();
 }
 
-bool KeychainSecretStore::write(const QString &key, const QByteArray &value)
+void KeychainSecretStore::read(const QString &key, ReadDone done)
+{
+    if (const std::optional<QByteArray> kept = m_memory.value(key)) {
+        QMetaObject::invokeMethod(
+            &m_answers, [done, kept] { done(kept); }, Qt::QueuedConnection);
+        return;
+    }
+    auto *job = new QKeychain::ReadPasswordJob(kService);
+    job->setKey(key);
+    auto value = std::make_shared<std::optional<QByteArray>>();
+    QObject::connect(
+        job, &QKeychain::Job::finished, &m_answers,
+        [value](QKeychain::Job *finished) {
+            if (finished->error() == QKeychain::NoError)
+                *value = static_cast<QKeychain::ReadPasswordJob *>(finished)->binaryData();
+        },
+        Qt::DirectConnection);
+    run(job, [this, done, value](const std::optional<QString> &failure) {
+        if (failure)
+            noteFallback(*failure);
+        if (done)
+            done(failure ? std::nullopt : *value);
+    });
+}
+
+void KeychainSecretStore::write(const QString &key, const QByteArray &value, WriteDone done)
 {
     auto *job = new QKeychain::WritePasswordJob(kService);
     job->setKey(key);
     job->setBinaryData(value);
-    QString error;
-    const bool ok = run(*job, m_timeoutMs, &error);
-    job->deleteLater();
-    if (ok) {
-        m_memory.remove(key);
-        return true;
-    }
-    noteFallback(error);
-    return m_memory.write(key, value);
+    run(job, [this, key, value, done](const std::optional<QString> &failure) {
+        if (!failure) {
+            m_memory.remove(key);
+        } else {
+            noteFallback(*failure);
+            m_memory.write(key, value);
+        }
+        if (done)
+            done(true);
+    });
 }
 
-void KeychainSecretStore::remove(const QString &key)
+void KeychainSecretStore::remove(const QString &key, RemoveDone done)
 {
     m_memory.remove(key);
     auto *job = new QKeychain::DeletePasswordJob(kService);
     job->setKey(key);
-    QString error;
-    if (!run(*job, m_timeoutMs, &error))
-        noteFallback(error);
-    job->deleteLater();
+    run(job, [this, done](const std::optional<QString> &failure) {
+        if (failure)
+            noteFallback(*failure);
+        if (done)
+            done();
+    });
 }

@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,6 +47,15 @@ UnixSignalWatcher::~UnixSignalWatcher()
     ::close(g_signalFds[0]);
     ::close(g_signalFds[1]);
     g_signalFds[0] = g_signalFds[1] = -1;
+}
+
+void UnixSignalWatcher::endBySignal(int signalNumber)
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    ::sigaction(signalNumber, &action, nullptr);
+    ::raise(signalNumber);
+    std::_Exit(128 + signalNumber);
 }
 
 void UnixSignalWatcher::readSignal()

@@ -12,6 +12,10 @@ public:
     explicit UnixSignalWatcher(QObject *parent = nullptr);
     ~UnixSignalWatcher() override;
 
+    // Ends the program as `signalNumber` does without a handler: for a stop request that cannot wait for
+    // the main loop.
+    [[noreturn]] static void endBySignal(int signalNumber);
+
 Q_SIGNALS:
     void terminationRequested(int signalNumber);
 

@@ -30,7 +30,8 @@ QString readLogs()
     return text;
 }
 
-// An address of the program's route whose content has `length` characters: the log names the length.
+// An address of the program's route whose content has `length` characters: its debug line names the
+// length.
 QString routeUrl(int length)
 {
     const QByteArray payload =
@@ -38,9 +39,21 @@ QString routeUrl(int length)
     return QStringLiteral("orbelAI://iscreen=") + QString::fromLatin1(payload.toBase64());
 }
 
+// The first program's standard error, where its debug lines go.
+QString printedPath()
+{
+    return qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/first-stderr.txt");
+}
+
+QString readPrinted()
+{
+    QFile file(printedPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
 QString receivedLine(int length)
 {
-    return QStringLiteral("..... recived = id \"-1000\" content of %1 characters").arg(length);
+    return QStringLiteral("..... recived = id -1000, content of %1 characters").arg(length);
 }
 
 struct Launch
@@ -104,7 +117,8 @@ private Q_SLOTS:
             const rlimit limit{1024, 1024};
             ::setrlimit(RLIMIT_NOFILE, &limit);
         });
-        m_first.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_first.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        m_first.setStandardErrorFile(printedPath());
         m_first.start(QStringLiteral(ORBEL_PROGRAM), {});
         QVERIFY(m_first.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(startedLines() == 1 && QFile::exists(socketPath()), 15000);
@@ -141,7 +155,7 @@ private Q_SLOTS:
 
         const Launch second = launch({routeUrl(11)});
         QCOMPARE(second.exitCode, 0);
-        QTRY_VERIFY(readLogs().contains(receivedLine(11)));
+        QTRY_VERIFY(readPrinted().contains(receivedLine(11)));
         QCOMPARE(m_first.state(), QProcess::Running);
         QCOMPARE(startedLines(), 1);
         QVERIFY(QFile::exists(socketPath()));
@@ -152,7 +166,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(socketPath()));
         const Launch second = launch({routeUrl(22)});
         QCOMPARE(second.exitCode, 0);
-        QTRY_VERIFY(readLogs().contains(receivedLine(22)));
+        QTRY_VERIFY(readPrinted().contains(receivedLine(22)));
         QCOMPARE(startedLines(), 1);
     }
 
@@ -191,10 +205,11 @@ private Q_SLOTS:
         environment.insert(QStringLiteral("TMPDIR"), temp.path());
         QProcess orbel;
         orbel.setProcessEnvironment(environment);
-        orbel.setProcessChannelMode(QProcess::ForwardedChannels);
+        orbel.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        orbel.setStandardErrorFile(printedPath());
         orbel.start(QStringLiteral(ORBEL_PROGRAM), {routeUrl(44)});
         QVERIFY(orbel.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(readLogs().contains(receivedLine(44)), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(readPrinted().contains(receivedLine(44)), 15000);
         QCOMPARE(orbel.state(), QProcess::Running);
         QVERIFY(!trap.hasPendingConnections());
 

@@ -26,6 +26,7 @@ public:
         : m_frame(frame)
     {}
 
+    QObject *nativeWindow() const override { return nullptr; }
     QRectF frame() const override { return m_frame; }
     void setFrame(const QRectF &frame, bool animate) override
     {

@@ -1,6 +1,7 @@
-// Draws the built-in prompts' icons as single-colour line icons on a 16 × 16 grid and writes each as
-// "<name>.png" (16 px) and "<name>@2x.png" (32 px). Views that tint icons use only the alpha; the chat
-// page shows them as drawn, so the colour is one that reads on the page's light and dark bubbles.
+// Draws the built-in prompts' icons and the generic prompt image as single-colour line icons on a 16 × 16
+// grid and writes each as "<name>.png" (16 px) and "<name>@2x.png" (32 px). Views that tint icons use only
+// the alpha; the chat page shows them as drawn, so the colour is one that reads on the page's light and dark
+// bubbles.
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -132,6 +133,12 @@ void drawPlaceholder(QPainter &p)
     p.restore();
 }
 
+// A prompt of the user's own: a rounded tile that the view writes the title's first character on.
+void drawCustom(QPainter &p)
+{
+    p.drawRoundedRect(QRectF(1.75, 1.75, 12.5, 12.5), 3.5, 3.5);
+}
+
 QImage render(Drawing draw, int scale)
 {
     QImage image(16 * scale, 16 * scale, QImage::Format_ARGB32_Premultiplied);
@@ -167,6 +174,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("translate_icon"), drawTranslate},
         {QStringLiteral("question_icon"), drawQuestion},
         {QStringLiteral("prompt_placeholder_icon"), drawPlaceholder},
+        {QStringLiteral("prompt_setting_custom"), drawCustom},
     };
     for (const auto &[name, draw] : icons) {
         for (int scale : {1, 2}) {

@@ -1,10 +1,14 @@
 #include "App/Base/LogSinks.h"
 
+#include "App/Base/LogCallSite.h"
 #include "App/Base/MyLogFormatter.h"
 #include "App/Base/PrivateFiles.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/daily_file_sink.h>
@@ -35,9 +39,10 @@ spdlog::level::level_enum levelFor(QtMsgType type)
 void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const QByteArray text = message.toUtf8();
-    // Without a function name the entry would still need one; the file and line stay as given.
-    const spdlog::source_loc where(context.file ? context.file : "", context.line,
-                                   context.function ? context.function : "");
+    // The line names the function as its code does and the file within the source tree.
+    const QByteArray file = context.file ? LogCallSite::fileName(context.file) : QByteArray();
+    const QByteArray function = context.function ? LogCallSite::functionName(context.function) : QByteArray();
+    const spdlog::source_loc where(file.constData(), context.line, function.constData());
     g_logger->log(where, levelFor(type), spdlog::string_view_t(text.constData(), std::size_t(text.size())));
     if (type == QtFatalMsg) {
         g_logger->flush();
@@ -45,10 +50,28 @@ void handleQtMessage(QtMsgType type, const QMessageLogContext &context, const QS
     }
 }
 
+// Keeps the newest daily files by the date in their names (spdlog's own count only finds files of
+// consecutive days, so a day without a run left older files behind for good); never the file just opened.
+void removeOldFiles(const QString &folder, const QString &opened)
+{
+    static const QRegularExpression daily(QStringLiteral("^orbel_\\d{4}-\\d{2}-\\d{2}\\.log$"));
+    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name | QDir::Reversed);
+    files.removeIf([](const QString &name) { return !daily.match(name).hasMatch(); });
+    for (qsizetype i = LogSinks::kMaxFiles; i < files.size(); ++i) {
+        const QString path = QDir(folder).filePath(files.at(i));
+        if (QFileInfo(path) != QFileInfo(opened))
+            QFile::remove(path);
+    }
+}
+
 std::shared_ptr<spdlog::sinks::daily_file_sink_mt> makeFileSink(const QString &folder)
 {
     const std::string base = QDir(folder).filePath(QString::fromLatin1(kBaseName)).toStdString();
-    auto sink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(base, 0, 0, false, LogSinks::kMaxFiles);
+    spdlog::file_event_handlers events;
+    events.after_open = [folder](const spdlog::filename_t &opened, std::FILE *) {
+        removeOldFiles(folder, QString::fromStdString(opened));
+    };
+    auto sink = std::make_shared<spdlog::sinks::daily_file_sink_mt>(base, 0, 0, false, 0, events);
     sink->set_formatter(std::make_unique<MyLogFormatter>());
     return sink;
 }

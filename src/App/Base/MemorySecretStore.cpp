@@ -1,6 +1,6 @@
 #include "App/Base/MemorySecretStore.h"
 
-std::optional<QByteArray> MemorySecretStore::read(const QString &key)
+std::optional<QByteArray> MemorySecretStore::value(const QString &key) const
 {
     QMutexLocker lock(&m_mutex);
     const auto it = m_values.constFind(key);
@@ -9,15 +9,29 @@ std::optional<QByteArray> MemorySecretStore::read(const QString &key)
     return *it;
 }
 
-bool MemorySecretStore::write(const QString &key, const QByteArray &value)
+void MemorySecretStore::read(const QString &key, ReadDone done)
 {
-    QMutexLocker lock(&m_mutex);
-    m_values.insert(key, value);
-    return true;
+    const std::optional<QByteArray> kept = value(key);
+    if (done)
+        done(kept);
 }
 
-void MemorySecretStore::remove(const QString &key)
+void MemorySecretStore::write(const QString &key, const QByteArray &value, WriteDone done)
 {
-    QMutexLocker lock(&m_mutex);
-    m_values.remove(key);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_values.insert(key, value);
+    }
+    if (done)
+        done(true);
+}
+
+void MemorySecretStore::remove(const QString &key, RemoveDone done)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_values.remove(key);
+    }
+    if (done)
+        done();
 }

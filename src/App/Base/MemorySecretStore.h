@@ -5,15 +5,18 @@
 #include <QHash>
 #include <QMutex>
 
-// Secrets kept for this run only: tests, and the fallback when no keyring answers.
+// Secrets kept for this run only: tests, and the fallback when no keyring answers. Memory answers at once.
 class MemorySecretStore : public SecretStore
 {
 public:
-    std::optional<QByteArray> read(const QString &key) override;
-    bool write(const QString &key, const QByteArray &value) override;
-    void remove(const QString &key) override;
+    void read(const QString &key, ReadDone done) override;
+    void write(const QString &key, const QByteArray &value, WriteDone done = {}) override;
+    void remove(const QString &key, RemoveDone done = {}) override;
+
+    // The value kept under `key`, read in place.
+    std::optional<QByteArray> value(const QString &key) const;
 
 private:
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     QHash<QString, QByteArray> m_values;
 };

@@ -1,5 +1,6 @@
 #include "App/ChatManage/AIChatManage.h"
 
+#include "App/Base/DebugLine.h"
 #include "App/Base/SerialQueue.h"
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
@@ -203,10 +204,10 @@ void AIChatManage::sendMessage(const QString &text, AIDataChatSession *session,
         request.translateLang = translateLang;
     } else {
         if (!imageId || !quoteImageUrl) {
-            qCDebug(lcChat).noquote()
-                << QStringLiteral("Param error: %1 %2 %3 ")
-                       .arg(imageId.value_or(QString()), quoteImageUrl.value_or(QString()),
-                            forceOcr.value_or(false) ? QStringLiteral("true") : QStringLiteral("false"));
+            DebugLine::print(
+                QStringLiteral("Param error: %1 %2 %3 ")
+                    .arg(imageId.value_or(QString()), quoteImageUrl.value_or(QString()),
+                         forceOcr.value_or(false) ? QStringLiteral("true") : QStringLiteral("false")));
             return;
         }
         request.text = text;
@@ -332,8 +333,7 @@ void AIChatManage::startStreamRequest(const Send &request, ObjectId question, co
     ChatCompletionRequest::Input input;
     input.text = request.text;
     if (request.prompt) {
-        input.prompt =
-            ChatCompletionRequest::Prompt{request.prompt->prompt(), nonEmpty(request.prompt->key())};
+        input.prompt = PromptTemplate::templateOf(*request.prompt);
         input.translateLang = request.translateLang;
     }
     for (AIDataChatPeople *recipient : request.chatRecipient)
@@ -395,9 +395,12 @@ void AIChatManage::handleStreamChunk(const QList<AINetwork::CompletionText::Resu
                                      const std::shared_ptr<bool> &questionIdStored,
                                      const std::shared_ptr<ChatAnswerWriter> &writer)
 {
-    if (!answers.isEmpty() && answers.first().req_message_id && !*questionIdStored) {
+    // The first piece that carries the question's id; the slots come in no particular order.
+    const auto carrier = std::find_if(answers.cbegin(), answers.cend(),
+                                      [](const auto &piece) { return piece.req_message_id.has_value(); });
+    if (carrier != answers.cend() && !*questionIdStored) {
         *questionIdStored = true;
-        const QString reqMessageId = *answers.first().req_message_id;
+        const QString reqMessageId = *carrier->req_message_id;
         ManagedObjectContext *view = m_store->viewContext();
         view->perform([view = QPointer(view), question, reqMessageId] {
             if (!view)

@@ -183,6 +183,13 @@ void ChatAnswerWriter::applyToAnswer(AIDataChatMessage *answer, const AIChatMess
     if (!value.text.isEmpty()) {
         answer->setChatStatus(value.done() ? ChatStatus::receiveComplete : ChatStatus::receiving);
         answer->setMessage(value.text);
+        // An answer cut off by a failure keeps its text and shows the failure after it. Every update
+        // holds the whole text, so the failure is appended once.
+        if (value.error) {
+            answer->setIsError(true);
+            answer->setErrorType(storedErrorCode(value.error->code));
+            answer->setMessage(value.text + QLatin1Char('\r') + errorText(*value.error));
+        }
         return;
     }
     std::optional<AINetwork::StreamError> error = value.error;
@@ -203,7 +210,8 @@ void ChatAnswerWriter::insertAnswer(AIDataChatSession *session, const AIChatMess
 {
     auto *answer = context()->insert<AIDataChatMessage>();
     if (value.error) {
-        answer->setMessage(errorText(*value.error));
+        const QString text = errorText(*value.error);
+        answer->setMessage(value.text.isEmpty() ? text : value.text + QLatin1Char('\r') + text);
         answer->setIsError(true);
         answer->setErrorType(storedErrorCode(value.error->code));
     } else {

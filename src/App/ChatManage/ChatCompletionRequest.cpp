@@ -9,10 +9,11 @@ QString ChatCompletionRequest::textToSend(const Input &input, const SettingsStor
     text.replace(QStringLiteral("GPT-4 Turbo"), QStringLiteral("GPT-4-Turbo"));
     if (!input.prompt)
         return text;
-    const PromptTemplate::LanguageProvider language{input.translateLang.value_or(QStringLiteral("English")),
-                                                    ChatPromptLanguage::settingsKey()};
-    return PromptTemplate::fillTemplate(input.prompt->templateText, input.prompt->key, text, language,
-                                        defaults);
+    const QString autoName = input.translateLang.value_or(QStringLiteral("English"));
+    const PromptTemplate::LanguageProvider language = [autoName] {
+        return PromptTemplate::LanguageChoice{autoName, ChatPromptLanguage::settingsKey()};
+    };
+    return PromptTemplate::fillTemplate(*input.prompt, text, language, defaults);
 }
 
 AINetwork::CompletionText::RequestModal ChatCompletionRequest::request(const Input &input,

@@ -14,11 +14,7 @@ class SettingsStore;
 class ChatCompletionRequest
 {
 public:
-    struct Prompt
-    {
-        QString templateText;
-        std::optional<QString> key;
-    };
+    using Prompt = PromptTemplate::Template;
 
     struct Input
     {

@@ -1,12 +1,12 @@
 #include "App/Context/AppContext.h"
 
-#include "App/Base/ServiceEnvironment.h"
-
+#include "App/Base/DebugLine.h"
 #include "App/Base/GAEvent.h"
 #include "App/Base/LoginItemSwitch.h"
 #include "App/Base/MemorySecretStore.h"
 #include "App/Base/NotificationCenter.h"
 #include "App/Base/SerialQueue.h"
+#include "App/Base/ServiceEnvironment.h"
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
 #include "App/Context/CountryTable.h"
@@ -217,12 +217,26 @@ void AppContext::start()
     }
     suite->setValue(SettingsKeys::orbelVersion, appVersion());
     suite->synchronize();
-    if (m_userStore->currentUserRegisterType()) {
-        m_userLoginInfo = loadUserLoginInfo();
-        m_defaults.setCurrentUserId(m_userLoginInfo ? std::optional(m_userLoginInfo->id()) : std::nullopt);
-        pushSignInState();
-        refreshLogin();
+    if (!m_userStore->currentUserRegisterType()) {
+        finishStart(*suite);
+        return;
     }
+    // The stored record's secrets come from the keyring: the rest of the start follows its answer, so the
+    // token adapter never starts without the stored sign-in.
+    QPointer<AppContext> self(this);
+    loadUserLoginInfo([self, suite](const std::optional<SignInRecord> &record) {
+        if (!self)
+            return;
+        self->m_userLoginInfo = record;
+        self->m_defaults.setCurrentUserId(record ? std::optional(record->id()) : std::nullopt);
+        self->pushSignInState();
+        self->refreshLogin();
+        self->finishStart(*suite);
+    });
+}
+
+void AppContext::finishStart(SettingsStore &suite)
+{
     m_appInitAble = true;
     pushSignInState();
     m_client->installTokenAdapter();
@@ -240,7 +254,7 @@ void AppContext::start()
             self->handleRequestError(failure);
     });
 
-    connect(suite, &SettingsStore::valueChanged, this, &AppContext::onSuiteChanged, Qt::QueuedConnection);
+    connect(&suite, &SettingsStore::valueChanged, this, &AppContext::onSuiteChanged, Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         this, [this] { onSuiteChanged(SettingsKeys::userLoginInfo); }, Qt::QueuedConnection);
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, [this](const QString &name) {
@@ -342,7 +356,9 @@ void AppContext::addToTextToolBlackList(const QVariantMap &info)
     if (m_textToolBlackListSet)
         m_textToolBlackListSet->insert(bundleId);
     m_defaults.localStorage().setValue(SettingsKeys::textToolBlackList, m_textToolBlackList);
-    qCDebug(lcContext) << "textToolBlackList change " << info;
+    QString shown;
+    QDebug(&shown) << info;
+    DebugLine::print(QStringLiteral("textToolBlackList change  ") + shown);
 }
 
 void AppContext::removeFromTextToolBlackList(const QString &bundleId)
@@ -377,9 +393,9 @@ void AppContext::saveUserLoginInfo(const std::optional<SignInRecord> &record)
     m_records->save(record);
 }
 
-std::optional<SignInRecord> AppContext::loadUserLoginInfo() const
+void AppContext::loadUserLoginInfo(std::function<void(const std::optional<SignInRecord> &)> done) const
 {
-    return m_records->load();
+    m_records->load(std::move(done));
 }
 
 void AppContext::onSuiteChanged(const QString &key)
@@ -391,14 +407,21 @@ void AppContext::onSuiteChanged(const QString &key)
 
 void AppContext::handleSuiteValue(const QByteArray &data)
 {
+    // Only the newest value counts: one read from the keyring may still be under way.
+    const quint64 generation = ++m_suiteGeneration;
     if (data.isEmpty()) {
         signOut();
         return;
     }
-    m_userLoginInfo = m_records->decode(data);
-    m_defaults.setCurrentUserId(m_userLoginInfo ? std::optional(m_userLoginInfo->id()) : std::nullopt);
-    pushSignInState();
-    refreshLogin();
+    QPointer<AppContext> self(this);
+    m_records->decode(data, [self, generation](const std::optional<SignInRecord> &record) {
+        if (!self || generation != self->m_suiteGeneration)
+            return;
+        self->m_userLoginInfo = record;
+        self->m_defaults.setCurrentUserId(record ? std::optional(record->id()) : std::nullopt);
+        self->pushSignInState();
+        self->refreshLogin();
+    });
 }
 
 void AppContext::pushSignInState()
@@ -441,7 +464,7 @@ void AppContext::applyLoginInfo()
         self->m_client->setAuthorization(token);
         if (!token)
             return;
-        qCDebug(lcContext) << "defaultRobot before";
+        DebugLine::print(QStringLiteral("defaultRobot before"));
         QTimer::singleShot(1000, self, [self] {
             NotificationCenter::shared().post(QStringLiteral("LoginSuccessNotificationName"));
             GlobalStatus::shared().startTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
@@ -462,8 +485,8 @@ void AppContext::applyLoginInfo()
 
 void AppContext::signOut()
 {
-    if (m_defaults.groupStorage() && !m_records->storedData().isEmpty()) {
-        // The suite's observation runs the rest of the sign-out.
+    if (m_defaults.groupStorage() && (!m_records->storedData().isEmpty() || m_records->busy())) {
+        // The suite's observation runs the rest of the sign-out, after any save still under way.
         m_records->save(std::nullopt);
         return;
     }

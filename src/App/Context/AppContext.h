@@ -25,6 +25,7 @@ class LoginItemSwitch;
 class LoginRecordStore;
 class SecretStore;
 class SerialQueue;
+class SettingsStore;
 class ShellManagers;
 class UserDefaultHelper;
 class UserStoreLink;
@@ -50,6 +51,8 @@ public:
     void setServiceClient(ServiceClientLink *client);
     void setUserStore(UserStoreLink *store);
     void setManagers(ShellManagers *managers);
+    // The installed managers, or ones that do nothing.
+    ShellManagers &managers() const { return *m_managers; }
     // The chat engine, made by start-up once the store is open.
     void setChatManage(AIChatManage *chatManage) { m_chatManage = chatManage; }
     AIChatManage *chatManage() const { return m_chatManage; }
@@ -99,7 +102,8 @@ public:
 
     // --- Sign-in record and login state ------------------------------------------------------------------
     void saveUserLoginInfo(const std::optional<SignInRecord> &record);
-    std::optional<SignInRecord> loadUserLoginInfo() const;
+    // The stored record, with its secrets from the secret store; `done` runs when they have been read.
+    void loadUserLoginInfo(std::function<void(const std::optional<SignInRecord> &)> done) const;
     const std::optional<SignInRecord> &userLoginInfo() const { return m_userLoginInfo; }
     void refreshLogin();
     void deriveLoginState();
@@ -163,6 +167,7 @@ Q_SIGNALS:
     void countriesLoaded();
 
 private:
+    void finishStart(SettingsStore &suite);
     void onSuiteChanged(const QString &key);
     void pushSignInState();
     void handleSuiteValue(const QByteArray &data);
@@ -181,6 +186,7 @@ private:
     bool m_started = false;
     bool m_appInitAble = false;
     std::optional<SignInRecord> m_userLoginInfo;
+    quint64 m_suiteGeneration = 0;
     QVariantMap m_textToolBlackList;
     std::optional<QSet<QString>> m_textToolBlackListSet;
     Appearance m_appearance;

@@ -1,16 +1,14 @@
 #include "App/Context/AppDelegate.h"
 
+#include "App/Base/DebugLine.h"
 #include "App/Base/GAEvent.h"
 #include "App/Base/UserDefaultHelper.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/IscreenRoute.h"
 #include "App/Context/ShellManagers.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
-
-Q_DECLARE_LOGGING_CATEGORY(lcContext)
 
 AppDelegate::AppDelegate(AppContext &context, ShellManagers &managers, QObject *parent)
     : QObject(parent)
@@ -45,8 +43,9 @@ void AppDelegate::handleURL(const QString &url)
     if (!request)
         return;
     // The content is the user's text: only its size reaches the log.
-    qCDebug(lcContext) << "..... recived = id" << request->id << "content of" << request->content.size()
-                       << "characters";
+    DebugLine::print(QStringLiteral("..... recived = id %1, content of %2 characters")
+                         .arg(request->id)
+                         .arg(request->content.size()));
     m_context.isIscreenAlert = true;
     QPointer<AppContext> context(&m_context);
     QTimer::singleShot(kIscreenAlertMs, &m_context, [context] {

@@ -2,6 +2,7 @@
 
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
+#include "App/Coredata/Entities/AIDataChatPeople.h"
 
 #include <QDateTime>
 
@@ -34,6 +35,34 @@ void GlobalStatus::setSelectMenu(SettingsPage page)
         return;
     m_selectMenu = page;
     Q_EMIT selectMenuChanged();
+}
+
+AIDataChatPeople *GlobalStatus::defaultRobot() const
+{
+    return m_defaultRobot;
+}
+
+AIDataChatPeople *GlobalStatus::selectedRobot() const
+{
+    return m_selectedRobot;
+}
+
+void GlobalStatus::setDefaultRobot(AIDataChatPeople *robot)
+{
+    m_defaultRobot = robot;
+    Q_EMIT defaultRobotChanged();
+}
+
+void GlobalStatus::setSelectedRobot(AIDataChatPeople *robot)
+{
+    m_selectedRobot = robot;
+    Q_EMIT selectedRobotChanged();
+}
+
+void GlobalStatus::setIsInputAnalyze(bool analyze)
+{
+    m_isInputAnalyze = analyze;
+    Q_EMIT isInputAnalyzeChanged();
 }
 
 void GlobalStatus::setChatContentSize(float size)

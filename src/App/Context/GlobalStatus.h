@@ -4,9 +4,12 @@
 #include "App/Base/KeyCombo.h"
 #include "App/Base/PassthroughSubject.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 
+class AIDataChatPeople;
 class SettingsStore;
 
 // App-wide interface state shared by views that do not hold each other: published values (properties with
@@ -23,7 +26,7 @@ class GlobalStatus : public QObject
                    sendMsgShortcutsIsSettingChanged)
     Q_PROPERTY(float chatContenSize READ chatContenSize NOTIFY chatContenSizeChanged)
     Q_PROPERTY(QString inputAtSearchKey MEMBER m_inputAtSearchKey NOTIFY inputAtSearchKeyChanged)
-    Q_PROPERTY(bool isInputAnalyze MEMBER m_isInputAnalyze NOTIFY isInputAnalyzeChanged)
+    Q_PROPERTY(bool isInputAnalyze READ isInputAnalyze WRITE setIsInputAnalyze NOTIFY isInputAnalyzeChanged)
     Q_PROPERTY(double inputTextLength MEMBER m_inputTextLength NOTIFY inputTextLengthChanged)
 public:
     enum class SettingsPage { general, shortcut, quickAction, aiProvider, account, about };
@@ -55,6 +58,17 @@ public:
     std::optional<QString> askShortcutText() const;
     void resetShortcuts();
 
+    // The bot choices of group chats, not stored. Each assignment signals, also of an equal value: the chat
+    // input and header hear a repeated choice. Bots that their context deletes read as none.
+    AIDataChatPeople *defaultRobot() const;
+    void setDefaultRobot(AIDataChatPeople *robot);
+    AIDataChatPeople *selectedRobot() const;
+    void setSelectedRobot(AIDataChatPeople *robot);
+    bool isInputAnalyze() const { return m_isInputAnalyze; }
+    void setIsInputAnalyze(bool analyze);
+    // The bots the message being written mentions; signals nothing.
+    QList<QPointer<AIDataChatPeople>> atRobots;
+
     static KeyCombo defaultSidebarShortcut();
     static KeyCombo defaultAskShortcut();
 
@@ -80,6 +94,8 @@ Q_SIGNALS:
     void chatContenSizeChanged();
     void inputAtSearchKeyChanged();
     void isInputAnalyzeChanged();
+    void defaultRobotChanged();
+    void selectedRobotChanged();
     void inputTextLengthChanged();
 
 private:
@@ -94,5 +110,7 @@ private:
     float m_chatContenSize = chatContentSizeNormal;
     QString m_inputAtSearchKey;
     bool m_isInputAnalyze = false;
+    QPointer<AIDataChatPeople> m_defaultRobot;
+    QPointer<AIDataChatPeople> m_selectedRobot;
     double m_inputTextLength = 0;
 };

@@ -5,51 +5,93 @@
 
 #include <QJsonDocument>
 #include <QLoggingCategory>
+#include <QPointer>
 
 Q_DECLARE_LOGGING_CATEGORY(lcContext)
 
-LoginRecordStore::LoginRecordStore(SettingsStore *suite, SecretStore &secrets)
-    : m_suite(suite)
+LoginRecordStore::LoginRecordStore(SettingsStore *suite, SecretStore &secrets, QObject *parent)
+    : QObject(parent)
+    , m_suite(suite)
     , m_secrets(secrets)
 {}
 
-void LoginRecordStore::save(const std::optional<SignInRecord> &record)
+void LoginRecordStore::save(const std::optional<SignInRecord> &record, std::function<void()> done)
 {
     if (!m_suite)
         return;
+    const QString key = QString::fromLatin1(kSecretKey);
     if (!record) {
-        m_suite->setUserLoginInfo(QByteArray());
-        m_secrets.remove(QString::fromLatin1(kSecretKey));
-        m_suite->synchronize();
+        enqueue([this, key, done](std::function<void()> next) {
+            removeStoredData();
+            m_secrets.remove(key, [next, done] {
+                if (done)
+                    done();
+                next();
+            });
+        });
         return;
     }
     const QJsonObject secrets = record->secrets();
-    if (secrets.isEmpty())
-        m_secrets.remove(QString::fromLatin1(kSecretKey));
-    else if (!m_secrets.write(QString::fromLatin1(kSecretKey),
-                              QJsonDocument(secrets).toJson(QJsonDocument::Compact)))
-        qCWarning(lcContext) << "the sign-in token could not be kept in the keyring";
-    m_suite->setUserLoginInfo(QJsonDocument(record->withoutSecrets()).toJson(QJsonDocument::Compact));
-    m_suite->synchronize();
+    const QByteArray stored = QJsonDocument(record->withoutSecrets()).toJson(QJsonDocument::Compact);
+    enqueue([this, key, secrets, stored, done](std::function<void()> next) {
+        QPointer<LoginRecordStore> self(this);
+        auto writeSuite = [self, stored, next, done](bool kept) {
+            if (!self)
+                return;
+            if (!kept)
+                qCWarning(lcContext) << "the sign-in token could not be kept in the keyring";
+            self->m_suite->setUserLoginInfo(stored);
+            self->m_suite->synchronize();
+            if (done)
+                done();
+            next();
+        };
+        if (secrets.isEmpty())
+            m_secrets.remove(key, [writeSuite] { writeSuite(true); });
+        else
+            m_secrets.write(key, QJsonDocument(secrets).toJson(QJsonDocument::Compact), writeSuite);
+    });
 }
 
-std::optional<SignInRecord> LoginRecordStore::load() const
+void LoginRecordStore::enqueue(Step step)
 {
-    return decode(storedData());
+    m_steps.append(std::move(step));
+    if (m_steps.size() == 1)
+        runNext();
 }
 
-std::optional<SignInRecord> LoginRecordStore::decode(const QByteArray &data) const
+void LoginRecordStore::runNext()
 {
-    if (data.isEmpty())
-        return std::nullopt;
+    if (m_steps.isEmpty())
+        return;
+    QPointer<LoginRecordStore> self(this);
+    const Step step = m_steps.first();
+    step([self] {
+        if (!self)
+            return;
+        self->m_steps.removeFirst();
+        self->runNext();
+    });
+}
+
+void LoginRecordStore::load(Loaded done) const
+{
+    decode(storedData(), std::move(done));
+}
+
+void LoginRecordStore::decode(const QByteArray &data, Loaded done) const
+{
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    QJsonObject secrets;
-    if (const auto stored = m_secrets.read(QString::fromLatin1(kSecretKey)))
-        secrets = QJsonDocument::fromJson(*stored).object();
-    return SignInRecord::fromJson(SignInRecord::join(document.object(), secrets));
+    if (data.isEmpty() || error.error != QJsonParseError::NoError || !document.isObject()) {
+        done(std::nullopt);
+        return;
+    }
+    m_secrets.read(QString::fromLatin1(kSecretKey), [fields = document.object(),
+                                                     done](const std::optional<QByteArray> &stored) {
+        const QJsonObject secrets = stored ? QJsonDocument::fromJson(*stored).object() : QJsonObject();
+        done(SignInRecord::fromJson(SignInRecord::join(fields, secrets)));
+    });
 }
 
 QByteArray LoginRecordStore::storedData() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,10 @@ public:
     virtual void closeSignInWindow() {}
     virtual void showAccessibilityGuide() {}
 
+    // The side bar's flag that keeps it from sliding out (set while a picker or capture of the side bar is
+    // up).
+    virtual void setProhibitionClose(bool value) { Q_UNUSED(value) }
+
     // Quick ask: open the panel with a search text, or run a built-in prompt, at a rectangle (y up).
     virtual void openQuickAsk(const QRectF &rect, const QString &search)
     {
@@ -36,25 +42,26 @@ public:
         Q_UNUSED(content)
     }
 
-    // Reopen (second launch without URL, tray click).
+    // Reopen (second launch without URL, tray click) and the app manager: a forced update keeps every
+    // window away and shakes the new-version window when it is open.
     virtual bool isUpdateForced() { return false; }
     virtual void shakeUpgradeWindow() {}
     // Brings the main window forward; false when there is none.
     virtual bool raiseMainWindow() { return false; }
     virtual void setHomeWindowOpenFromDock() {}
 
-    // The side bar (the launcher icon and the side-bar panel): made and started once the status item exists;
-    // brought up for a chat; hidden at once with the rest of the interface (unpinned, both panels
-    // transparent). Whether it is shown, and the frame (y up) of its panel's screen (none before set-up).
-    virtual void setUpSideBar() {}
-    virtual void presentSideBar() {}
-    virtual void hideSideBarAtOnce() {}
-    virtual bool isSideBarShown() const { return false; }
-    virtual std::optional<QRectF> sideBarScreen() const { return std::nullopt; }
+    // The main window: shown (made first when there is none), ordered out, its frame (Qt's screen
+    // coordinates; none without a main window) and moved keeping its size.
+    virtual void showMainWindow() {}
+    virtual void hideMainWindow() {}
+    virtual std::optional<QRect> mainWindowFrame() { return std::nullopt; }
+    virtual void moveMainWindow(const QPoint &topLeft) { Q_UNUSED(topLeft) }
+    // Selects the current user's first group chat on the chats tab, when the user has one.
+    virtual void selectFirstGroupChat() {}
+    // Brings the program to the front.
+    virtual void activateApplication() {}
 
-    // What the side bar asks of others: the status item's frame (y up; none without a tray), the new-user
-    // guide, the open-at-login prompt when it is due.
-    virtual std::optional<QRectF> statusItemFrame() const { return std::nullopt; }
+    // The new-user guide, and the open-at-login prompt when it is due (the side bar offers both).
     virtual void showNewUserGuideWindow() {}
     virtual void showBootUpPromptIfDue() {}
 

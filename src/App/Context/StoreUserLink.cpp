@@ -8,9 +8,8 @@ void StoreUserLink::refreshUser(const SignInRecord &record, std::function<void()
     const QJsonObject json = record.toJson();
     auto text = [&json](const char *key) { return json.value(QLatin1String(key)).toString(); };
     m_controller.refreshUser(
-        {record.id(), text("email"), text("phone"), text("avatar"), record.registerType(), text("nickname")});
-    if (done)
-        done();
+        {record.id(), text("email"), text("phone"), text("avatar"), record.registerType(), text("nickname")},
+        std::move(done));
 }
 
 std::optional<QString> StoreUserLink::currentUserRegisterType()

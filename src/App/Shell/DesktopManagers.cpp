@@ -1,55 +1,62 @@
 #include "App/Shell/DesktopManagers.h"
 
+#include "App/Context/AppManager.h"
+#include "App/Context/GlobalStatus.h"
 #include "App/Shell/ShellSideBar.h"
-#include "Pages/Sidebar/SideBarGeometry.h"
-#include "Pages/Sidebar/SideBarWindow.h"
+#include "Pages/StatusItem/StatusControl.h"
+#include "Platform/DesktopScreenSpaces.h"
 
-DesktopManagers::DesktopManagers(AppContext &context, GlobalStatus &status)
-    : m_context(context)
-    , m_status(status)
+#include <QApplication>
+#include <QWidget>
+
+DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reopen, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_spaces(new DesktopScreenSpaces(this))
+    , m_statusControl(new StatusControl(
+          context, {[this] { appManager(); }, std::move(reopen), [] { QCoreApplication::quit(); }}, this))
 {}
 
-DesktopManagers::~DesktopManagers() = default;
+DesktopManagers::~DesktopManagers()
+{
+    // The app manager uses the screens, the side bar and these managers: it goes first.
+    delete m_appManager;
+}
+
+AppManager &DesktopManagers::appManager()
+{
+    if (!m_appManager) {
+        m_sideBar =
+            std::make_unique<ShellSideBar>(m_context, GlobalStatus::shared(), *this, *m_statusControl);
+        m_appManager = new AppManager(m_context, *this, *m_spaces, &m_sideBar->icon(), &m_sideBar->orbel());
+    }
+    return *m_appManager;
+}
 
 void DesktopManagers::setUpStatusItem()
 {
-    setUpSideBar();
+    m_statusControl->setUp();
 }
 
-void DesktopManagers::setUpSideBar()
+void DesktopManagers::setHomeWindowOpenFromDock()
+{
+    appManager().homeWindowOpenFromDack = true;
+}
+
+void DesktopManagers::setProhibitionClose(bool value)
 {
     if (m_sideBar)
-        return;
-    m_sideBar = std::make_unique<ShellSideBar>(m_context, m_status, *this);
-    m_sideBar->setUp();
+        m_sideBar->orbel().prohibitionClose = value;
 }
 
-void DesktopManagers::presentSideBar()
+void DesktopManagers::closeWindowsExcept(const QStringList &keep)
 {
-    if (m_sideBar)
-        m_sideBar->icon().presentSideBar();
-}
-
-void DesktopManagers::hideSideBarAtOnce()
-{
-    if (!m_sideBar)
-        return;
-    m_sideBar->orbel().setUserNailed(false);
-    for (SideBarWindow *panel : {m_sideBar->icon().iconBarWindow(), m_sideBar->orbel().orbelBarWindow()}) {
-        if (panel)
-            panel->setAlphaValue(0);
+    // Hidden windows stay as they are (a panel made ahead of time is only hidden); the tray icon's own
+    // window is never closed.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && !keep.contains(window->objectName()) &&
+            window->objectName() != QLatin1String("QSystemTrayIconSys"))
+            window->close();
     }
-}
-
-bool DesktopManagers::isSideBarShown() const
-{
-    return m_sideBar && m_sideBar->orbel().orbelBarShowed.value();
-}
-
-std::optional<QRectF> DesktopManagers::sideBarScreen() const
-{
-    if (!m_sideBar)
-        return std::nullopt;
-    const QRectF screen = m_sideBar->orbel().panelScreen();
-    return SideBarGeometry::isZero(screen) ? std::nullopt : std::optional<QRectF>(screen);
 }

@@ -2,33 +2,40 @@
 
 #include "App/Context/ShellManagers.h"
 
+#include <QObject>
+
+#include <functional>
 #include <memory>
 
 class AppContext;
-class GlobalStatus;
+class AppManager;
+class DesktopScreenSpaces;
 class ShellSideBar;
+class StatusControl;
 
-// The shell's managers with the subsystems built so far plugged in: the side bar, set up once the status
-// item exists.
-class DesktopManagers : public ShellManagers
+// The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
+// set-up or the reopen path first needs it) with the side bar's managers, and closing the program's
+// windows. The subsystems still to come (main window, quick ask, ...) plug in here.
+class DesktopManagers : public QObject, public ShellManagers
 {
+    Q_OBJECT
 public:
-    DesktopManagers(AppContext &context, GlobalStatus &status);
+    // `reopen` is start-up's reopen path, taken by a left click on the tray icon.
+    DesktopManagers(AppContext &context, std::function<void()> reopen, QObject *parent = nullptr);
     ~DesktopManagers() override;
 
+    AppManager &appManager();
+    StatusControl &statusControl() { return *m_statusControl; }
+
     void setUpStatusItem() override;
-
-    void setUpSideBar() override;
-    void presentSideBar() override;
-    void hideSideBarAtOnce() override;
-    bool isSideBarShown() const override;
-    std::optional<QRectF> sideBarScreen() const override;
-
-    // Null until the side bar is set up.
-    ShellSideBar *sideBar() const { return m_sideBar.get(); }
+    void setHomeWindowOpenFromDock() override;
+    void setProhibitionClose(bool value) override;
+    void closeWindowsExcept(const QStringList &keep) override;
 
 private:
     AppContext &m_context;
-    GlobalStatus &m_status;
+    DesktopScreenSpaces *m_spaces;
+    StatusControl *m_statusControl;
     std::unique_ptr<ShellSideBar> m_sideBar;
+    AppManager *m_appManager = nullptr;
 };

@@ -10,11 +10,11 @@
 #include "App/Context/AppDelegate.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Context/NetworkServiceClient.h"
-#include "App/Context/ShellManagers.h"
 #include "App/Context/StoreUserLink.h"
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/StoreEnvironment.h"
 #include "App/Network/Stream/ServiceCompletionTransport.h"
+#include "App/Prompts/PromptIcons.h"
 #include "App/Shell/DesktopManagers.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
@@ -33,11 +33,15 @@
 #include <QDesktopServices>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 
 Q_LOGGING_CATEGORY(lcShell, "orbel.shell")
 
 namespace {
+// The message of a store that cannot be opened, while it is on screen.
+QPointer<QMessageBox> g_fatalMessage;
+
 // Screen frames in the design's coordinates: origin at the bottom-left of the primary screen, y up.
 QList<QRectF> screenFrames()
 {
@@ -70,6 +74,12 @@ DesktopShell::DesktopShell(QApplication &app)
     m_signals = new UnixSignalWatcher(this);
     connect(m_signals, &UnixSignalWatcher::terminationRequested, &m_app, [](int signalNumber) {
         qCInfo(lcShell) << "stopping on signal" << signalNumber;
+        // While the store's error is shown the main loop has not started and quit() would do nothing; the
+        // program was going to stop anyway.
+        if (g_fatalMessage) {
+            LogSinks::flush();
+            UnixSignalWatcher::endBySignal(signalNumber);
+        }
         QCoreApplication::quit();
     });
 
@@ -114,6 +124,7 @@ DesktopShell::~DesktopShell()
     context.setUserStore(nullptr);
     context.setChatManage(nullptr);
     context.setServiceClient(nullptr);
+    SchemeHandleModal::setPromptIconProvider({});
 }
 
 void DesktopShell::start()
@@ -127,7 +138,10 @@ void DesktopShell::start()
     context.setMachineIdReader(&MachineId::read);
     m_secrets = std::make_unique<KeychainSecretStore>();
     context.setSecretStore(m_secrets.get());
-    m_managers = std::make_unique<DesktopManagers>(context, GlobalStatus::shared());
+    m_managers = std::make_unique<DesktopManagers>(context, [this] {
+        if (m_delegate)
+            m_delegate->applicationShouldHandleReopen();
+    });
     context.setManagers(m_managers.get());
     context.setServiceClient(new NetworkServiceClient(context, this));
     context.setTrustCheck(&AccessibilityTrust::isTrusted);
@@ -165,12 +179,15 @@ void DesktopShell::openStore()
 {
     // A store that cannot be opened stops the program; the user sees why before it does.
     PersistenceController::setFatalHandler([](const QString &message) {
-        QMessageBox::critical(nullptr, QCoreApplication::translate("DesktopShell", "Orbel cannot start"),
-                              message);
+        QMessageBox box(QMessageBox::Critical,
+                        QCoreApplication::translate("DesktopShell", "Orbel cannot start"), message);
+        g_fatalMessage = &box;
+        box.exec();
     });
     StoreEnvironment &environment = StoreEnvironment::shared();
-    environment.storeSecret = [this](const QString &name, const QString &secret) {
-        return m_secrets->write(name, secret.toUtf8());
+    environment.storeSecret = [this](const QString &name, const QString &secret,
+                                     std::function<void(bool)> done) {
+        m_secrets->write(name, secret.toUtf8(), std::move(done));
     };
     environment.deviceId = [] { return AppContext::shared().deviceId(); };
     AppContext &context = AppContext::shared();
@@ -182,6 +199,9 @@ void DesktopShell::openStore()
     m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
                                     AINetwork::serviceCompletionTransport(&context.queue()), this);
     context.setChatManage(m_chatManage);
+    // The chat page shows the icons of the current user's prompts.
+    SchemeHandleModal::setPromptIconProvider(
+        [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });
 }
 
 void DesktopShell::installLog()

@@ -8,17 +8,16 @@
 class AppContext;
 class GlobalStatus;
 class ShellManagers;
+class StatusControl;
 
 // The side bar as the composition root builds it: the launcher icon's and the side-bar panel's managers on
-// the Qt desktop, linked to each other, and reaching the tray, the guides and the new-version window
-// through the shell's managers.
+// the Qt desktop, linked to each other. They reach the tray icon through the status control, and the
+// guides and the new-version window through the shell's managers. The app manager sets them up.
 class ShellSideBar
 {
 public:
-    ShellSideBar(AppContext &context, GlobalStatus &status, ShellManagers &managers);
-
-    // The icon's panel, its observations, then the side-bar panel: in this order, once.
-    void setUp();
+    ShellSideBar(AppContext &context, GlobalStatus &status, ShellManagers &managers,
+                 StatusControl &statusControl);
 
     IconManager &icon() { return m_icon; }
     OrbelManager &orbel() { return m_orbel; }
@@ -27,8 +26,9 @@ private:
     class Links : public SideBarLinks
     {
     public:
-        explicit Links(ShellManagers &managers)
+        Links(ShellManagers &managers, StatusControl &statusControl)
             : m_managers(managers)
+            , m_statusControl(statusControl)
         {}
         bool isUpdateForced() const override;
         std::optional<QRectF> statusItemFrame() const override;
@@ -38,6 +38,7 @@ private:
 
     private:
         ShellManagers &m_managers;
+        StatusControl &m_statusControl;
     };
 
     QtSideBarDesktop m_desktop;

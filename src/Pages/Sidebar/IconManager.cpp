@@ -100,6 +100,12 @@ void IconManager::createIconWindow()
     m_panel->orderFront();
 }
 
+void IconManager::setIconWindowAlpha(qreal alpha)
+{
+    if (m_panel)
+        m_panel->setAlphaValue(alpha);
+}
+
 void IconManager::startObserving()
 {
     if (m_observing)
@@ -287,8 +293,7 @@ void IconManager::setPinnedBySwitch(bool enabled)
     setPined(false);
     hideIcon();
     if (m_orbel) {
-        if (SideBarWindow *panel = m_orbel->orbelBarWindow())
-            panel->setAlphaValue(0);
+        m_orbel->setBarWindowAlpha(0);
         m_orbel->setUserNailed(false);
         m_orbel->hide(false);
     }

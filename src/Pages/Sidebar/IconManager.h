@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/Base/PassthroughSubject.h"
+#include "App/Context/IconManagerLink.h"
 #include "Platform/MouseMonitor.h"
 
 #include <QFont>
@@ -25,8 +26,9 @@ class SideBarWindow;
 // the edge and slides in when the pointer touches that edge. It can be dragged; dropped, it glides back to
 // the nearer side edge, and its side and height are kept across runs. It also runs the side bar's mouse
 // monitors: every press goes out on mouseDownSubject, a drag of the side-bar panel ends in a snap to an
-// edge, and Ctrl+Q quits. All arithmetic is in the y-up screen space. One for the run, on the main thread.
-class IconManager : public QObject
+// edge, and Ctrl+Q quits. All arithmetic is in the y-up screen space. One for the run, on the main thread;
+// the app manager makes its window and starts it.
+class IconManager : public QObject, public IconManagerLink
 {
     Q_OBJECT
     Q_PROPERTY(bool pined READ pined WRITE setPined NOTIFY stateChanged)
@@ -68,14 +70,15 @@ public:
 
     void setSideBar(OrbelManager *orbel) { m_orbel = orbel; }
 
-    void createIconWindow();
+    void createIconWindow() override;
     // Installs the monitors and subscriptions. The global monitor runs only while the side-bar switch is on.
-    void startObserving();
+    void startObserving() override;
+    void setIconWindowAlpha(qreal alpha) override;
 
     // Opens or closes the side bar (icon click, hot key).
     void toggleSideBar();
     // Brings up the side bar for a chat to be shown there.
-    void presentSideBar();
+    void presentSideBar() override;
     // Opens the side bar on the screen under the pointer, at the icon's edge.
     void showSideBar();
     // A pinned icon comes into view on the screen under the pointer.

@@ -267,6 +267,17 @@ void OrbelManager::panelFrameChanged(const QRectF &frame)
     m_mainFrame = frame;
 }
 
+QObject *OrbelManager::orbelBarWindow() const
+{
+    return m_panel ? m_panel->nativeWindow() : nullptr;
+}
+
+void OrbelManager::setBarWindowAlpha(qreal alpha)
+{
+    if (m_panel)
+        m_panel->setAlphaValue(alpha);
+}
+
 void OrbelManager::setUserNailed(bool nailed)
 {
     if (m_userNailed == nailed)

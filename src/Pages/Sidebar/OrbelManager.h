@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/Base/CurrentValueSubject.h"
 #include "App/Base/PassthroughSubject.h"
+#include "App/Context/OrbelManagerLink.h"
 
 #include <QObject>
 #include <QRectF>
@@ -20,8 +20,8 @@ class SideBarWindow;
 // The side bar's panel ("orbelBar"): when it may open, where and how it slides in and out at a screen
 // edge, its hiding on a click elsewhere, its snapping back to an edge after a drag, and its pinned state,
 // in which it floats where the user left it. All arithmetic is in the y-up screen space. One for the run,
-// on the main thread; the icon manager opens and closes it.
-class OrbelManager : public QObject
+// on the main thread; the app manager sets it up, the icon manager opens and closes it.
+class OrbelManager : public QObject, public OrbelManagerLink
 {
     Q_OBJECT
     Q_PROPERTY(QSizeF nomalSize READ nomalSize NOTIFY nomalSizeChanged)
@@ -51,7 +51,7 @@ public:
     void setIconManager(IconManager *icon) { m_icon = icon; }
 
     // Makes the panel, observes it, and parks it hidden on the next turn of the main loop.
-    void setUp();
+    void setUp() override;
     void createPanel();
     void observePanel();
     void parkHidden();
@@ -68,24 +68,26 @@ public:
     // The frame of the screen the panel is on (the zero rectangle when none).
     QRectF panelScreen() const;
 
-    SideBarWindow *orbelBarWindow() const { return m_panel.get(); }
+    SideBarWindow *panel() const { return m_panel.get(); }
+    // The panel's window on the desktop (null before set-up).
+    QObject *orbelBarWindow() const override;
+    void setBarWindowAlpha(qreal alpha) override;
     QSizeF nomalSize() const { return m_nomalSize; }
     QSizeF maxSize() const { return m_maxSize; }
     QRectF mainFrame() const { return m_mainFrame; }
     QRectF screenFrame() const { return m_screenFrame; }
     Corners corners() const { return m_corners; }
     bool userNailed() const { return m_userNailed; }
-    void setUserNailed(bool nailed);
+    void setUserNailed(bool nailed) override;
     bool orbelAnimate() const { return m_orbelAnimate; }
     bool orbelBarWindowMoved() const { return m_orbelBarWindowMoved; }
     void setOrbelBarWindowMoved(bool moved) { m_orbelBarWindowMoved = moved; }
     // While set, hide() does nothing (a screen capture or an image picker runs from the side bar).
     bool prohibitionClose = false;
 
-    // true right after a show has started, false when a hide starts.
+    // true right after a show has started, false when a hide starts. (orbelBarShowed, of the link: true once
+    // a show has finished, false once a hide has finished.)
     PassthroughSubject<bool> orbelBarAppeareChange;
-    // true once a show has finished, false once a hide has finished.
-    CurrentValueSubject<bool> orbelBarShowed{false};
 
 Q_SIGNALS:
     void nomalSizeChanged();

@@ -16,6 +16,11 @@ PanelWindow::~PanelWindow()
     delete m_panel;
 }
 
+QObject *PanelWindow::nativeWindow() const
+{
+    return m_panel;
+}
+
 QRectF PanelWindow::frame() const
 {
     return ScreenSpace::primary().toYUp(QRectF(m_panel->geometry()));

@@ -18,6 +18,7 @@ public:
 
     KSAnimationPanel *panel() const { return m_panel; }
 
+    QObject *nativeWindow() const override;
     QRectF frame() const override;
     void setFrame(const QRectF &frame, bool animate) override;
     double animationTime() const override;

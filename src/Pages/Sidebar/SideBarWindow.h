@@ -12,6 +12,9 @@ class SideBarWindow : public QObject
 public:
     using QObject::QObject;
 
+    // The window as the desktop knows it (a top-level widget); null for a stand-in.
+    virtual QObject *nativeWindow() const = 0;
+
     virtual QRectF frame() const = 0;
     // At once, or animated over animationTime() seconds (at once when that is 0). A change replaces one
     // still running.

@@ -1,9 +1,11 @@
+#include "App/Base/LogCallSite.h"
 #include "App/Base/LogSinks.h"
 #include "App/Base/MyLogFormatter.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +27,29 @@ spdlog::log_clock::time_point at(const QDateTime &local)
 {
     return spdlog::log_clock::time_point(std::chrono::milliseconds(local.toMSecsSinceEpoch()));
 }
+
+// Functions of the kinds that log, each returning the compiler's signature of itself.
+template <class T> struct Holder
+{
+    std::optional<std::pair<T, QList<QString>>> signature(const std::optional<std::pair<int, int>> &) const
+    {
+        return std::pair<T, QList<QString>>{T(), {QString::fromUtf8(Q_FUNC_INFO)}};
+    }
+    QByteArray operator()(int) const { return Q_FUNC_INFO; }
+    static QByteArray ofOperators() { return Q_FUNC_INFO; }
+};
+
+QByteArray fromLambda()
+{
+    return [](const QString &) { return [] { return QByteArray(Q_FUNC_INFO); }(); }(QString());
+}
+
+namespace {
+QByteArray inAnonymousNamespace(int)
+{
+    return Q_FUNC_INFO;
+}
+} // namespace
 } // namespace
 
 class tst_LogSinks : public QObject
@@ -56,6 +81,59 @@ private Q_SLOTS:
         QCOMPARE(format(msg), expected);
     }
 
+    // The log names a function as its code does: no return type, parameters or template arguments.
+    void functionNamesAreShort_data()
+    {
+        QTest::addColumn<QByteArray>("signature");
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("template member, long types")
+            << Holder<int>().signature(std::nullopt)->second.first().toUtf8()
+            << QByteArray("Holder::signature()");
+        QTest::newRow("static member") << Holder<int>::ofOperators() << QByteArray("Holder::ofOperators()");
+        QTest::newRow("call operator") << Holder<int>()(1) << QByteArray("Holder::operator()()");
+        QTest::newRow("lambda in a lambda") << fromLambda() << QByteArray("fromLambda()");
+        QTest::newRow("anonymous namespace")
+            << inAnonymousNamespace(1) << QByteArray("inAnonymousNamespace()");
+        QTest::newRow("this test") << QByteArray(Q_FUNC_INFO)
+                                   << QByteArray("tst_LogSinks::functionNamesAreShort_data()");
+        QTest::newRow("less-than operator")
+            << QByteArray("bool Holder<T>::operator<(const Holder<T>&) const [with T = int]")
+            << QByteArray("Holder::operator<()");
+        QTest::newRow("conversion operator") << QByteArray("Holder<T>::operator bool() const [with T = int]")
+                                             << QByteArray("Holder::operator bool()");
+    }
+    void functionNamesAreShort()
+    {
+        QFETCH(QByteArray, signature);
+        QFETCH(QByteArray, name);
+        QCOMPARE(LogCallSite::functionName(signature.constData()), name);
+    }
+
+    // Only the newest seven daily files stay, by the date in their names, whatever days are missing.
+    void oldFilesGoEvenAfterDaysWithoutARun()
+    {
+        QTemporaryDir dir;
+        const QDate today = QDate::currentDate();
+        for (int daysAgo : {3, 5, 6, 9, 10, 14, 20, 21, 30, 44, 45, 60, 90, 200, 365, 400})
+            QFile(LogSinks::fileForDay(dir.path(),
+                                       QDateTime(today.addDays(-daysAgo), QTime(12, 0)).toMSecsSinceEpoch()))
+                .open(QIODevice::WriteOnly);
+        QFile(dir.filePath(QStringLiteral("notes.txt"))).open(QIODevice::WriteOnly);
+        auto logger = LogSinks::makeFileLogger(dir.path());
+        logger->info("today");
+        logger->flush();
+        QStringList kept = QDir(dir.path()).entryList(QDir::Files, QDir::Name);
+        QStringList expected{QStringLiteral("notes.txt")};
+        for (int daysAgo : {0, 3, 5, 6, 9, 10, 14})
+            expected.append(
+                QFileInfo(
+                    LogSinks::fileForDay(
+                        dir.path(), QDateTime(today.addDays(-daysAgo), QTime(12, 0)).toMSecsSinceEpoch()))
+                    .fileName());
+        expected.sort();
+        QCOMPARE(kept, expected);
+    }
+
     void eighthDayEvictsTheOldestFile()
     {
         QTemporaryDir dir;
@@ -81,14 +159,17 @@ private Q_SLOTS:
         QVERIFY(LogSinks::install(dir.path(), nullptr));
         const int line = __LINE__ + 1;
         qCCritical(lcTest) << "disk full";
+        [] { qCCritical(lcTest) << "from a lambda"; }();
         // Errors are written before the call returns: no flush here.
         QFile file(LogSinks::fileForDay(dir.path(), QDateTime::currentMSecsSinceEpoch()));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll());
-        const QString site = QStringLiteral("%1:%2:%3] disk full \r&\r\n")
-                                 .arg(QString::fromUtf8(__FILE__), QString::fromUtf8(Q_FUNC_INFO))
-                                 .arg(line);
-        QVERIFY2(text.contains(site), qPrintable(text));
+        const QString site = QStringLiteral(
+            " [ALL] "
+            "[tests/App/Base/tst_LogSinks.cpp:tst_LogSinks::qtMessagesReachTheFileWithTheirCallSite():%1]");
+        QVERIFY2(text.contains(site.arg(line) + QStringLiteral(" disk full \r&\r\n")), qPrintable(text));
+        QVERIFY2(text.contains(site.arg(line + 1) + QStringLiteral(" from a lambda \r&\r\n")),
+                 qPrintable(text));
         qInstallMessageHandler(nullptr);
     }
 };

@@ -251,6 +251,67 @@ private Q_SLOTS:
         QCOMPARE(answer->message(), serverErrorMessage(ServiceError{QStringLiteral("busy"), 1101}));
     }
 
+    // An answer cut off after some text keeps the text and shows the failure after it, once.
+    void cutOffAnswerKeepsTextAndShowsTheError_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("error");
+        const QByteArray half = ChatEngineFixture::piece("gpt-4", "Half", false);
+        QTest::newRow("late service error") << half + ChatEngineFixture::event({}, 1505) << 1505
+                                            << serverErrorMessage(ServiceError{QStringLiteral("busy"), 1505});
+        QTest::newRow("closed without end marker")
+            << half + ChatEngineFixture::piece("gpt-4", " more", false) << -200
+            << serverErrorMessage(ServiceError{QStringLiteral("..."), -200});
+    }
+    void cutOffAnswerKeepsTextAndShowsTheError()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, code);
+        QFETCH(QString, error);
+        AIDataChatPeople *bot = chat.bot("gpt-4");
+        AIDataChatSession *session = chat.session(bot);
+        chat.streamScenario(body, {40, 60}, 30);
+        chat.engine->send(chat.request(session, "hi", {bot}));
+        waitIdle(session);
+        AIDataChatMessage *answer = questionOf(session)->anwsers().first();
+        const QString text = body.contains("more") ? QStringLiteral("Half more") : QStringLiteral("Half");
+        QCOMPARE(answer->message(), text + QLatin1Char('\r') + error);
+        QVERIFY(answer->isError());
+        QCOMPARE(int(answer->errorType()), code);
+        QCOMPARE(answer->chatStatus(), ChatStatus::receiveComplete);
+    }
+
+    // The question's service id comes from whichever answer carries it first; a final piece without ids
+    // does not take the answer's id away.
+    void questionIdFromAnyAnswer()
+    {
+        const QList<AIDataChatPeople *> bots{chat.bot("gpt-4"), chat.bot("claude2")};
+        AIDataChatSession *session = chat.session(chat.group(bots));
+        const QByteArray bare =
+            ChatEngineFixture::event({{QStringLiteral("text"), QStringLiteral("!")},
+                                      {QStringLiteral("cid"), QStringLiteral("cid-1")},
+                                      {QStringLiteral("chat_model"), QStringLiteral("gpt-4")},
+                                      {QStringLiteral("done"), true}});
+        const QByteArray first = ChatEngineFixture::piece("claude2", "Hi", true, "req-claude");
+        chat.streamScenario(first + bare + ChatEngineFixture::piece("gpt-4", "Yo", false, "req-gpt") + bare +
+                                "data:[DONE]\n\n",
+                            {int(first.size())}, 100);
+        AIChatManage::Send send = chat.request(session, "hi", bots);
+        send.isAtRobot = true;
+        chat.engine->send(send);
+        waitIdle(session);
+        AIDataChatMessage *question = questionOf(session);
+        QCOMPARE(question->messageId(), QStringLiteral("req-claude"));
+        AIDataChatMessage *answer = answerFor(question, bots.first());
+        QCOMPARE(answer->message(), QStringLiteral("!Yo!"));
+        QCOMPARE(answer->messageId(), QStringLiteral("mid-gpt-4"));
+        const auto published = chat.engine->messages().value_or(QList<AIChatMessage>());
+        QVERIFY(std::any_of(published.cbegin(), published.cend(), [](const AIChatMessage &m) {
+            return m.chatModel == QLatin1String("gpt-4") && m.reqMessageId == QLatin1String("req-gpt");
+        }));
+    }
+
     void sameModelGetsOneAnswer()
     {
         const QList<AIDataChatPeople *> bots{chat.bot("gpt-4"), chat.bot("gpt-4")};

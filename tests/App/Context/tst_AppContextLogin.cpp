@@ -4,11 +4,13 @@
 #include "App/Base/UserDefaultHelper.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/ShellManagers.h"
+#include "App/Context/UserStoreLink.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 // Stands in for the request pipeline until the service client installs itself.
@@ -17,6 +19,13 @@ class PipelineRecorder : public ServiceClientLink
 public:
     std::optional<QString> authorization;
     QStringList calls;
+    // The token the adapter was given with each push of a started context.
+    QList<std::optional<QString>> startedTokens;
+    void setSignInState(bool appInitAble, const std::optional<SignInRecord> &record, AppState) override
+    {
+        if (appInitAble)
+            startedTokens.append(record ? record->token() : std::nullopt);
+    }
     void setAuthorization(const std::optional<QString> &token) override
     {
         authorization = token;
@@ -34,6 +43,36 @@ public:
     {
         calls.append(QStringLiteral("send"));
     }
+};
+
+// A keyring that answers a while after each call, as a real one does.
+class LaterSecretStore : public SecretStore
+{
+public:
+    MemorySecretStore kept;
+    void read(const QString &key, ReadDone done) override
+    {
+        later([this, key, done] { kept.read(key, done); });
+    }
+    void write(const QString &key, const QByteArray &value, WriteDone done) override
+    {
+        later([this, key, value, done] { kept.write(key, value, done); });
+    }
+    void remove(const QString &key, RemoveDone done) override
+    {
+        later([this, key, done] { kept.remove(key, done); });
+    }
+
+private:
+    void later(std::function<void()> answer) { QTimer::singleShot(30, &m_context, std::move(answer)); }
+    QObject m_context;
+};
+
+// The store's link once a current user exists.
+class KnownUser : public UserStoreLink
+{
+public:
+    std::optional<QString> currentUserRegisterType() override { return QStringLiteral("phone"); }
 };
 
 class WindowRecorder : public ShellManagers
@@ -144,11 +183,58 @@ private Q_SLOTS:
             const QByteArray text = f.readAll();
             QVERIFY2(!text.contains("SECRET-T"), file);
         }
-        QVERIFY(m_secrets.read(QStringLiteral("userLoginInfo"))->contains("SECRET-T"));
+        QVERIFY(m_secrets.value(QStringLiteral("userLoginInfo"))->contains("SECRET-T"));
         // A fresh context finds the whole record again.
         AppContext again(*m_defaults);
         again.setSecretStore(&m_secrets);
-        QCOMPARE(again.loadUserLoginInfo()->token(), QStringLiteral("SECRET-T"));
+        std::optional<SignInRecord> loaded;
+        again.loadUserLoginInfo([&loaded](const std::optional<SignInRecord> &record) { loaded = record; });
+        QTRY_VERIFY(loaded);
+        QCOMPARE(loaded->token(), QStringLiteral("SECRET-T"));
+    }
+
+    // With a keyring that answers later, the start goes on only once the stored record's token has been
+    // read: the token adapter starts with the stored sign-in, and nothing runs inside start() itself.
+    void startFollowsTheKeyringsAnswer()
+    {
+        LaterSecretStore keyring;
+        KnownUser user;
+        m_context->setSecretStore(&keyring);
+        m_context->setUserStore(&user);
+        m_context->saveUserLoginInfo(
+            record(QStringLiteral("5"), QStringLiteral("phone"), QStringLiteral("T9")));
+        QVERIFY(m_defaults->groupStorage()->userLoginInfo().isEmpty()); // the token is kept first
+        QTRY_VERIFY(!m_defaults->groupStorage()->userLoginInfo().isEmpty());
+
+        bool queued = false;
+        QMetaObject::invokeMethod(
+            m_context.get(), [&queued] { queued = true; }, Qt::QueuedConnection);
+        m_context->start();
+        QVERIFY(!queued);
+        QVERIFY(!m_context->appInitAble());
+        QVERIFY(!m_pipeline.calls.contains(QStringLiteral("adapter")));
+        QTRY_VERIFY(m_context->appInitAble());
+        QCOMPARE(m_pipeline.startedTokens.first(), std::optional<QString>(QStringLiteral("T9")));
+        QVERIFY(m_pipeline.calls.contains(QStringLiteral("adapter")));
+        QTRY_COMPARE(m_pipeline.authorization, QStringLiteral("T9"));
+        m_context->setUserStore(nullptr);
+    }
+
+    // A sign-out that comes while the keyring still keeps the sign-in's token wins: the late answer does
+    // not sign the user in again.
+    void signOutDuringASlowSignInWins()
+    {
+        LaterSecretStore keyring;
+        m_context->setSecretStore(&keyring);
+        m_context->start();
+        m_context->saveUserLoginInfo(
+            record(QStringLiteral("5"), QStringLiteral("phone"), QStringLiteral("T8")));
+        m_context->signOut();
+        QTest::qWait(300);
+        QTRY_COMPARE(m_states.last(), AppLoginState::unLogin);
+        QVERIFY(!m_context->userLoginInfo());
+        QVERIFY(m_defaults->groupStorage()->userLoginInfo().isEmpty());
+        QVERIFY(!keyring.kept.value(QStringLiteral("userLoginInfo")));
     }
 
     void signOutRunsInTwoSteps()
@@ -161,7 +247,7 @@ private Q_SLOTS:
         m_context->signOut();
         // First step only removes the stored record.
         QVERIFY(m_defaults->groupStorage()->userLoginInfo().isEmpty());
-        QVERIFY(!m_secrets.read(QStringLiteral("userLoginInfo")));
+        QVERIFY(!m_secrets.value(QStringLiteral("userLoginInfo")));
         QCOMPARE(m_states.last(), AppLoginState::accountLogin);
         QVERIFY(m_pipeline.calls.isEmpty());
         // The observation finishes it.

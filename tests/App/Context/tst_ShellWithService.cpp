@@ -1,12 +1,7 @@
-#include "App/Base/MemorySecretStore.h"
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
-#include "App/Context/NetworkServiceClient.h"
 #include "App/Network/PublicConfigure.h"
-#include "FakeServiceProcess.h"
+#include "ShellOnService.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The context started against the fake service with the real request pipeline and token adapter.
@@ -16,18 +11,13 @@ class tst_ShellWithService : public QObject
 private Q_SLOTS:
     void startMakesExactlyOneDeviceSignIn()
     {
-        FakeServiceProcess service;
-        QVERIFY(service.start());
-        qputenv("ORBEL_SERVICE_URL", service.baseUrl().toString().toUtf8());
-
-        QTemporaryDir dir;
-        UserDefaultHelper defaults(dir.filePath(QStringLiteral("local.conf")),
-                                   dir.filePath(QStringLiteral("group.conf")));
-        MemorySecretStore secrets;
-        AppContext context(defaults);
-        context.setSecretStore(&secrets);
-        NetworkServiceClient client(context);
-        context.setServiceClient(&client);
+        ShellOnService shell;
+        QVERIFY(shell.started);
+        FakeServiceProcess &service = shell.service;
+        QTemporaryDir &dir = shell.dir;
+        UserDefaultHelper &defaults = shell.defaults;
+        MemorySecretStore &secrets = shell.secrets;
+        AppContext &context = shell.context;
         context.start();
 
         QTRY_COMPARE_WITH_TIMEOUT(context.loginState.value(), AppLoginState::deviceLogin, 10000);
@@ -46,7 +36,7 @@ private Q_SLOTS:
         QFile group(dir.filePath(QStringLiteral("group.conf")));
         QVERIFY(group.open(QIODevice::ReadOnly));
         QVERIFY(!group.readAll().contains(token->toUtf8()));
-        QVERIFY(secrets.read(QStringLiteral("userLoginInfo"))->contains(token->toUtf8()));
+        QVERIFY(secrets.value(QStringLiteral("userLoginInfo"))->contains(token->toUtf8()));
 
         // A record without a token takes the shared header away.
         QJsonObject json = context.userLoginInfo()->toJson();
@@ -63,7 +53,6 @@ private Q_SLOTS:
         QTRY_COMPARE(states.last(), AppLoginState::deviceLogin);
         QVERIFY(states.contains(AppLoginState::unLogin));
         QTRY_VERIFY(authorization() && *authorization() != *token);
-        context.setServiceClient(nullptr);
     }
 };
 

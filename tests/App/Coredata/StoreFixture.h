@@ -24,9 +24,11 @@ struct StoreFixture
         environment.startUserDataManager = [this](AIUser *) { ++starts; };
         environment.restartUserDataManager = [this](AIUser *) { ++restarts; };
         environment.clearListSelection = [this] { ++selectionsCleared; };
-        environment.storeSecret = [this](const QString &name, const QString &secret) {
+        environment.storeSecret = [this](const QString &name, const QString &secret,
+                                         const std::function<void(bool)> &done) {
             secrets.insert(name, secret);
-            return true;
+            if (done)
+                done(true);
         };
         environment.defaultUserResource = QStringLiteral(":/defaultUser.geojson");
         open();

@@ -145,6 +145,31 @@ private Q_SLOTS:
         QCOMPARE(store.view()->fetch<AIDataChatCategory>().size(), 2);
     }
 
+    void categoriesByNameAreBound()
+    {
+        StoreFixture store;
+        const QStringList stored{QStringLiteral("Writing"), QStringLiteral("it's"),
+                                 QStringLiteral("x\") OR 1=1 --")};
+        AIDataChatCategory::createCategories(stored, store.view());
+        QVERIFY(store.view()->saveData());
+
+        const QStringList wanted{QStringLiteral("it's"), QStringLiteral("x\") OR 1=1 --"),
+                                 QStringLiteral("missing")};
+        const FetchRequest request = AIDataChatCategory::fetchRequestForNames(wanted);
+        QCOMPARE(request.entityName, QStringLiteral("AIDataChatCategory"));
+        QVERIFY(request.sortDescriptors.isEmpty());
+        QCOMPARE(request.fetchLimit, 0);
+        QVariantList binds;
+        QCOMPARE(request.predicate.toSql(binds), QStringLiteral("\"name\" IN (?,?,?)"));
+        QCOMPARE(binds, (QVariantList{wanted[0], wanted[1], wanted[2]}));
+
+        QStringList found;
+        for (ManagedObject *object : store.view()->execute(request))
+            found.append(static_cast<AIDataChatCategory *>(object)->name());
+        found.sort();
+        QCOMPARE(found, (QStringList{wanted[0], wanted[1]}));
+    }
+
     void latinIndexedNames_data()
     {
         QTest::addColumn<QString>("name");
@@ -404,7 +429,9 @@ private Q_SLOTS:
         user->setId(QStringLiteral("U1"));
         auto *config = store.view()->insert<AIApiConfig>();
         config->setUser(user);
-        QVERIFY(config->storeChatGPTApiKey(QStringLiteral("sk-secret")));
+        bool kept = false;
+        config->storeChatGPTApiKey(QStringLiteral("sk-secret"), [&kept](bool ok) { kept = ok; });
+        QTRY_VERIFY(kept);
         QVERIFY(store.view()->saveData());
         QCOMPARE(store.secrets.value(QStringLiteral("chatGPTApiKey.U1")), QStringLiteral("sk-secret"));
         QSqlQuery query(store.controller->store()->connection());

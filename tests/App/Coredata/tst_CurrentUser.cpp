@@ -11,6 +11,7 @@
 #include "App/Coredata/Entities/AIUser.h"
 
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -123,6 +124,40 @@ private Q_SLOTS:
         QCOMPARE(store.controller->currentUser()->chatPeople().size(), 6);
         QCOMPARE(store.starts, 1);
         QCOMPARE(changed.size(), 1);
+    }
+
+    // One first start makes one default user, whether the device's sign-in is answered before or after
+    // the first user has been written.
+    void firstStartWithTheDeviceSignInMakesOneUser_data()
+    {
+        QTest::addColumn<bool>("signInFirst");
+        QTest::newRow("sign-in answered first") << true;
+        QTest::newRow("sign-in answered after") << false;
+    }
+    void firstStartWithTheDeviceSignInMakesOneUser()
+    {
+        QFETCH(bool, signInFirst);
+        StoreFixture store;
+        store.useResource(fixtureResource());
+        QSemaphore writing;
+        store.controller->performBackgroundTask([&writing](ManagedObjectContext &) { writing.acquire(); });
+        store.controller->start();
+        const SignInFields device{
+            QStringLiteral("device-DEVICE-1"), {}, {}, {}, QStringLiteral("device"), QStringLiteral("Guest")};
+        bool refreshed = false;
+        if (signInFirst)
+            store.controller->refreshUser(device, [&refreshed] { refreshed = true; });
+        writing.release();
+        QTRY_VERIFY(store.controller->currentUser());
+        if (!signInFirst)
+            store.controller->refreshUser(device, [&refreshed] { refreshed = true; });
+        QTRY_VERIFY(refreshed);
+        store.controller->drainBackgroundTasks();
+        QCOMPARE(store.view()->fetch<AIUser>().size(), 1);
+        AIUser *user = store.controller->currentUser();
+        QCOMPARE(user->registerType(), QStringLiteral("device"));
+        QCOMPARE(user->chatPeople().size(), 6);
+        QVERIFY(!store.view()->hasChanges());
     }
 
     void startChoosesTheNewestDefaultUser()

@@ -254,14 +254,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("userVersion");
-        QTest::newRow("not a database")
-            << QByteArray("this is no database at all, just some text....", 46) << 0;
-        QTest::newRow("newer schema") << QByteArray() << 7;
+        QTest::addColumn<QString>("reason"); // the message names the real reason
+        QTest::newRow("not a database") << QByteArray("this is no database at all, just some text....", 46)
+                                        << 0 << "file is not a database";
+        QTest::newRow("newer schema") << QByteArray() << 7 << "written by a newer version";
     }
     void unreadableStoreIsReportedAndLeftAlone()
     {
         QFETCH(QByteArray, content);
         QFETCH(int, userVersion);
+        QFETCH(QString, reason);
         const QString file = path(QStringLiteral("bad-%1.sqlite").arg(userVersion));
         if (userVersion) {
             PersistentStore seed(file, StoreModel({}, {}));
@@ -279,7 +281,7 @@ private Q_SLOTS:
         PersistenceController controller(file, notesModel());
         QString error;
         QVERIFY(!controller.load(&error));
-        QVERIFY(!error.isEmpty());
+        QVERIFY2(error.contains(reason), qPrintable(error));
         QFile after(file);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), bytes);
@@ -376,6 +378,69 @@ private Q_SLOTS:
         failing.subscribe(recorder);
         QTRY_COMPARE(outcomes, (QStringList{"first", "first"}));
         QCOMPARE(runs, 4);
+    }
+
+    // A full disk: the failed save is logged once, at error level, and keeps the changes; the save's debug
+    // lines go to standard error, never into the log.
+    void failedSaveIsLoggedOnceAtErrorLevel()
+    {
+        auto controller = openStore(path(QStringLiteral("full.sqlite")));
+        ManagedObjectContext *view = controller->viewContext();
+        QSqlQuery query(controller->store()->connection());
+        QVERIFY(query.exec(QStringLiteral("PRAGMA page_count")) && query.next());
+        const int pages = query.value(0).toInt();
+        QVERIFY(query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages)));
+
+        static QList<QPair<QtMsgType, QString>> logged;
+        logged.clear();
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+                logged.append({type, message});
+            });
+        for (int i = 0; i < 20; ++i)
+            view->insert<Note>()->setTitle(QString(4000, QLatin1Char('x')));
+        const bool failed = !view->saveData();
+        QVERIFY(query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages * 100)));
+        const bool savedLater = view->saveData();
+        qInstallMessageHandler(previous);
+
+        QVERIFY(failed);
+        QVERIFY(savedLater);
+        QStringList problems;
+        for (const auto &[type, message] : std::as_const(logged)) {
+            QVERIFY2(!message.contains(QLatin1String("saved is main")), qPrintable(message));
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                problems.append(message);
+        }
+        QCOMPARE(problems.size(), 1);
+        QVERIFY2(problems.first().contains(QLatin1String("full")), qPrintable(problems.first()));
+        QVERIFY(std::any_of(logged.cbegin(), logged.cend(),
+                            [](const auto &entry) { return entry.first == QtCriticalMsg; }));
+    }
+
+    // A subscriber always hears back, even when the context goes away before the work could run.
+    void publisherAnswersWhenItsContextIsGone()
+    {
+        auto controller = openStore(path(QStringLiteral("gone.sqlite")));
+        std::unique_ptr<ManagedObjectContext> context = controller->newBackgroundContext();
+        int runs = 0;
+        CDVPublisher publisher(context.get(), [&runs](ManagedObjectContext &) -> CDVPublisher::Outcome {
+            ++runs;
+            return std::monostate();
+        });
+        QStringList received;
+        const CDVPublisher::Subscriber subscriber{
+            [&] { received.append(QStringLiteral("subscription")); },
+            [&](std::monostate) { received.append(QStringLiteral("value")); },
+            [&](const StoreError &e) { received.append(e.message); }};
+        publisher.subscribe(subscriber); // queued on the context
+        context.reset();
+        const QString gone = CDVPublisher::contextGone().message;
+        QCOMPARE(received, (QStringList{"subscription", gone}));
+        publisher.subscribe(subscriber);
+        QCOMPARE(received, (QStringList{"subscription", gone, "subscription", gone}));
+        QTest::qWait(20);
+        QCOMPARE(runs, 0);
     }
 };
 

@@ -29,9 +29,10 @@ class tst_CompletionStream : public QObject
     FakeServiceProcess m_fake;
     QNetworkAccessManager m_manager;
     SerialQueue m_queue{QStringLiteral("AppContext.queue")};
-    QMutex m_codesMutex;
-    QList<int> m_codes;
-    QList<QByteArray> m_checkedChunks;
+    // What the stream asked of the reply-code effects: "code N" for a bare code, "reply <body>" for a
+    // reply check.
+    QMutex m_reactionsMutex;
+    QStringList m_reactions;
     QList<std::optional<StreamError>> m_checkedEnds;
 
     CompletionTransport transport()
@@ -46,10 +47,13 @@ class tst_CompletionStream : public QObject
             done(prepared, {});
         };
         transport.handleResultCode = [this](int code) {
-            QMutexLocker lock(&m_codesMutex);
-            m_codes.append(code);
+            QMutexLocker lock(&m_reactionsMutex);
+            m_reactions.append(QStringLiteral("code %1").arg(code));
         };
-        transport.chunkCheck = [this](const QByteArray &chunk) { m_checkedChunks.append(chunk); };
+        transport.replyCheck = [this](const QByteArray &reply) {
+            QMutexLocker lock(&m_reactionsMutex);
+            m_reactions.append(QStringLiteral("reply ") + QString::fromUtf8(reply));
+        };
         transport.endCheck = [this](const std::optional<StreamError> &failure) {
             m_checkedEnds.append(failure);
         };
@@ -93,8 +97,7 @@ private Q_SLOTS:
     void init()
     {
         m_fake.reset();
-        m_codes.clear();
-        m_checkedChunks.clear();
+        m_reactions.clear();
         m_checkedEnds.clear();
     }
 
@@ -111,7 +114,7 @@ private Q_SLOTS:
                               "claude|" + text + "|fake-cid-1|done|fake-mid-claude|fake-req-1|keywords hi"}));
         QVERIFY(result.calls.size() > 2);
         QCOMPARE(m_checkedEnds, QList<std::optional<StreamError>>{std::nullopt});
-        QVERIFY(!m_checkedChunks.isEmpty());
+        QVERIFY(m_reactions.isEmpty());
 
         const QList<QJsonObject> sent = m_fake.requestsTo(QStringLiteral("/v1/completion/text"));
         QCOMPARE(sent.size(), 1);
@@ -122,22 +125,48 @@ private Q_SLOTS:
                  parameter.toJson());
     }
 
-    void eventsCutAcrossChunks()
+    // Over HTTP, however the body is framed and paced, the answers read as the parser reads the body whole.
+    void bodiesReadAsAWhole_data()
     {
-        // The same events, cut inside events and paced, read the same as in one piece.
-        const QByteArray stream = groupStream();
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QJsonArray>("splitAt");
+        QTest::addColumn<QStringList>("reactions");
+        const QByteArray lf = groupStream();
+        QTest::newRow("paced, cut inside events")
+            << lf << QJsonArray{7, 150, 151, 400, 777, 1000} << QStringList{"code 1122"};
+        QByteArray crlf = lf;
+        crlf.replace("\n", "\r\n");
+        const int betweenCrAndLf = int(crlf.indexOf("\r\n\r\n") + 1);
+        QTest::newRow("CR LF, cut between CR and LF")
+            << crlf << QJsonArray{7, betweenCrAndLf, betweenCrAndLf + 2, 500} << QStringList{"code 1122"};
+        // The connection closes normally (the whole body was sent) without the end marker.
+        QTest::newRow("closed without end marker")
+            << piece(QStringLiteral("gpt-3.5"), QStringLiteral("Half")) +
+                   piece(QStringLiteral("gpt-4"), QStringLiteral("All"), QStringLiteral("c1"),
+                         {{"done", true}})
+            << QJsonArray() << QStringList();
+    }
+
+    void bodiesReadAsAWhole()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QJsonArray, splitAt);
+        QFETCH(QStringList, reactions);
         m_fake.addScenario({{"path", "/v1/completion/text"},
-                            {"body", QString::fromUtf8(stream)},
-                            {"split_at", QJsonArray{7, 150, 151, 400, 777, 1000}},
-                            {"chunk_delay_ms", 20}});
+                            {"body", QString::fromUtf8(body)},
+                            {"split_at", splitAt},
+                            {"chunk_delay_ms", splitAt.isEmpty() ? 0 : 20}});
         const QStringList models{QStringLiteral("gpt-3.5"), QStringLiteral("gpt-4"),
                                  QStringLiteral("claude")};
         const Run result = run(models, request(QStringLiteral("x")), transport());
         StreamParser reference(models);
-        reference.feed(stream);
+        reference.feed(body);
         reference.finish({});
         QCOMPARE(result.finalAnswers(), summary(reference.answers()));
-        QCOMPARE(m_codes, QList<int>{1122});
+        QCOMPARE(m_reactions, reactions);
+        if (!body.contains("[DONE]"))
+            QCOMPARE(result.finalAnswers().first(),
+                     QStringLiteral("gpt-3.5|Half|c1|done|error -200 ...|m-gpt-3.5|q-1"));
     }
 
     void bareLoginError_data()
@@ -158,38 +187,39 @@ private Q_SLOTS:
                                request(QStringLiteral("x")), transport());
         const QString failed = QStringLiteral("|||done|error 608 ") + loginRequiredMessage();
         QCOMPARE(result.finalAnswers(), (QStringList{"gpt-3.5" + failed, "claude" + failed}));
-        QCOMPARE(m_codes, QList<int>{608});
+        // One reply, one check (which applies its code).
+        QCOMPARE(m_reactions, QStringList{R"(reply {"code":608,"msg":"login"})"});
     }
 
     void scriptedFailures_data()
     {
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QStringList>("answers");
-        QTest::addColumn<QList<int>>("codes");
+        QTest::addColumn<QStringList>("reactions");
         const QString words = QStringLiteral("Here is what the fake service says to: ");
         QTest::newRow("error piece for one model")
             << "fake:error-piece"
             << QStringList{"gpt-3.5|Here|fake-cid-1|done|error 608 " + loginRequiredMessage() +
                                "|fake-mid-gpt-3.5|fake-req-1",
                            "claude|" + words + "fake:error-piece|fake-cid-1|done|fake-mid-claude|fake-req-1"}
-            << QList<int>{608};
+            << QStringList{"code 608"};
         QTest::newRow("error envelope")
             << "fake:error-envelope"
             << QStringList{"gpt-3.5|Here is|fake-cid-1|done|error 1101 busy|fake-mid-gpt-3.5|fake-req-1",
                            "claude|Here is|fake-cid-1|done|error 1101 busy|fake-mid-claude|fake-req-1"}
-            << QList<int>{1101};
+            << QStringList{R"(reply {"code":1101,"data":null,"msg":"busy"})"};
     }
 
     void scriptedFailures()
     {
         QFETCH(QString, prompt);
         QFETCH(QStringList, answers);
-        QFETCH(QList<int>, codes);
+        QFETCH(QStringList, reactions);
         CompletionText::RequestModal parameter = request(prompt);
         parameter.chatModels = QStringList{QStringLiteral("gpt-3.5"), QStringLiteral("claude")};
         const Run result = run(*parameter.chatModels, parameter, transport());
         QCOMPARE(result.finalAnswers(), answers);
-        QCOMPARE(m_codes, codes);
+        QCOMPARE(m_reactions, reactions);
     }
 
     void connectionCutAfterText()

@@ -1,4 +1,7 @@
 #include "App/Base/SerialQueue.h"
+#include "App/Network/Pipeline/ReplyValidation.h"
+#include "App/Network/Pipeline/ResultModal.h"
+#include "App/Network/Pipeline/ServiceSenders.h"
 #include "App/Network/Stream/CompletionStream.h"
 #include "App/Network/Stream/ServiceCompletionTransport.h"
 #include "ServiceTestSupport.h"
@@ -78,20 +81,75 @@ private Q_SLOTS:
         QVERIFY(m_fake.requestsTo("/v1/completion/text").isEmpty());
     }
 
-    void refusedTokenInTheStreamReachesTheErrorCallback()
+    // A refused token in the stream reaches the error callback and asks for a sign-in exactly as the same
+    // reply to any request does: one reply, one reaction.
+    void refusedTokenReactsOnceLikeAnyReply_data()
     {
-        m_fake.addScenario({{"path", "/v1/completion/text"}, {"code", 1006}, {"msg", "expired"}});
-        QList<Network::SignInPrompt> prompts;
-        SignInContext::shared().setSignInHandler(
-            [&prompts](const Network::SignInPrompt &prompt) { prompts.append(prompt); });
+        QTest::addColumn<int>("code");
+        QTest::newRow("forced sign-in") << 1001;
+        QTest::newRow("closable sign-in") << 1006;
+    }
+
+    void refusedTokenReactsOnceLikeAnyReply()
+    {
+        QFETCH(int, code);
+        int prompts = 0;
+        int raises = 0;
+        SignInContext::shared().setSignInHandler([&prompts](const Network::SignInPrompt &) { ++prompts; });
+        SignInContext::shared().setAppStateHandler([&raises](Network::AppState) { ++raises; });
+        auto reactions = [&] {
+            QTest::qWait(200); // every queued reaction has arrived
+            const QList<int> counts{prompts, raises, int(m_callbacks.size())};
+            prompts = raises = 0;
+            m_callbacks.clear();
+            return counts;
+        };
+
+        QVERIFY(send(AINetwork::get(QStringLiteral("v1/completion/empty")))); // the device signs in first
+        reactions();
+        m_fake.addScenario({{"path", "/v1/completion/empty"}, {"code", code}, {"msg", "expired"}});
+        QVERIFY(send(AINetwork::get(QStringLiteral("v1/completion/empty"))));
+        const QList<int> plain = reactions();
+        QCOMPARE(plain.first(), 1);
+
+        m_fake.addScenario({{"path", "/v1/completion/text"}, {"code", code}, {"msg", "expired"}});
         const auto answer = ask(QStringLiteral("hello"));
-        QVERIFY(answer);
-        QVERIFY(answer->error);
-        QTRY_VERIFY(!m_callbacks.isEmpty());
-        QCOMPARE(m_callbacks[0].first.kind, RequestError::Kind::tokenInvalid);
-        QVERIFY(!m_callbacks[0].second);
-        QTRY_VERIFY(!prompts.isEmpty());
-        QVERIFY(prompts[0].closeAble);
+        QVERIFY(answer && answer->error);
+        QCOMPARE(answer->error->code, code);
+        const QList<RequestError> callbacks = [this] {
+            QTest::qWait(200);
+            QList<RequestError> errors;
+            for (const auto &[error, hasRequest] : std::as_const(m_callbacks)) {
+                if (!hasRequest)
+                    errors.append(error);
+            }
+            return errors;
+        }();
+        QCOMPARE(callbacks.size(), 1);
+        QCOMPARE(callbacks.first().kind, RequestError::Kind::tokenInvalid);
+        QCOMPARE(reactions(), plain);
+    }
+
+    // A reply code beyond 32 bits is no code: it is neither success (0) nor a sign-in code (1001).
+    void codeBeyond32BitsFailsValidation_data()
+    {
+        QTest::addColumn<qint64>("code");
+        QTest::newRow("2^32") << Q_INT64_C(4294967296);
+        QTest::newRow("2^32 + 1001") << Q_INT64_C(4294968297);
+    }
+
+    void codeBeyond32BitsFailsValidation()
+    {
+        QFETCH(qint64, code);
+        int prompts = 0;
+        SignInContext::shared().setSignInHandler([&prompts](const Network::SignInPrompt &) { ++prompts; });
+        const QByteArray body = "{\"code\":" + QByteArray::number(code) + ",\"data\":{},\"msg\":\"odd\"}";
+        QVERIFY(!AINetwork::ResultModal<AINetwork::AnyJson>::fromJson(body));
+        const auto failure = AINetwork::validation(std::nullopt, 200, body);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, RequestError::Kind::decoding);
+        QTest::qWait(50);
+        QCOMPARE(prompts, 0);
     }
 };
 

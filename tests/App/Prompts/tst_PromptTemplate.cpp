@@ -1,11 +1,33 @@
 #include "App/Base/SettingsStore.h"
+#include "App/Prompts/DefaultPrompts.h"
 #include "App/Prompts/PromptTemplate.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 
-using Provider = std::optional<PromptTemplate::LanguageProvider>;
-Q_DECLARE_METATYPE(Provider)
+namespace {
+const QString kChatKey = QStringLiteral("ChatPrompt.key");
+
+PromptTemplate::Template plain(const QString &text)
+{
+    return {text, std::nullopt, QStringLiteral("1532")};
+}
+
+PromptTemplate::LanguageProvider provider(const QString &autoName)
+{
+    return [autoName] { return PromptTemplate::LanguageChoice{autoName, kChatKey}; };
+}
+
+QString localRow(const QString &uniqueId)
+{
+    for (const DefaultPrompts::Row &row : DefaultPrompts::defaultPrompts()) {
+        if (row.uniqueId == uniqueId)
+            return row.prompt;
+    }
+    return {};
+}
+} // namespace
 
 class tst_PromptTemplate : public QObject
 {
@@ -13,6 +35,8 @@ class tst_PromptTemplate : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        // The interface language is worked out once per run: Italian for this run.
+        QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
         QVERIFY(m_dir.isValid());
         m_defaults = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("defaults.ini")));
     }
@@ -23,9 +47,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("no placeholder appends") << "Rewrite this"
-                                                << "abc"
-                                                << "Rewrite this: \nabc";
+        QTest::newRow("local Rewrite appends") << localRow(QStringLiteral("-5")) << "abc"
+                                               << "Rewrite the following content: \nabc";
         QTest::newRow("quoted text takes its quotes") << R"(Say """${text}""" now)"
                                                       << "abc"
                                                       << "Say abc now";
@@ -50,56 +73,117 @@ private Q_SLOTS:
         QTest::newRow("dollar signs kept") << "$5 ${in ${input}$"
                                            << "x"
                                            << "$5 ${in x$";
+        QTest::newRow("format argument of other prompts stays") << "To %@: ${input}"
+                                                                << "x"
+                                                                << "To %@: x";
     }
     void fillsPlaceholders()
     {
         QFETCH(QString, templateText);
         QFETCH(QString, input);
         QFETCH(QString, expected);
-        QCOMPARE(PromptTemplate::fillTemplate(templateText, std::nullopt, input, std::nullopt, *m_defaults),
-                 expected);
+        QCOMPARE(PromptTemplate::fillTemplate(plain(templateText), input, {}, *m_defaults), expected);
     }
 
+    void formattingRowTakesTheSelection()
+    {
+        const QString filled = PromptTemplate::fillTemplate(plain(localRow(QStringLiteral("-8"))),
+                                                            QStringLiteral("abc"), {}, *m_defaults);
+        QVERIFY(filled.contains(QStringLiteral(R"(the content is """abc""", I need)")));
+        QVERIFY(!filled.endsWith(QStringLiteral("abc")));
+    }
+
+    // The language name of a translate prompt, from the code the provider's settings key holds.
     void translateLanguage_data()
     {
         QTest::addColumn<QVariant>("stored");
-        QTest::addColumn<Provider>("provider");
+        QTest::addColumn<QString>("autoName"); // "-" = no provider
         QTest::addColumn<QString>("expected");
 
-        const Provider chat =
-            PromptTemplate::LanguageProvider{QStringLiteral("fr"), QStringLiteral("ChatPrompt.key")};
-        const Provider noAutoName =
-            PromptTemplate::LanguageProvider{QString(), QStringLiteral("ChatPrompt.key")};
-        QTest::newRow("stored code used as is") << QVariant(QStringLiteral("zh_CN")) << chat << "zh_CN";
-        QTest::newRow("auto gives provider name") << QVariant(QStringLiteral("auto")) << chat << "fr";
-        QTest::newRow("auto without name") << QVariant(QStringLiteral("auto")) << noAutoName << "English";
-        QTest::newRow("nothing stored") << QVariant() << chat << "English";
-        QTest::newRow("no provider") << QVariant(QStringLiteral("de")) << Provider() << "English";
+        QTest::newRow("stored code used as is") << QVariant(QStringLiteral("fr")) << "de"
+                                                << "fr";
+        QTest::newRow("auto gives provider name") << QVariant(QStringLiteral("auto")) << "de"
+                                                  << "de";
+        QTest::newRow("auto without name") << QVariant(QStringLiteral("auto")) << ""
+                                           << "English";
+        QTest::newRow("auto without provider") << QVariant(QStringLiteral("auto")) << "-"
+                                               << "English";
+        QTest::newRow("nothing stored") << QVariant() << "de"
+                                        << "English";
     }
     void translateLanguage()
     {
         QFETCH(QVariant, stored);
-        QFETCH(Provider, provider);
+        QFETCH(QString, autoName);
         QFETCH(QString, expected);
-        m_defaults->setValue(QStringLiteral("ChatPrompt.key"), stored);
-        QCOMPARE(PromptTemplate::fillTemplate(QStringLiteral("To ${lang}: ${input}"),
-                                              QStringLiteral("translate"), QStringLiteral("abc"), provider,
-                                              *m_defaults),
+        m_defaults->setValue(kChatKey, stored);
+        const auto given =
+            autoName == QLatin1String("-") ? PromptTemplate::LanguageProvider() : provider(autoName);
+        const PromptTemplate::Template translate{QStringLiteral("To ${lang}: ${input}"),
+                                                 QStringLiteral("translate"), QStringLiteral("1600")};
+        QCOMPARE(PromptTemplate::fillTemplate(translate, QStringLiteral("abc"), given, *m_defaults),
                  QStringLiteral("To %1: abc").arg(expected));
+
+        // The local Translate prompt has no key; its "%@" gets what its service key "translate" gets.
+        const PromptTemplate::Template local{localRow(QStringLiteral("-6")), std::nullopt,
+                                             QStringLiteral("-6")};
+        QCOMPARE(PromptTemplate::fillTemplate(local, QStringLiteral("%@ abc"), given, *m_defaults),
+                 QStringLiteral("Translate the following content to %1 language: \n%@ abc").arg(expected));
     }
 
-    void otherKeysUseInterfaceLanguage()
+    void otherPromptsUseTheInterfaceLanguage()
     {
-        m_defaults->setValue(QStringLiteral("ChatPrompt.key"), QStringLiteral("de"));
-        const Provider chat =
-            PromptTemplate::LanguageProvider{QStringLiteral("fr"), QStringLiteral("ChatPrompt.key")};
-        QCOMPARE(PromptTemplate::languageName(QStringLiteral("summarize"), chat, *m_defaults),
-                 PromptTemplate::interfaceLanguageName());
-        QVERIFY(!PromptTemplate::interfaceLanguageName().isEmpty());
+        m_defaults->setValue(kChatKey, QStringLiteral("de"));
+        int asked = 0;
+        const PromptTemplate::LanguageProvider counting = [&asked] {
+            ++asked;
+            return PromptTemplate::LanguageChoice{QStringLiteral("fr"), kChatKey};
+        };
+        const PromptTemplate::Template summarize{QStringLiteral("In ${lang}"), QStringLiteral("summarize"),
+                                                 QStringLiteral("7")};
         // A template whose only placeholder is the language still gets the input appended.
-        QCOMPARE(PromptTemplate::fillTemplate(QStringLiteral("In ${lang}"), std::nullopt,
-                                              QStringLiteral("abc"), std::nullopt, *m_defaults),
-                 QStringLiteral("In %1: \nabc").arg(PromptTemplate::interfaceLanguageName()));
+        const QString withKey =
+            PromptTemplate::fillTemplate(summarize, QStringLiteral("abc"), counting, *m_defaults);
+        const QString withoutKey = PromptTemplate::fillTemplate(plain(QStringLiteral("${lang}")),
+                                                                QStringLiteral("abc"), counting, *m_defaults);
+        QCOMPARE(withKey, QStringLiteral("In Italian: \nabc"));
+        QCOMPARE(withoutKey, QStringLiteral("Italian: \nabc"));
+        QCOMPARE(asked, 0);
+    }
+
+    void englishLanguageNames_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("en") << "en"
+                            << "English";
+        QTest::newRow("en-GB") << "en-GB"
+                               << "English (United Kingdom)";
+        QTest::newRow("pt-BR") << "pt-BR"
+                               << "Portuguese (Brazil)";
+        QTest::newRow("es-419") << "es-419"
+                                << "Spanish (Latin America)";
+        QTest::newRow("zh-Hans") << "zh-Hans"
+                                 << "Chinese (Simplified)";
+        QTest::newRow("zh-Hant") << "zh-Hant"
+                                 << "Chinese (Traditional)";
+        QTest::newRow("nb") << "nb"
+                            << "Norwegian Bokmål";
+        QTest::newRow("ar") << "ar"
+                            << "Arabic";
+    }
+    void englishLanguageNames()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QCOMPARE(PromptTemplate::englishLanguageName(code), name);
+    }
+
+    void unknownLanguagesReadAsEnglish()
+    {
+        for (const QString &tag :
+             {QString(), QStringLiteral("xx"), QStringLiteral("not a tag"), QStringLiteral("-")})
+            QCOMPARE(PromptTemplate::englishLanguageName(tag), QStringLiteral("English"));
     }
 
 private:

@@ -23,7 +23,9 @@ private Q_SLOTS:
     void startsLogsWritesSettingsAndStopsOnSigterm()
     {
         QProcess orbel;
-        orbel.setProcessChannelMode(QProcess::ForwardedChannels);
+        orbel.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        const QString printed = qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/orbel-stderr.txt");
+        orbel.setStandardErrorFile(printed);
         orbel.start(QStringLiteral(ORBEL_PROGRAM), {});
         QVERIFY(orbel.waitForStarted());
 
@@ -48,7 +50,9 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(
             readAll(logFile).contains(QStringLiteral("GAEvent property sidebar_dockClick_open")),
             qPrintable(readAll(logFile)), 5000);
-        QVERIFY(readAll(logFile).contains(QStringLiteral("..... recived = id \"-1000\"")));
+        // The route's debug line is printed, not logged.
+        QTRY_VERIFY(readAll(printed).contains(QStringLiteral("..... recived = id -1000")));
+        QVERIFY(!readAll(logFile).contains(QStringLiteral("recived")));
 
         ::kill(pid_t(orbel.processId()), SIGTERM);
         QVERIFY(orbel.waitForFinished(10000));
@@ -113,6 +117,39 @@ private Q_SLOTS:
 
         ::kill(pid_t(orbel.processId()), SIGTERM);
         QVERIFY(orbel.waitForFinished(10000));
+    }
+
+    // A store that cannot be opened: the program says why, and a stop request still ends it while the
+    // message is on screen.
+    void unreadableStoreShowsWhyAndStillStopsOnSigterm()
+    {
+        const QString store =
+            qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/Kestrune/KestruneMacOS.sqlite");
+        QDir().mkpath(QFileInfo(store).absolutePath());
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(store + suffix);
+        QFile garbage(store);
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write("this is no database at all, just some text....");
+        garbage.close();
+
+        QProcess orbel;
+        orbel.setProcessChannelMode(QProcess::ForwardedChannels);
+        orbel.start(QStringLiteral(ORBEL_PROGRAM), {});
+        QVERIFY(orbel.waitForStarted());
+        const QString logFile = qEnvironmentVariable("XDG_STATE_HOME") +
+                                QStringLiteral("/Orbel/logs/orbel_%1.log")
+                                    .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        QTRY_VERIFY2_WITH_TIMEOUT(readAll(logFile).contains(QStringLiteral("file is not a database")),
+                                  qPrintable(readAll(logFile)), 10000);
+        QTest::qWait(300); // the message box is up
+        QCOMPARE(orbel.state(), QProcess::Running);
+        ::kill(pid_t(orbel.processId()), SIGTERM);
+        const bool ended = orbel.waitForFinished(10000);
+        if (!ended)
+            orbel.kill();
+        QFile::remove(store);
+        QVERIFY(ended);
     }
 };
 

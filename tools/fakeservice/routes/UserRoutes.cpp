@@ -5,7 +5,8 @@
 #include <QHash>
 #include <QJsonObject>
 
-// The device sign-in, the signed-in user's endpoints, and the empty completion used to wake the sign-in.
+// The device sign-in, an account's phone sign-in, the signed-in user's endpoints, and the empty completion
+// used to wake the sign-in.
 // Tokens are "fake-token-<n>", valid for a day; users are kept until reset.
 namespace {
 struct UserState
@@ -20,15 +21,16 @@ UserState &state()
     return users;
 }
 
-QJsonObject signInRecord(const QString &deviceId, const QString &token)
+QJsonObject signInRecord(const QString &id, const QString &registerType, const QString &phone,
+                         const QString &nickname, const QString &token)
 {
     const qint64 now = QDateTime::currentSecsSinceEpoch();
-    return {{QStringLiteral("id"), QStringLiteral("device-") + deviceId},
+    return {{QStringLiteral("id"), id},
             {QStringLiteral("email"), QString()},
-            {QStringLiteral("phone"), QString()},
+            {QStringLiteral("phone"), phone},
             {QStringLiteral("avatar"), QString()},
-            {QStringLiteral("register_type"), QStringLiteral("device")},
-            {QStringLiteral("nickname"), QStringLiteral("Guest")},
+            {QStringLiteral("register_type"), registerType},
+            {QStringLiteral("nickname"), nickname},
             {QStringLiteral("token"),
              QJsonObject{{QStringLiteral("token"), token},
                          {QStringLiteral("expire_at"), now + 86400},
@@ -58,10 +60,28 @@ static const RouteRegistrar registrar([](FakeService &service) {
             if (deviceId.isEmpty())
                 return FakeResponse::envelope(1000, QJsonValue::Null, QStringLiteral("device_id required"));
             const QString token = QStringLiteral("fake-token-%1").arg(state().nextToken++);
-            const QJsonObject record = signInRecord(deviceId, token);
+            const QJsonObject record =
+                signInRecord(QStringLiteral("device-") + deviceId, QStringLiteral("device"), QString(),
+                             QStringLiteral("Guest"), token);
             state().usersByToken.insert(token, record);
             return FakeResponse::envelope(0, record);
         });
+
+    // An account's sign-in by phone: any code is accepted; a phone number is always the same account.
+    service.route(QStringLiteral("POST"), QStringLiteral("/v1/user/phone/login/verify"),
+                  [](const FakeRequest &request) {
+                      const QJsonObject body = request.jsonBody();
+                      const QString phone = body.value(QLatin1String("phone")).toString();
+                      if (phone.isEmpty() || body.value(QLatin1String("code")).toString().isEmpty())
+                          return FakeResponse::envelope(1602, QJsonValue::Null,
+                                                        QStringLiteral("phone and code required"));
+                      const QString token = QStringLiteral("fake-token-%1").arg(state().nextToken++);
+                      const QJsonObject record =
+                          signInRecord(QStringLiteral("account-") + phone, QStringLiteral("phone"), phone,
+                                       QStringLiteral("User ") + phone.right(4), token);
+                      state().usersByToken.insert(token, record);
+                      return FakeResponse::envelope(0, record);
+                  });
 
     service.route(QStringLiteral("GET"), QStringLiteral("/v1/user/info"), [](const FakeRequest &request) {
         const QJsonObject *user = signedInUser(request);

@@ -1,5 +1,6 @@
 #include "App/Coredata/Engine/ManagedObjectContext.h"
 
+#include "App/Base/DebugLine.h"
 #include "App/Base/GAEvent.h"
 #include "App/Coredata/Engine/ManagedObject.h"
 #include "App/Coredata/Engine/PersistentStore.h"
@@ -433,8 +434,10 @@ bool ManagedObjectContext::writeChanges(ChangeSet &changes, StoreError *error)
     if (ok && prepare(commit, QStringLiteral("COMMIT")) && exec(commit))
         return true;
     QSqlQuery rollback(db);
+    // SQLite rolls back by itself after some failures (a full disk): then there is nothing left to roll
+    // back, and the failure itself is reported by the caller.
     if (!rollback.exec(QStringLiteral("ROLLBACK")))
-        qCWarning(lcStore) << "rollback failed:" << rollback.lastError().text();
+        qCDebug(lcStore) << "rollback after a failed save:" << rollback.lastError().text();
     return false;
 }
 
@@ -472,11 +475,14 @@ bool ManagedObjectContext::saveData()
     if (save(&error)) {
         const bool onMain = QCoreApplication::instance() &&
                             QThread::currentThread() == QCoreApplication::instance()->thread();
-        qCDebug(lcStore).noquote() << "stream messages saved is main:" << (onMain ? "true" : "false")
-                                   << (m_kind == Kind::View ? "true" : "false");
+        DebugLine::print(QStringLiteral("stream messages saved is main: %1 %2")
+                             .arg(onMain ? QLatin1String("true") : QLatin1String("false"),
+                                  m_kind == Kind::View ? QLatin1String("true") : QLatin1String("false")));
         return true;
     }
-    qCWarning(lcStore).noquote() << "saveData error:" << error.message;
+    DebugLine::print(QStringLiteral("saveData error: ") + error.message);
+    // A failure the program survives: logged once, at error level.
+    qCCritical(lcStore).noquote() << "saveData error:" << error.message;
     Analytics::log(GAEvent::save_error,
                    QVariantMap{{QStringLiteral("code"), error.code}, {QStringLiteral("msg"), error.domain}});
     return false;

@@ -1,5 +1,6 @@
 #include "App/Coredata/Engine/PersistenceController.h"
 
+#include "App/Base/DebugLine.h"
 #include "App/Base/SerialQueue.h"
 #include "App/Coredata/Engine/StoreFunctions.h"
 #include "App/Coredata/Engine/StoreLog.h"
@@ -153,6 +154,8 @@ void PersistenceController::start()
 
 void PersistenceController::createFirstUser()
 {
+    // A sign-in refresh must not look for the user before it is written, or it makes a second one.
+    m_firstUserPending = true;
     QPointer<PersistenceController> self(this);
     performBackgroundTask([self](ManagedObjectContext &context) {
         AIUser *user = AIUser::createDefaultUser(&context);
@@ -161,24 +164,42 @@ void PersistenceController::createFirstUser()
         QMetaObject::invokeMethod(
             qApp,
             [self, id] {
-                if (!self || self->m_currentUser)
+                if (!self)
                     return;
-                if (auto *made = self->m_viewContext->object<AIUser>(id)) {
+                if (auto *made = self->m_currentUser ? nullptr : self->m_viewContext->object<AIUser>(id)) {
                     self->setCurrentUser(made);
                     StoreEnvironment::shared().startUserDataManager(made);
+                }
+                self->m_firstUserPending = false;
+                const auto waiting = std::exchange(self->m_waitingRefreshes, {});
+                for (const auto &[record, done] : waiting) {
+                    self->applyRefresh(record);
+                    if (done)
+                        done();
                 }
             },
             Qt::QueuedConnection);
     });
 }
 
-void PersistenceController::refreshUser(const SignInFields &record)
+void PersistenceController::refreshUser(const SignInFields &record, std::function<void()> done)
 {
     Q_ASSERT(QThread::currentThread() == thread());
+    if (m_firstUserPending) {
+        m_waitingRefreshes.append({record, std::move(done)});
+        return;
+    }
+    applyRefresh(record);
+    if (done)
+        done();
+}
+
+void PersistenceController::applyRefresh(const SignInFields &record)
+{
     StoreError error;
     const QList<AIUser *> users = m_viewContext->fetch<AIUser>({}, {}, &error);
     if (error.code != 0) {
-        qCDebug(lcStore).noquote() << "refresh user error:" << error.message;
+        DebugLine::print(QStringLiteral("refresh user error: ") + error.message);
         return;
     }
     auto withId = [&users](const QString &id) -> AIUser * {
@@ -186,9 +207,10 @@ void PersistenceController::refreshUser(const SignInFields &record)
             std::find_if(users.cbegin(), users.cend(), [&id](AIUser *u) { return u->id() == id; });
         return it == users.cend() ? nullptr : *it;
     };
+    const QString deviceId = StoreEnvironment::shared().deviceId();
     AIUser *user = withId(record.id);
     if (!user)
-        user = withId(StoreEnvironment::shared().deviceId());
+        user = withId(deviceId);
     if (!user) {
         user = AIUser::createDefaultUser(m_viewContext);
         StoreEnvironment::shared().clearListSelection();
@@ -200,7 +222,9 @@ void PersistenceController::refreshUser(const SignInFields &record)
         user->setAvatar(AvatarObj::url(avatar));
     user->setRegisterType(record.registerType);
     user->setName(record.nickName);
-    user->setId(record.id);
+    // The guest user stays named by the device id: the first account sign-in then finds it, with its
+    // chats, whatever id the service gave the device's sign-in.
+    user->setId(record.isDeviceSignIn() ? deviceId : record.id);
     user->setUpdateTime(Store::now());
     user->setDefault(true);
     upgradeUserData(user);

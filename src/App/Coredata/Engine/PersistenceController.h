@@ -21,6 +21,9 @@ struct SignInFields
     QString avatar;
     QString registerType;
     QString nickName;
+
+    // A guest sign-in of the device (the register type begins with "device").
+    bool isDeviceSignIn() const { return registerType.startsWith(QLatin1String("device")); }
 };
 
 // Owns the store of the program: the file, the view context of the main thread, background contexts, and
@@ -44,9 +47,11 @@ public:
 
     // The user whose data the program shows and writes: a record of the view context, or none.
     AIUser *currentUser() const;
-    // Takes over an account's sign-in record: the account's user (or the device's default user, which
-    // keeps its chats) gets the record's fields and becomes current. Main thread.
-    void refreshUser(const SignInFields &record);
+    // Takes over a sign-in record: the record's user, or else the device's guest user (which keeps its
+    // chats), gets the record's fields and becomes current. The guest user keeps the device id as its id,
+    // so the first account sign-in finds it. While the first user of an empty store is still being made,
+    // the refresh waits for it. `done` runs on the main thread once the refresh has run. Main thread.
+    void refreshUser(const SignInFields &record, std::function<void()> done = {});
     // Queues the repairs of an older user's contacts on the user's context.
     void upgradeUserData(AIUser *user);
     // Deletes the record that a URI of this store names; URIs of anything else are ignored.
@@ -76,9 +81,13 @@ Q_SIGNALS:
 private:
     void setCurrentUser(AIUser *user);
     void createFirstUser();
+    void applyRefresh(const SignInFields &record);
 
     std::unique_ptr<PersistentStore> m_store;
     QPointer<ManagedObjectContext> m_viewContext;
     std::unique_ptr<SerialQueue> m_backgroundQueue;
     QPointer<AIUser> m_currentUser;
+    // Refreshes that came while the first user of an empty store was being made, in arrival order.
+    bool m_firstUserPending = false;
+    QList<std::pair<SignInFields, std::function<void()>>> m_waitingRefreshes;
 };

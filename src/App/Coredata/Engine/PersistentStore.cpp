@@ -62,7 +62,7 @@ QSqlDatabase PersistentStore::openConnection(const QString &name, QString *error
     return db;
 }
 
-QSqlDatabase PersistentStore::connection()
+QSqlDatabase PersistentStore::connection(QString *error)
 {
     QThread *thread = QThread::currentThread();
     QMutexLocker lock(&m_mutex);
@@ -72,10 +72,13 @@ QSqlDatabase PersistentStore::connection()
     const QString name = m_connectionPrefix + QString::number(quintptr(thread), 16);
     m_connections.insert(thread, name);
     lock.unlock();
-    QString error;
-    QSqlDatabase db = openConnection(name, &error);
-    if (!db.isOpen())
-        qCWarning(lcStore) << "cannot open the store on this thread:" << error;
+    QString reason;
+    QSqlDatabase db = openConnection(name, &reason);
+    if (!db.isOpen()) {
+        qCWarning(lcStore) << "cannot open the store on this thread:" << reason;
+        if (error)
+            *error = reason;
+    }
     if (thread != this->thread()) {
         connect(
             thread, &QThread::finished, this,
@@ -104,10 +107,11 @@ bool PersistentStore::load(QString *error)
     PrivateFiles::create(m_path);
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         PrivateFiles::restrict(m_path + suffix);
-    QSqlDatabase db = connection();
+    QString reason;
+    QSqlDatabase db = connection(&reason);
     if (!db.isOpen()) {
         if (error)
-            *error = QStringLiteral("cannot open %1: %2").arg(m_path, db.lastError().text());
+            *error = QStringLiteral("cannot open %1: %2").arg(m_path, reason);
         return false;
     }
     if (!migrate(db, error))

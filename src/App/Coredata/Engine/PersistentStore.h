@@ -31,8 +31,9 @@ public:
     QString storeId() const { return m_storeId; }
     const StoreModel &model() const { return m_model; }
 
-    // The calling thread's connection, opened on first use and closed when the thread ends.
-    QSqlDatabase connection();
+    // The calling thread's connection, opened on first use and closed when the thread ends. When it cannot
+    // be opened, `error` gets the reason.
+    QSqlDatabase connection(QString *error = nullptr);
 
     // The id of a URI made by ObjectId::uriRepresentation, when it names an entity of this store.
     std::optional<ObjectId> objectIdForUri(const QUrl &uri) const;

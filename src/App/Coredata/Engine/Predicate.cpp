@@ -16,6 +16,16 @@ QString placeholders(qsizetype count)
     return marks.join(QLatin1Char(','));
 }
 
+QString asciiLower(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    }
+    return result;
+}
+
 } // namespace
 
 Predicate::Predicate()
@@ -120,6 +130,20 @@ Predicate Predicate::notIn(const QString &key, const QStringList &values)
     return Predicate(node);
 }
 
+Predicate Predicate::containsIgnoringCase(const QString &key, const QString &text)
+{
+    auto node = QSharedPointer<Node>::create();
+    node->op = Op::Contains;
+    node->key = key;
+    node->value = text;
+    return Predicate(node);
+}
+
+Predicate Predicate::none()
+{
+    return !Predicate();
+}
+
 Predicate Predicate::combine(Op op, const Predicate &a, const Predicate &b)
 {
     auto node = QSharedPointer<Node>::create();
@@ -198,6 +222,10 @@ QString Predicate::sqlOf(const Node &node, QVariantList &binds)
         binds += node.values;
         return QStringLiteral("(%1 IS NULL OR %1 NOT IN (%2))")
             .arg(quoted(node.key), placeholders(node.values.size()));
+    case Op::Contains:
+        binds.append(node.value);
+        // coalesce keeps an absent value false under NOT as well, as in memory.
+        return QStringLiteral("coalesce(instr(lower(%1), lower(?)), 0) > 0").arg(quoted(node.key));
     case Op::And:
     case Op::Or: {
         // Operands are rendered one after the other so the bound values keep the order of their marks.
@@ -236,6 +264,11 @@ bool Predicate::matchOf(const Node &node, const std::function<QVariant(const QSt
                 found = found || compare(value, v) == 0;
         }
         return node.op == Op::In ? found : !found;
+    }
+    case Op::Contains: {
+        const QVariant value = valueOf(node.key);
+        return !value.isNull() && value.isValid() &&
+               asciiLower(value.toString()).contains(asciiLower(node.value.toString()));
     }
     case Op::And:
         return matchOf(*node.children[0], valueOf) && matchOf(*node.children[1], valueOf);

@@ -24,6 +24,11 @@ public:
     static Predicate in(const QString &key, const QVariantList &values);
     static Predicate in(const QString &key, const QStringList &values);
     static Predicate notIn(const QString &key, const QStringList &values);
+    // The text attribute holds `text`, ignoring the case of ASCII letters (SQLite's lower() folds no
+    // other letters). An absent value contains nothing.
+    static Predicate containsIgnoringCase(const QString &key, const QString &text);
+    // The predicate that no object matches.
+    static Predicate none();
 
     Predicate operator&&(const Predicate &other) const;
     Predicate operator||(const Predicate &other) const;
@@ -40,7 +45,7 @@ public:
     static QVariant normalized(const QVariant &value);
 
 private:
-    enum class Op { True, Eq, Ne, In, NotIn, And, Or, Not };
+    enum class Op { True, Eq, Ne, In, NotIn, Contains, And, Or, Not };
     struct Node
     {
         Op op = Op::True;

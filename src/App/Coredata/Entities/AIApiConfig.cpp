@@ -34,8 +34,8 @@ QString AIApiConfig::chatGPTApiKeySecretName() const
     return QStringLiteral("chatGPTApiKey.") + (owner ? owner->id() : QString());
 }
 
-bool AIApiConfig::storeChatGPTApiKey(const QString &key)
+void AIApiConfig::storeChatGPTApiKey(const QString &key, std::function<void(bool kept)> done)
 {
     setValue(QStringLiteral("chatGPTApiKey"), QVariant());
-    return StoreEnvironment::shared().storeSecret(chatGPTApiKeySecretName(), key);
+    StoreEnvironment::shared().storeSecret(chatGPTApiKeySecretName(), key, std::move(done));
 }

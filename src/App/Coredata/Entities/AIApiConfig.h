@@ -3,6 +3,7 @@
 #include "App/Coredata/Engine/EntityDescription.h"
 #include "App/Coredata/Engine/ManagedObject.h"
 
+#include <functional>
 #include <optional>
 
 class AIUser;
@@ -26,7 +27,8 @@ public:
     AIUser *user() const;
     void setUser(const AIUser *value);
 
-    // The user's own key goes to the keyring under a per-user name, never into the table.
-    bool storeChatGPTApiKey(const QString &key);
+    // The user's own key goes to the keyring under a per-user name, never into the table; `done` learns
+    // later whether it was kept.
+    void storeChatGPTApiKey(const QString &key, std::function<void(bool kept)> done = {});
     QString chatGPTApiKeySecretName() const;
 };

@@ -30,6 +30,11 @@ void AIDataChatCategory::removePeopleObject(AIDataChatPeople *value)
     removeRelated(QStringLiteral("people"), value);
 }
 
+FetchRequest AIDataChatCategory::fetchRequestForNames(const QStringList &names)
+{
+    return FetchRequest{entityName(), Predicate::in(QStringLiteral("name"), names), {}, 0};
+}
+
 QList<AIDataChatCategory *> AIDataChatCategory::findOrCreate(ManagedObjectContext *context,
                                                              const QString &names, StoreError *error)
 {
@@ -45,8 +50,9 @@ QList<AIDataChatCategory *> AIDataChatCategory::findOrCreate(ManagedObjectContex
     sortedNames.sort();
     StoreError fetchError;
     fetchError.code = 0;
-    const auto found = context->fetch<AIDataChatCategory>(Predicate::in(QStringLiteral("name"), sortedNames),
-                                                          {}, &fetchError);
+    QList<AIDataChatCategory *> found;
+    for (ManagedObject *object : context->execute(fetchRequestForNames(sortedNames), &fetchError))
+        found.append(static_cast<AIDataChatCategory *>(object));
     if (fetchError.code != 0) {
         if (error)
             *error = fetchError;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/Coredata/Engine/EntityDescription.h"
+#include "App/Coredata/Engine/FetchRequest.h"
 #include "App/Coredata/Engine/ManagedObject.h"
 #include "App/Coredata/Engine/StoreError.h"
 
@@ -22,6 +23,9 @@ public:
     QList<AIDataChatPeople *> people() const;
     void addPeopleObject(AIDataChatPeople *value);
     void removePeopleObject(AIDataChatPeople *value);
+
+    // The categories whose name is one of `names`: one bound value per name, no order, no limit.
+    static FetchRequest fetchRequestForNames(const QStringList &names);
 
     // The categories named in `names` (split at commas, empty pieces dropped, no trimming; a text without a
     // comma is one name): the new ones first, then those found. Does not save. On a failed fetch nothing is

@@ -1,6 +1,7 @@
 #include "App/Coredata/Entities/AIDataContact.h"
+
+#include "App/Base/DebugLine.h"
 #include "App/Coredata/Engine/StoreFunctions.h"
-#include "App/Coredata/Engine/StoreLog.h"
 #include "App/Coredata/Entities/AIDataChatGroup.h"
 #include "App/Coredata/Entities/AIDataChatMessage.h"
 #include "App/Coredata/Entities/AIDataChatPeople.h"
@@ -112,7 +113,7 @@ void AIDataContact::convertLegacyBotToGroup(ManagedObjectContext *context, const
 {
     auto *legacy = context->object<AIDataChatPeople>(legacyBot);
     if (!legacy) {
-        qCDebug(lcStore) << "Convert failed";
+        DebugLine::print(QStringLiteral("Convert failed"));
         return;
     }
     QJsonValue record = AIDataChatPeople::builtInGpt35Record();

@@ -7,12 +7,29 @@
 
 class AIUser;
 
-// A stored prompt (its behaviour comes with the prompt library).
+// A stored prompt: one of the eight local prompts the program inserts itself, a preset prompt of the
+// service, or the user's own prompt. Queries, tables and template filling live in App/Prompts.
 class AIPrompt : public ManagedObject
 {
 public:
+    // Where a prompt is offered; `inUse` holds raw values joined by ",".
+    enum class PromptUseScene { chat, ask, reading, writing };
+    static QString rawValue(PromptUseScene scene);
+    // Only the four exact raw values make a scene.
+    static std::optional<PromptUseScene> promptUseScene(const QString &rawValue);
+
     static QString entityName() { return QStringLiteral("AIPrompt"); }
     static EntityDescription description();
+
+    // `displayName` when not empty, else `name`, translated (the local prompts' names are translation keys).
+    QString localizedName() const;
+    // A preset prompt of the service: a key that is not empty and does not begin with "custom". The local
+    // prompts (no key) and the user's own ("custom_...") are not presets.
+    bool isPreset() const;
+    // The formatting prompt: uniqueId "-8", or the service's key "formatting".
+    bool isFormatting() const;
+    // The key, or none when it is absent.
+    std::optional<QString> keyValue() const;
 
     QString uniqueId() const { return text(QStringLiteral("uniqueId")); }
     void setUniqueId(const QString &value) { setValue(QStringLiteral("uniqueId"), value); }
@@ -51,4 +68,12 @@ public:
 
     AIUser *user() const;
     void setUser(const AIUser *value);
+
+    // Not stored: the position the settings grid last gave this prompt, 0 until then; drag reordering
+    // places a dropped prompt relative to it.
+    double tempSortNumber() const { return m_tempSortNumber; }
+    void setTempSortNumber(double value) { m_tempSortNumber = value; }
+
+private:
+    double m_tempSortNumber = 0;
 };

@@ -20,9 +20,10 @@ StoreEnvironment &StoreEnvironment::shared()
         e.startUserDataManager = [](AIUser *) {};
         e.restartUserDataManager = [](AIUser *) {};
         e.clearListSelection = [] {};
-        e.storeSecret = [](const QString &, const QString &) {
+        e.storeSecret = [](const QString &, const QString &, const std::function<void(bool)> &done) {
             qCWarning(lcStore) << "no keyring is connected; the secret is not kept";
-            return false;
+            if (done)
+                done(false);
         };
         return e;
     }();

@@ -28,8 +28,9 @@ struct StoreEnvironment
     std::function<void(AIUser *user)> restartUserDataManager;
     // Sets the main window's list selection of both tabs to none.
     std::function<void()> clearListSelection;
-    // Keeps a secret in the keyring; false when it could not be kept.
-    std::function<bool(const QString &name, const QString &secret)> storeSecret;
+    // Keeps a secret in the keyring; `done` (may be empty) learns later whether it was kept.
+    std::function<void(const QString &name, const QString &secret, std::function<void(bool kept)> done)>
+        storeSecret;
     // The default contacts resource.
     QString defaultUserResource = QStringLiteral(":/defaultUser.geojson");
 };

@@ -11,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
+
 namespace {
 void reportToErrorCallBack(const RequestError &error, const std::optional<QNetworkRequest> &request)
 {
@@ -42,7 +44,13 @@ std::optional<RequestError> validation(const std::optional<QNetworkRequest> &req
         return std::nullopt;
     }
 
-    const int resultCode = static_cast<int>(*code);
+    // A code outside the range of codes is no valid code; cut to 32 bits it could read as success.
+    if (*code < std::numeric_limits<int>::min() || *code > std::numeric_limits<int>::max()) {
+        qCCritical(lcService).noquote()
+            << "service replied an out-of-range code to" << (request ? request->url().path() : QString());
+        return RequestError::decoding(QStringLiteral("reply: key \"code\" is out of range"));
+    }
+    const int resultCode = int(*code);
     handleResultCode(resultCode);
     if (resultCode == 0)
         return std::nullopt;
@@ -78,9 +86,9 @@ void handleResultCode(int code)
                    QVariantMap{{QStringLiteral("from"), QStringLiteral("networkList")}});
 }
 
-void streamChunkCheck(const QByteArray &chunk)
+void streamReplyCheck(const QByteArray &reply)
 {
-    if (const std::optional<RequestError> error = validation(std::nullopt, std::nullopt, chunk))
+    if (const std::optional<RequestError> error = validation(std::nullopt, std::nullopt, reply))
         reportToErrorCallBack(*error, std::nullopt);
 }
 

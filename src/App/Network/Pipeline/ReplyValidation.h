@@ -19,9 +19,9 @@ std::optional<RequestError> validation(const std::optional<QNetworkRequest> &req
 // once the app shell has started.
 void handleResultCode(int code);
 
-// Checks a chunk of a streamed reply like any reply and reports a failure to the error callback; never
-// stops the stream.
-void streamChunkCheck(const QByteArray &chunk);
+// Checks an error reply found in a streamed answer like any reply (once per reply) and reports a failure to
+// the error callback; never stops the stream.
+void streamReplyCheck(const QByteArray &reply);
 // Reports a stream's failed end to the error callback.
 void streamEndCheck(const std::optional<RequestError> &error);
 } // namespace AINetwork

@@ -8,6 +8,7 @@
 #include <QJsonParseError>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 // Payload types decode with `static std::optional<T> fromJson(const QJsonValue &, QString *why)`.
@@ -16,7 +17,7 @@ namespace AINetwork {
 
 namespace detail {
 // Reads the envelope's "code" and "msg"; the object on success.
-inline std::optional<QJsonObject> envelopeObject(const QByteArray &body, qint64 *code, QString *msg,
+inline std::optional<QJsonObject> envelopeObject(const QByteArray &body, int *code, QString *msg,
                                                  QString *why)
 {
     QJsonParseError parseError;
@@ -27,13 +28,20 @@ inline std::optional<QJsonObject> envelopeObject(const QByteArray &body, qint64 
         return std::nullopt;
     }
     JsonReader reader(document.object(), QStringLiteral("reply"));
-    *code = reader.int64(QStringLiteral("code"));
+    const qint64 wide = reader.int64(QStringLiteral("code"));
     *msg = reader.string(QStringLiteral("msg"));
     if (!reader.ok()) {
         if (why)
             *why = reader.error();
         return std::nullopt;
     }
+    // A code that does not fit is no code: cut to 32 bits it could read as success or as a sign-in code.
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+        if (why)
+            *why = QStringLiteral("reply: key \"code\" is out of range");
+        return std::nullopt;
+    }
+    *code = int(wide);
     return document.object();
 }
 } // namespace detail
@@ -48,7 +56,7 @@ template <class T> struct ResultModal
 
     static std::optional<ResultModal> fromJson(const QByteArray &body, QString *why = nullptr)
     {
-        qint64 code = 0;
+        int code = 0;
         QString msg;
         const std::optional<QJsonObject> object = detail::envelopeObject(body, &code, &msg, why);
         if (!object)
@@ -61,7 +69,7 @@ template <class T> struct ResultModal
         std::optional<T> data = T::fromJson(object->value(QLatin1String("data")), why);
         if (!data)
             return std::nullopt;
-        return ResultModal{static_cast<int>(code), std::move(*data), msg};
+        return ResultModal{code, std::move(*data), msg};
     }
 };
 
@@ -74,7 +82,7 @@ template <class T> struct ResultNoDataModal
 
     static std::optional<ResultNoDataModal> fromJson(const QByteArray &body, QString *why = nullptr)
     {
-        qint64 code = 0;
+        int code = 0;
         QString msg;
         const std::optional<QJsonObject> object = detail::envelopeObject(body, &code, &msg, why);
         if (!object)
@@ -86,7 +94,7 @@ template <class T> struct ResultNoDataModal
             if (!data)
                 return std::nullopt;
         }
-        return ResultNoDataModal{static_cast<int>(code), std::move(data), msg};
+        return ResultNoDataModal{code, std::move(data), msg};
     }
 };
 

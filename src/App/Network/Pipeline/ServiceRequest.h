@@ -91,7 +91,7 @@ public:
 
     // Sends and hands over the body as it arrives, chunk by chunk, then the end once (with the failure:
     // transport, cancellation, refused adaptation). No reply check runs: a streaming caller runs
-    // streamChunkCheck and streamEndCheck itself.
+    // streamReplyCheck and streamEndCheck itself.
     void stream(QObject *context, ChunkHandler onChunk, EndHandler onEnd);
 
     // Stops the request; its handler gets a cancellation. Any thread.

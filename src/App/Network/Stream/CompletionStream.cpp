@@ -86,8 +86,6 @@ void CompletionStream::readChunk()
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
-    if (m_transport.chunkCheck)
-        m_transport.chunkCheck(chunk);
     step([chunk](StreamParser &parser) { return parser.feed(chunk); });
 }
 
@@ -120,10 +118,20 @@ void CompletionStream::step(std::function<StreamParser::Update(StreamParser &)> 
 {
     m_transport.queue->post([parser = m_parser, work = std::move(work),
                              handleResultCode = m_transport.handleResultCode,
-                             responseStream = m_responseStream] {
+                             replyCheck = m_transport.replyCheck, responseStream = m_responseStream] {
         const StreamParser::Update update = work(*parser);
+        QList<int> codes = update.serviceCodes;
+        for (const StreamParser::ErrorReply &reply : update.errorReplies) {
+            // One reply, one reaction: the reply check applies the code of the replies it is given.
+            if (replyCheck)
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [replyCheck, body = reply.body] { replyCheck(body); },
+                    Qt::QueuedConnection);
+            else
+                codes.append(reply.code);
+        }
         if (handleResultCode) {
-            for (int code : update.serviceCodes)
+            for (int code : std::as_const(codes))
                 handleResultCode(code);
         }
         if (!update.notify || !responseStream)

@@ -29,10 +29,12 @@ struct CompletionTransport
     QUrl baseUrl;
     // Adds the common headers and runs the shared interceptors. Unset: the request goes out as it is.
     std::function<void(const QNetworkRequest &request, const Prepared &done)> prepare;
-    // The reply-code effects of the request pipeline, called with every service code the stream carries.
+    // The reply-code effects of the request pipeline, called with the service codes of error pieces (and
+    // of error replies when there is no reply check).
     std::function<void(int code)> handleResultCode;
-    // Runs on the main thread beside the stream: every received chunk, then the end's failure, if any.
-    std::function<void(const QByteArray &chunk)> chunkCheck;
+    // Run on the main thread beside the stream: the shared check of each error reply the stream carries,
+    // once per reply (it applies the reply's code itself), then the end's failure, if any.
+    std::function<void(const QByteArray &reply)> replyCheck;
     std::function<void(const std::optional<StreamError> &failure)> endCheck;
     // The serial queue that reads every stream ("AppContext.queue").
     SerialQueue *queue = nullptr;

@@ -46,7 +46,7 @@ CompletionTransport serviceCompletionTransport(SerialQueue *queue)
     transport.baseUrl = baseURL();
     transport.prepare = prepareStreamRequest;
     transport.handleResultCode = handleResultCode;
-    transport.chunkCheck = streamChunkCheck;
+    transport.replyCheck = streamReplyCheck;
     transport.endCheck = [](const std::optional<StreamError> &failure) {
         if (!failure)
             return;

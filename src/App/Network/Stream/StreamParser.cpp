@@ -1,9 +1,9 @@
 #include "App/Network/Stream/StreamParser.h"
 
 #include "App/Network/Stream/StreamJson.h"
+#include "App/Network/Stream/StreamLog.h"
 #include "App/Network/Stream/StreamMessages.h"
 
-#include "App/Network/Stream/StreamLog.h"
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
@@ -49,6 +49,28 @@ StreamError errorFor(std::optional<int> code, const std::optional<QString> &msg)
         return {loginRequiredMessage(), kLoginRequiredCode};
     return {msg.value_or(kBrokenText), code.value_or(kNoCode)};
 }
+
+// The payload of an event: everything after its first colon, less one space. Null without a colon.
+QByteArrayView payloadOf(QByteArrayView event)
+{
+    const qsizetype colon = event.indexOf(':');
+    if (colon < 0)
+        return {};
+    QByteArrayView payload = event.sliced(colon + 1);
+    if (payload.startsWith(' '))
+        payload = payload.sliced(1);
+    return payload;
+}
+
+qsizetype lineEnd(const QByteArray &buffer, qsizetype from)
+{
+    const char *data = buffer.constData();
+    for (qsizetype i = from; i < buffer.size(); ++i) {
+        if (data[i] == '\n' || data[i] == '\r')
+            return i;
+    }
+    return -1;
+}
 } // namespace
 
 StreamParser::StreamParser(const QStringList &models)
@@ -65,101 +87,95 @@ StreamParser::StreamParser(const QStringList &models)
 
 StreamParser::Update StreamParser::feed(QByteArrayView bytes)
 {
-    // A chunk with nothing in it, while no event is pending, is read as one empty event.
-    if (bytes.isEmpty() && m_buffer.isEmpty())
-        return readEvents(bytes, {bytes});
-
-    m_buffer.append(bytes);
-    const QByteArrayView buffer(m_buffer);
-    QList<QByteArrayView> events;
-    qsizetype start = 0;
-    for (qsizetype pos = buffer.indexOf("\n\n", m_scanFrom); pos >= 0; pos = buffer.indexOf("\n\n", start)) {
-        events.append(buffer.sliced(start, pos - start));
-        start = pos + 2;
-    }
     Update update;
-    if (!events.isEmpty())
-        update = readEvents(buffer.first(start), events);
+    m_buffer.append(bytes.data(), bytes.size());
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = lineEnd(m_buffer, qMax(start, m_scanFrom));
+        if (end < 0) {
+            m_scanFrom = m_buffer.size();
+            break;
+        }
+        // A carriage return at the end may be the first half of CR LF.
+        if (m_buffer.at(end) == '\r' && end + 1 == m_buffer.size()) {
+            m_scanFrom = end;
+            break;
+        }
+        takeLine(QByteArrayView(m_buffer).sliced(start, end - start), update);
+        start = end + (m_buffer.at(end) == '\r' && m_buffer.at(end + 1) == '\n' ? 2 : 1);
+    }
     m_buffer.remove(0, start);
-    // The last byte kept may be the first half of a separator.
-    m_scanFrom = qMax<qsizetype>(0, m_buffer.size() - 1);
+    m_scanFrom -= start;
     return update;
 }
 
-StreamParser::Update StreamParser::readEvents(QByteArrayView text, const QList<QByteArrayView> &events)
+void StreamParser::takeLine(QByteArrayView line, Update &update)
 {
-    Update update;
-    QList<ResultModel> pieces;
-    bool keywordSeen = false;
-    bool anyPayload = false;
-    bool lastPayloadEndsStream = false;
-    QByteArrayView firstPayload;
+    if (!line.isEmpty()) {
+        if (m_eventOpen)
+            m_event.append('\n');
+        m_event.append(line.data(), line.size());
+        m_eventOpen = true;
+        return;
+    }
+    if (!m_eventOpen)
+        return;
+    const QByteArray event = std::exchange(m_event, QByteArray());
+    m_eventOpen = false;
+    readEvent(event, update);
+}
 
-    for (const QByteArrayView event : events) {
-        const qsizetype colon = event.indexOf(':');
-        if (colon < 0)
-            continue;
-        // The event's name is not looked at; one space after the colon is allowed.
-        QByteArrayView payload = event.sliced(colon + 1);
-        if (payload.startsWith(' '))
-            payload = payload.sliced(1);
-
+void StreamParser::readEvent(QByteArrayView event, Update &update)
+{
+    if (event.trimmed().isEmpty())
+        return;
+    // The event's name is not looked at.
+    const QByteArrayView payload = payloadOf(event);
+    if (!payload.isNull()) {
         if (payload.startsWith("[DONE]")) {
             m_done = true;
-        } else if (const std::optional<QJsonObject> data = envelopeData(parseJson(payload))) {
+            return;
+        }
+        if (const std::optional<QJsonObject> data = envelopeData(parseJson(payload))) {
             if (isKeywordRecord(*data)) {
                 if (const auto record = ResultSearchKeywordsModel::fromJson(*data)) {
-                    keywordSeen = true;
                     if (ResultTextModel *slot = slotFor(record->chat_model.value_or(QString())))
                         slot->searchKeywordsModel = record;
-                    continue;
+                    update.notify = true;
+                    return;
                 }
             } else if (const auto piece = ResultModel::fromJson(*data)) {
-                pieces.append(*piece);
+                applyPiece(*piece, update);
+                update.notify = true;
+                return;
             }
         }
-        if (!anyPayload)
-            firstPayload = payload;
-        anyPayload = true;
-        lastPayloadEndsStream = payload.startsWith("[DONE]");
     }
+    // Nothing in the event decoded: it is an error reply, as an event or as a bare JSON object in place of
+    // the events, or a broken event.
+    readErrorReply(payload, event, update);
+}
 
-    if (!pieces.isEmpty()) {
-        for (const ResultModel &piece : std::as_const(pieces))
-            applyPiece(piece, update);
-        update.notify = true;
-        return update;
-    }
-    if (keywordSeen) {
-        update.notify = true;
-        return update;
-    }
-    if (anyPayload && lastPayloadEndsStream)
-        return update;
-    if (!anyPayload) {
-        qCDebug(lcStream) << "stream chunk without events," << text.size() << "bytes";
-        failAll({kBrokenText, kNoCode});
-        update.notify = true;
-        return update;
-    }
-
-    // An error reply, as an event or as a bare JSON object in place of the events.
+void StreamParser::readErrorReply(QByteArrayView payload, QByteArrayView event, Update &update)
+{
     auto meaningful = [](const QJsonDocument &document) {
         return (document.isObject() && !document.object().isEmpty()) ||
                (document.isArray() && !document.array().isEmpty());
     };
-    QJsonDocument document = parseJson(firstPayload);
+    QJsonDocument document = parseJson(payload);
     if (!meaningful(document))
-        document = parseJson(text);
+        document = parseJson(event);
     const QJsonObject reply = document.object();
     const std::optional<int> code = StreamJson::integer(reply.value(QLatin1String("code")));
     const QJsonValue msg = reply.value(QLatin1String("msg"));
     const StreamError error = errorFor(code, msg.isString() ? std::optional(msg.toString()) : std::nullopt);
     qCDebug(lcStream) << "stream error reply, code" << error.code;
-    update.serviceCodes.append(code.value_or(0));
+    if (code && msg.isString())
+        update.errorReplies.append({*code, QJsonDocument(reply).toJson(QJsonDocument::Compact)});
+    else
+        update.serviceCodes.append(code.value_or(0));
     failAll(error);
     update.notify = true;
-    return update;
 }
 
 void StreamParser::applyPiece(const ResultModel &piece, Update &update)
@@ -175,7 +191,8 @@ void StreamParser::applyPiece(const ResultModel &piece, Update &update)
     if (piece.code.value_or(0) != 0) {
         qCDebug(lcStream) << "stream error piece, code" << *piece.code;
         if (slot) {
-            slot->error = errorFor(piece.code, piece.msg);
+            if (!slot->error)
+                slot->error = errorFor(piece.code, piece.msg);
             slot->done = true;
         }
         update.serviceCodes.append(*piece.code);
@@ -187,9 +204,11 @@ void StreamParser::applyPiece(const ResultModel &piece, Update &update)
         slot->cid = *piece.cid;
     if (piece.text)
         slot->text.append(*piece.text);
-    slot->req_message_id = piece.req_message_id;
-    slot->message_id = piece.message_id;
-    slot->error.reset();
+    // A piece without ids keeps the ones the answer has.
+    if (piece.req_message_id)
+        slot->req_message_id = piece.req_message_id;
+    if (piece.message_id)
+        slot->message_id = piece.message_id;
 }
 
 StreamParser::Update StreamParser::finish(const End &end)
@@ -198,17 +217,26 @@ StreamParser::Update StreamParser::finish(const End &end)
     std::optional<StreamError> cutOff;
     if (end.kind == End::Kind::ConnectionFailed || end.kind == End::Kind::SessionInvalidated)
         cutOff = endError(end);
-    const QByteArrayView rest(m_buffer);
-    if (end.kind == End::Kind::Finished && !rest.trimmed().isEmpty()) {
-        // The reply ended without a separator after its last event. A whole event or a bare error reply is
-        // read as the last chunk; anything else is an event cut off by a connection that closed early.
-        if (isCompleteReply(rest))
-            update = readEvents(rest, {rest});
-        else
-            cutOff = StreamError{kBrokenText, kNoCode};
+    if (end.kind == End::Kind::Finished) {
+        // The reply may end without a line end after its last line, or without an empty line after its last
+        // event. A whole event or a bare error reply is read; anything else is an event cut off by a
+        // connection that closed early.
+        const QByteArrayView rest(m_buffer);
+        if (rest.endsWith('\r'))
+            takeLine(rest.chopped(1), update);
+        else if (!rest.isEmpty())
+            takeLine(rest, update);
+        if (m_eventOpen) {
+            if (isCompleteEvent(m_event))
+                readEvent(m_event, update);
+            else
+                cutOff = StreamError{kBrokenText, kNoCode};
+        }
     }
     m_buffer.clear();
     m_scanFrom = 0;
+    m_event.clear();
+    m_eventOpen = false;
 
     const bool received = std::any_of(m_slots.cbegin(), m_slots.cend(), [](const ResultTextModel &slot) {
         return !slot.text.isEmpty() || slot.error.has_value();
@@ -216,10 +244,12 @@ StreamParser::Update StreamParser::finish(const End &end)
     if (!m_done && !received) {
         failAll(cutOff.value_or(endError(end)));
     } else {
-        // A cut-off stream must not look complete: the answers still coming get the failure. A cancel is a
-        // clean stop.
+        // Without its end marker, a reply that ends while answers are still coming was cut off, however the
+        // connection closed: those answers get the failure. A cancel is a clean stop.
+        if (!cutOff && end.kind == End::Kind::Finished)
+            cutOff = StreamError{kBrokenText, kNoCode};
         for (ResultTextModel &slot : m_slots) {
-            if (cutOff && !m_done && !slot.done)
+            if (cutOff && !m_done && !slot.done && !slot.error)
                 slot.error = cutOff;
             slot.done = true;
         }
@@ -228,18 +258,14 @@ StreamParser::Update StreamParser::finish(const End &end)
     return update;
 }
 
-bool StreamParser::isCompleteReply(QByteArrayView text)
+bool StreamParser::isCompleteEvent(QByteArrayView event)
 {
-    const QJsonDocument whole = parseJson(text);
+    const QJsonDocument whole = parseJson(event);
     if (whole.isObject() || whole.isArray())
         return true;
-    const qsizetype colon = text.indexOf(':');
-    if (colon < 0)
-        return false;
-    QByteArrayView payload = text.sliced(colon + 1);
-    if (payload.startsWith(' '))
-        payload = payload.sliced(1);
-    return payload.startsWith("[DONE]") || envelopeData(parseJson(payload)).has_value();
+    const QByteArrayView payload = payloadOf(event);
+    return !payload.isNull() &&
+           (payload.startsWith("[DONE]") || envelopeData(parseJson(payload)).has_value());
 }
 
 StreamError StreamParser::endError(const End &end)
@@ -266,7 +292,8 @@ StreamError StreamParser::endError(const End &end)
 void StreamParser::failAll(const StreamError &error)
 {
     for (ResultTextModel &slot : m_slots) {
-        slot.error = error;
+        if (!slot.error)
+            slot.error = error;
         slot.done = true;
     }
 }

@@ -14,9 +14,10 @@ namespace AINetwork {
 // Reads a streamed chat answer: bytes in, answer slots out. Pure and single-threaded: the caller feeds
 // the bytes as they arrive and, after every step, hands the answers on when `Update::notify` is set.
 //
-// Events are separated by "\n\n"; an event cut by a chunk boundary is held back until the rest arrives,
-// so the outcome does not depend on where the network splits the bytes. Each feed that completes events
-// is one step ("chunk") of the answer.
+// The stream is read as lines (ending in CR LF, LF or CR); an empty line ends an event. An event cut by a
+// chunk boundary is held back until the rest arrives, and every event is read on its own, so the answers
+// come out the same however the network splits the bytes. Each feed that completes events is one step
+// ("chunk") of the answer. An answer's first error stays its error.
 class StreamParser
 {
 public:
@@ -36,10 +37,20 @@ public:
         int code = 0;
     };
 
+    // An error reply met in the stream: a whole reply envelope with an integer "code" and a string "msg".
+    struct ErrorReply
+    {
+        int code = 0;
+        QByteArray body;
+    };
+
     struct Update
     {
-        // Service codes met in this step, in order; hand them to the reply-code effects before notifying.
+        // Service codes of error pieces and of error replies that are no whole envelope, in order: hand
+        // them to the reply-code effects before notifying.
         QList<int> serviceCodes;
+        // Error replies, in order: each goes through the shared reply check once (which applies its code).
+        QList<ErrorReply> errorReplies;
         // The answers changed in a way the caller must see.
         bool notify = false;
     };
@@ -48,8 +59,8 @@ public:
     explicit StreamParser(const QStringList &models);
 
     Update feed(QByteArrayView bytes);
-    // The end of the stream; always notifies. After a transport failure, or a normal end in the middle of
-    // an event, the answers not yet done get an error and keep their text; a cancel is a clean stop.
+    // The end of the stream; always notifies. An answer still open when the stream ends without its end
+    // marker was cut off: it keeps its text and gets an error. A cancel is a clean stop.
     Update finish(const End &end);
 
     const QList<CompletionText::ResultTextModel> &answers() const { return m_slots; }
@@ -59,15 +70,21 @@ public:
     static StreamError endError(const End &end);
 
 private:
-    Update readEvents(QByteArrayView text, const QList<QByteArrayView> &events);
+    void takeLine(QByteArrayView line, Update &update);
+    void readEvent(QByteArrayView event, Update &update);
+    void readErrorReply(QByteArrayView payload, QByteArrayView event, Update &update);
     void applyPiece(const CompletionText::ResultModel &piece, Update &update);
     void failAll(const StreamError &error);
-    static bool isCompleteReply(QByteArrayView text);
+    static bool isCompleteEvent(QByteArrayView event);
     CompletionText::ResultTextModel *slotFor(const QString &model);
 
     QList<CompletionText::ResultTextModel> m_slots;
+    // Bytes not yet read as whole lines, and where the search for the next line end goes on.
     QByteArray m_buffer;
     qsizetype m_scanFrom = 0;
+    // The lines of the event being read, joined by line feeds.
+    QByteArray m_event;
+    bool m_eventOpen = false;
     bool m_done = false;
 };
 
