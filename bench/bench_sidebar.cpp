@@ -4,10 +4,6 @@
 // - from a click on the launcher icon to the side bar's first frame on screen: under 16 ms.
 // Run the first anywhere (QT_QPA_PLATFORM=offscreen build/bench/bench_sidebar); the second needs X11
 // (xvfb-run -a build/bench/bench_sidebar, with a window manager for a real desktop's path).
-#include "App/Base/SettingsKeys.h"
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
-#include "App/Context/GlobalStatus.h"
 #include "FakeSideBarDesktop.h"
 #include "ManualScheduler.h"
 #include "Pages/Sidebar/IconManager.h"
@@ -16,32 +12,17 @@
 #include "Pages/Sidebar/QtSideBarDesktop.h"
 #include "Pages/Sidebar/SideBarHost.h"
 #include "Pages/Sidebar/SideBarWindow.h"
+#include "PaintWatch.h"
+#include "SideBarSurroundings.h"
 #include "ViewComponents/Popup/DelayScheduler.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// A context with its own settings that lets the side bar open.
-struct Surroundings
-{
-    QTemporaryDir dir;
-    UserDefaultHelper defaults{dir.filePath(QStringLiteral("local.conf")), QString()};
-    AppContext context{defaults};
-    GlobalStatus status{defaults.localStorage()};
-
-    explicit Surroundings(bool pinned)
-    {
-        defaults.localStorage().setValue(SettingsKeys::guideViewKey, true);
-        defaults.localStorage().setValue(SettingsKeys::iconPined, pinned);
-        context.appstate.send(AppState::unbing);
-    }
-};
-
 void waitFor(int ms)
 {
     QElapsedTimer timer;
@@ -56,7 +37,8 @@ void waitFor(int ms)
 void BM_PointerMove(benchmark::State &state)
 {
     const bool pinned = state.range(0) != 0;
-    Surroundings s(pinned);
+    SideBarSurroundings s;
+    s.settings().setValue(SettingsKeys::iconPined, pinned);
     FakeSideBarDesktop desktop;
     desktop.screens = {QRectF(0, 0, 1920, 1080), QRectF(1920, 0, 2560, 1440)};
     RecordingSideBarLinks links;
@@ -85,28 +67,13 @@ void BM_PointerMove(benchmark::State &state)
 }
 BENCHMARK(BM_PointerMove)->ArgName("pinned")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// Notes the first paint of the widget it watches.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 void BM_IconClickToFirstFrame(benchmark::State &state)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
         state.SkipWithError("needs X11: the side bar is mapped when it opens");
         return;
     }
-    Surroundings s(true);
+    SideBarSurroundings s;
     QtSideBarDesktop desktop;
     RecordingSideBarLinks links;
     IconManager icon(s.context, s.status, desktop, links, DelayScheduler::mainQueue());
@@ -145,12 +112,3 @@ void BM_IconClickToFirstFrame(benchmark::State &state)
 }
 BENCHMARK(BM_IconClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

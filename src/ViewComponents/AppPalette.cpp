@@ -29,6 +29,7 @@ constexpr NamedColor namedColors[] = {
     {"icon_pin_bg_hover", 0x66000000, 0x66000000},
     {"icon_shadow", 0x4d000000, 0x4d000000},
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
+    {"mac-bg-4", 0xffe8e8ed, 0xff323236},
     {"mac-bg-dark", 0xff2c2c2e, 0xff48484a},
     {"mac-bg-hover", 0x0f000000, 0x14ffffff},
     {"mac-bg-light", 0xffffffff, 0xff2c2c2e},

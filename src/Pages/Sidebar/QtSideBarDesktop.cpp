@@ -17,6 +17,17 @@
 namespace {
 constexpr int resizeMargin = 5;
 
+// A translucent panel above other windows on every desktop, filled by `content`.
+KSAnimationPanel *makePanel(const QString &identifier, Qt::WindowFlags extraFlags)
+{
+    auto *panel = new KSAnimationPanel(nullptr, nullptr, extraFlags);
+    panel->setObjectName(identifier);
+    panel->setAttribute(Qt::WA_TranslucentBackground);
+    panel->setLevel(KSPanel::statusLevel);
+    panel->setOnAllDesktops(true);
+    return panel;
+}
+
 void fill(QWidget *panel, QWidget *content)
 {
     auto *layout = new QVBoxLayout(panel);
@@ -51,11 +62,7 @@ MouseMonitor &QtSideBarDesktop::localMonitor()
 
 std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeSideBarPanel(OrbelManager &manager, const QRectF &frame)
 {
-    auto *panel = new KSAnimationPanel;
-    panel->setObjectName(QStringLiteral("orbelBar"));
-    panel->setAttribute(Qt::WA_TranslucentBackground);
-    panel->setLevel(KSPanel::statusLevel);
-    panel->setOnAllDesktops(true);
+    KSAnimationPanel *panel = makePanel(QStringLiteral("orbelBar"), {});
     auto *host = new SideBarHost(manager, !panel->compositorRunning());
     fill(panel, host);
     QObject::connect(host, &SideBarHost::shapeChanged, panel,
@@ -77,12 +84,8 @@ std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeSideBarPanel(OrbelManager &
 
 std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeIconPanel(IconManager &manager, const QRectF &frame)
 {
-    auto *panel =
-        new KSAnimationPanel(nullptr, nullptr, Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
-    panel->setObjectName(QStringLiteral("iconBar"));
-    panel->setAttribute(Qt::WA_TranslucentBackground);
-    panel->setLevel(KSPanel::statusLevel);
-    panel->setOnAllDesktops(true);
+    KSAnimationPanel *panel =
+        makePanel(QStringLiteral("iconBar"), Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
     auto *view = new OrbelIconView(manager, !panel->compositorRunning());
     fill(panel, view);
     QObject::connect(view, &OrbelIconView::shapeChanged, panel,

@@ -1,38 +1,20 @@
 #pragma once
 
-#include "App/Base/SettingsKeys.h"
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
-#include "App/Context/GlobalStatus.h"
 #include "FakeSideBarDesktop.h"
 #include "ManualScheduler.h"
 #include "Pages/Sidebar/IconManager.h"
 #include "Pages/Sidebar/OrbelManager.h"
+#include "SideBarSurroundings.h"
 
-#include <QTemporaryDir>
-
-// The two side-bar managers on a fake desktop (one 1920 by 1080 screen unless a test says otherwise), with
-// their own settings file, a context that allows the side bar (guide finished, app state "unbing", switch
-// on) and time that moves only when the test advances it.
-struct SideBarFixture
+// The two side-bar managers on a fake desktop (one 1920 by 1080 screen unless a test says otherwise), in
+// surroundings that let the side bar open, with time that moves only when the test advances it.
+struct SideBarFixture : SideBarSurroundings
 {
-    QTemporaryDir dir;
-    UserDefaultHelper defaults{dir.filePath(QStringLiteral("local.conf")), QString()};
-    AppContext context{defaults};
-    GlobalStatus status{defaults.localStorage()};
     FakeSideBarDesktop desktop;
     RecordingSideBarLinks links;
     ManualScheduler scheduler;
     std::unique_ptr<IconManager> icon;
     std::unique_ptr<OrbelManager> orbel;
-
-    SideBarFixture()
-    {
-        settings().setValue(SettingsKeys::guideViewKey, true);
-        context.appstate.send(AppState::unbing);
-    }
-
-    SettingsStore &settings() { return defaults.localStorage(); }
 
     // Makes the managers from the screens and settings as they are now.
     void make()

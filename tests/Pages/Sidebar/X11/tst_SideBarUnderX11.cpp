@@ -1,7 +1,3 @@
-#include "App/Base/SettingsKeys.h"
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
-#include "App/Context/GlobalStatus.h"
 #include "FakeSideBarDesktop.h"
 #include "OtherX11Client.h"
 #include "Pages/Sidebar/IconManager.h"
@@ -9,6 +5,7 @@
 #include "Pages/Sidebar/QtSideBarDesktop.h"
 #include "Pages/Sidebar/SideBarHost.h"
 #include "Pages/Sidebar/SideBarWindow.h"
+#include "SideBarSurroundings.h"
 #include "SteppedAnimationDriver.h"
 #include "ViewComponents/KSAnimationPanel.h"
 #include "ViewComponents/Popup/DelayScheduler.h"
@@ -17,7 +14,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -25,12 +21,8 @@ namespace {
 const QRect shownFrame(1000, 42, 440, 768);
 
 // The side bar as the program runs it, on the real desktop, with its own settings.
-struct RealSideBar
+struct RealSideBar : SideBarSurroundings
 {
-    QTemporaryDir dir;
-    UserDefaultHelper defaults{dir.filePath(QStringLiteral("local.conf")), QString()};
-    AppContext context{defaults};
-    GlobalStatus status{defaults.localStorage()};
     QtSideBarDesktop desktop;
     RecordingSideBarLinks links;
     IconManager icon{context, status, desktop, links, DelayScheduler::mainQueue()};
@@ -38,8 +30,6 @@ struct RealSideBar
 
     RealSideBar()
     {
-        defaults.localStorage().setValue(SettingsKeys::guideViewKey, true);
-        context.appstate.send(AppState::unbing);
         icon.setSideBar(&orbel);
         orbel.setIconManager(&icon);
         icon.createIconWindow();
