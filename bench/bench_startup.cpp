@@ -1,20 +1,28 @@
-// Start-up as a new user sees it: the time from exec to the store being opened, for the program and for a
-// Qt Widgets hello-world built with the same Qt (the floor), each launched with a fresh home. The moment a
-// program opens its file is seen through inotify, so nothing in the programs is changed for the
-// measurement. Also the idle memory of the program without a window (PSS and RSS, MiB).
+// Start-up as a new user sees it: the time from exec to the store being opened and to the tray icon, for
+// the program and for a Qt Widgets hello-world built with the same Qt (the floor: a window, a tray icon and
+// a file opened where the program opens its store), each launched with a fresh home. The moment a program
+// opens its file is seen through inotify, and its tray icon through a status-notifier watcher this
+// benchmark runs on the session bus, so nothing in the programs is changed for the measurement. Also the
+// idle memory of the program without a window (PSS and RSS, MiB).
 // Run under X11 with a session bus: tests/isolate --x11 build/bench/bench_startup
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QList>
+#include <QSocketNotifier>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <chrono>
 #include <csignal>
-#include <poll.h>
+#include <optional>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
@@ -27,14 +35,58 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A tray host as desktops provide it on the session bus: programs register their tray icons with it.
+class StatusNotifierWatcher : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registeredItems)
+public:
+    explicit StatusNotifierWatcher(QObject *parent)
+        : QDBusAbstractAdaptor(parent)
+    {}
+
+    bool isHostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+    QStringList registeredItems() const { return {}; }
+
+    std::optional<Clock::time_point> registered;
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString &) { registered = Clock::now(); }
+    void RegisterStatusNotifierHost(const QString &) {}
+};
+
+StatusNotifierWatcher *watcher()
+{
+    static StatusNotifierWatcher *installed = [] {
+        auto *object = new QObject(QCoreApplication::instance());
+        auto *adaptor = new StatusNotifierWatcher(object);
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), object) ||
+            !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")))
+            return static_cast<StatusNotifierWatcher *>(nullptr);
+        return adaptor;
+    }();
+    return installed;
+}
+
 struct Program
 {
     const char *path;
-    const char *markerName; // the file whose opening marks the point timed
+    const char *markerName; // the file whose opening marks the store's
 };
 
 const Program orbel{ORBEL_PROGRAM, "KestruneMacOS.sqlite"};
 const Program helloWorld{ORBEL_FLOOR_PROGRAM, "hello.marker"};
+
+struct Times
+{
+    double toMarker = -1; // seconds; negative when it did not get there within 20 s
+    double toTray = -1;
+};
 
 // One launch in a fresh home: started, then stopped with SIGTERM (and killed if it does not stop).
 class Launch
@@ -81,10 +133,13 @@ public:
         close(m_inotify);
     }
 
-    // Starts the program and waits until it opens its marker file; the seconds it took, or a negative
-    // value when it did not get there within 20 s.
-    double timeToMarker()
+    // Starts the program and waits until it has opened its marker file and, with `tray`, shown its tray icon.
+    Times run(bool tray)
     {
+        Times times;
+        StatusNotifierWatcher *host = watcher();
+        if (host)
+            host->registered.reset();
         QList<char *> envp;
         for (QByteArray &line : m_env)
             envp.append(line.data());
@@ -92,23 +147,35 @@ public:
         char *argv[] = {const_cast<char *>(m_program.path), nullptr};
         const Clock::time_point start = Clock::now();
         if (posix_spawn(&m_pid, m_program.path, nullptr, nullptr, argv, envp.data()) != 0)
-            return -1;
-        const Clock::time_point deadline = start + std::chrono::seconds(20);
-        alignas(inotify_event) char buffer[4096];
-        while (Clock::now() < deadline) {
-            pollfd fd{m_inotify, POLLIN, 0};
-            if (poll(&fd, 1, 100) <= 0)
-                continue;
+            return times;
+        auto seconds = [start](Clock::time_point at) {
+            return std::chrono::duration<double>(at - start).count();
+        };
+
+        QEventLoop loop;
+        QSocketNotifier opened(m_inotify, QSocketNotifier::Read);
+        QObject::connect(&opened, &QSocketNotifier::activated, &loop, [&] {
             const Clock::time_point seen = Clock::now();
+            alignas(inotify_event) char buffer[4096];
             const ssize_t length = read(m_inotify, buffer, sizeof buffer);
             for (ssize_t at = 0; at < length;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                if (event->len > 0 && qstrcmp(event->name, m_program.markerName) == 0)
-                    return std::chrono::duration<double>(seen - start).count();
+                if (event->len > 0 && qstrcmp(event->name, m_program.markerName) == 0 && times.toMarker < 0)
+                    times.toMarker = seconds(seen);
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
-        }
-        return -1;
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (host && host->registered && times.toTray < 0)
+                times.toTray = seconds(*host->registered);
+            if (times.toMarker >= 0 && (!tray || times.toTray >= 0))
+                loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return times;
     }
 
     pid_t pid() const { return m_pid; }
@@ -139,21 +206,27 @@ std::pair<double, double> memoryMiB(pid_t pid)
     return {pss, rss};
 }
 
-bool haveDisplay(benchmark::State &state)
+bool canRun(benchmark::State &state, bool tray)
 {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        return true;
-    state.SkipWithError("needs X11: run under tests/isolate --x11");
-    return false;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("needs X11: run under tests/isolate --x11");
+        return false;
+    }
+    if (tray && !watcher()) {
+        state.SkipWithError("needs a session bus without a tray host: run under tests/isolate --x11");
+        return false;
+    }
+    return true;
 }
 
-void timeToMarker(benchmark::State &state, const Program &program)
+void timeTo(benchmark::State &state, const Program &program, bool tray)
 {
-    if (!haveDisplay(state))
+    if (!canRun(state, tray))
         return;
     for (auto _ : state) {
         Launch launch(program);
-        const double seconds = launch.timeToMarker();
+        const Times times = launch.run(tray);
+        const double seconds = tray ? times.toTray : times.toMarker;
         if (seconds < 0) {
             state.SkipWithError("the program did not get there");
             return;
@@ -164,21 +237,29 @@ void timeToMarker(benchmark::State &state, const Program &program)
 
 void BM_ProgramToStoreOpen(benchmark::State &state)
 {
-    timeToMarker(state, orbel);
+    timeTo(state, orbel, false);
 }
 void BM_HelloWorldFloor(benchmark::State &state)
 {
-    timeToMarker(state, helloWorld);
+    timeTo(state, helloWorld, false);
+}
+void BM_ProgramToTrayIcon(benchmark::State &state)
+{
+    timeTo(state, orbel, true);
+}
+void BM_HelloWorldToTrayIcon(benchmark::State &state)
+{
+    timeTo(state, helloWorld, true);
 }
 
 // The program two seconds after its store opened, with no window shown.
 void idleMemory(benchmark::State &state, const Program &program)
 {
-    if (!haveDisplay(state))
+    if (!canRun(state, false))
         return;
     for (auto _ : state) {
         Launch launch(program);
-        if (launch.timeToMarker() < 0) {
+        if (launch.run(false).toMarker < 0) {
             state.SkipWithError("the program did not get there");
             return;
         }
@@ -201,19 +282,22 @@ void BM_HelloWorldIdleMemory(benchmark::State &state)
 
 constexpr int kLaunches = 21;
 
-BENCHMARK(BM_HelloWorldFloor)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kLaunches)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_ProgramToStoreOpen)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(kLaunches)
-    ->ReportAggregatesOnly();
+void launches(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(kLaunches)
+        ->ReportAggregatesOnly();
+}
+
+BENCHMARK(BM_HelloWorldFloor)->Apply(launches);
+BENCHMARK(BM_ProgramToStoreOpen)->Apply(launches);
+BENCHMARK(BM_HelloWorldToTrayIcon)->Apply(launches);
+BENCHMARK(BM_ProgramToTrayIcon)->Apply(launches);
 BENCHMARK(BM_HelloWorldIdleMemory)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ProgramIdleMemory)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
+
+#include "bench_startup.moc"
