@@ -127,13 +127,14 @@ private Q_SLOTS:
         int x = X11Properties::rootPosition(window).x();
         QVERIFY2(x <= 1439 && x > shownFrame.x(), qPrintable(QString::number(x)));
         QCOMPARE(bar.panel()->geometry().x(), x);
-        // From there it slides in without a step back towards the edge.
+        // From there it slides in without a step back towards the edge. The window manager places each
+        // requested frame on whole pixels of its own, which can differ from ours by one.
         for (int step = 0; step < 11; ++step) {
             clock.step(20);
             QTest::qWait(20);
             const int now = X11Properties::rootPosition(window).x();
-            QVERIFY2(now <= x, qPrintable(QStringLiteral("%1 after %2").arg(now).arg(x)));
-            x = now;
+            QVERIFY2(now <= x + 1, qPrintable(QStringLiteral("%1 after %2").arg(now).arg(x)));
+            x = qMin(x, now);
         }
         QTRY_COMPARE(X11Properties::rootPosition(window), shownFrame.topLeft());
     }
