@@ -12,6 +12,7 @@ inline const QString textToolBlackList = QStringLiteral("textToolBlackList");   
 inline const QString textToolNew = QStringLiteral("textToolNew");                  // std, int
 inline const QString moreItemTagClicked = QStringLiteral("more_item_tag_clicked"); // std, bool
 inline const QString guideViewKey = QStringLiteral("guideViewKey");                // std
+inline const QString whatsNewViewKey = QStringLiteral("whatsNewViewKey2.2.1");     // std, bool
 inline const QString darkMode = QStringLiteral("darkMode");                        // std, int 0/1/other
 inline const QString deviceIdSuffix = QStringLiteral("DeviceId");                  // std, bundle id + this
 inline const QString lastChatRobotID = QStringLiteral("LastChatRobotID");          // std, per user, no digest

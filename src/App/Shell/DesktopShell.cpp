@@ -10,12 +10,13 @@
 #include "App/Context/AppDelegate.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Context/NetworkServiceClient.h"
-#include "App/Context/ShellManagers.h"
 #include "App/Context/StoreUserLink.h"
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/StoreEnvironment.h"
 #include "App/Network/Stream/ServiceCompletionTransport.h"
 #include "App/Prompts/PromptIcons.h"
+#include "App/Shell/HomeShellManagers.h"
+#include "Pages/Home/ListViewSelectDispatch.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
@@ -138,7 +139,7 @@ void DesktopShell::start()
     context.setMachineIdReader(&MachineId::read);
     m_secrets = std::make_unique<KeychainSecretStore>();
     context.setSecretStore(m_secrets.get());
-    m_managers = std::make_unique<ShellManagers>();
+    m_managers = std::make_unique<HomeShellManagers>(context);
     context.setManagers(m_managers.get());
     context.setServiceClient(new NetworkServiceClient(context, this));
     context.setTrustCheck(&AccessibilityTrust::isTrusted);
@@ -165,6 +166,14 @@ void DesktopShell::start()
                     context.reloadOnActivation();
             });
 
+    // Until the app manager decides at each login state which window comes up, a signed-in state brings
+    // up the main window.
+    context.loginState.subscribe(this, [this](AppLoginState state) {
+        if (state == AppLoginState::unLogin)
+            return;
+        QMetaObject::invokeMethod(
+            this, [this] { m_managers->showMainWindow(); }, Qt::QueuedConnection);
+    });
     m_delegate->applicationWillFinishLaunching();
     connectAppearance();
     m_uploader = AnalyticsUploader::startIfConfigured(
@@ -187,9 +196,11 @@ void DesktopShell::openStore()
         m_secrets->write(name, secret.toUtf8(), std::move(done));
     };
     environment.deviceId = [] { return AppContext::shared().deviceId(); };
+    environment.clearListSelection = [] { ListViewSelectDispatch::shared().resetCommands(); };
     AppContext &context = AppContext::shared();
     context.setObjectDeleter([](const QUrl &uri) { PersistenceController::shared().deleteObject(uri); });
     m_userStore = std::make_unique<StoreUserLink>(PersistenceController::shared());
+    ListViewSelectDispatch::shared().followDeletions(PersistenceController::shared().viewContext());
     context.setUserStore(m_userStore.get());
     // Uploaded chat images go straight into the page's cache, so the page never fetches them again.
     ContactAttachments::shared().setImageCacheHook(&SchemeHandleModal::cacheImageDataInBackground);
@@ -216,6 +227,7 @@ void DesktopShell::connectAppearance()
     context.setSystemAppearanceDark(m_colorScheme->isDark());
     connect(m_colorScheme, &DesktopColorScheme::darkChanged, &context, &AppContext::setSystemAppearanceDark);
     connect(&context, &AppContext::appearanceChanged, this, [this](int mode, bool dark) {
+        ListViewSelectDispatch::shared().setCurrentTheme(mode);
         // Following the desktop: Qt's own theme may not know the portal's preference, so a dark
         // preference gets our dark palette.
         const AppPalette::Look look = mode == 0 ? AppPalette::Look::Light
