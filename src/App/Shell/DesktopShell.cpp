@@ -15,7 +15,7 @@
 #include "App/Coredata/Entities/StoreEnvironment.h"
 #include "App/Network/Stream/ServiceCompletionTransport.h"
 #include "App/Prompts/PromptIcons.h"
-#include "App/Shell/HomeShellManagers.h"
+#include "App/Shell/DesktopManagers.h"
 #include "Pages/Home/ListViewSelectDispatch.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
@@ -139,7 +139,10 @@ void DesktopShell::start()
     context.setMachineIdReader(&MachineId::read);
     m_secrets = std::make_unique<KeychainSecretStore>();
     context.setSecretStore(m_secrets.get());
-    m_managers = std::make_unique<HomeShellManagers>(context);
+    m_managers = std::make_unique<DesktopManagers>(context, [this] {
+        if (m_delegate)
+            m_delegate->applicationShouldHandleReopen();
+    });
     context.setManagers(m_managers.get());
     context.setServiceClient(new NetworkServiceClient(context, this));
     context.setTrustCheck(&AccessibilityTrust::isTrusted);
@@ -166,14 +169,6 @@ void DesktopShell::start()
                     context.reloadOnActivation();
             });
 
-    // Until the app manager decides at each login state which window comes up, a signed-in state brings
-    // up the main window.
-    context.loginState.subscribe(this, [this](AppLoginState state) {
-        if (state == AppLoginState::unLogin)
-            return;
-        QMetaObject::invokeMethod(
-            this, [this] { m_managers->showMainWindow(); }, Qt::QueuedConnection);
-    });
     m_delegate->applicationWillFinishLaunching();
     connectAppearance();
     m_uploader = AnalyticsUploader::startIfConfigured(

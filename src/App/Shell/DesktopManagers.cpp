@@ -1,0 +1,133 @@
+#include "App/Shell/DesktopManagers.h"
+
+#include "App/Base/UserDefaultHelper.h"
+#include "App/Context/AppContext.h"
+#include "App/Context/AppManager.h"
+#include "App/Context/GlobalStatus.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/AIDataChatGroup.h"
+#include "App/Coredata/Entities/AIUser.h"
+#include "Pages/Home/ListViewSelectDispatch.h"
+#include "Pages/Home/MainWindowManager.h"
+#include "Pages/Home/NewUserGuideStandIn.h"
+#include "Pages/StatusItem/StatusControl.h"
+#include "Platform/DesktopScreenSpaces.h"
+
+#include <QApplication>
+#include <QWidget>
+
+DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reopen, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_spaces(new DesktopScreenSpaces(this))
+    , m_statusControl(new StatusControl(
+          context, {[this] { appManager(); }, std::move(reopen), [] { QCoreApplication::quit(); }}, this))
+{}
+
+DesktopManagers::~DesktopManagers()
+{
+    // The app manager uses the screens and these managers: it goes first.
+    delete m_appManager;
+}
+
+AppManager &DesktopManagers::appManager()
+{
+    if (!m_appManager)
+        m_appManager = new AppManager(m_context, *this, *m_spaces);
+    return *m_appManager;
+}
+
+void DesktopManagers::setUpStatusItem()
+{
+    m_statusControl->setUp();
+}
+
+void DesktopManagers::setHomeWindowOpenFromDock()
+{
+    appManager().homeWindowOpenFromDack = true;
+}
+
+void DesktopManagers::closeWindowsExcept(const QStringList &keep)
+{
+    // Hidden windows stay as they are (a panel made ahead of time is only hidden); the tray icon's own
+    // window is never closed.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && !keep.contains(window->objectName()) &&
+            window->objectName() != QLatin1String("QSystemTrayIconSys"))
+            window->close();
+    }
+}
+
+MainWindowManager &DesktopManagers::mainWindows()
+{
+    if (m_mainWindows)
+        return *m_mainWindows;
+    AppContext &context = m_context;
+    SettingsStore &settings = context.defaults().localStorage();
+    MainWindowManager::Environment environment;
+    environment.settings = &settings;
+    environment.store = &PersistenceController::shared();
+    environment.chatManage = context.chatManage();
+    environment.dispatch = &ListViewSelectDispatch::shared();
+    environment.showNewUserGuideWindow = [&settings, &context] {
+        NewUserGuideStandIn::finishAtOnce(settings, context);
+    };
+    m_mainWindows = std::make_unique<MainWindowManager>(std::move(environment));
+    return *m_mainWindows;
+}
+
+bool DesktopManagers::raiseMainWindow()
+{
+    if (!MainWindowManager::findMainWindow())
+        return false;
+    bool fromDock = false;
+    mainWindows().showMainWindow(fromDock);
+    return true;
+}
+
+void DesktopManagers::showMainWindow()
+{
+    mainWindows().showMainWindow(appManager().homeWindowOpenFromDack);
+}
+
+void DesktopManagers::hideMainWindow()
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        window->hide();
+}
+
+std::optional<QRect> DesktopManagers::mainWindowFrame()
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        return window->frameGeometry();
+    return std::nullopt;
+}
+
+void DesktopManagers::moveMainWindow(const QPoint &topLeft)
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        window->move(topLeft);
+}
+
+void DesktopManagers::selectFirstGroupChat()
+{
+    AIUser *user = PersistenceController::shared().currentUser();
+    const QList<AIDataChatGroup *> groups = user ? user->chatGroups() : QList<AIDataChatGroup *>();
+    if (!groups.isEmpty())
+        ListViewSelectDispatch::shared().select(groups.constFirst(), TabIndex::chat);
+}
+
+void DesktopManagers::activateApplication()
+{
+    // On X11 the program is brought forward by focusing its window (asked once).
+    if (QWidget *window = MainWindowManager::findMainWindow(); window && window->isVisible())
+        window->activateWindow();
+}
+
+void DesktopManagers::resetSelections()
+{
+    GlobalStatus::shared().setSelectedRobot(nullptr);
+    GlobalStatus::shared().setDefaultRobot(nullptr);
+    ListViewSelectDispatch::shared().resetCommands();
+}

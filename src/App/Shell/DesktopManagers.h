@@ -1,0 +1,53 @@
+#pragma once
+
+#include "App/Context/ShellManagers.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class AppContext;
+class AppManager;
+class DesktopScreenSpaces;
+class MainWindowManager;
+class StatusControl;
+
+// The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
+// set-up or the reopen path first needs it), the main window (made on demand; the new-user guide's
+// stand-in finishes at once) and closing the program's windows. The subsystems still to come (side bar,
+// quick ask, ...) plug in here.
+class DesktopManagers : public QObject, public ShellManagers
+{
+    Q_OBJECT
+public:
+    // `reopen` is start-up's reopen path, taken by a left click on the tray icon.
+    DesktopManagers(AppContext &context, std::function<void()> reopen, QObject *parent = nullptr);
+    ~DesktopManagers() override;
+
+    AppManager &appManager();
+    StatusControl &statusControl() { return *m_statusControl; }
+
+    // Made on first use, once the store and the chat engine exist.
+    MainWindowManager &mainWindows();
+
+    void setUpStatusItem() override;
+    void setHomeWindowOpenFromDock() override;
+    void closeWindowsExcept(const QStringList &keep) override;
+
+    bool raiseMainWindow() override;
+    void showMainWindow() override;
+    void hideMainWindow() override;
+    std::optional<QRect> mainWindowFrame() override;
+    void moveMainWindow(const QPoint &topLeft) override;
+    void selectFirstGroupChat() override;
+    void activateApplication() override;
+    void resetSelections() override;
+
+private:
+    AppContext &m_context;
+    DesktopScreenSpaces *m_spaces;
+    StatusControl *m_statusControl;
+    AppManager *m_appManager = nullptr;
+    std::unique_ptr<MainWindowManager> m_mainWindows;
+};
