@@ -6,6 +6,7 @@
 #include "ViewTool/PageAddress.h"
 #include "ViewTool/WebModel.h"
 #include "ViewTool/WebPage.h"
+#include "WebEngineBenchmark.h"
 
 #include "SampleAnswer.h"
 
@@ -20,7 +21,6 @@
 
 #include <chrono>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -141,11 +141,7 @@ BENCHMARK(BM_UpdateWholeTranscript)->UseManualTime()->Unit(benchmark::kMilliseco
 
 int main(int argc, char **argv)
 {
-    // The engine's sandbox refuses to run as root (containers, CI).
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    WebModel::registerSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineBenchmark();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -21,14 +21,13 @@
 #include "Pages/Home/MainWindowManager.h"
 #include "ViewTool/PageAddress.h"
 #include "ViewTool/WebModel.h"
+#include "WebEngineBenchmark.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-
-#include <unistd.h>
 
 namespace {
 // Notes when the watched widget first paints.
@@ -172,11 +171,7 @@ BENCHMARK(BM_HiddenWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    // The engine's sandbox refuses to run as root (containers, CI).
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    WebModel::registerSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareWebEngineBenchmark();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -52,6 +52,15 @@ struct HomeFixture : ChatEngineFixture
         return made;
     }
 
+    // A new user's bot with one conversation, open and named `name`, chosen on the chats tab.
+    AIDataChatSession *chosenConversation(const QString &name)
+    {
+        AIDataChatPeople *contact = partner(user());
+        AIDataChatSession *open = conversation(contact, 1, name, true);
+        dispatch.select(contact, TabIndex::chat);
+        return open;
+    }
+
     // Rows of the store file, whatever the contexts hold.
     int rows(const QString &sql)
     {

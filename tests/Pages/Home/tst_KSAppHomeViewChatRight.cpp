@@ -16,7 +16,7 @@ class tst_KSAppHomeViewChatRight : public QObject
     Q_OBJECT
 
     HomeFixture home;
-    AIDataChatPeople *contact = nullptr;
+    AIDataContact *contact = nullptr;
     AIDataChatSession *session = nullptr;
     // What the seams were given, and the answers they hand back.
     HomeViewSeams::ChatViewRequest chatRequest;
@@ -70,10 +70,8 @@ private Q_SLOTS:
 
     void init()
     {
-        AIUser *user = home.user();
-        contact = home.partner(user);
-        session = home.conversation(contact, 1, QStringLiteral("Before"), true);
-        home.dispatch.select(contact, TabIndex::chat);
+        session = home.chosenConversation(QStringLiteral("Before"));
+        contact = session->chatRecipient();
     }
 
     void contentComesFromTheSeam()

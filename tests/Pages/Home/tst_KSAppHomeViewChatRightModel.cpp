@@ -134,9 +134,7 @@ private Q_SLOTS:
         QFETCH(bool, confirmed);
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        AIDataChatPeople *contact = home.partner(home.user());
-        AIDataChatSession *session = home.conversation(contact, 1, QStringLiteral("Before"), true);
-        home.dispatch.select(contact, TabIndex::chat);
+        AIDataChatSession *session = home.chosenConversation(QStringLiteral("Before"));
         auto pane = model();
         ChatRightData &data = pane->chatRightData();
         data.setShowHistory(true);
@@ -155,9 +153,7 @@ private Q_SLOTS:
     // confirmation and stores nothing; an answer that comes after that changes nothing either.
     void commandChangeClosesEverythingUnsaved()
     {
-        AIDataChatPeople *contact = home.partner(home.user());
-        AIDataChatSession *session = home.conversation(contact, 1, QStringLiteral("Before"), true);
-        home.dispatch.select(contact, TabIndex::chat);
+        AIDataChatSession *session = home.chosenConversation(QStringLiteral("Before"));
         auto pane = model();
         ChatRightData &data = pane->chatRightData();
         data.setShowHistory(true);
@@ -165,7 +161,7 @@ private Q_SLOTS:
         data.setEditSession(session);
         pane->setNewSessionName(QStringLiteral("typed"));
 
-        home.dispatch.select(home.partner(contact->user()), TabIndex::chat);
+        home.dispatch.select(home.partner(session->chatRecipient()->user()), TabIndex::chat);
         QVERIFY(!data.showHistory());
         QCOMPARE(data.editSession(), nullptr);
         QCOMPARE(data.deleteSession(), nullptr);

@@ -42,6 +42,14 @@ class tst_MainWindowManager : public QObject
         return std::make_unique<MainWindowManager>(std::move(environment));
     }
 
+    // Shows the main window as the login state does (not from the reopen path).
+    static KSAppHomeWindow *open(MainWindowManager &windows)
+    {
+        bool fromDock = false;
+        windows.showMainWindow(fromDock);
+        return windows.mainWindow();
+    }
+
     void guidesSeen()
     {
         settings->setValue(SettingsKeys::guideViewKey, true);
@@ -171,9 +179,7 @@ private Q_SLOTS:
         QCursor::setPos(screen.center());
         {
             auto windows = manager();
-            bool fromDock = false;
-            windows->showMainWindow(fromDock);
-            KSAppHomeWindow *window = windows->mainWindow();
+            KSAppHomeWindow *window = open(*windows);
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QCOMPARE(window->size(), QSize(1086, 700));
             QVERIFY2(qAbs(window->frameGeometry().center().x() - screen.center().x()) <= 2 &&
@@ -188,9 +194,7 @@ private Q_SLOTS:
 
         {
             auto windows = manager();
-            bool fromDock = false;
-            windows->showMainWindow(fromDock);
-            KSAppHomeWindow *window = windows->mainWindow();
+            KSAppHomeWindow *window = open(*windows);
             QVERIFY(QTest::qWaitForWindowExposed(window));
             QTRY_COMPARE(window->geometry(), QRect(QPoint(90, 80), QSize(960, 640)));
         }
@@ -198,9 +202,7 @@ private Q_SLOTS:
         settings->setValue(QStringLiteral("windowFrame/KSAppHomeView"), QStringLiteral("bm90IGEgZnJhbWU="));
         QCursor::setPos(screen.topLeft() + QPoint(5, 5));
         auto windows = manager();
-        bool fromDock = false;
-        windows->showMainWindow(fromDock);
-        KSAppHomeWindow *window = windows->mainWindow();
+        KSAppHomeWindow *window = open(*windows);
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->size(), QSize(1086, 700));
         QVERIFY(qAbs(window->frameGeometry().center().x() - screen.center().x()) <= 2);
