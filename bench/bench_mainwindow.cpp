@@ -19,6 +19,7 @@
 #include "Pages/Home/KSAppHomeWindow.h"
 #include "Pages/Home/ListViewSelectDispatch.h"
 #include "Pages/Home/MainWindowManager.h"
+#include "PaintWatch.h"
 #include "ViewTool/PageAddress.h"
 #include "ViewTool/WebModel.h"
 #include "WebEngineBenchmark.h"
@@ -30,22 +31,6 @@
 #include <QTemporaryDir>
 
 namespace {
-// Notes when the watched widget first paints.
-class PaintWatch : public QObject
-{
-public:
-    qint64 paintedAt = -1;
-    const QElapsedTimer *clock = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && paintedAt < 0)
-            paintedAt = clock->nsecsElapsed();
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // A store with a user, a bot and its open conversation, chosen on the chats tab.
 struct Surroundings
 {
@@ -98,12 +83,12 @@ struct Surroundings
     }
 };
 
-// Runs the event loop until the watch saw a paint (or 5 s went by).
-bool waitForPaint(const PaintWatch &watch, const QElapsedTimer &clock)
+// Runs the event loop until the watch saw a paint; the time on `clock` then (nanoseconds), or -1 after 5 s.
+qint64 waitForPaint(const PaintWatch &watch, const QElapsedTimer &clock)
 {
-    while (watch.paintedAt < 0 && clock.elapsed() < 5000)
+    while (!watch.painted && clock.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return watch.paintedAt >= 0;
+    return watch.painted ? clock.nsecsElapsed() : -1;
 }
 
 void BM_FirstBuild(benchmark::State &state)
@@ -113,7 +98,6 @@ void BM_FirstBuild(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer clock;
         PaintWatch watch;
-        watch.clock = &clock;
         around.clock = &clock;
         around.pageLoadedAt = -1;
         auto windows = around.manager();
@@ -122,14 +106,15 @@ void BM_FirstBuild(benchmark::State &state)
         // The window paints on a later turn of the event loop, after the watch is in place.
         windows->showMainWindow(fromDock);
         windows->mainWindow()->installEventFilter(&watch);
-        if (!waitForPaint(watch, clock)) {
+        const qint64 paintedAt = waitForPaint(watch, clock);
+        if (paintedAt < 0) {
             state.SkipWithError("no paint");
             return;
         }
-        state.SetIterationTime(double(watch.paintedAt) / 1e9);
+        state.SetIterationTime(double(paintedAt) / 1e9);
         while (around.pageLoadedAt < 0 && clock.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        pageAfterPaint += around.pageLoadedAt > watch.paintedAt ? 1 : 0;
+        pageAfterPaint += around.pageLoadedAt > paintedAt ? 1 : 0;
     }
     state.counters["page after paint"] = double(pageAfterPaint) / double(state.iterations());
 }
@@ -146,21 +131,21 @@ void BM_HiddenWindow(benchmark::State &state)
     around.clock = &clock;
     while (around.pageLoadedAt < 0 && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    PaintWatch watch;
+    window->installEventFilter(&watch);
     for (auto _ : state) {
         window->close();
         QCoreApplication::processEvents();
-        PaintWatch watch;
+        watch.painted = false;
         QElapsedTimer shown;
-        watch.clock = &shown;
-        window->installEventFilter(&watch);
         shown.start();
         windows->showMainWindow(fromDock);
-        if (!waitForPaint(watch, shown)) {
+        const qint64 paintedAt = waitForPaint(watch, shown);
+        if (paintedAt < 0) {
             state.SkipWithError("no paint");
             return;
         }
-        state.SetIterationTime(double(watch.paintedAt) / 1e9);
-        window->removeEventFilter(&watch);
+        state.SetIterationTime(double(paintedAt) / 1e9);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/AIDataChatGroup.h"
 #include "App/Coredata/Entities/AIUser.h"
+#include "App/Shell/ShellSideBar.h"
 #include "Pages/Home/ListViewSelectDispatch.h"
 #include "Pages/Home/MainWindowManager.h"
 #include "Pages/Home/NewUserGuideStandIn.h"
@@ -26,14 +27,17 @@ DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reop
 
 DesktopManagers::~DesktopManagers()
 {
-    // The app manager uses the screens and these managers: it goes first.
+    // The app manager uses the screens, the side bar and these managers: it goes first.
     delete m_appManager;
 }
 
 AppManager &DesktopManagers::appManager()
 {
-    if (!m_appManager)
-        m_appManager = new AppManager(m_context, *this, *m_spaces);
+    if (!m_appManager) {
+        m_sideBar =
+            std::make_unique<ShellSideBar>(m_context, GlobalStatus::shared(), *this, *m_statusControl);
+        m_appManager = new AppManager(m_context, *this, *m_spaces, &m_sideBar->icon(), &m_sideBar->orbel());
+    }
     return *m_appManager;
 }
 
@@ -45,6 +49,12 @@ void DesktopManagers::setUpStatusItem()
 void DesktopManagers::setHomeWindowOpenFromDock()
 {
     appManager().homeWindowOpenFromDack = true;
+}
+
+void DesktopManagers::setProhibitionClose(bool value)
+{
+    if (m_sideBar)
+        m_sideBar->orbel().prohibitionClose = value;
 }
 
 void DesktopManagers::closeWindowsExcept(const QStringList &keep)
@@ -63,16 +73,12 @@ MainWindowManager &DesktopManagers::mainWindows()
 {
     if (m_mainWindows)
         return *m_mainWindows;
-    AppContext &context = m_context;
-    SettingsStore &settings = context.defaults().localStorage();
     MainWindowManager::Environment environment;
-    environment.settings = &settings;
+    environment.settings = &m_context.defaults().localStorage();
     environment.store = &PersistenceController::shared();
-    environment.chatManage = context.chatManage();
+    environment.chatManage = m_context.chatManage();
     environment.dispatch = &ListViewSelectDispatch::shared();
-    environment.showNewUserGuideWindow = [&settings, &context] {
-        NewUserGuideStandIn::finishAtOnce(settings, context);
-    };
+    environment.showNewUserGuideWindow = [this] { showNewUserGuideWindow(); };
     m_mainWindows = std::make_unique<MainWindowManager>(std::move(environment));
     return *m_mainWindows;
 }
@@ -130,4 +136,10 @@ void DesktopManagers::resetSelections()
     GlobalStatus::shared().setSelectedRobot(nullptr);
     GlobalStatus::shared().setDefaultRobot(nullptr);
     ListViewSelectDispatch::shared().resetCommands();
+}
+
+void DesktopManagers::showNewUserGuideWindow()
+{
+    // Until the guides exist, the guide counts as finished at once.
+    NewUserGuideStandIn::finishAtOnce(m_context.defaults().localStorage(), m_context);
 }

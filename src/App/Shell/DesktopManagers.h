@@ -11,12 +11,13 @@ class AppContext;
 class AppManager;
 class DesktopScreenSpaces;
 class MainWindowManager;
+class ShellSideBar;
 class StatusControl;
 
 // The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
-// set-up or the reopen path first needs it), the main window (made on demand; the new-user guide's
-// stand-in finishes at once) and closing the program's windows. The subsystems still to come (side bar,
-// quick ask, ...) plug in here.
+// set-up or the reopen path first needs it) with the side bar's managers, the main window (made on
+// demand; the new-user guide's stand-in finishes at once) and closing the program's windows. The
+// subsystems still to come (quick ask, ...) plug in here.
 class DesktopManagers : public QObject, public ShellManagers
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ public:
 
     void setUpStatusItem() override;
     void setHomeWindowOpenFromDock() override;
+    void setProhibitionClose(bool value) override;
     void closeWindowsExcept(const QStringList &keep) override;
 
     bool raiseMainWindow() override;
@@ -43,11 +45,13 @@ public:
     void selectFirstGroupChat() override;
     void activateApplication() override;
     void resetSelections() override;
+    void showNewUserGuideWindow() override;
 
 private:
     AppContext &m_context;
     DesktopScreenSpaces *m_spaces;
     StatusControl *m_statusControl;
+    std::unique_ptr<ShellSideBar> m_sideBar;
     AppManager *m_appManager = nullptr;
     std::unique_ptr<MainWindowManager> m_mainWindows;
 };
