@@ -2,12 +2,12 @@
 
 // The chat page as the benchmarks drive it: a transcript of 200 messages (about 100 KB of Markdown) and a
 // page that waits for its "init" before it is used.
-#include "Platform/SoftwareRendering.h"
 #include "SampleAnswer.h"
 #include "ViewTool/ChatBridgeCall.h"
 #include "ViewTool/ChatMessageRecord.h"
 #include "ViewTool/PageAddress.h"
 #include "ViewTool/WebModel.h"
+#include "WebEngineBenchmark.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <unistd.h>
 
 inline QList<ChatMessageRecord> transcript(int pairs = 100)
 {
@@ -86,10 +85,7 @@ struct BenchPage
 // the benchmark's pages before the engine's profile goes with the application.
 inline int runPageBenchmarks(int argc, char **argv, const std::function<void()> &closePages)
 {
-    // The engine's sandbox refuses to run as root (containers, CI).
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    SoftwareRendering::select();
+    prepareWebEngineBenchmark();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

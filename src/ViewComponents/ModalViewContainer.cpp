@@ -135,7 +135,15 @@ bool ModalViewContainer::eventFilter(QObject *watched, QEvent *event)
             setGeometry(m_covered->rect());
             layoutSheet();
         } else if (event->type() == QEvent::ChildAdded) {
-            raise(); // views added later stay beneath the sheet
+            // Views added later stay beneath the sheets, and the sheets keep their order: one made later
+            // lies above one made earlier (each sheet's filter runs, the last installed first).
+            QList<ModalViewContainer *> layers;
+            for (QObject *child : m_covered->children()) {
+                if (auto *layer = qobject_cast<ModalViewContainer *>(child))
+                    layers.append(layer);
+            }
+            for (ModalViewContainer *layer : std::as_const(layers))
+                layer->raise();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -12,6 +12,7 @@ inline const QString textToolBlackList = QStringLiteral("textToolBlackList");   
 inline const QString textToolNew = QStringLiteral("textToolNew");                  // std, int
 inline const QString moreItemTagClicked = QStringLiteral("more_item_tag_clicked"); // std, bool
 inline const QString guideViewKey = QStringLiteral("guideViewKey");                // std
+inline const QString whatsNewViewKey = QStringLiteral("whatsNewViewKey2.2.1");     // std, bool
 inline const QString iconPined = QStringLiteral("icon_pined");                     // std, bool, true
 inline const QString iconIsRight = QStringLiteral("icon_isRight");                 // std, bool, true
 inline const QString iconRatioY = QStringLiteral("icon_iconRatioY");               // std, float, 0.8

@@ -79,6 +79,8 @@ public:
     // The latest request's stream: the question alone at the start, then one
     // entry per answering model.
     const std::optional<QList<AIChatMessage>> &messages() const { return m_messages; }
+    // No stream to show (the main window's bots tab came on screen).
+    void clearMessages() { setMessages(std::nullopt); }
 
     void send(const Send &request);
     void sendMessage(const QString &text, AIDataChatSession *session,
