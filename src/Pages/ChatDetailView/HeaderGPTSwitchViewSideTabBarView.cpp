@@ -83,7 +83,8 @@ void HeaderGPTSwitchView::SideTabBarView::restyle()
                     AppPalette::color(selected ? QStringLiteral("mac-bg-dark") : QStringLiteral("clear")))));
         const QColor text = selected ? AppPalette::color(QStringLiteral("mac-text-header"))
                                      : AppPalette::color(QStringLiteral("mac-black-white"));
-        tab.title->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: 12px; font-weight: 400; }")
-                                     .arg(rgba(text, selected ? 1.0 : 0.6)));
+        tab.title->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; font-size: 12px; font-weight: 400; padding-left: 3px; }")
+                .arg(rgba(text, selected ? 1.0 : 0.6)));
     }
 }
