@@ -26,7 +26,7 @@ constexpr NamedColor namedColors[] = {
     {"clear", 0x00000000, 0x00000000},
     {"clears", 0x01000000, 0x01000000}, // nearly clear: present for hit testing, never seen
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
-    {"mac-bg-4", 0xffe4e5ea, 0xff45464b},
+    {"mac-bg-4", 0xffe8e8ed, 0xff323236},
     {"mac-bg-dark", 0xffffffff, 0xff2c2d31},
     {"mac-bg-hover", 0x0f000000, 0x14ffffff},
     {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
