@@ -10,6 +10,7 @@
 #include "App/Coredata/Entities/AIDataChatGroup.h"
 #include "App/Coredata/Entities/AIDataChatMessage.h"
 #include "ViewComponents/Popover/PopViewClose.h"
+#include "ViewTool/ChatPageSettings.h"
 
 KSChatInputHeaderViewModel::KSChatInputHeaderViewModel(ContentInViewType inView, AIDataContact *contact,
                                                        AIDataChatSession *session,
@@ -81,8 +82,9 @@ void KSChatInputHeaderViewModel::prepareImagePicker()
 
 void KSChatInputHeaderViewModel::newChat()
 {
+    // Only the key is shared with the transcript's settings (those live with the views, this in the logic).
     if (SettingsStore *group = m_environment.defaults.groupStorage())
-        group->setValue(groupTipClosedKey, true);
+        group->setValue(ChatPageSettings::groupTipClosedKey, true);
     if (!m_contact)
         return;
     ManagedObjectContext *context = m_contact->managedObjectContext();

@@ -30,7 +30,6 @@ public:
     };
 
     static inline const QString orbelShowHistory = QStringLiteral("orbelShowHistory");
-    static inline const QString groupTipClosedKey = QStringLiteral("groupTipClosed");
     // The id of the image button's tip, posted to close it before the picker opens.
     static inline const QString selectImageTipId = QStringLiteral("selectImage");
 

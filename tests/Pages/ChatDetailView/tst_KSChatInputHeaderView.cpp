@@ -15,6 +15,7 @@
 #include "ViewComponents/Popover/KSPopContentView.h"
 #include "ViewComponents/Popover/KSPopViewModeifer.h"
 #include "ViewComponents/Popover/PopViewClose.h"
+#include "ViewTool/ChatPageSettings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -189,7 +190,8 @@ private Q_SLOTS:
         fixture.events.clear();
 
         QTest::mouseClick(window.header->newChatButton(), Qt::LeftButton);
-        QVERIFY(fixture.defaults.groupStorage()->boolValue(QStringLiteral("groupTipClosed")));
+        // The transcript no longer shows its group-chat tip.
+        QVERIFY(ChatPageSettings::groupTipClosed(fixture.defaults));
         QCOMPARE(contact->sessions().size(), 2);
         QVERIFY(contact->chatSessionId() != first->id());
         QCOMPARE(fixture.storedText(contact, QStringLiteral("chatSessionId")), contact->chatSessionId());
