@@ -67,6 +67,22 @@ struct ChatInputFixture
         return robot;
     }
 
+    // The model bots that group chats offer.
+    struct ModelBots
+    {
+        AIDataChatPeople *gpt3;
+        AIDataChatPeople *claude;
+        AIDataChatPeople *bard;
+        AIDataChatPeople *gpt4;
+    };
+    ModelBots modelBots()
+    {
+        return {bot(QStringLiteral("GPT-3.5"), Kind::gpt3Bot, QStringLiteral("1005")),
+                bot(QStringLiteral("Claude"), Kind::claude2Bot, QStringLiteral("1003")),
+                bot(QStringLiteral("Bard"), Kind::bardBot, QStringLiteral("1004")),
+                bot(QStringLiteral("GPT-4"), Kind::gpt4Bot, QStringLiteral("1001"))};
+    }
+
     AIDataChatGroup *group(const QList<AIDataChatPeople *> &members, const QString &defaultRobotId = {})
     {
         auto *made = view()->insert<AIDataChatGroup>();

@@ -1,4 +1,5 @@
 #include "ChatInputFixture.h"
+#include "ScreenshotLooks.h"
 
 #include "App/Coredata/Entities/AIPrompt.h"
 #include "Pages/ChatDetailView/InputPromptView.h"
@@ -241,9 +242,7 @@ private Q_SLOTS:
         const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
         if (dir.isEmpty())
             QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        ScreenshotLooks::forEachLook([&dir](const QString &look) {
             ChatInputFixture fixture;
             fixture.defaults.localStorage().setValue(InputPromptViewModel::storageKey,
                                                      QStringLiteral("auto"));
@@ -262,9 +261,8 @@ private Q_SLOTS:
             window.window.render(&painter, window.window.geometry().topLeft() - both.topLeft());
             panel->render(&painter, panel->geometry().topLeft() - both.topLeft());
             painter.end();
-            QVERIFY(image.save(
-                QDir(dir).filePath(QStringLiteral("prompt-chip-%1.png").arg(QLatin1String(name)))));
-        }
+            QVERIFY(image.save(QDir(dir).filePath(QStringLiteral("prompt-chip-%1.png").arg(look))));
+        });
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ChatInputFixture.h"
+#include "ScreenshotLooks.h"
 
 #include "App/Base/NotificationCenter.h"
 #include "App/Context/AppContext.h"
@@ -100,10 +101,9 @@ private Q_SLOTS:
         QFETCH(int, selector);
         QFETCH(QString, shown);
         ChatInputFixture fixture;
-        AIDataChatPeople *claude =
-            fixture.bot(QStringLiteral("Claude"), Kind::claude2Bot, QStringLiteral("1003"));
-        AIDataChatPeople *gpt3 =
-            fixture.bot(QStringLiteral("GPT-3.5"), Kind::gpt3Bot, QStringLiteral("1005"));
+        const ChatInputFixture::ModelBots bots = fixture.modelBots();
+        AIDataChatPeople *claude = bots.claude;
+        AIDataChatPeople *gpt3 = bots.gpt3;
         AIDataContact *contact = nullptr;
         if (partner == QLatin1String("role-play"))
             contact = fixture.bot(QStringLiteral("Poet"), Kind::rolePlayBot);
@@ -262,11 +262,9 @@ private Q_SLOTS:
     void pickingADefaultBot()
     {
         ChatInputFixture fixture;
-        AIDataChatPeople *gpt3 =
-            fixture.bot(QStringLiteral("GPT-3.5"), Kind::gpt3Bot, QStringLiteral("1005"));
-        AIDataChatPeople *claude =
-            fixture.bot(QStringLiteral("Claude"), Kind::claude2Bot, QStringLiteral("1003"));
-        AIDataChatGroup *group = fixture.group({gpt3, claude}, gpt3->id());
+        const ChatInputFixture::ModelBots bots = fixture.modelBots();
+        AIDataChatPeople *claude = bots.claude;
+        AIDataChatGroup *group = fixture.group({bots.gpt3, claude}, bots.gpt3->id());
         HeaderWindow window(fixture, Place::main, group);
         HeaderModelSelectView *picker = window.header->modelPicker();
         for (AIDataChatPeople *chosen : {claude, claude}) {
@@ -288,11 +286,7 @@ private Q_SLOTS:
     void otherGroupsBotsLeaveTheGroupAlone()
     {
         ChatInputFixture fixture;
-        AIDataChatPeople *gpt3 =
-            fixture.bot(QStringLiteral("GPT-3.5"), Kind::gpt3Bot, QStringLiteral("1005"));
-        AIDataChatPeople *claude =
-            fixture.bot(QStringLiteral("Claude"), Kind::claude2Bot, QStringLiteral("1003"));
-        AIDataChatPeople *bard = fixture.bot(QStringLiteral("Bard"), Kind::bardBot, QStringLiteral("1004"));
+        const auto [gpt3, claude, bard, gpt4] = fixture.modelBots();
         AIDataChatGroup *first = fixture.group({gpt3, claude}, claude->id());
         AIDataChatGroup *second = fixture.group({gpt3, bard}, gpt3->id());
         HeaderWindow main(fixture, Place::main, first);
@@ -308,8 +302,7 @@ private Q_SLOTS:
     void anotherPartner()
     {
         ChatInputFixture fixture;
-        AIDataChatPeople *gpt3 =
-            fixture.bot(QStringLiteral("GPT-3.5"), Kind::gpt3Bot, QStringLiteral("1005"));
+        AIDataChatPeople *gpt3 = fixture.modelBots().gpt3;
         AIDataChatPeople *poet = fixture.bot(QStringLiteral("Poet"), Kind::rolePlayBot);
         HeaderWindow window(fixture, Place::main, poet);
         QVERIFY(window.header->modelSwitch());
@@ -327,9 +320,7 @@ private Q_SLOTS:
         const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
         if (dir.isEmpty())
             QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        ScreenshotLooks::forEachLook([&dir](const QString &look) {
             ChatInputFixture fixture;
             fixture.managers.captureRegistered = true;
             AIDataChatPeople *poet = fixture.bot(QStringLiteral("Poet"), Kind::rolePlayBot);
@@ -337,15 +328,11 @@ private Q_SLOTS:
             HeaderWindow persona(fixture, Place::orbel, poet);
             fixture.addMessage(persona.model()->session());
             QVERIFY(persona.window.grab().save(
-                QDir(dir).filePath(QStringLiteral("input-header-persona-%1.png").arg(QLatin1String(name)))));
+                QDir(dir).filePath(QStringLiteral("input-header-persona-%1.png").arg(look))));
 
-            AIDataChatPeople *gpt3 =
-                fixture.bot(QStringLiteral("GPT-3.5"), Kind::gpt3Bot, QStringLiteral("1005"));
-            AIDataChatPeople *claude =
-                fixture.bot(QStringLiteral("Claude 2"), Kind::claude2Bot, QStringLiteral("1003"));
-            AIDataChatPeople *gpt4 =
-                fixture.bot(QStringLiteral("GPT-4"), Kind::gpt4Bot, QStringLiteral("1001"));
-            HeaderWindow group(fixture, Place::main, fixture.group({gpt3, claude, gpt4}, claude->id()));
+            const ChatInputFixture::ModelBots bots = fixture.modelBots();
+            HeaderWindow group(fixture, Place::main,
+                               fixture.group({bots.gpt3, bots.claude, bots.gpt4}, bots.claude->id()));
             group.window.resize(400, 260);
             HeaderModelSelectView *picker = group.header->modelPicker();
             QTest::mouseClick(picker, Qt::LeftButton);
@@ -357,9 +344,8 @@ private Q_SLOTS:
             group.window.render(&painter);
             panel->render(&painter, panel->geometry().topLeft() - group.window.geometry().topLeft());
             painter.end();
-            QVERIFY(image.save(
-                QDir(dir).filePath(QStringLiteral("input-header-group-%1.png").arg(QLatin1String(name)))));
-        }
+            QVERIFY(image.save(QDir(dir).filePath(QStringLiteral("input-header-group-%1.png").arg(look))));
+        });
     }
 };
 
