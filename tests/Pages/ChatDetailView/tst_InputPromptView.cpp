@@ -239,10 +239,7 @@ private Q_SLOTS:
     // The chip with its open list for a reviewer (set ORBEL_SCREENSHOT_DIR), in both looks.
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        ScreenshotLooks::forEachLook([&dir](const QString &look) {
+        ScreenshotLooks::inEachLook([](const QDir &dir, const QString &look) {
             ChatInputFixture fixture;
             fixture.defaults.localStorage().setValue(InputPromptViewModel::storageKey,
                                                      QStringLiteral("auto"));
@@ -261,7 +258,7 @@ private Q_SLOTS:
             window.window.render(&painter, window.window.geometry().topLeft() - both.topLeft());
             panel->render(&painter, panel->geometry().topLeft() - both.topLeft());
             painter.end();
-            QVERIFY(image.save(QDir(dir).filePath(QStringLiteral("prompt-chip-%1.png").arg(look))));
+            QVERIFY(image.save(dir.filePath(QStringLiteral("prompt-chip-%1.png").arg(look))));
         });
     }
 };

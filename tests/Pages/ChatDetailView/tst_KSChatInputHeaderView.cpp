@@ -317,10 +317,7 @@ private Q_SLOTS:
     // main window, in both looks.
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        ScreenshotLooks::forEachLook([&dir](const QString &look) {
+        ScreenshotLooks::inEachLook([](const QDir &dir, const QString &look) {
             ChatInputFixture fixture;
             fixture.managers.captureRegistered = true;
             AIDataChatPeople *poet = fixture.bot(QStringLiteral("Poet"), Kind::rolePlayBot);
@@ -328,7 +325,7 @@ private Q_SLOTS:
             HeaderWindow persona(fixture, Place::orbel, poet);
             fixture.addMessage(persona.model()->session());
             QVERIFY(persona.window.grab().save(
-                QDir(dir).filePath(QStringLiteral("input-header-persona-%1.png").arg(look))));
+                dir.filePath(QStringLiteral("input-header-persona-%1.png").arg(look))));
 
             const ChatInputFixture::ModelBots bots = fixture.modelBots();
             HeaderWindow group(fixture, Place::main,
@@ -344,7 +341,7 @@ private Q_SLOTS:
             group.window.render(&painter);
             panel->render(&painter, panel->geometry().topLeft() - group.window.geometry().topLeft());
             painter.end();
-            QVERIFY(image.save(QDir(dir).filePath(QStringLiteral("input-header-group-%1.png").arg(look))));
+            QVERIFY(image.save(dir.filePath(QStringLiteral("input-header-group-%1.png").arg(look))));
         });
     }
 };
