@@ -25,6 +25,9 @@ constexpr NamedColor namedColors[] = {
     {"blur-window", 0xd9ececec, 0xd9202022},
     {"clear", 0x00000000, 0x00000000},
     {"clears", 0x01000000, 0x01000000}, // nearly clear: present for hit testing, never seen
+    {"icon_pin_bg", 0x33000000, 0x33000000},
+    {"icon_pin_bg_hover", 0x66000000, 0x66000000},
+    {"icon_shadow", 0x4d000000, 0x4d000000},
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
     {"mac-bg-4", 0xffe8e8ed, 0xff323236},
     {"mac-bg-dark", 0xffffffff, 0xff2c2d31},
@@ -51,6 +54,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-text-subtitle", 0xff8a8d93, 0xff8e9097},
     {"mac-text-userchat", 0xffffffff, 0xffffffff},
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
+    {"orbel_short_color", 0xffc7c7cc, 0xffc7c7cc},
     {"sheet-shadow", 0x33000000, 0x33000000},
     {"systemRed", 0xffff3b30, 0xffff453a},
     {"tip-background", 0xcc000000, 0xcc000000},

@@ -11,8 +11,8 @@
 class AIDataContact;
 
 // The managers and windows of later subsystems that start-up and the context reach (quick ask, text tools,
-// user data, sign-in window, status item, main window, new-version window). Each subsystem overrides what
-// it owns; until then these do nothing visible.
+// user data, sign-in window, status item, main window, new-version window, side bar, guides). Each
+// subsystem overrides what it owns; until then these do nothing visible.
 class ShellManagers
 {
 public:
@@ -72,6 +72,10 @@ public:
     virtual void selectFirstGroupChat() {}
     // Brings the program to the front.
     virtual void activateApplication() {}
+
+    // The new-user guide, and the open-at-login prompt when it is due (the side bar offers both).
+    virtual void showNewUserGuideWindow() {}
+    virtual void showBootUpPromptIfDue() {}
 
     // Closes every window whose identifier is not in `keep` (the status item's own excepted).
     virtual void closeWindowsExcept(const QStringList &keep) { Q_UNUSED(keep) }

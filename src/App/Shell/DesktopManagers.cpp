@@ -1,6 +1,8 @@
 #include "App/Shell/DesktopManagers.h"
 
 #include "App/Context/AppManager.h"
+#include "App/Context/GlobalStatus.h"
+#include "App/Shell/ShellSideBar.h"
 #include "Pages/StatusItem/StatusControl.h"
 #include "Platform/DesktopScreenSpaces.h"
 
@@ -17,14 +19,17 @@ DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reop
 
 DesktopManagers::~DesktopManagers()
 {
-    // The app manager uses the screens and these managers: it goes first.
+    // The app manager uses the screens, the side bar and these managers: it goes first.
     delete m_appManager;
 }
 
 AppManager &DesktopManagers::appManager()
 {
-    if (!m_appManager)
-        m_appManager = new AppManager(m_context, *this, *m_spaces);
+    if (!m_appManager) {
+        m_sideBar =
+            std::make_unique<ShellSideBar>(m_context, GlobalStatus::shared(), *this, *m_statusControl);
+        m_appManager = new AppManager(m_context, *this, *m_spaces, &m_sideBar->icon(), &m_sideBar->orbel());
+    }
     return *m_appManager;
 }
 
@@ -36,6 +41,12 @@ void DesktopManagers::setUpStatusItem()
 void DesktopManagers::setHomeWindowOpenFromDock()
 {
     appManager().homeWindowOpenFromDack = true;
+}
+
+void DesktopManagers::setProhibitionClose(bool value)
+{
+    if (m_sideBar)
+        m_sideBar->orbel().prohibitionClose = value;
 }
 
 void DesktopManagers::closeWindowsExcept(const QStringList &keep)

@@ -5,15 +5,17 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class AppContext;
 class AppManager;
 class DesktopScreenSpaces;
+class ShellSideBar;
 class StatusControl;
 
 // The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
-// set-up or the reopen path first needs it) and closing the program's windows. The subsystems still to
-// come (main window, side bar, quick ask, ...) plug in here.
+// set-up or the reopen path first needs it) with the side bar's managers, and closing the program's
+// windows. The subsystems still to come (main window, quick ask, ...) plug in here.
 class DesktopManagers : public QObject, public ShellManagers
 {
     Q_OBJECT
@@ -27,11 +29,13 @@ public:
 
     void setUpStatusItem() override;
     void setHomeWindowOpenFromDock() override;
+    void setProhibitionClose(bool value) override;
     void closeWindowsExcept(const QStringList &keep) override;
 
 private:
     AppContext &m_context;
     DesktopScreenSpaces *m_spaces;
     StatusControl *m_statusControl;
+    std::unique_ptr<ShellSideBar> m_sideBar;
     AppManager *m_appManager = nullptr;
 };
