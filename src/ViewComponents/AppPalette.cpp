@@ -38,6 +38,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-bg-popup-1", 0xffffffff, 0xff2a2a2d},
     {"mac-bg-popup-4", 0xffefeff3, 0xff3c3c40},
     {"mac-black-white", 0xff000000, 0xffffffff},
+    {"mac-botAvatar-bg", 0xffeceef2, 0xff3a3b40},
     {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
     {"mac-chat-user", 0xff5b5e66, 0xffb8bac0},
