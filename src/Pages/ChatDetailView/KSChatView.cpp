@@ -128,9 +128,13 @@ void KSChatView::placeOverlays()
 {
     const QRect area = m_upper->rect();
     const int width = std::max(0, area.width() - 2 * kNoticeSideInset);
+    // The text takes the width it needs on one line, wrapping (to two lines at most) only past the insets.
+    auto *text = m_notice->findChild<QLabel *>(QStringLiteral("noticeText"));
+    const int sun = NamedImage::size(QStringLiteral("mac-sun")).width() + kNoticeSpacing;
+    text->setFixedWidth(
+        std::max(0, std::min(text->fontMetrics().horizontalAdvance(text->text()) + 2, width - sun)));
     m_notice->setGeometry(kNoticeSideInset, kNoticeTop, width,
-                          m_notice->heightForWidth(width) > 0 ? m_notice->heightForWidth(width)
-                                                              : m_notice->sizeHint().height());
+                          std::min(text->heightForWidth(text->width()), text->maximumHeight()));
     const QSize stop = m_stop->sizeHint();
     m_stop->setGeometry((area.width() - stop.width()) / 2, area.height() - stopViewBottom - stop.height(),
                         stop.width(), stop.height());

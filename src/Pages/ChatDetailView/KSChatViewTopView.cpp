@@ -8,6 +8,7 @@
 #include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainterPath>
@@ -52,6 +53,7 @@ KSChatViewTopView::KSChatViewTopView(AIDataContact *contact, AIDataChatSession *
     m_name->setObjectName(QStringLiteral("name"));
     m_name->setTextFormat(Qt::PlainText);
     m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_name->installEventFilter(this);
     auto *line = new QWidget(this);
     line->setObjectName(QStringLiteral("line"));
     line->setFixedHeight(1);
@@ -137,10 +139,11 @@ void KSChatViewTopView::elideName()
     m_name->setToolTip(name);
 }
 
-void KSChatViewTopView::resizeEvent(QResizeEvent *event)
+bool KSChatViewTopView::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    elideName();
+    if (watched == m_name && event->type() == QEvent::Resize)
+        elideName();
+    return QWidget::eventFilter(watched, event);
 }
 
 void KSChatViewTopView::followSheet(QPointer<QDialog> &sheet, bool shown,

@@ -48,7 +48,7 @@ public:
     ChatHeaderIconButton *historyButton() const { return m_history; }
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshContact();
