@@ -7,6 +7,7 @@
 #include "App/Coredata/Entities/AIDataContact.h"
 #include "Pages/ChatDetailView/AttachedImageSource.h"
 #include "Pages/ChatDetailView/ImageLargeModifier.h"
+#include "Pages/ChatDetailView/InputPickerPopovers.h"
 #include "Pages/ChatDetailView/InputUploadImage.h"
 #include "Pages/ChatDetailView/KSChatInputViewQuoteRow.h"
 #include "Pages/ChatDetailView/KSChatInputViewSendButtonView.h"
@@ -149,6 +150,7 @@ KSChatInputView::KSChatInputView(ContentInViewType inView, AIUser *user, AIDataC
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
             &KSChatInputView::notificationPosted);
     ImageLargeModifier::apply(this, inView);
+    new InputPickerPopovers(*this, user);
     refresh();
 }
 
