@@ -144,7 +144,6 @@ private:
     void analyzeKeywords(const QString &text);
     void sessionChanged(const QString &key);
     void contactChanged(const QString &key);
-    void defaultRobotPublished();
     void followRecipient();
 
     ContentInViewType m_inView;
