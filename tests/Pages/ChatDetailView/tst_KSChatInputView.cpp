@@ -19,8 +19,11 @@
 #include "ViewComponents/DroppedImage.h"
 #include "ViewComponents/ThemedStyleSheet.h"
 
+#include "ScreenshotLooks.h"
+
 #include <QApplication>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -469,19 +472,15 @@ private Q_SLOTS:
     // both looks (set ORBEL_SCREENSHOT_DIR).
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        fixture.addApiConfig();
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        ScreenshotLooks::inEachLook([this](const QDir &dir, const QString &look) {
+            // With an API configuration the header shows above the box, as in the program.
+            if (!fixture.user->apiConfig())
+                fixture.addApiConfig();
             for (const char *state : {"empty", "over-limit", "busy"}) {
                 AIDataChatSession *session = fixture.session(m_writer);
                 if (qstrcmp(state, "over-limit") == 0) {
                     session->setInputDraft(
-                        QStringLiteral("Please rewrite the following text so that it reads "
-                                       "well. ")
+                        QStringLiteral("Please rewrite the following text so that it reads well. ")
                             .repeated(120)
                             .left(6000));
                     m_writer->setAiprompt(
@@ -507,12 +506,23 @@ private Q_SLOTS:
                 QVERIFY(QTest::qWaitForWindowExposed(&page));
                 QTest::qWait(50);
                 QVERIFY(page.grab().save(
-                    dir +
-                    QStringLiteral("/chat-input-%1-%2.png").arg(QLatin1String(state), QLatin1String(name))));
+                    dir.filePath(QStringLiteral("chat-input-%1-%2.png").arg(QLatin1String(state), look))));
                 session->setChatStatus(QStringLiteral("none"));
                 m_writer->setAiprompt(nullptr);
             }
-        }
+
+            // The send button refused, at rest and under the pointer.
+            QWidget strip;
+            strip.setObjectName(QStringLiteral("strip"));
+            ThemedStyleSheet::apply(&strip, QStringLiteral("QWidget#strip { background: @mac-bg-dark; }"));
+            auto *row = new QHBoxLayout(&strip);
+            for (const auto &[abled, hover] :
+                 {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}})
+                row->addWidget(new KSChatInputView::SendButtonView(abled, hover, false, false));
+            strip.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&strip));
+            QVERIFY(strip.grab().save(dir.filePath(QStringLiteral("send-button-%1.png").arg(look))));
+        });
     }
 };
 
