@@ -405,6 +405,28 @@ private Q_SLOTS:
         QVERIFY(m_input->model()->showPrompts());
     }
 
+    void theHeaderNeedsAnApiConfigurationAndFollowsThePartner()
+    {
+        AIDataChatSession *session = fixture.session(m_writer);
+        show(session);
+        QVERIFY(!m_input->header());
+        const QWidget *gap = m_input->findChild<QWidget *>(QStringLiteral("noHeader"));
+        QVERIFY(gap);
+        QCOMPARE(gap->height(), KSChatInputView::noHeaderHeight);
+
+        fixture.addApiConfig();
+        const auto withoutConfig = qScopeGuard([this] {
+            fixture.user->removeApiConfigsObject(fixture.user->apiConfigs().constLast());
+            fixture.chat.view()->saveData();
+        });
+        fixture.chat.view()->saveData();
+        QVERIFY(m_input->header());
+        QCOMPARE(m_input->header()->model()->contact(), m_writer);
+        AIDataChatGroup *group = fixture.group({m_writer, m_coder});
+        session->setChatRecipient(group);
+        QCOMPARE(m_input->header()->model()->contact(), group);
+    }
+
     void aGroupDefaultBotIsStoredOnlyForAMember()
     {
         AIDataChatGroup *group = fixture.group({m_writer, m_coder});
