@@ -284,6 +284,8 @@ private Q_SLOTS:
         QTest::mouseClick(m_input->sendButton(), Qt::LeftButton);
         QCOMPARE(session->inputDraft(), QString());
         QVERIFY(fixture.eventNames().contains(QStringLiteral("main_window_send_message")));
+        // The click leaves the caret in the editor for the next message.
+        QVERIFY(textView()->hasFocus());
         QTRY_COMPARE_WITH_TIMEOUT(sentCount(), 1, kWaitMs);
         fixture.waitIdle(session);
     }
@@ -533,7 +535,7 @@ private Q_SLOTS:
                 m_writer->setAiprompt(nullptr);
             }
 
-            // The send button refused, at rest and under the pointer.
+            // The send button refused, at rest, under the pointer ...
             QWidget strip;
             strip.setObjectName(QStringLiteral("strip"));
             ThemedStyleSheet::apply(&strip, QStringLiteral("QWidget#strip { background: @mac-bg-dark; }"));
@@ -541,8 +543,14 @@ private Q_SLOTS:
             for (const auto &[abled, hover] :
                  {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}})
                 row->addWidget(new KSChatInputView::SendButtonView(abled, hover, false, false));
+            // ... and reached by Tab.
+            auto *focused = new KSChatInputView::SendButtonView(true, false, false, false);
+            row->addWidget(focused);
             strip.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&strip));
+            strip.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&strip));
+            focused->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(focused->hasFocus());
             QVERIFY(strip.grab().save(dir.filePath(QStringLiteral("send-button-%1.png").arg(look))));
         });
     }
