@@ -12,6 +12,9 @@ inline const QString textToolBlackList = QStringLiteral("textToolBlackList");   
 inline const QString textToolNew = QStringLiteral("textToolNew");                  // std, int
 inline const QString moreItemTagClicked = QStringLiteral("more_item_tag_clicked"); // std, bool
 inline const QString guideViewKey = QStringLiteral("guideViewKey");                // std
+inline const QString whatsNewViewKey = QStringLiteral("whatsNewViewKey2.2.1");     // std, bool
+inline const QString openLaunchTimes = QStringLiteral("openLaunchTimes");          // std, int
+inline const QString guideViewSafari = QStringLiteral("KSGuideView_Safari");       // std, bool
 inline const QString darkMode = QStringLiteral("darkMode");                        // std, int 0/1/other
 inline const QString deviceIdSuffix = QStringLiteral("DeviceId");                  // std, bundle id + this
 inline const QString lastChatRobotID = QStringLiteral("LastChatRobotID");          // std, per user, no digest
@@ -32,6 +35,7 @@ inline const QString webApiSupport = QStringLiteral("WebApiSupport"); // group, 
 // Linux-side settings (standard store).
 inline const QString analyticsEndpoint = QStringLiteral("AnalyticsEndpoint"); // http(s) URL, none = off
 inline const QString webSiteURL = QStringLiteral("WebSiteURL");               // base of terms/privacy pages
-inline const QString deviceIdAppKey = QStringLiteral("DeviceIdAppKey");       // HMAC key for the device id
-inline const QString deviceIdFallback = QStringLiteral("DeviceIdFallback");   // used without a machine id
+inline const QString browserExtensionPageURL = QStringLiteral("BrowserExtensionPageURL"); // http(s) URL
+inline const QString deviceIdAppKey = QStringLiteral("DeviceIdAppKey");     // HMAC key for the device id
+inline const QString deviceIdFallback = QStringLiteral("DeviceIdFallback"); // used without a machine id
 } // namespace SettingsKeys

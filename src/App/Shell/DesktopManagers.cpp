@@ -1,6 +1,12 @@
 #include "App/Shell/DesktopManagers.h"
 
 #include "App/Context/AppManager.h"
+#include "App/Context/DesktopSafariServices.h"
+#include "App/Context/GlobalStatus.h"
+#include "Pages/Guides/BootUpPrompt.h"
+#include "Pages/Guides/NewUserGuide.h"
+#include "Pages/Guides/SafariGuide.h"
+#include "Pages/Guides/WhatsNewGuide.h"
 #include "Pages/StatusItem/StatusControl.h"
 #include "Platform/DesktopScreenSpaces.h"
 
@@ -48,4 +54,54 @@ void DesktopManagers::closeWindowsExcept(const QStringList &keep)
             window->objectName() != QLatin1String("QSystemTrayIconSys"))
             window->close();
     }
+}
+
+NewUserGuide &DesktopManagers::newUserGuide()
+{
+    if (!m_newUserGuide)
+        m_newUserGuide = new NewUserGuide(m_context, GlobalStatus::shared(), *m_spaces, this);
+    return *m_newUserGuide;
+}
+
+WhatsNewGuide &DesktopManagers::whatsNewGuide()
+{
+    if (!m_whatsNewGuide)
+        m_whatsNewGuide = new WhatsNewGuide(m_context, *m_spaces, this);
+    return *m_whatsNewGuide;
+}
+
+BootUpPrompt &DesktopManagers::bootUpPrompt()
+{
+    if (!m_bootUpPrompt)
+        m_bootUpPrompt = new BootUpPrompt(m_context, this);
+    return *m_bootUpPrompt;
+}
+
+SafariGuide &DesktopManagers::safariGuide()
+{
+    if (!m_safariGuide) {
+        m_safariServices = std::make_unique<DesktopSafariServices>(m_context);
+        m_safariGuide = new SafariGuide(m_context, *m_safariServices, *m_spaces, this);
+    }
+    return *m_safariGuide;
+}
+
+void DesktopManagers::showNewUserGuideWindow()
+{
+    newUserGuide().showNewUserGuideWindow();
+}
+
+void DesktopManagers::showWhatsNewGuideWindow()
+{
+    whatsNewGuide().showWhatsNewGuideWindow();
+}
+
+void DesktopManagers::showBootUpPromptIfDue()
+{
+    bootUpPrompt().showBootUpPromptIfDue();
+}
+
+void DesktopManagers::openSafariExtension(bool fromSideBar)
+{
+    safariGuide().openSafariExtension(fromSideBar);
 }

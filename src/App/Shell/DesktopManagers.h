@@ -5,15 +5,21 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class AppContext;
 class AppManager;
+class BootUpPrompt;
+class DesktopSafariServices;
 class DesktopScreenSpaces;
+class NewUserGuide;
+class SafariGuide;
 class StatusControl;
+class WhatsNewGuide;
 
 // The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
-// set-up or the reopen path first needs it) and closing the program's windows. The subsystems still to
-// come (main window, side bar, quick ask, ...) plug in here.
+// set-up or the reopen path first needs it), the guides (each made on first use) and closing the program's
+// windows. The subsystems still to come (main window, side bar, quick ask, ...) plug in here.
 class DesktopManagers : public QObject, public ShellManagers
 {
     Q_OBJECT
@@ -29,9 +35,24 @@ public:
     void setHomeWindowOpenFromDock() override;
     void closeWindowsExcept(const QStringList &keep) override;
 
+    void showNewUserGuideWindow() override;
+    void showWhatsNewGuideWindow() override;
+    void showBootUpPromptIfDue() override;
+    void openSafariExtension(bool fromSideBar) override;
+
+    NewUserGuide &newUserGuide();
+    WhatsNewGuide &whatsNewGuide();
+    BootUpPrompt &bootUpPrompt();
+    SafariGuide &safariGuide();
+
 private:
     AppContext &m_context;
     DesktopScreenSpaces *m_spaces;
     StatusControl *m_statusControl;
     AppManager *m_appManager = nullptr;
+    NewUserGuide *m_newUserGuide = nullptr;
+    WhatsNewGuide *m_whatsNewGuide = nullptr;
+    BootUpPrompt *m_bootUpPrompt = nullptr;
+    std::unique_ptr<DesktopSafariServices> m_safariServices;
+    SafariGuide *m_safariGuide = nullptr;
 };

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "App/Base/AnalyticsSink.h"
+#include "App/Base/SettingsStore.h"
+#include "App/Context/AppContext.h"
+#include "App/Context/GlobalStatus.h"
+#include "RecordingScreenSpaces.h"
+#include "TemporaryAppContext.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <memory>
+
+// A fresh app-wide context and interface state for each test, two screens with the pointer on the second,
+// the usage events as logged and the login states sent after set-up.
+struct GuideFixture
+{
+    GuideFixture()
+    {
+        observer = AnalyticsSink::instance().addObserver(
+            [this](const QString &name, const std::optional<QVariantMap> &) { events.append(name); });
+        spaces.list = {{1, QRect(0, 0, 1440, 900)}, {2, QRect(1440, 0, 1920, 1080)}};
+        spaces.cursor = QPoint(2000, 300);
+    }
+    ~GuideFixture() { AnalyticsSink::instance().removeObserver(observer); }
+
+    // A new context and status; what the one before recorded is dropped.
+    void reset()
+    {
+        closeWindows();
+        status.reset();
+        context = &temporary.make();
+        status = std::make_unique<GlobalStatus>(context->defaults().localStorage());
+        events.clear();
+        loginSends.clear();
+        context->loginState.subscribe(&receiver,
+                                      [this](const AppLoginState &state) { loginSends.append(state); });
+        loginSends.clear(); // the current value, sent at once on subscribing
+    }
+
+    SettingsStore &settings() { return context->defaults().localStorage(); }
+
+    // What the window manager sends when the user presses a window's close button.
+    static void pressCloseButton(QWidget *window)
+    {
+        QCloseEvent event;
+        QSpontaneKeyEvent::setSpontaneous(&event);
+        qApp->notify(window, &event);
+    }
+
+    static void closeWindows()
+    {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows)
+            window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The folder for screenshots (ORBEL_SCREENSHOT_DIR), or empty.
+    static QString screenshotDir() { return qEnvironmentVariable("ORBEL_SCREENSHOT_DIR"); }
+    static bool saveShot(QWidget *window, const QString &name)
+    {
+        return window->grab().save(QDir(screenshotDir()).filePath(name + QStringLiteral(".png")));
+    }
+
+    TemporaryAppContext temporary;
+    AppContext *context = nullptr;
+    std::unique_ptr<GlobalStatus> status;
+    RecordingScreenSpaces spaces;
+    QObject receiver;
+    QStringList events;
+    QList<AppLoginState> loginSends;
+    int observer = 0;
+};
