@@ -96,7 +96,8 @@ NewUserGuideView::NewUserGuideView(NewUserGuideViewModel *model, QWidget *parent
     // As high as the tallest page, with the fonts of the pages' style sheets and the lines they wrap.
     row->ensurePolished();
     const int rowWidth = row->sizeHint().width();
-    m_pager->setFixedHeight(row->hasHeightForWidth() ? row->heightForWidth(rowWidth) : row->sizeHint().height());
+    m_pager->setFixedHeight(row->hasHeightForWidth() ? row->heightForWidth(rowWidth)
+                                                     : row->sizeHint().height());
     column->addWidget(m_pager);
     column->addSpacing(pagerBottom);
 

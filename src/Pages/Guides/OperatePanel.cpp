@@ -14,7 +14,8 @@ OperatePanel::OperatePanel(QWidget *parent)
 {
     setObjectName(QStringLiteral("OperatePanel"));
     ThemedStyleSheet::apply(
-        this, QStringLiteral("LineLimitedLabel { color: @mac-guide-desc-text; font-size: 18px; font-weight: 400; }"));
+        this, QStringLiteral(
+                  "LineLimitedLabel { color: @mac-guide-desc-text; font-size: 18px; font-weight: 400; }"));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(10, 25, 10, 0);

@@ -147,7 +147,8 @@ bool WhatsNewGuideView::eventFilter(QObject *watched, QEvent *event)
 
 void WhatsNewGuideView::showEvent(QShowEvent *event)
 {
-    m_version.replace(QStringLiteral("2.2.0"), m_context.appVersion());
+    // From the translated title each time: a version that itself holds "2.2.0" is not replaced twice.
+    m_version = tr("What’s New in Version 2.2.0").replace(QStringLiteral("2.2.0"), m_context.appVersion());
     m_title->setText(m_version);
     m_context.defaults().localStorage().setValue(SettingsKeys::whatsNewViewKey, true);
     QWidget::showEvent(event);

@@ -62,6 +62,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::newRow("3.1.4") << "3.1.4" << QStringLiteral("What’s New in Version 3.1.4");
         QTest::newRow("none") << "" << QStringLiteral("What’s New in Version 1.0.0");
+        QTest::newRow("holding 2.2.0") << "12.2.0" << QStringLiteral("What’s New in Version 12.2.0");
     }
     void titleCarriesTheVersion()
     {
@@ -73,6 +74,9 @@ private Q_SLOTS:
         QVERIFY(window);
         QCOMPARE(viewOf(window)->version(), title);
         QVERIFY(f.settings().boolValue(SettingsKeys::whatsNewViewKey));
+        window->hide(); // minimised and shown again
+        window->show();
+        QCOMPARE(viewOf(window)->version(), title);
         // Centred before it shows: the frame the window manager adds later may shift it by its width.
         QVERIFY((window->frameGeometry().center() - QPoint(2400, 540)).manhattanLength() <= 4);
     }
@@ -108,8 +112,9 @@ private Q_SLOTS:
         m_guide->showWhatsNewGuideWindow();
         int windows = 0;
         for (QWidget *top : QApplication::topLevelWidgets())
-            windows +=
-                top->objectName() == QLatin1String(WhatsNewGuide::windowIdentifier) && top->isVisible() ? 1 : 0;
+            windows += top->objectName() == QLatin1String(WhatsNewGuide::windowIdentifier) && top->isVisible()
+                           ? 1
+                           : 0;
         QCOMPARE(windows, 1);
         QCOMPARE(WhatsNewGuide::findWhatsNewGuideWindow(), window);
         WhatsNewGuide::closeWhatsNewGuideWindow();
