@@ -1,22 +1,22 @@
 #include "ViewComponents/CenterWindowOnMouseScreen.h"
 
-#include "App/Base/ScreenSpaces.h"
-
+#include <QCursor>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
-void centerWindowOnMouseScreen(QWidget *window, const ScreenSpaces &spaces)
+void centerWindowOnMouseScreen(QWidget *window)
 {
-    const std::optional<ScreenSpaces::Screen> screen = spaces.screenContaining(spaces.cursorPosition());
+    if (!window)
+        return;
     QRect area;
-    if (screen)
-        area = screen->frame;
-    else if (const QScreen *own = window->screen())
-        area = own->availableGeometry();
+    if (const QScreen *screen = QGuiApplication::screenAt(QCursor::pos()))
+        area = screen->geometry();
+    else if (const QScreen *primary = QGuiApplication::primaryScreen())
+        area = primary->availableGeometry();
     else
         return;
-    // A window's position is its frame's (with the window manager's decoration, once it is known).
-    const QSize frame = window->frameGeometry().size();
-    const QPointF centre = QRectF(area).center();
-    window->move(QPoint(qRound(centre.x() - frame.width() / 2.0), qRound(centre.y() - frame.height() / 2.0)));
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(area.center());
+    window->move(frame.topLeft());
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 class QWidget;
-class ScreenSpaces;
 
-// Centres a window, keeping its size, on the full frame of the first screen that holds the pointer; with no
-// screen under the pointer, on the window's own screen.
-void centerWindowOnMouseScreen(QWidget *window, const ScreenSpaces &spaces);
+// Moves `window`, keeping its size, to the centre of the screen under the mouse pointer; with no screen
+// there, to the centre of the primary screen's available area.
+void centerWindowOnMouseScreen(QWidget *window);

@@ -9,8 +9,8 @@
 #include <optional>
 
 // The managers and windows of later subsystems that start-up and the context reach (quick ask, text tools,
-// user data, sign-in window, status item, main window, new-version window). Each subsystem overrides what
-// it owns; until then these do nothing visible.
+// user data, sign-in window, status item, main window, new-version window, side bar, guides). Each
+// subsystem overrides what it owns; until then these do nothing visible.
 class ShellManagers
 {
 public:

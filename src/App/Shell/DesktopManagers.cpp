@@ -1,12 +1,20 @@
 #include "App/Shell/DesktopManagers.h"
 
+#include "App/Base/UserDefaultHelper.h"
+#include "App/Context/AppContext.h"
 #include "App/Context/AppManager.h"
 #include "App/Context/DesktopSafariServices.h"
 #include "App/Context/GlobalStatus.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/AIDataChatGroup.h"
+#include "App/Coredata/Entities/AIUser.h"
+#include "App/Shell/ShellSideBar.h"
 #include "Pages/Guides/BootUpPrompt.h"
 #include "Pages/Guides/NewUserGuide.h"
 #include "Pages/Guides/SafariGuide.h"
 #include "Pages/Guides/WhatsNewGuide.h"
+#include "Pages/Home/ListViewSelectDispatch.h"
+#include "Pages/Home/MainWindowManager.h"
 #include "Pages/StatusItem/StatusControl.h"
 #include "Platform/DesktopScreenSpaces.h"
 
@@ -23,14 +31,17 @@ DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reop
 
 DesktopManagers::~DesktopManagers()
 {
-    // The app manager uses the screens and these managers: it goes first.
+    // The app manager uses the screens, the side bar and these managers: it goes first.
     delete m_appManager;
 }
 
 AppManager &DesktopManagers::appManager()
 {
-    if (!m_appManager)
-        m_appManager = new AppManager(m_context, *this, *m_spaces);
+    if (!m_appManager) {
+        m_sideBar =
+            std::make_unique<ShellSideBar>(m_context, GlobalStatus::shared(), *this, *m_statusControl);
+        m_appManager = new AppManager(m_context, *this, *m_spaces, &m_sideBar->icon(), &m_sideBar->orbel());
+    }
     return *m_appManager;
 }
 
@@ -42,6 +53,12 @@ void DesktopManagers::setUpStatusItem()
 void DesktopManagers::setHomeWindowOpenFromDock()
 {
     appManager().homeWindowOpenFromDack = true;
+}
+
+void DesktopManagers::setProhibitionClose(bool value)
+{
+    if (m_sideBar)
+        m_sideBar->orbel().prohibitionClose = value;
 }
 
 void DesktopManagers::closeWindowsExcept(const QStringList &keep)
@@ -56,17 +73,87 @@ void DesktopManagers::closeWindowsExcept(const QStringList &keep)
     }
 }
 
+MainWindowManager &DesktopManagers::mainWindows()
+{
+    if (m_mainWindows)
+        return *m_mainWindows;
+    MainWindowManager::Environment environment;
+    environment.settings = &m_context.defaults().localStorage();
+    environment.store = &PersistenceController::shared();
+    environment.chatManage = m_context.chatManage();
+    environment.dispatch = &ListViewSelectDispatch::shared();
+    environment.showNewUserGuideWindow = [this] { showNewUserGuideWindow(); };
+    environment.showWhatsNewGuideWindow = [this] { showWhatsNewGuideWindow(); };
+    m_mainWindows = std::make_unique<MainWindowManager>(std::move(environment));
+    return *m_mainWindows;
+}
+
+bool DesktopManagers::raiseMainWindow()
+{
+    if (!MainWindowManager::findMainWindow())
+        return false;
+    bool fromDock = false;
+    mainWindows().showMainWindow(fromDock);
+    return true;
+}
+
+void DesktopManagers::showMainWindow()
+{
+    mainWindows().showMainWindow(appManager().homeWindowOpenFromDack);
+}
+
+void DesktopManagers::hideMainWindow()
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        window->hide();
+}
+
+std::optional<QRect> DesktopManagers::mainWindowFrame()
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        return window->frameGeometry();
+    return std::nullopt;
+}
+
+void DesktopManagers::moveMainWindow(const QPoint &topLeft)
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        window->move(topLeft);
+}
+
+void DesktopManagers::selectFirstGroupChat()
+{
+    AIUser *user = PersistenceController::shared().currentUser();
+    const QList<AIDataChatGroup *> groups = user ? user->chatGroups() : QList<AIDataChatGroup *>();
+    if (!groups.isEmpty())
+        ListViewSelectDispatch::shared().select(groups.constFirst(), TabIndex::chat);
+}
+
+void DesktopManagers::activateApplication()
+{
+    // On X11 the program is brought forward by focusing its window (asked once).
+    if (QWidget *window = MainWindowManager::findMainWindow(); window && window->isVisible())
+        window->activateWindow();
+}
+
+void DesktopManagers::resetSelections()
+{
+    GlobalStatus::shared().setSelectedRobot(nullptr);
+    GlobalStatus::shared().setDefaultRobot(nullptr);
+    ListViewSelectDispatch::shared().resetCommands();
+}
+
 NewUserGuide &DesktopManagers::newUserGuide()
 {
     if (!m_newUserGuide)
-        m_newUserGuide = new NewUserGuide(m_context, GlobalStatus::shared(), *m_spaces, this);
+        m_newUserGuide = new NewUserGuide(m_context, GlobalStatus::shared(), this);
     return *m_newUserGuide;
 }
 
 WhatsNewGuide &DesktopManagers::whatsNewGuide()
 {
     if (!m_whatsNewGuide)
-        m_whatsNewGuide = new WhatsNewGuide(m_context, *m_spaces, this);
+        m_whatsNewGuide = new WhatsNewGuide(m_context, this);
     return *m_whatsNewGuide;
 }
 
@@ -81,7 +168,7 @@ SafariGuide &DesktopManagers::safariGuide()
 {
     if (!m_safariGuide) {
         m_safariServices = std::make_unique<DesktopSafariServices>(m_context);
-        m_safariGuide = new SafariGuide(m_context, *m_safariServices, *m_spaces, this);
+        m_safariGuide = new SafariGuide(m_context, *m_safariServices, this);
     }
     return *m_safariGuide;
 }

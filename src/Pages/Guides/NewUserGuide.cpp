@@ -10,12 +10,10 @@
 
 #include <QPointer>
 
-NewUserGuide::NewUserGuide(AppContext &context, GlobalStatus &status, const ScreenSpaces &spaces,
-                           QObject *parent)
+NewUserGuide::NewUserGuide(AppContext &context, GlobalStatus &status, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_status(status)
-    , m_spaces(spaces)
 {}
 
 void NewUserGuide::showNewUserGuideWindow()
@@ -31,7 +29,7 @@ void NewUserGuide::showNewUserGuideWindow()
                                    new NewUserGuideView(model));
     window->setWindowTitle(tr("Guide"));
     window->adjustSize();
-    centerWindowOnMouseScreen(window, m_spaces);
+    centerWindowOnMouseScreen(window);
     GuideWindow::makeKeyAndOrderFront(window);
 
     if (!m_guideCloseProxy)

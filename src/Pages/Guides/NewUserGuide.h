@@ -7,7 +7,6 @@ class AppContext;
 class CloseButtonProxy;
 class GlobalStatus;
 class NewUserGuideViewModel;
-class ScreenSpaces;
 
 // The new-user guide's window for the whole run: shown in place of the main window and the side bar until
 // the guide is finished, at most one at a time, and finished by "Skip", "Open Orbel" or its close button,
@@ -20,8 +19,7 @@ class NewUserGuide : public QObject
 public:
     static constexpr const char *windowIdentifier = "NewUserGuideView";
 
-    NewUserGuide(AppContext &context, GlobalStatus &status, const ScreenSpaces &spaces,
-                 QObject *parent = nullptr);
+    NewUserGuide(AppContext &context, GlobalStatus &status, QObject *parent = nullptr);
 
     // Brings the open guide to the front, or makes and shows a new one on the pointer's screen.
     void showNewUserGuideWindow();
@@ -37,7 +35,6 @@ private:
 
     AppContext &m_context;
     GlobalStatus &m_status;
-    const ScreenSpaces &m_spaces;
     // The guides' subscriptions to the quick-ask panel's visibility; finishing cancels them.
     QList<int> m_guideSubscriptions;
     CloseButtonProxy *m_guideCloseProxy = nullptr;

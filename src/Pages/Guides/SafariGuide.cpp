@@ -11,12 +11,10 @@
 
 #include <QPointer>
 
-SafariGuide::SafariGuide(AppContext &context, SafariServices &services, const ScreenSpaces &spaces,
-                         QObject *parent)
+SafariGuide::SafariGuide(AppContext &context, SafariServices &services, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_services(services)
-    , m_spaces(spaces)
 {}
 
 QUrl SafariGuide::macPageURL() const
@@ -79,7 +77,7 @@ void SafariGuide::showSafariGuideWindow()
         new GuideWindow(QString::fromLatin1(windowIdentifier), QStringLiteral("mac-invite-bg"), view, false);
     window->setWindowTitle(tr("Guide"));
     window->adjustSize();
-    centerWindowOnMouseScreen(window, m_spaces);
+    centerWindowOnMouseScreen(window);
     GuideWindow::makeKeyAndOrderFront(window);
 
     if (!m_safariGuideCloseProxy)

@@ -6,7 +6,6 @@
 
 class AppContext;
 class CloseButtonProxy;
-class ScreenSpaces;
 
 // The browser-extension entry: an enabled extension is sent "display" with the product's page; otherwise
 // (no state, not enabled, an error) the guide window explains the extension and leads to its settings. Each
@@ -17,8 +16,7 @@ class SafariGuide : public QObject
 public:
     static constexpr const char *windowIdentifier = "KSGuideView_Safari";
 
-    SafariGuide(AppContext &context, SafariServices &services, const ScreenSpaces &spaces,
-                QObject *parent = nullptr);
+    SafariGuide(AppContext &context, SafariServices &services, QObject *parent = nullptr);
 
     // Asks the browser for the extension's state and handles the answer.
     void openSafariExtension(bool fromSideBar);
@@ -40,6 +38,5 @@ private:
 
     AppContext &m_context;
     SafariServices &m_services;
-    const ScreenSpaces &m_spaces;
     CloseButtonProxy *m_safariGuideCloseProxy = nullptr;
 };

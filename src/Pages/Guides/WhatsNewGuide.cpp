@@ -5,10 +5,9 @@
 #include "ViewComponents/CenterWindowOnMouseScreen.h"
 #include "ViewComponents/CloseButtonProxy.h"
 
-WhatsNewGuide::WhatsNewGuide(AppContext &context, const ScreenSpaces &spaces, QObject *parent)
+WhatsNewGuide::WhatsNewGuide(AppContext &context, QObject *parent)
     : QObject(parent)
     , m_context(context)
-    , m_spaces(spaces)
 {}
 
 void WhatsNewGuide::showWhatsNewGuideWindow()
@@ -22,7 +21,7 @@ void WhatsNewGuide::showWhatsNewGuideWindow()
                         new WhatsNewGuideView(m_context, &WhatsNewGuide::closeWhatsNewGuideWindow), false);
     window->setWindowTitle(tr("Guide"));
     window->adjustSize();
-    centerWindowOnMouseScreen(window, m_spaces);
+    centerWindowOnMouseScreen(window);
     GuideWindow::makeKeyAndOrderFront(window);
 
     if (!m_whatsNewCloseProxy)

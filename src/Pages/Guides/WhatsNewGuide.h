@@ -4,7 +4,6 @@
 
 class AppContext;
 class CloseButtonProxy;
-class ScreenSpaces;
 
 // The what's-new window: at most one, on the pointer's screen, closed by "OK", Return, its corner button or
 // its title-bar close button. Main thread.
@@ -14,7 +13,7 @@ class WhatsNewGuide : public QObject
 public:
     static constexpr const char *windowIdentifier = "WhatsNewGuideView";
 
-    WhatsNewGuide(AppContext &context, const ScreenSpaces &spaces, QObject *parent = nullptr);
+    explicit WhatsNewGuide(AppContext &context, QObject *parent = nullptr);
 
     // Brings the open window to the front, or makes and shows a new one.
     void showWhatsNewGuideWindow();
@@ -23,6 +22,5 @@ public:
 
 private:
     AppContext &m_context;
-    const ScreenSpaces &m_spaces;
     CloseButtonProxy *m_whatsNewCloseProxy = nullptr;
 };

@@ -4,28 +4,27 @@
 #include "App/Base/SettingsStore.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/GlobalStatus.h"
-#include "RecordingScreenSpaces.h"
 #include "TemporaryAppContext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <memory>
 
-// A fresh app-wide context and interface state for each test, two screens with the pointer on the second,
-// the usage events as logged and the login states sent after set-up.
+// A fresh app-wide context and interface state for each test, the usage events as logged and the login
+// states sent after set-up.
 struct GuideFixture
 {
     GuideFixture()
     {
         observer = AnalyticsSink::instance().addObserver(
             [this](const QString &name, const std::optional<QVariantMap> &) { events.append(name); });
-        spaces.list = {{1, QRect(0, 0, 1440, 900)}, {2, QRect(1440, 0, 1920, 1080)}};
-        spaces.cursor = QPoint(2000, 300);
     }
     ~GuideFixture() { AnalyticsSink::instance().removeObserver(observer); }
 
@@ -53,6 +52,13 @@ struct GuideFixture
         qApp->notify(window, &event);
     }
 
+    // The centre of the screen under the pointer.
+    static QPoint pointerScreenCentre()
+    {
+        const QScreen *screen = QGuiApplication::screenAt(QCursor::pos());
+        return (screen ? screen : QGuiApplication::primaryScreen())->geometry().center();
+    }
+
     static void closeWindows()
     {
         const QWidgetList windows = QApplication::topLevelWidgets();
@@ -71,7 +77,6 @@ struct GuideFixture
     TemporaryAppContext temporary;
     AppContext *context = nullptr;
     std::unique_ptr<GlobalStatus> status;
-    RecordingScreenSpaces spaces;
     QObject receiver;
     QStringList events;
     QList<AppLoginState> loginSends;

@@ -3,11 +3,11 @@
 #include "App/Context/ShellManagers.h"
 #include "GuideFixture.h"
 #include "Pages/Guides/GuideButton.h"
-#include "Pages/Guides/GuideGate.h"
 #include "Pages/Guides/NewUserGuide.h"
 #include "Pages/Guides/NewUserGuidePage.h"
 #include "Pages/Guides/NewUserGuideView.h"
 #include "Pages/Guides/QLImage.h"
+#include "RecordingScreenSpaces.h"
 #include "ViewComponents/AppPalette.h"
 #include "ViewComponents/CloseButtonProxy.h"
 #include "ViewComponents/LineLimitedLabel.h"
@@ -25,7 +25,8 @@ NewUserGuideView *viewOf(QWidget *window)
     return window ? window->findChild<NewUserGuideView *>() : nullptr;
 }
 
-// The main window's opener over the guides, as the app manager reaches it.
+// The main window's opener as the app manager reaches it (its own test covers its gate): the new-user
+// guide while "guideViewKey" is false, else a main window, with the what's-new guide while that is unseen.
 class OpenerManagers : public ShellManagers
 {
 public:
@@ -33,12 +34,14 @@ public:
         : m_settings(settings)
         , m_guide(guide)
     {}
-    void showNewUserGuideWindow() override { m_guide.showNewUserGuideWindow(); }
-    void showWhatsNewGuideWindow() override { ++whatsNew; }
     void showMainWindow() override
     {
-        if (GuideGate::beforeMainWindow(m_settings, *this))
-            ++mainWindows;
+        if (!m_settings.boolValue(SettingsKeys::guideViewKey)) {
+            m_guide.showNewUserGuideWindow();
+            return;
+        }
+        whatsNew += m_settings.boolValue(SettingsKeys::whatsNewViewKey) ? 0 : 1;
+        ++mainWindows;
     }
     int whatsNew = 0;
     int mainWindows = 0;
@@ -79,7 +82,7 @@ private Q_SLOTS:
     void init()
     {
         f.reset();
-        m_guide = std::make_unique<NewUserGuide>(*f.context, *f.status, f.spaces);
+        m_guide = std::make_unique<NewUserGuide>(*f.context, *f.status);
         m_askValues.clear();
     }
     void cleanup()
@@ -97,8 +100,9 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(window->windowTitle(), QStringLiteral("Guide"));
         // Centred on the screen under the pointer.
-        // Centred before it shows: the frame the window manager adds later may shift it by its width.
-        QVERIFY((window->frameGeometry().center() - QPoint(2400, 540)).manhattanLength() <= 4);
+        // On the pointer's screen, centred before it shows: the frame the window manager adds later may shift
+        // it by its width.
+        QVERIFY((window->frameGeometry().center() - GuideFixture::pointerScreenCentre()).manhattanLength() <= 4);
         QCOMPARE(view->width(), 644);
         QVERIFY(view->skipButton()->isVisible());
         QVERIFY(!view->goBackButton()->isVisible());
@@ -254,7 +258,8 @@ private Q_SLOTS:
         OpenerManagers managers(f.settings(), *m_guide);
         f.context->setManagers(&managers);
         f.context->appstate.send(AppState::unbing);
-        AppManager manager(*f.context, managers, f.spaces);
+        RecordingScreenSpaces spaces;
+        AppManager manager(*f.context, managers, spaces);
         f.context->loginState.send(AppLoginState::deviceLogin);
         QTRY_VERIFY(NewUserGuide::findNewUserGuideWindow());
         QCOMPARE(managers.mainWindows, 0);

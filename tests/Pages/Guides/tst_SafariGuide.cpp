@@ -59,7 +59,7 @@ private Q_SLOTS:
     {
         f.reset();
         m_fake = std::make_unique<FakeSafariServices>();
-        m_guide = std::make_unique<SafariGuide>(*f.context, *m_fake, f.spaces);
+        m_guide = std::make_unique<SafariGuide>(*f.context, *m_fake);
     }
     void cleanup()
     {
@@ -160,7 +160,7 @@ private Q_SLOTS:
             return true;
         });
         DesktopSafariServices desktop(*f.context);
-        SafariGuide guide(*f.context, desktop, f.spaces);
+        SafariGuide guide(*f.context, desktop);
         guide.openSafariExtension(true);
         QTRY_VERIFY(SafariGuide::findSafariGuideWindow());
         QCOMPARE(f.events, QStringList{QStringLiteral("orbelbar_open_guid_safari_extension")});

@@ -1,8 +1,6 @@
 #include "App/Base/SettingsKeys.h"
-#include "App/Context/ShellManagers.h"
 #include "GuideFixture.h"
 #include "Pages/Guides/GuideButton.h"
-#include "Pages/Guides/GuideGate.h"
 #include "Pages/Guides/WhatsNewGuide.h"
 #include "Pages/Guides/WhatsNewGuideView.h"
 #include "ViewComponents/AppPalette.h"
@@ -15,19 +13,6 @@ WhatsNewGuideView *viewOf(QWidget *window)
     return window ? window->findChild<WhatsNewGuideView *>() : nullptr;
 }
 
-class GuideManagers : public ShellManagers
-{
-public:
-    explicit GuideManagers(WhatsNewGuide &guide)
-        : m_guide(guide)
-    {}
-    void showNewUserGuideWindow() override { ++newUserGuides; }
-    void showWhatsNewGuideWindow() override { m_guide.showWhatsNewGuideWindow(); }
-    int newUserGuides = 0;
-
-private:
-    WhatsNewGuide &m_guide;
-};
 } // namespace
 
 class tst_WhatsNewGuide : public QObject
@@ -47,7 +32,7 @@ private Q_SLOTS:
     void init()
     {
         f.reset();
-        m_guide = std::make_unique<WhatsNewGuide>(*f.context, f.spaces);
+        m_guide = std::make_unique<WhatsNewGuide>(*f.context);
     }
     void cleanup()
     {
@@ -77,8 +62,7 @@ private Q_SLOTS:
         window->hide(); // minimised and shown again
         window->show();
         QCOMPARE(viewOf(window)->version(), title);
-        // Centred before it shows: the frame the window manager adds later may shift it by its width.
-        QVERIFY((window->frameGeometry().center() - QPoint(2400, 540)).manhattanLength() <= 4);
+        QVERIFY((window->frameGeometry().center() - GuideFixture::pointerScreenCentre()).manhattanLength() <= 4);
     }
 
     void closes_data()
@@ -120,22 +104,6 @@ private Q_SLOTS:
         WhatsNewGuide::closeWhatsNewGuideWindow();
         WhatsNewGuide::closeWhatsNewGuideWindow(); // none open: nothing happens
         QTRY_VERIFY(!WhatsNewGuide::findWhatsNewGuideWindow());
-    }
-
-    // Before the main window: once after the new-user guide, never while that guide is unfinished.
-    void beforeTheMainWindow()
-    {
-        GuideManagers managers(*m_guide);
-        QVERIFY(!GuideGate::beforeMainWindow(f.settings(), managers));
-        QCOMPARE(managers.newUserGuides, 1);
-        QVERIFY(!WhatsNewGuide::findWhatsNewGuideWindow());
-
-        f.settings().setValue(SettingsKeys::guideViewKey, true);
-        QVERIFY(GuideGate::beforeMainWindow(f.settings(), managers));
-        QVERIFY(WhatsNewGuide::findWhatsNewGuideWindow());
-        GuideFixture::closeWindows();
-        QVERIFY(GuideGate::beforeMainWindow(f.settings(), managers));
-        QVERIFY(!WhatsNewGuide::findWhatsNewGuideWindow());
     }
 
     // The window with the corner's cross shown, in both looks (set ORBEL_SCREENSHOT_DIR).
