@@ -1,6 +1,7 @@
 #include "Pages/Guides/GuideWindow.h"
 
 #include "ViewComponents/ASTitleBar.h"
+#include "ViewComponents/CenterWindowOnMouseScreen.h"
 #include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QApplication>
@@ -52,4 +53,12 @@ void GuideWindow::makeKeyAndOrderFront(QWidget *window)
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void GuideWindow::showOnPointerScreen(const QString &title)
+{
+    setWindowTitle(title);
+    adjustSize();
+    centerWindowOnMouseScreen(this);
+    makeKeyAndOrderFront(this);
 }

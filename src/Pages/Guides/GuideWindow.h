@@ -20,6 +20,9 @@ public:
 
     // Shows a window in front with the keyboard.
     static void makeKeyAndOrderFront(QWidget *window);
+    // Titles the window (the title is the window manager's to show), sizes it to its content, centres it on
+    // the pointer's screen and shows it in front with the keyboard.
+    void showOnPointerScreen(const QString &title);
 
 private:
     QVBoxLayout *m_layout;

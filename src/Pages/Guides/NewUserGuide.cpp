@@ -5,7 +5,6 @@
 #include "App/Context/AppContext.h"
 #include "Pages/Guides/GuideWindow.h"
 #include "Pages/Guides/NewUserGuideView.h"
-#include "ViewComponents/CenterWindowOnMouseScreen.h"
 #include "ViewComponents/CloseButtonProxy.h"
 
 #include <QPointer>
@@ -27,10 +26,7 @@ void NewUserGuide::showNewUserGuideWindow()
             [this, model] { followQuickAsk(model); });
     auto *window = new GuideWindow(QString::fromLatin1(windowIdentifier), QStringLiteral("mac-guide-bg"),
                                    new NewUserGuideView(model));
-    window->setWindowTitle(tr("Guide"));
-    window->adjustSize();
-    centerWindowOnMouseScreen(window);
-    GuideWindow::makeKeyAndOrderFront(window);
+    window->showOnPointerScreen(tr("Guide"));
 
     if (!m_guideCloseProxy)
         m_guideCloseProxy = new CloseButtonProxy(this);

@@ -6,7 +6,6 @@
 #include "App/Context/AppContext.h"
 #include "Pages/Guides/GuideWindow.h"
 #include "Pages/Guides/KSGuideView_Safari.h"
-#include "ViewComponents/CenterWindowOnMouseScreen.h"
 #include "ViewComponents/CloseButtonProxy.h"
 
 #include <QPointer>
@@ -75,10 +74,7 @@ void SafariGuide::showSafariGuideWindow()
                                         [this] { openSafariExtensionSettings(); });
     auto *window =
         new GuideWindow(QString::fromLatin1(windowIdentifier), QStringLiteral("mac-invite-bg"), view, false);
-    window->setWindowTitle(tr("Guide"));
-    window->adjustSize();
-    centerWindowOnMouseScreen(window);
-    GuideWindow::makeKeyAndOrderFront(window);
+    window->showOnPointerScreen(tr("Guide"));
 
     if (!m_safariGuideCloseProxy)
         m_safariGuideCloseProxy = new CloseButtonProxy(this);

@@ -2,7 +2,6 @@
 
 #include "Pages/Guides/GuideWindow.h"
 #include "Pages/Guides/WhatsNewGuideView.h"
-#include "ViewComponents/CenterWindowOnMouseScreen.h"
 #include "ViewComponents/CloseButtonProxy.h"
 
 WhatsNewGuide::WhatsNewGuide(AppContext &context, QObject *parent)
@@ -19,10 +18,7 @@ void WhatsNewGuide::showWhatsNewGuideWindow()
     auto *window =
         new GuideWindow(QString::fromLatin1(windowIdentifier), QStringLiteral("mac-guide-whatsnew-bg-left"),
                         new WhatsNewGuideView(m_context, &WhatsNewGuide::closeWhatsNewGuideWindow), false);
-    window->setWindowTitle(tr("Guide"));
-    window->adjustSize();
-    centerWindowOnMouseScreen(window);
-    GuideWindow::makeKeyAndOrderFront(window);
+    window->showOnPointerScreen(tr("Guide"));
 
     if (!m_whatsNewCloseProxy)
         m_whatsNewCloseProxy = new CloseButtonProxy(this);

@@ -5,6 +5,7 @@
 #include "App/Context/AppContext.h"
 #include "App/Context/GlobalStatus.h"
 #include "TemporaryAppContext.h"
+#include "ViewComponents/AppPalette.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <functional>
 #include <memory>
 
 // A fresh app-wide context and interface state for each test, the usage events as logged and the login
@@ -72,6 +74,18 @@ struct GuideFixture
     static bool saveShot(QWidget *window, const QString &name)
     {
         return window->grab().save(QDir(screenshotDir()).filePath(name + QStringLiteral(".png")));
+    }
+    // Runs `shoot` in the light look, then the dark one, with the look's name ("light", "dark"); closes the
+    // windows after each and leaves the light look.
+    static void inBothLooks(const std::function<void(const QString &look)> &shoot)
+    {
+        for (const auto &[look, name] :
+             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
+            AppPalette::apply(*qApp, look);
+            shoot(QLatin1String(name));
+            closeWindows();
+        }
+        AppPalette::apply(*qApp, AppPalette::Look::Light);
     }
 
     TemporaryAppContext temporary;

@@ -4,7 +4,6 @@
 #include "Pages/Guides/GuideButton.h"
 #include "Pages/Guides/KSBootUpView.h"
 #include "Platform/XdgAutostartEntry.h"
-#include "ViewComponents/AppPalette.h"
 #include "ViewComponents/LineLimitedLabel.h"
 
 #include <QFile>
@@ -108,17 +107,12 @@ private Q_SLOTS:
     {
         if (GuideFixture::screenshotDir().isEmpty())
             QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        GuideFixture::inBothLooks([this](const QString &look) {
             f.settings().setValue(SettingsKeys::openLaunchTimes, 10);
             QWidget *window = m_prompt->showBootUpPromptIfDue();
             QVERIFY(window && QTest::qWaitForWindowExposed(window));
-            QVERIFY(
-                GuideFixture::saveShot(window, QStringLiteral("open-at-login-%1").arg(QLatin1String(name))));
-            GuideFixture::closeWindows();
-        }
-        AppPalette::apply(*qApp, AppPalette::Look::Light);
+            QVERIFY(GuideFixture::saveShot(window, QStringLiteral("open-at-login-") + look));
+        });
     }
 };
 

@@ -8,7 +8,6 @@
 #include "Pages/Guides/NewUserGuideView.h"
 #include "Pages/Guides/QLImage.h"
 #include "RecordingScreenSpaces.h"
-#include "ViewComponents/AppPalette.h"
 #include "ViewComponents/CloseButtonProxy.h"
 #include "ViewComponents/LineLimitedLabel.h"
 
@@ -102,7 +101,8 @@ private Q_SLOTS:
         // Centred on the screen under the pointer.
         // On the pointer's screen, centred before it shows: the frame the window manager adds later may shift
         // it by its width.
-        QVERIFY((window->frameGeometry().center() - GuideFixture::pointerScreenCentre()).manhattanLength() <= 4);
+        QVERIFY((window->frameGeometry().center() - GuideFixture::pointerScreenCentre()).manhattanLength() <=
+                4);
         QCOMPARE(view->width(), 644);
         QVERIFY(view->skipButton()->isVisible());
         QVERIFY(!view->goBackButton()->isVisible());
@@ -317,23 +317,19 @@ private Q_SLOTS:
     {
         if (GuideFixture::screenshotDir().isEmpty())
             QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        GuideFixture::inBothLooks([this](const QString &look) {
             QWidget *window = showGuide();
             NewUserGuideView *view = viewOf(window);
             for (const char *page : {"welcome", "quickText", "quickAsk", "more"}) {
                 QTRY_COMPARE(view->pager()->horizontalScrollBar()->value(),
                              view->pages().at(int(view->model().selected()))->x());
-                QVERIFY(GuideFixture::saveShot(
-                    window, QStringLiteral("guide-%1-%2").arg(QLatin1String(page), QLatin1String(name))));
+                QVERIFY(GuideFixture::saveShot(window,
+                                               QStringLiteral("guide-%1-%2").arg(QLatin1String(page), look)));
                 if (view->model().selected() == NUGuideTabType::quickAsk)
                     f.context->showStatueAskWindow.send(true);
                 view->continueButton()->click();
             }
-            GuideFixture::closeWindows();
-        }
-        AppPalette::apply(*qApp, AppPalette::Look::Light);
+        });
     }
 };
 

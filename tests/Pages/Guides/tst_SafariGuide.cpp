@@ -4,7 +4,6 @@
 #include "Pages/Guides/GuideButton.h"
 #include "Pages/Guides/KSGuideView_Safari.h"
 #include "Pages/Guides/SafariGuide.h"
-#include "ViewComponents/AppPalette.h"
 
 #include <thread>
 
@@ -173,17 +172,12 @@ private Q_SLOTS:
     {
         if (GuideFixture::screenshotDir().isEmpty())
             QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        GuideFixture::inBothLooks([this](const QString &look) {
             m_guide->showSafariGuideWindow();
             QWidget *window = SafariGuide::findSafariGuideWindow();
             QVERIFY(window && QTest::qWaitForWindowExposed(window));
-            QVERIFY(GuideFixture::saveShot(window,
-                                           QStringLiteral("extension-guide-%1").arg(QLatin1String(name))));
-            GuideFixture::closeWindows();
-        }
-        AppPalette::apply(*qApp, AppPalette::Look::Light);
+            QVERIFY(GuideFixture::saveShot(window, QStringLiteral("extension-guide-") + look));
+        });
     }
 };
 

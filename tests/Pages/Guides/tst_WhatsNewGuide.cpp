@@ -3,7 +3,6 @@
 #include "Pages/Guides/GuideButton.h"
 #include "Pages/Guides/WhatsNewGuide.h"
 #include "Pages/Guides/WhatsNewGuideView.h"
-#include "ViewComponents/AppPalette.h"
 
 #include <QPushButton>
 
@@ -62,7 +61,8 @@ private Q_SLOTS:
         window->hide(); // minimised and shown again
         window->show();
         QCOMPARE(viewOf(window)->version(), title);
-        QVERIFY((window->frameGeometry().center() - GuideFixture::pointerScreenCentre()).manhattanLength() <= 4);
+        QVERIFY((window->frameGeometry().center() - GuideFixture::pointerScreenCentre()).manhattanLength() <=
+                4);
     }
 
     void closes_data()
@@ -112,18 +112,14 @@ private Q_SLOTS:
         if (GuideFixture::screenshotDir().isEmpty())
             QSKIP("ORBEL_SCREENSHOT_DIR not set");
         QCoreApplication::setApplicationVersion(QStringLiteral("3.1.4"));
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        GuideFixture::inBothLooks([this](const QString &look) {
             QWidget *window = showGuide();
             QVERIFY(window);
             QEvent enter(QEvent::Enter);
             QCoreApplication::sendEvent(viewOf(window)->closeButton(), &enter);
             QVERIFY(viewOf(window)->isCloseHover());
-            QVERIFY(GuideFixture::saveShot(window, QStringLiteral("whats-new-%1").arg(QLatin1String(name))));
-            GuideFixture::closeWindows();
-        }
-        AppPalette::apply(*qApp, AppPalette::Look::Light);
+            QVERIFY(GuideFixture::saveShot(window, QStringLiteral("whats-new-") + look));
+        });
     }
 };
 
