@@ -4,6 +4,7 @@
 #include "App/Base/SettingsStore.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/GlobalStatus.h"
+#include "ScreenshotLooks.h"
 #include "TemporaryAppContext.h"
 #include "ViewComponents/AppPalette.h"
 
@@ -69,22 +70,20 @@ struct GuideFixture
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // The folder for screenshots (ORBEL_SCREENSHOT_DIR), or empty.
-    static QString screenshotDir() { return qEnvironmentVariable("ORBEL_SCREENSHOT_DIR"); }
+    // Saves the window's picture as <name>.png in the screenshot folder (ORBEL_SCREENSHOT_DIR).
     static bool saveShot(QWidget *window, const QString &name)
     {
-        return window->grab().save(QDir(screenshotDir()).filePath(name + QStringLiteral(".png")));
+        return window->grab().save(
+            QDir(qEnvironmentVariable("ORBEL_SCREENSHOT_DIR")).filePath(name + QStringLiteral(".png")));
     }
-    // Runs `shoot` in the light look, then the dark one, with the look's name ("light", "dark"); closes the
-    // windows after each and leaves the light look.
-    static void inBothLooks(const std::function<void(const QString &look)> &shoot)
+    // Runs `shoot` in each look (the calling test is skipped without a screenshot folder) with the look's
+    // name; closes the windows after each and leaves the light look.
+    static void inEachLook(const std::function<void(const QString &look)> &shoot)
     {
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
-            shoot(QLatin1String(name));
+        ScreenshotLooks::inEachLook([&shoot](const QDir &, const QString &look) {
+            shoot(look);
             closeWindows();
-        }
+        });
         AppPalette::apply(*qApp, AppPalette::Look::Light);
     }
 

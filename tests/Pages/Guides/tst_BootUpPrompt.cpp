@@ -105,9 +105,7 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        if (GuideFixture::screenshotDir().isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        GuideFixture::inBothLooks([this](const QString &look) {
+        GuideFixture::inEachLook([this](const QString &look) {
             f.settings().setValue(SettingsKeys::openLaunchTimes, 10);
             QWidget *window = m_prompt->showBootUpPromptIfDue();
             QVERIFY(window && QTest::qWaitForWindowExposed(window));

@@ -315,9 +315,7 @@ private Q_SLOTS:
     // Each page of the guide in both looks, for a reviewer (set ORBEL_SCREENSHOT_DIR).
     void screenshots()
     {
-        if (GuideFixture::screenshotDir().isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        GuideFixture::inBothLooks([this](const QString &look) {
+        GuideFixture::inEachLook([this](const QString &look) {
             QWidget *window = showGuide();
             NewUserGuideView *view = viewOf(window);
             for (const char *page : {"welcome", "quickText", "quickAsk", "more"}) {

@@ -170,9 +170,7 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        if (GuideFixture::screenshotDir().isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        GuideFixture::inBothLooks([this](const QString &look) {
+        GuideFixture::inEachLook([this](const QString &look) {
             m_guide->showSafariGuideWindow();
             QWidget *window = SafariGuide::findSafariGuideWindow();
             QVERIFY(window && QTest::qWaitForWindowExposed(window));

@@ -109,10 +109,8 @@ private Q_SLOTS:
     // The window with the corner's cross shown, in both looks (set ORBEL_SCREENSHOT_DIR).
     void screenshots()
     {
-        if (GuideFixture::screenshotDir().isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
         QCoreApplication::setApplicationVersion(QStringLiteral("3.1.4"));
-        GuideFixture::inBothLooks([this](const QString &look) {
+        GuideFixture::inEachLook([this](const QString &look) {
             QWidget *window = showGuide();
             QVERIFY(window);
             QEvent enter(QEvent::Enter);
