@@ -36,7 +36,7 @@ ElidedLabel#subtitle { color: @mac-text-subtitle; font-size: 12px; }
 
 const char *menuEntryStyle = R"(
 QWidget#menuEntry { border-radius: 4px; background: @clear; }
-QWidget#menuEntry[active="true"] { background: @mac-bg-hover; }
+QWidget#menuEntry:hover, QWidget#menuEntry[active="true"] { background: @mac-bg-hover; }
 QLabel#menuText { color: @%1; font-size: 12px; }
 )";
 
@@ -66,6 +66,7 @@ QWidgetAction *addMenuEntry(QMenu *menu, const PeopleListCellModel::MenuEntry &e
     auto *widget = new QWidget;
     widget->setObjectName(QStringLiteral("menuEntry"));
     widget->setAttribute(Qt::WA_StyledBackground);
+    widget->setAttribute(Qt::WA_Hover);
     auto *row = new QHBoxLayout(widget);
     row->setContentsMargins(10, 5, 14, 5);
     row->setSpacing(6);

@@ -3,14 +3,20 @@
 #include "App/Text/PerceivedCharacters.h"
 #include "ViewComponents/AICustomTextField.h"
 #include "ViewComponents/AITextField.h"
+#include "ViewComponents/AppPalette.h"
 #include "ViewComponents/KeyboardShortcutButton.h"
 #include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+
+namespace {
+constexpr qreal boxRadius = 8;
+} // namespace
 
 HistoryEditView::HistoryEditView(const QString &title, std::function<void(bool)> callback, bool focused,
                                  int count, QWidget *parent)
@@ -38,14 +44,11 @@ HistoryEditView::HistoryEditView(const QString &title, std::function<void(bool)>
     m_field = new AICustomTextField(m_inputStateData);
     m_field->setFixedHeight(18);
 
-    auto *box = new QFrame;
-    box->setObjectName(QStringLiteral("fieldBox"));
-    box->setFixedHeight(34);
-    ThemedStyleSheet::apply(
-        box, QStringLiteral("QFrame#fieldBox { background: @clear; border: 1px solid @%1; "
-                            "border-radius: 8px; }")
-                 .arg(m_focused ? QStringLiteral("mac-main-default") : QStringLiteral("mac-stroke-2")));
-    auto *boxRow = new QHBoxLayout(box);
+    // The box is drawn by the dialog (paintEvent): a style sheet on it would reach the field and its font.
+    m_box = new QWidget;
+    m_box->setObjectName(QStringLiteral("fieldBox"));
+    m_box->setFixedHeight(34);
+    auto *boxRow = new QHBoxLayout(m_box);
     boxRow->setContentsMargins(12, 8, 73, 8);
     boxRow->setSpacing(4);
     boxRow->addWidget(m_field);
@@ -57,7 +60,7 @@ HistoryEditView::HistoryEditView(const QString &title, std::function<void(bool)>
                             QStringLiteral("QLabel { color: @mac-text-subtitle; font-size: 14px; }"));
     auto *stack = new QGridLayout;
     stack->setContentsMargins(0, 0, 0, 0);
-    stack->addWidget(box, 0, 0);
+    stack->addWidget(m_box, 0, 0);
     stack->addWidget(m_counter, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
     middleRow()->addLayout(stack);
 
@@ -100,6 +103,19 @@ void HistoryEditView::answer(bool save)
 {
     if (m_callback)
         m_callback(save);
+}
+
+void HistoryEditView::paintEvent(QPaintEvent *event)
+{
+    HistoryDialogCard::paintEvent(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(
+        AppPalette::color(m_focused ? QStringLiteral("mac-main-default") : QStringLiteral("mac-stroke-2")),
+        1));
+    painter.setBrush(Qt::NoBrush);
+    const QRectF box = QRectF(m_box->geometry()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(box, boxRadius, boxRadius);
 }
 
 void HistoryEditView::showEvent(QShowEvent *event)

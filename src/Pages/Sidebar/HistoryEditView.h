@@ -33,6 +33,7 @@ Q_SIGNALS:
     void titleChanged(const QString &title);
 
 protected:
+    void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -43,6 +44,7 @@ private:
     QString m_title;
     AICustomTextFieldStateData *m_inputStateData;
     AICustomTextField *m_field;
+    QWidget *m_box = nullptr;
     QLabel *m_counter;
     bool m_focused;
     int m_count;

@@ -55,7 +55,8 @@ SideBarHistoryView::SideBarHistoryView(AIUser *user, AIDataContact *contact, QWi
     line->setObjectName(QStringLiteral("historyLine"));
     line->setFixedHeight(1);
 
-    m_list->setPadding(QMargins(0, 4, 0, 4));
+    // The list keeps its rows off the panel's border, as a plain list insets its rows.
+    m_list->setPadding(QMargins(8, 4, 8, 4));
     m_list->setRows(
         {[this] { return int(m_rows.size()); }, [](int index) { return HistoryCellView::heightAt(index); },
          [this](int index) {
