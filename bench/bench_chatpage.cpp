@@ -7,6 +7,8 @@
 #include "ViewTool/WebModel.h"
 #include "ViewTool/WebPage.h"
 
+#include "SampleAnswer.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,15 +24,6 @@
 
 namespace {
 
-const QString answerBody = QStringLiteral(
-    "Here is a way to do it, with the reasons behind each step.\n\n"
-    "1. Read the input once and keep it in a list.\n2. Sort it by the key you need.\n"
-    "3. Walk the list and group equal keys.\n\n"
-    "```python\nfrom itertools import groupby\n\ndef grouped(items, key):\n"
-    "    for k, group in groupby(sorted(items, key=key), key=key):\n        yield k, list(group)\n```\n\n"
-    "This runs in **O(n log n)** because of the sort; the grouping itself is linear. "
-    "See [the docs](https://docs.python.org/3/library/itertools.html) for `groupby`.\n\n");
-
 QList<ChatMessageRecord> transcript()
 {
     QList<ChatMessageRecord> records;
@@ -45,7 +38,7 @@ QList<ChatMessageRecord> transcript()
         question.createAt = QStringLiteral("Today 10:00");
         ChatMessageRecord answer;
         answer.id = QStringLiteral("a%1").arg(i);
-        answer.content = answerBody + answerBody.left(300);
+        answer.content = sampleAnswer + sampleAnswer.left(300);
         answer.people = QStringLiteral("Writer");
         answer.model = QStringLiteral("gpt-4-turbo");
         answer.createAt = QStringLiteral("Today 10:00");
@@ -112,9 +105,9 @@ void streamingUpdate(benchmark::State &state, bool all)
         return;
     }
     QList<ChatMessageRecord> records = transcript();
-    p.callAndWait(
-        ChatBridgeCall::initMessage(records, {QStringLiteral("a99")}, QString(), QStringLiteral("s")));
-    const QString growing = answerBody.repeated(8);
+    p.callAndWait(ChatBridgeCall::initMessage(records, QStringList{QStringLiteral("a99")}, QString(),
+                                              QStringLiteral("s")));
+    const QString growing = sampleAnswer.repeated(8);
     int length = 0;
     double inPage = 0;
     for (auto _ : state) {

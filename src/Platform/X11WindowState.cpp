@@ -1,15 +1,13 @@
 #include "Platform/X11WindowState.h"
 
+#include "Platform/X11Connection.h"
+
 #include <QEvent>
-#include <QGuiApplication>
 #include <QList>
+#include <QVariant>
 #include <QWindow>
 
-#include <X11/Xlib.h>
-#include <xcb/xcb.h>
-
-#include <memory>
-#include <optional>
+using namespace X11Connection;
 
 namespace {
 constexpr const char *flagsProperty = "_orbel_windowStateFlags";
@@ -18,76 +16,9 @@ constexpr uint32_t allDesktops = 0xFFFFFFFF;
 constexpr uint32_t stateRemove = 0;
 constexpr uint32_t stateAdd = 1;
 constexpr uint32_t sourceApplication = 1;
-
-struct FreeDeleter
-{
-    void operator()(void *p) const { free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-QNativeInterface::QX11Application *x11()
-{
-    return qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-}
-
-xcb_connection_t *connection()
-{
-    auto *native = x11();
-    return native ? native->connection() : nullptr;
-}
-
-xcb_window_t rootOf(xcb_connection_t *c)
-{
-    const auto *x = x11();
-    const int screenNumber = x && x->display() ? DefaultScreen(x->display()) : 0;
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber && it.rem; ++i)
-        xcb_screen_next(&it);
-    return it.rem ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
-QList<uint32_t> readAtoms(xcb_connection_t *c, xcb_window_t window, uint32_t property)
-{
-    const auto cookie = xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024);
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-    QList<uint32_t> atoms;
-    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
-        const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-        const int count = xcb_get_property_value_length(reply.get()) / 4;
-        atoms.reserve(count);
-        for (int i = 0; i < count; ++i)
-            atoms.append(data[i]);
-    }
-    return atoms;
-}
-
-std::optional<uint32_t> readCardinal(xcb_connection_t *c, xcb_window_t window, uint32_t property)
-{
-    const auto cookie = xcb_get_property(c, 0, window, property, XCB_ATOM_CARDINAL, 0, 1);
-    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c, cookie, nullptr));
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
-        return std::nullopt;
-    return *static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
-}
 } // namespace
 
 X11WindowState::X11WindowState() = default;
-
-uint32_t X11WindowState::atom(const QByteArray &name) const
-{
-    const auto found = m_atoms.constFind(name);
-    if (found != m_atoms.cend())
-        return *found;
-    xcb_connection_t *c = connection();
-    if (!c)
-        return XCB_ATOM_NONE;
-    const auto cookie = xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData());
-    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
-    const uint32_t value = reply ? reply->atom : uint32_t(XCB_ATOM_NONE);
-    if (value != XCB_ATOM_NONE)
-        m_atoms.insert(name, value);
-    return value;
-}
 
 void X11WindowState::apply(QWindow *window, Flags flags)
 {
@@ -126,7 +57,7 @@ void X11WindowState::writeProperties(QWindow *window, Flags flags)
     const uint32_t state = atom("_NET_WM_STATE");
     const uint32_t sticky = atom("_NET_WM_STATE_STICKY");
     const uint32_t above = atom("_NET_WM_STATE_ABOVE");
-    QList<uint32_t> atoms = readAtoms(c, id, state);
+    QList<uint32_t> atoms = readList(id, state, XCB_ATOM_ATOM);
     atoms.removeAll(sticky);
     atoms.removeAll(above);
     if (flags & OnAllDesktops)
@@ -142,7 +73,7 @@ void X11WindowState::writeProperties(QWindow *window, Flags flags)
     const uint32_t desktop = atom("_NET_WM_DESKTOP");
     if (flags & OnAllDesktops)
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &allDesktops);
-    else if (readCardinal(c, id, desktop) == allDesktops)
+    else if (readCardinal(id, desktop) == allDesktops)
         xcb_delete_property(c, id, desktop);
     xcb_flush(c);
 }
@@ -170,26 +101,23 @@ void X11WindowState::sendMessage(QWindow *window, const QByteArray &type, const 
     event.type = atom(type);
     for (int i = 0; i < 5; ++i)
         event.data.data32[i] = data[i];
-    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+    xcb_send_event(c, 0, rootWindow(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char *>(&event));
     xcb_flush(c);
 }
 
 uint32_t X11WindowState::currentDesktop() const
 {
-    xcb_connection_t *c = connection();
-    if (!c)
-        return 0;
-    return readCardinal(c, rootOf(c), atom("_NET_CURRENT_DESKTOP")).value_or(0);
+    return readCardinal(rootWindow(), atom("_NET_CURRENT_DESKTOP")).value_or(0);
 }
 
 bool X11WindowState::compositorRunning() const
 {
     xcb_connection_t *c = connection();
-    const auto *native = x11();
-    if (!c || !native->display())
+    if (!c)
         return false;
-    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(native->display()));
+    const QByteArray name = "_NET_WM_CM_S" + QByteArray::number(screenNumber());
     const auto cookie = xcb_get_selection_owner(c, atom(name));
     Reply<xcb_get_selection_owner_reply_t> reply(xcb_get_selection_owner_reply(c, cookie, nullptr));
     return reply && reply->owner != XCB_WINDOW_NONE;

@@ -3,7 +3,6 @@
 #include "Platform/WindowState.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QObject>
 
 #include <cstdint>
@@ -26,11 +25,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    uint32_t atom(const QByteArray &name) const;
     void writeProperties(QWindow *window, Flags flags);
     void sendMessages(QWindow *window, Flags flags);
     void sendMessage(QWindow *window, const QByteArray &type, const uint32_t (&data)[5]);
     uint32_t currentDesktop() const;
-
-    mutable QHash<QByteArray, uint32_t> m_atoms;
 };

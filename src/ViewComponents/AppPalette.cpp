@@ -25,6 +25,8 @@ constexpr NamedColor namedColors[] = {
     {"blur-window", 0xd9ececec, 0xd9202022},
     {"clear", 0x00000000, 0x00000000},
     {"clears", 0x01000000, 0x01000000}, // nearly clear: present for hit testing, never seen
+    {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
+    {"mac-bg-4", 0xffe8e8ed, 0xff323236},
     {"mac-bg-hover", 0x0f000000, 0x14ffffff},
     {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
     {"mac-bg-popup-1", 0xffffffff, 0xff2a2a2d},
@@ -34,6 +36,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
     {"mac-global-text-header", 0xff1c1c1e, 0xff3a3a3c},
+    {"mac-icon", 0xffe8e9ed, 0xff3a3b40},
     {"mac-input-error", 0xffff3b30, 0xffff453a},
     {"mac-main", 0xffffffff, 0xffffffff},
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},

@@ -22,5 +22,7 @@ struct DroppedImage
     // The first of the dropped URLs that is a regular local file decoding as an image within Qt's image
     // allocation limit; none when there is no such file.
     static std::optional<QImage> firstImage(const QList<QUrl> &urls);
+    // The image of a local file when it is a regular file that decodes within Qt's image allocation limit.
+    static std::optional<QImage> readImageFile(const QString &path);
 };
 Q_DECLARE_METATYPE(DroppedImage)

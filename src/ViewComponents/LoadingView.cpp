@@ -10,6 +10,7 @@ LoadingView::LoadingView(const QString &icon, QSize size, QWidget *parent)
     , m_icon(icon)
     , m_size(size)
     , m_turn(new QVariantAnimation(this))
+    , m_delay(new QVariantAnimation(this))
 {
     setFixedSize(size);
     m_turn->setStartValue(0.0);
@@ -21,11 +22,26 @@ LoadingView::LoadingView(const QString &icon, QSize size, QWidget *parent)
         m_angle = value.toReal();
         update();
     });
+    m_delay->setStartValue(0.0);
+    m_delay->setEndValue(0.0);
+    connect(m_delay, &QVariantAnimation::finished, this, &LoadingView::startTurning);
 }
 
 void LoadingView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    if (m_startDelay <= 0) {
+        startTurning();
+        return;
+    }
+    m_loading = false;
+    update();
+    m_delay->setDuration(m_startDelay);
+    m_delay->start();
+}
+
+void LoadingView::startTurning()
+{
     m_loading = true;
     m_turn->start();
 }
@@ -33,6 +49,7 @@ void LoadingView::showEvent(QShowEvent *event)
 void LoadingView::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
+    m_delay->stop();
     m_turn->stop();
 }
 

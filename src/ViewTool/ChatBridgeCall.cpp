@@ -35,7 +35,7 @@ QString ChatBridgeCall::script() const
 {
     QString payload = QStringLiteral("{}");
     if (!m_payload.isEmpty()) {
-        payload = QString::fromUtf8(QJsonDocument(m_payload).toJson(QJsonDocument::Indented)).trimmed();
+        payload = QString::fromUtf8(QJsonDocument(m_payload).toJson(QJsonDocument::Compact));
         // Line and paragraph separators are valid in JSON but ended string literals in older script
         // engines; escaped they mean the same to both.
         payload.replace(QChar(0x2028), QStringLiteral("\\u2028"));
@@ -71,14 +71,14 @@ std::optional<ChatBridgeCall> ChatBridgeCall::updateFontSize(int size)
 }
 
 ChatBridgeCall ChatBridgeCall::initMessage(const QList<ChatMessageRecord> &messages,
-                                           const QStringList &latestIds, const QString &groupTip,
-                                           const QString &sessionId)
+                                           const std::optional<QStringList> &latestIds,
+                                           const QString &groupTip, const QString &sessionId)
 {
     QJsonArray records;
     for (const ChatMessageRecord &message : messages)
         records.append(message.toJson());
     const QJsonArray latest =
-        latestIds.isEmpty() ? QJsonArray{QJsonValue::Null} : QJsonArray::fromStringList(latestIds);
+        latestIds ? QJsonArray::fromStringList(*latestIds) : QJsonArray{QJsonValue::Null};
     QJsonObject payload{{QStringLiteral("messages"), records},
                         {QStringLiteral("latestIds"), latest},
                         {QStringLiteral("isDeviceLogIn"), false}};

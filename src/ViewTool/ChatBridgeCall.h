@@ -41,10 +41,11 @@ public:
     static ChatBridgeCall updateResultTheme(const QString &theme, const QString &copiedText);
     // Nothing for a size under 11 points.
     static std::optional<ChatBridgeCall> updateFontSize(int size);
-    // "latestIds" empty means no latest answer (sent as [null]); groupTip and sessionId are left out when
+    // "latestIds" none means no latest answer (sent as [null]); groupTip and sessionId are left out when
     // empty.
-    static ChatBridgeCall initMessage(const QList<ChatMessageRecord> &messages, const QStringList &latestIds,
-                                      const QString &groupTip, const QString &sessionId);
+    static ChatBridgeCall initMessage(const QList<ChatMessageRecord> &messages,
+                                      const std::optional<QStringList> &latestIds, const QString &groupTip,
+                                      const QString &sessionId);
     // Each record carries `sessionId` (left out when empty).
     static ChatBridgeCall updateMessages(const QList<ChatMessageRecord> &messages,
                                          const QStringList &latestIds, const QString &sessionId);

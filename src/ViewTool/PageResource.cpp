@@ -2,6 +2,8 @@
 
 #include "ViewTool/PageAddress.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -50,6 +52,33 @@ PageResource::PageResource(const QUrl &requestUrl, const QUrl &serviceBase)
         m_folderName = decodedName;
     if (!m_refused)
         m_webUrl = PageAddress::webUrl(requestUrl, serviceBase);
+    m_ownHost = PageAddress::isOwnPage(requestUrl, serviceBase);
+}
+
+QUrl PageResource::avatarWebUrl() const
+{
+    const QLatin1String suffix(".avatar");
+    QString text = m_webUrl.toString(QUrl::FullyEncoded);
+    if (!text.endsWith(suffix))
+        return QUrl();
+    text.chop(suffix.size());
+    return QUrl(text, QUrl::StrictMode);
+}
+
+QString PageResource::avatarFilePath() const
+{
+    if (!m_ownHost || m_folderName.isEmpty() || m_ext != QLatin1String("avatar"))
+        return QString();
+    return QLatin1Char('/') + m_folderName;
+}
+
+QString PageResource::fileInFolder(const QString &path, const QString &folder)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (file.isEmpty() || root.isEmpty() || !QFileInfo(file).isFile())
+        return QString();
+    return file.startsWith(root + QLatin1Char('/')) ? file : QString();
 }
 
 QString PageResource::smallImageKey() const
@@ -73,8 +102,12 @@ PageResource::Source PageResource::decide(bool bundleHasFile, bool cacheHasSmall
 {
     if (m_refused)
         return Source::Refused;
-    if (m_ext == QLatin1String("avatar"))
-        return m_folderName.isEmpty() ? Source::Refused : Source::Avatar;
+    if (m_ext == QLatin1String("avatar")) {
+        // On the page's own host a plain name (an asset or a file path); elsewhere an image address.
+        if (m_ownHost)
+            return m_folderName.isEmpty() ? Source::Refused : Source::Avatar;
+        return m_webUrl.isValid() ? Source::Avatar : Source::Refused;
+    }
     if (m_ext == QLatin1String("pticon"))
         return m_folderName.isEmpty() ? Source::Refused : Source::PromptIcon;
     if (bundleHasFile && !m_folderName.isEmpty())

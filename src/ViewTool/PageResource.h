@@ -10,7 +10,7 @@ class PageResource
 public:
     enum class Source {
         Refused,     // outside the page folder, or not our scheme: failed as denied
-        Avatar,      // an avatar image of the program's assets
+        Avatar,      // a bot's avatar: an asset, a file of the avatar folder, or an image address
         PromptIcon,  // a prompt icon: built-in asset or a stored prompt's SVG
         Bundle,      // a file of the page itself
         CachedImage, // the "-small" copy of an image fetched before
@@ -30,6 +30,12 @@ public:
     QUrl webUrl() const { return m_webUrl; }
     // The cache key of the downsampled copy of this image.
     QString smallImageKey() const;
+    // An avatar given as an image address: that address (the request's web address without ".avatar").
+    QUrl avatarWebUrl() const;
+    // An avatar given as a file path ("<path>.avatar" on the page's own host): that absolute path.
+    QString avatarFilePath() const;
+    // The canonical form of `path` when it names an existing file inside `folder`, else empty.
+    static QString fileInFolder(const QString &path, const QString &folder);
     // Only these extensions are ever answered from the image cache (exact, lower case).
     bool mayUseImageCache() const;
 
@@ -49,5 +55,6 @@ private:
     QString m_name;
     QString m_folderName;
     QUrl m_webUrl;
+    bool m_ownHost = false;
     bool m_refused = false;
 };

@@ -1,5 +1,6 @@
 #include "ViewTool/SchemeHandleModal.h"
 
+#include "App/Coredata/Values/AvatarObj.h"
 #include "App/Network/ServiceAddress.h"
 #include "ViewTool/ImageCache.h"
 #include "ViewTool/PageAddress.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QMimeDatabase>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QThreadPool>
@@ -132,14 +134,9 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
         qCDebug(lcPageResources) << "refused" << job->requestUrl().toDisplayString(QUrl::RemoveQuery);
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;
-    case PageResource::Source::Avatar: {
-        const QByteArray image = readFile(assetPath(resource.folderName()));
-        if (image.isEmpty())
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        else
-            answer(job, PageResource::mimeType(QStringLiteral("avatar")).toUtf8(), image);
+    case PageResource::Source::Avatar:
+        answerAvatar(job, resource);
         return;
-    }
     case PageResource::Source::PromptIcon:
         answerPromptIcon(job, resource.folderName());
         return;
@@ -165,6 +162,43 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
         forward(job, resource.webUrl(), resource.webUrl(), maxRedirects);
         return;
     }
+}
+
+void SchemeHandleModal::answerAvatar(QWebEngineUrlRequestJob *job, const PageResource &resource)
+{
+    if (!resource.folderName().isEmpty()) {
+        const QByteArray image = readFile(assetPath(resource.folderName()));
+        if (!image.isEmpty()) {
+            answer(job, PageResource::mimeType(QStringLiteral("avatar")).toUtf8(), image);
+            return;
+        }
+    }
+    // A custom bot's picture: a file of the avatar folder, and nothing outside it (links and dots resolved).
+    const QString folder = AvatarObj::avatarImagesDirectory();
+    const QString path = resource.avatarFilePath();
+    if (!path.isEmpty() && path.startsWith(folder + QLatin1Char('/'))) {
+        const QString file = PageResource::fileInFolder(path, folder);
+        const QByteArray image = file.isEmpty() ? QByteArray() : readFile(file);
+        const QMimeType type = QMimeDatabase().mimeTypeForData(image);
+        if (image.isEmpty() || !type.name().startsWith(QLatin1String("image/")))
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        else
+            answer(job, type.name().toUtf8(), image);
+        return;
+    }
+    // ... or an image address, through the image cache like any other web image.
+    const QUrl web = resource.avatarWebUrl();
+    if (!web.isValid()) {
+        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        return;
+    }
+    const QByteArray cached =
+        ImageCache::shared().data(web.toString(QUrl::FullyEncoded) + QStringLiteral("-small"));
+    if (!cached.isEmpty()) {
+        answer(job, QByteArrayLiteral("image/png"), cached);
+        return;
+    }
+    forward(job, web, web, maxRedirects);
 }
 
 void SchemeHandleModal::answerPromptIcon(QWebEngineUrlRequestJob *job, const QString &name)

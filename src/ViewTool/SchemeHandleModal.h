@@ -7,12 +7,14 @@
 
 #include <functional>
 
+class PageResource;
 class QNetworkReply;
 class QWebEngineUrlRequestJob;
 
-// Answers every request of the program's pages on our scheme: the page's own files, bot avatars and
-// prompt icons from the program's assets, images fetched before from the image cache, and anything else
-// by fetching it from the web. Every request is answered or failed; none is left hanging.
+// Answers every request of the program's pages on our scheme: the page's own files, bot avatars (assets,
+// files of the avatar folder, image addresses), prompt icons from the program's assets, images fetched
+// before from the image cache, and anything else by fetching it from the web. Every request is answered
+// or failed; none is left hanging.
 class SchemeHandleModal : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
@@ -45,6 +47,7 @@ public:
 
 private:
     void answer(QWebEngineUrlRequestJob *job, const QByteArray &mimeType, const QByteArray &data);
+    void answerAvatar(QWebEngineUrlRequestJob *job, const PageResource &resource);
     void answerPromptIcon(QWebEngineUrlRequestJob *job, const QString &name);
     // Fetches `fetchUrl` for the page's request of `webUrl` (what the image cache keys on); follows a
     // credentialed request's redirects itself, at most `redirectsLeft` of them.

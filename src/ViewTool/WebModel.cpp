@@ -171,6 +171,11 @@ void WebModel::setOperatePageMessage(std::function<void(const PageMessage &)> ha
 
 void WebModel::callChatBridge(const ChatBridgeCall &call)
 {
+    // "initCookie" carries the sign-in token: only our own page may have it.
+    if (call.name() == ChatBridgeCall::Name::InitCookie && !PageAddress::isOwnPage(m_page->url())) {
+        qCWarning(lcWebModel) << "withheld the image sign-in from a page that is not ours";
+        return;
+    }
     m_page->runJavaScript(call.script(), QWebEngineScript::MainWorld);
 }
 

@@ -56,7 +56,7 @@ public:
     // and only while the page shown is our own page.
     void setOperatePageMessage(std::function<void(const PageMessage &)> handler);
 
-    // Evaluates one bridge call in the page; fire and forget.
+    // Evaluates one bridge call in the page; fire and forget. "initCookie" goes to our own page only.
     void callChatBridge(const ChatBridgeCall &call);
 
     // The shared profile of the program's pages and the one of the sign-in page.

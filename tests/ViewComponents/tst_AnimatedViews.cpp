@@ -41,6 +41,24 @@ private Q_SLOTS:
         QVERIFY(qAbs(spinner.angle() - 108) < 0.5);
     }
 
+    void aDelayedSpinnerStandsStillUntilItsDelayHasPassed()
+    {
+        SteppedAnimationDriver clock;
+        LoadingView spinner(QStringLiteral("loading_black"), QSize(32, 32));
+        spinner.setStartDelay(200);
+        for (int round = 0; round < 2; ++round) { // and again after it was hidden
+            spinner.show();
+            clock.step(199);
+            QVERIFY(!spinner.isLoading());
+            clock.step(1);
+            QVERIFY(spinner.isLoading());
+            clock.step(250);
+            QVERIFY2(qAbs(spinner.angle() - 90) < 0.5, qPrintable(QString::number(spinner.angle())));
+            spinner.hide();
+            clock.step(100);
+        }
+    }
+
     void pdfLoadingPlaysInALoop()
     {
         SteppedAnimationDriver clock;

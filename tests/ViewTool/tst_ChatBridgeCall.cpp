@@ -80,9 +80,9 @@ private Q_SLOTS:
         QVERIFY(!empty.contains(QStringLiteral("groupTip")));
         QVERIFY(!empty.contains(QStringLiteral("sessionId")));
 
-        const QJsonObject full =
-            ChatBridgeCall::initMessage({}, {QStringLiteral("a")}, QStringLiteral("tip"), QStringLiteral("s"))
-                .payload();
+        const QJsonObject full = ChatBridgeCall::initMessage({}, QStringList{QStringLiteral("a")},
+                                                             QStringLiteral("tip"), QStringLiteral("s"))
+                                     .payload();
         QCOMPARE(full.value(QStringLiteral("latestIds")).toArray(), QJsonArray{QStringLiteral("a")});
         QCOMPARE(full.value(QStringLiteral("groupTip")).toString(), QStringLiteral("tip"));
         QCOMPARE(full.value(QStringLiteral("sessionId")).toString(), QStringLiteral("s"));

@@ -1,5 +1,6 @@
 // The chat page in a real web engine: served by our scheme handler, driven through the bridge, its
 // actions read back; one page is shared by every test here.
+#include "App/Coredata/Values/AvatarObj.h"
 #include "FakeServiceProcess.h"
 #include "PageTestHelpers.h"
 #include "ViewTool/ChatBridgeCall.h"
@@ -99,7 +100,8 @@ private:
     void showTranscript(const QList<ChatMessageRecord> &records, const QStringList &latest = {})
     {
         m_model->callChatBridge(
-            ChatBridgeCall::initMessage(records, latest, QString(), QStringLiteral("s1")));
+            ChatBridgeCall::initMessage(records, latest.isEmpty() ? std::nullopt : std::optional(latest),
+                                        QString(), QStringLiteral("s1")));
         QVERIFY(runJs(page(), QStringLiteral("true")).toBool()); // the call above has run
     }
 
@@ -295,6 +297,62 @@ private Q_SLOTS:
             m_service.url(QStringLiteral("/images/dot.PNG")).toString() + QStringLiteral("-small")));
         QCOMPARE(fetchType(upper), QStringLiteral("\"image/png\""));
         QCOMPARE(m_service.requestsTo(QStringLiteral("/images/dot.PNG")).size(), 2);
+    }
+
+    // Custom bots' avatars: an address goes through the program's image cache, a file path loads only from
+    // inside the avatar folder.
+    void customBotAvatarsLoad()
+    {
+        m_service.reset();
+        ImageCache::shared().clear();
+        QFile asset(QStringLiteral(":/images/testbot.png"));
+        QVERIFY(asset.open(QIODevice::ReadOnly));
+        const QByteArray png = asset.readAll();
+        const QString inFolder = AvatarObj::avatarImagesDirectory() + QStringLiteral("/face one.png");
+        const QString outside = AvatarObj::avatarImagesDirectory() + QStringLiteral("/../face.png");
+        for (const QString &path : {inFolder, outside}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(png);
+        }
+        const QString address = m_service.url(QStringLiteral("/images/dot.png")).toString();
+        QList<ChatMessageRecord> records{answer(QStringLiteral("av1"), QStringLiteral("by address")),
+                                         answer(QStringLiteral("av2"), QStringLiteral("from the folder")),
+                                         answer(QStringLiteral("av3"), QStringLiteral("from elsewhere"))};
+        records[0].avatar = address + QStringLiteral(".avatar");
+        records[1].avatar = inFolder + QStringLiteral(".avatar");
+        records[2].avatar = outside + QStringLiteral(".avatar");
+        showTranscript(records);
+        const auto hasImage = [this](const QString &id) {
+            return runJs(page(),
+                         QStringLiteral("!!document.querySelector('[data-id=\"%1\"] .avatar.has-image')")
+                             .arg(id))
+                .toBool();
+        };
+        QTRY_VERIFY(hasImage(QStringLiteral("av1")));
+        QTRY_VERIFY(hasImage(QStringLiteral("av2")));
+        QTRY_VERIFY(runJs(page(), QStringLiteral("(() => { const i = document.querySelector("
+                                                 "'[data-id=\"av3\"] .avatar img'); "
+                                                 "return i.complete && i.naturalWidth === 0; })()"))
+                        .toBool());
+        QVERIFY(!hasImage(QStringLiteral("av3")));
+        QCOMPARE(m_service.requestsTo(QStringLiteral("/images/dot.png")).size(), 1);
+        QTRY_VERIFY(ImageCache::shared().contains(address + QStringLiteral("-small")));
+    }
+
+    // The image sign-in (with the access token) reaches our own page only.
+    void signInGoesToOurPageOnly()
+    {
+        WebModel other;
+        QVERIFY(
+            runJs(other.page(), QStringLiteral("window.calls = []; "
+                                               "window.chatBridge = (name) => window.calls.push(name); true"))
+                .toBool());
+        other.callChatBridge(ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie"),
+                                                        QStringLiteral("T")));
+        other.callChatBridge(ChatBridgeCall::logout());
+        QTRY_COMPARE(runJs(other.page(), QStringLiteral("window.calls.join()")).toString(),
+                     QStringLiteral("logout"));
     }
 
     void groupTipClosesAndReports()
@@ -561,8 +619,8 @@ private Q_SLOTS:
         for (const char *theme : {"light", "dark"}) {
             m_model->callChatBridge(ChatBridgeCall::updateTheme(QLatin1String(theme), texts, false));
             m_model->callChatBridge(*ChatBridgeCall::updateFontSize(14));
-            m_model->callChatBridge(ChatBridgeCall::initMessage(records, {QStringLiteral("s-a2")}, QString(),
-                                                                QStringLiteral("s1")));
+            m_model->callChatBridge(ChatBridgeCall::initMessage(records, QStringList{QStringLiteral("s-a2")},
+                                                                QString(), QStringLiteral("s1")));
             QTRY_VERIFY(
                 runJs(page(), QStringLiteral("document.querySelectorAll('.avatar.has-image').length === 3"))
                     .toBool());
@@ -621,9 +679,9 @@ private Q_SLOTS:
             m_model->web()->resize(440, 1500);
             m_model->callChatBridge(ChatBridgeCall::updateTheme(QLatin1String(theme), QJsonObject(), true));
             m_model->callChatBridge(*ChatBridgeCall::updateFontSize(14));
-            m_model->callChatBridge(
-                ChatBridgeCall::initMessage(records, {QStringLiteral("st-a4"), QStringLiteral("st-a5")},
-                                            QString(), QStringLiteral("s1")));
+            m_model->callChatBridge(ChatBridgeCall::initMessage(
+                records, QStringList{QStringLiteral("st-a4"), QStringLiteral("st-a5")}, QString(),
+                QStringLiteral("s1")));
             QTRY_VERIFY(
                 runJs(page(), QStringLiteral("document.querySelectorAll('.avatar.has-image').length === 5"))
                     .toBool());

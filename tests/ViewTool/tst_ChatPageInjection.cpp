@@ -129,8 +129,8 @@ class tst_ChatPageInjection : public QObject
 
     void show(const QList<ChatMessageRecord> &records, const QString &groupTip)
     {
-        m_model->callChatBridge(
-            ChatBridgeCall::initMessage(records, {QStringLiteral("a")}, groupTip, QStringLiteral("s1")));
+        m_model->callChatBridge(ChatBridgeCall::initMessage(records, QStringList{QStringLiteral("a")},
+                                                            groupTip, QStringLiteral("s1")));
         QVERIFY(runJs(page(), QStringLiteral("true")).toBool()); // the call above has run
     }
 

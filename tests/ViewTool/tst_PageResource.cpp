@@ -4,6 +4,10 @@
 #include "ViewTool/SchemeHandleModal.h"
 #include "ViewTool/WebEngineSwitches.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using Source = PageResource::Source;
@@ -97,11 +101,11 @@ private Q_SLOTS:
                                            << int(Source::Refused) << "a%5C..%5Cb"
                                            << "js"
                                            << "";
-        QTest::newRow("avatar of another host refused")
-            << "orbel://cdn.example.org/x.avatar" << false << false << int(Source::Refused)
-            << "orbel://cdn.example.org/x"
+        QTest::newRow("avatar address of another host")
+            << "orbel://cdn.example.org/x.png.avatar" << false << false << int(Source::Avatar)
+            << "orbel://cdn.example.org/x.png"
             << "avatar"
-            << "https://cdn.example.org/x.avatar";
+            << "https://cdn.example.org/x.png.avatar";
         QTest::newRow("other scheme refused") << "https://api.example.com/index.html" << true << false
                                               << int(Source::Refused) << "https://api.example.com/index"
                                               << "html"
@@ -126,6 +130,40 @@ private Q_SLOTS:
         QCOMPARE(resource.ext(), ext);
         QCOMPARE(resource.webUrl().toString(QUrl::FullyEncoded), webUrl);
         QCOMPARE(int(resource.decide(bundleHasFile, cacheHasSmall)), source);
+    }
+
+    // A custom bot's avatar reaches the handler as "<address>.avatar" or "<file path>.avatar".
+    void avatarForms()
+    {
+        const QUrl service(QStringLiteral("http://127.0.0.1:8080"));
+        const PageResource address(QUrl(QStringLiteral("orbel://cdn.example.org/u/7/face.jpg.avatar")),
+                                   service);
+        QCOMPARE(address.avatarWebUrl(), QUrl(QStringLiteral("https://cdn.example.org/u/7/face.jpg")));
+        QCOMPARE(address.avatarFilePath(), QString());
+        const PageResource onService(QUrl(QStringLiteral("orbel://127.0.0.1:8080/images/dot.png.avatar")),
+                                     service);
+        QCOMPARE(onService.avatarWebUrl(), QUrl(QStringLiteral("http://127.0.0.1:8080/images/dot.png")));
+        const PageResource file(
+            QUrl(QStringLiteral("orbel://127.0.0.1:8080/home/me/Documents/Kestrune/Images/a%20b.png.avatar")),
+            service);
+        QCOMPARE(file.avatarFilePath(), QStringLiteral("/home/me/Documents/Kestrune/Images/a b.png"));
+
+        // Only files inside the avatar folder, after links and dots are resolved.
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Images")));
+        const QString folder = dir.filePath(QStringLiteral("Images"));
+        for (const QString &name : {QStringLiteral("Images/a.png"), QStringLiteral("outside.png")}) {
+            QFile out(dir.filePath(name));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(
+            QFile::link(dir.filePath(QStringLiteral("outside.png")), folder + QStringLiteral("/link.png")));
+        QCOMPARE(PageResource::fileInFolder(folder + QStringLiteral("/a.png"), folder),
+                 QFileInfo(folder + QStringLiteral("/a.png")).canonicalFilePath());
+        QCOMPARE(PageResource::fileInFolder(folder + QStringLiteral("/../outside.png"), folder), QString());
+        QCOMPARE(PageResource::fileInFolder(folder + QStringLiteral("/link.png"), folder), QString());
+        QCOMPARE(PageResource::fileInFolder(folder + QStringLiteral("/missing.png"), folder), QString());
+        QCOMPARE(PageResource::fileInFolder(folder, folder), QString());
     }
 
     void bundlePathStaysInTheFolder()

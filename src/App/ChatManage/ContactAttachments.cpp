@@ -218,11 +218,12 @@ void ContactAttachments::uploadRecentChatImage(AIDataContact *contact)
     }
     if (it->upload)
         it->upload->cancel();
-    contact->setRecentChatImageUploading(true);
     const quint64 generation = it->generation;
     const std::shared_ptr<AINetwork::ServiceRequest> request =
         AINetwork::uploadChatImage(bytes, QStringLiteral("image/jpeg"));
     it->upload = request;
+    // Set after the request is kept, so whoever follows the flag sees isUploading() agree with it.
+    contact->setRecentChatImageUploading(true);
     const std::weak_ptr<AINetwork::ServiceRequest> sent = request;
     using Reply = AINetwork::ResultModal<AINetwork::VisionChat::ResultModel>;
     request->responseDecodable<Reply>(

@@ -51,6 +51,8 @@ public:
     void setServiceClient(ServiceClientLink *client);
     void setUserStore(UserStoreLink *store);
     void setManagers(ShellManagers *managers);
+    // The installed managers, or ones that do nothing.
+    ShellManagers &managers() const { return *m_managers; }
     // The chat engine, made by start-up once the store is open.
     void setChatManage(AIChatManage *chatManage) { m_chatManage = chatManage; }
     AIChatManage *chatManage() const { return m_chatManage; }

@@ -20,23 +20,23 @@ NetworkServiceClient::NetworkServiceClient(AppContext &context, QObject *parent)
     : QObject(parent)
     , m_context(context)
 {
-    auto &configure = Network::PublicConfigure::shared();
+    auto &configure = AINetwork::PublicConfigure::shared();
     // The context lives for the whole run: the providers may be called from any thread.
     AppContext *shared = &context;
     configure.setDeviceIdProvider([shared] { return shared->deviceId(); });
     configure.setAppVersionProvider([shared] { return shared->appVersion(); });
 
     QPointer<AppContext> ctx(&context);
-    auto &signIn = Network::SignInContext::shared();
+    auto &signIn = AINetwork::SignInContext::shared();
     signIn.setSaveUserLoginInfoHandler([ctx](const AINetwork::UserLogin::ResultModel &record) {
         if (ctx)
             ctx->saveUserLoginInfo(SignInRecord::fromJson(record.toJson()));
     });
-    signIn.setAppStateHandler([ctx](Network::AppState state) {
+    signIn.setAppStateHandler([ctx](AINetwork::AppState state) {
         if (ctx)
             ctx->updateAppState(AppState(int(state)));
     });
-    signIn.setSignInHandler([ctx](const Network::SignInPrompt &prompt) {
+    signIn.setSignInHandler([ctx](const AINetwork::SignInPrompt &prompt) {
         if (!ctx)
             return;
         ctx->signOut();
@@ -48,7 +48,7 @@ NetworkServiceClient::NetworkServiceClient(AppContext &context, QObject *parent)
 
 NetworkServiceClient::~NetworkServiceClient()
 {
-    auto &signIn = Network::SignInContext::shared();
+    auto &signIn = AINetwork::SignInContext::shared();
     signIn.setSaveUserLoginInfoHandler(nullptr);
     signIn.setAppStateHandler(nullptr);
     signIn.setSignInHandler(nullptr);
@@ -57,8 +57,8 @@ NetworkServiceClient::~NetworkServiceClient()
 void NetworkServiceClient::setSignInState(bool appInitAble, const std::optional<SignInRecord> &record,
                                           AppState state)
 {
-    auto &signIn = Network::SignInContext::shared();
-    signIn.setAppState(Network::AppState(int(state)));
+    auto &signIn = AINetwork::SignInContext::shared();
+    signIn.setAppState(AINetwork::AppState(int(state)));
     signIn.setUserLoginInfo(record ? AINetwork::UserLogin::ResultModel::fromJson(record->toJson())
                                    : std::nullopt);
     signIn.setAppInitAble(appInitAble);
@@ -66,7 +66,7 @@ void NetworkServiceClient::setSignInState(bool appInitAble, const std::optional<
 
 void NetworkServiceClient::setAuthorization(const std::optional<QString> &token)
 {
-    auto &configure = Network::PublicConfigure::shared();
+    auto &configure = AINetwork::PublicConfigure::shared();
     if (token)
         configure.setHeader(kAuthorization, *token);
     else
@@ -75,17 +75,17 @@ void NetworkServiceClient::setAuthorization(const std::optional<QString> &token)
 
 void NetworkServiceClient::dropSharedHeaders()
 {
-    Network::PublicConfigure::shared().setHeaders(std::nullopt);
+    AINetwork::PublicConfigure::shared().setHeaders(std::nullopt);
 }
 
 void NetworkServiceClient::installTokenAdapter()
 {
-    Network::PublicConfigure::shared().appendInterceptor(TokenAdapter::shared());
+    AINetwork::PublicConfigure::shared().appendInterceptor(TokenAdapter::shared());
 }
 
 void NetworkServiceClient::setErrorCallback(std::function<void(const RequestFailure &)> callback)
 {
-    Network::PublicConfigure::shared().setErrorCallBack(
+    AINetwork::PublicConfigure::shared().setErrorCallBack(
         [callback](const RequestError &error, const std::optional<QNetworkRequest> &request) {
             RequestFailure failure;
             failure.code = error.serviceCode().value_or(error.code);

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The managers and windows of later subsystems that start-up and the context reach (quick ask, text tools,
 // user data, sign-in window, status item, main window, new-version window). Each subsystem overrides what
@@ -21,6 +25,10 @@ public:
     virtual void closeSignInWindow() {}
     virtual void showAccessibilityGuide() {}
 
+    // The side bar's flag that keeps it from sliding out (set while a picker or capture of the side bar is
+    // up).
+    virtual void setProhibitionClose(bool value) { Q_UNUSED(value) }
+
     // Quick ask: open the panel with a search text, or run a built-in prompt, at a rectangle (y up).
     virtual void openQuickAsk(const QRectF &rect, const QString &search)
     {
@@ -34,12 +42,24 @@ public:
         Q_UNUSED(content)
     }
 
-    // Reopen (second launch without URL, tray click).
+    // Reopen (second launch without URL, tray click) and the app manager: a forced update keeps every
+    // window away and shakes the new-version window when it is open.
     virtual bool isUpdateForced() { return false; }
     virtual void shakeUpgradeWindow() {}
     // Brings the main window forward; false when there is none.
     virtual bool raiseMainWindow() { return false; }
     virtual void setHomeWindowOpenFromDock() {}
+
+    // The main window: shown (made first when there is none), ordered out, its frame (Qt's screen
+    // coordinates; none without a main window) and moved keeping its size.
+    virtual void showMainWindow() {}
+    virtual void hideMainWindow() {}
+    virtual std::optional<QRect> mainWindowFrame() { return std::nullopt; }
+    virtual void moveMainWindow(const QPoint &topLeft) { Q_UNUSED(topLeft) }
+    // Selects the current user's first group chat on the chats tab, when the user has one.
+    virtual void selectFirstGroupChat() {}
+    // Brings the program to the front.
+    virtual void activateApplication() {}
 
     // Closes every window whose identifier is not in `keep` (the status item's own excepted).
     virtual void closeWindowsExcept(const QStringList &keep) { Q_UNUSED(keep) }

@@ -17,7 +17,7 @@ QJsonObject Message::toJson() const
 
 RequestModal::RequestModal()
     : appName(AINetwork::appName())
-    , appVersion(Network::PublicConfigure::shared().appVersion())
+    , appVersion(AINetwork::PublicConfigure::shared().appVersion())
 {}
 
 QJsonObject RequestModal::toJson() const

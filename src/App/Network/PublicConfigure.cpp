@@ -3,7 +3,7 @@
 #include "App/Network/Pipeline/CompositeInterceptor.h"
 #include "App/Network/ServiceAddress.h"
 
-namespace Network {
+namespace AINetwork {
 
 PublicConfigure &PublicConfigure::shared()
 {
@@ -146,4 +146,4 @@ void PublicConfigure::reset()
     m_appVersion = nullptr;
 }
 
-} // namespace Network
+} // namespace AINetwork

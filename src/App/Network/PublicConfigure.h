@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-namespace Network {
+namespace AINetwork {
 
 // The configuration every service request shares: common headers, shared interceptors, the error
 // callback, and where the common request fields come from. The app shell fills it at start; any thread
@@ -71,4 +71,4 @@ private:
     std::function<QString()> m_appVersion;
 };
 
-} // namespace Network
+} // namespace AINetwork

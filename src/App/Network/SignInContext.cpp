@@ -11,7 +11,7 @@ void onMainThread(std::function<void()> work)
 }
 } // namespace
 
-namespace Network {
+namespace AINetwork {
 
 SignInContext &SignInContext::shared()
 {
@@ -113,4 +113,4 @@ void SignInContext::reset()
     m_signInHandler = nullptr;
 }
 
-} // namespace Network
+} // namespace AINetwork

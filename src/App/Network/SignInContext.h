@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace Network {
+namespace AINetwork {
 
 // Whether this device is tied to an account; only ever rises. Same values as the app shell's state.
 enum class AppState { unknow = 0, unbing = 1, binged = 2 };
@@ -66,4 +66,4 @@ private:
     std::function<void(const SignInPrompt &)> m_signInHandler;
 };
 
-} // namespace Network
+} // namespace AINetwork

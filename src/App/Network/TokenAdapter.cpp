@@ -13,8 +13,8 @@
 #include <limits>
 
 using AINetwork::UserLogin::ResultModel;
-using Network::AppState;
-using Network::SignInContext;
+using AINetwork::AppState;
+using AINetwork::SignInContext;
 
 std::shared_ptr<TokenAdapter> TokenAdapter::shared()
 {

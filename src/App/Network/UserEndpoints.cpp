@@ -10,7 +10,7 @@ namespace AINetwork {
 
 std::shared_ptr<ServiceRequest> deviceLogin()
 {
-    const Network::PublicConfigure &configure = Network::PublicConfigure::shared();
+    const AINetwork::PublicConfigure &configure = AINetwork::PublicConfigure::shared();
     const UserLogin::RequestModal body{appName(), configure.appVersion(), configure.deviceId()};
     return request(serviceURL(QStringLiteral("v1/user/login/device_id")), QByteArrayLiteral("POST"),
                    body.toJson(),

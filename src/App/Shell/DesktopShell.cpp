@@ -10,12 +10,12 @@
 #include "App/Context/AppDelegate.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Context/NetworkServiceClient.h"
-#include "App/Context/ShellManagers.h"
 #include "App/Context/StoreUserLink.h"
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/StoreEnvironment.h"
 #include "App/Network/Stream/ServiceCompletionTransport.h"
 #include "App/Prompts/PromptIcons.h"
+#include "App/Shell/DesktopManagers.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
@@ -138,7 +138,10 @@ void DesktopShell::start()
     context.setMachineIdReader(&MachineId::read);
     m_secrets = std::make_unique<KeychainSecretStore>();
     context.setSecretStore(m_secrets.get());
-    m_managers = std::make_unique<ShellManagers>();
+    m_managers = std::make_unique<DesktopManagers>(context, [this] {
+        if (m_delegate)
+            m_delegate->applicationShouldHandleReopen();
+    });
     context.setManagers(m_managers.get());
     context.setServiceClient(new NetworkServiceClient(context, this));
     context.setTrustCheck(&AccessibilityTrust::isTrusted);

@@ -12,7 +12,7 @@ class AnalyticsUploader;
 class AppDelegate;
 class DesktopColorScheme;
 class KeychainSecretStore;
-class ShellManagers;
+class DesktopManagers;
 class StoreUserLink;
 class SingleInstance;
 class UnixSignalWatcher;
@@ -50,7 +50,7 @@ private:
     SingleInstance *m_instance = nullptr;
     std::unique_ptr<XdgAutostartEntry> m_autostart;
     std::unique_ptr<KeychainSecretStore> m_secrets;
-    std::unique_ptr<ShellManagers> m_managers;
+    std::unique_ptr<DesktopManagers> m_managers;
     std::unique_ptr<StoreUserLink> m_userStore;
     AIChatManage *m_chatManage = nullptr;
     AppDelegate *m_delegate = nullptr;

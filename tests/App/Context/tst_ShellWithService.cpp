@@ -24,7 +24,7 @@ private Q_SLOTS:
         const std::optional<QString> token = context.userLoginInfo()->token();
         QVERIFY(token && !token->isEmpty());
         const auto authorization = [] {
-            const auto headers = Network::PublicConfigure::shared().headers();
+            const auto headers = AINetwork::PublicConfigure::shared().headers();
             return headers ? headers->value(QStringLiteral("Authorization")) : std::nullopt;
         };
         QTRY_COMPARE(authorization(), token);

@@ -11,6 +11,7 @@
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIUser.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -409,6 +410,25 @@ private Q_SLOTS:
         store.open();
         QCOMPARE(store.view()->fetch<AIDataChatMessage>().size(), 1);
         QVERIFY(store.view()->fetch<AIDataChatMessage>().first()->askMessage() == nullptr);
+    }
+
+    void newSessionsBecomeCurrentBeforeAnySave()
+    {
+        StoreFixture store;
+        ManagedObjectContext *view = store.view();
+        auto *bot = makeBot(view, view->insert<AIUser>(), QStringLiteral("bot"), QStringLiteral("9"));
+        AIDataChatSession *first = AIDataContact::createSession(view, bot);
+        AIDataChatSession *second = AIDataContact::createSession(view, bot);
+        static const QRegularExpression uuid(
+            QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+        QVERIFY(uuid.match(first->id()).hasMatch());
+        QVERIFY(first->id() != second->id());
+        QCOMPARE(bot->chatSessionId(), second->id());
+        QCOMPARE(bot->sessions().size(), 2);
+        QVERIFY(second->chatRecipient() == bot);
+        QVERIFY(second->creationTime() > 0);
+        QCOMPARE(second->modifyTime(), second->creationTime());
+        QVERIFY(second->isInserted()); // nothing saved
     }
 
     void deletingASessionWithoutPartnerSaves()

@@ -22,26 +22,26 @@ inline void useFakeService(const FakeServiceProcess &fake)
 // The shared state of a fresh run; `started` is the app shell's finished start.
 inline void resetClient(bool started)
 {
-    Network::PublicConfigure::shared().reset();
-    Network::SignInContext::shared().reset();
+    AINetwork::PublicConfigure::shared().reset();
+    AINetwork::SignInContext::shared().reset();
     TokenAdapter::shared()->resetForTests();
-    Network::PublicConfigure::shared().setDeviceIdProvider(
+    AINetwork::PublicConfigure::shared().setDeviceIdProvider(
         [] { return QStringLiteral("device-under-test"); });
-    Network::PublicConfigure::shared().setAppVersionProvider([] { return QStringLiteral("2.3.4"); });
+    AINetwork::PublicConfigure::shared().setAppVersionProvider([] { return QStringLiteral("2.3.4"); });
     if (started) {
-        Network::SignInContext::shared().setAppInitAble(true);
-        Network::PublicConfigure::shared().appendInterceptor(TokenAdapter::shared());
+        AINetwork::SignInContext::shared().setAppInitAble(true);
+        AINetwork::PublicConfigure::shared().appendInterceptor(TokenAdapter::shared());
     }
 }
 
 // Does what the app shell does with a saved sign-in record: keeps it and sends its token.
 inline void actLikeTheShell()
 {
-    Network::SignInContext::shared().setSaveUserLoginInfoHandler(
+    AINetwork::SignInContext::shared().setSaveUserLoginInfoHandler(
         [](const AINetwork::UserLogin::ResultModel &record) {
-            Network::SignInContext::shared().setUserLoginInfo(record);
+            AINetwork::SignInContext::shared().setUserLoginInfo(record);
             if (record.token)
-                Network::PublicConfigure::shared().setHeader(QStringLiteral("Authorization"),
+                AINetwork::PublicConfigure::shared().setHeader(QStringLiteral("Authorization"),
                                                              record.token->token);
         });
 }

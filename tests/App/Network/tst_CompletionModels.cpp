@@ -36,7 +36,7 @@ private Q_SLOTS:
         ServiceTestSupport::resetClient(false); // app version "2.3.4"
     }
 
-    void cleanupTestCase() { Network::PublicConfigure::shared().reset(); }
+    void cleanupTestCase() { AINetwork::PublicConfigure::shared().reset(); }
 
     void minimalRequestSendsOnlyTheAlwaysKeys()
     {
@@ -163,7 +163,7 @@ private Q_SLOTS:
 
     void markUserStopBody()
     {
-        Network::PublicConfigure::shared().setHeader(QStringLiteral("Authorization"),
+        AINetwork::PublicConfigure::shared().setHeader(QStringLiteral("Authorization"),
                                                      QStringLiteral("token-1"));
         QVERIFY(ServiceTestSupport::send(markUserStop(QStringLiteral("c1"), QStringLiteral("m-1"))));
         const QList<QJsonObject> sent = m_fake.requestsTo(QStringLiteral("/v1/completion/mark-user-stop"));

@@ -14,8 +14,8 @@
 
 using namespace ServiceTestSupport;
 using AINetwork::RawReply;
-using Network::PublicConfigure;
-using Network::SignInContext;
+using AINetwork::PublicConfigure;
+using AINetwork::SignInContext;
 
 Q_DECLARE_METATYPE(RequestError::Kind)
 
@@ -25,7 +25,7 @@ class tst_RequestPipeline : public QObject
 private:
     FakeServiceProcess m_fake;
     QList<QPair<RequestError, bool>> m_callbacks; // error, had a request
-    QList<Network::SignInPrompt> m_prompts;
+    QList<AINetwork::SignInPrompt> m_prompts;
     QList<QPair<QString, QVariantMap>> m_events;
     int m_observer = 0;
 
@@ -55,7 +55,7 @@ private Q_SLOTS:
                 m_callbacks.append({error, request.has_value()});
             });
         SignInContext::shared().setSignInHandler(
-            [this](const Network::SignInPrompt &prompt) { m_prompts.append(prompt); });
+            [this](const AINetwork::SignInPrompt &prompt) { m_prompts.append(prompt); });
     }
 
     void postSendsJsonAndOthersSendAQuery()
@@ -148,7 +148,7 @@ private Q_SLOTS:
             if (kind == RequestError::Kind::tokenInvalid) {
                 QCOMPARE(m_callbacks[0].first.code, 1001);
                 QCOMPARE(m_callbacks[0].first.description, QStringLiteral(u"Token无效"));
-                QCOMPARE(SignInContext::shared().snapshot().appState, Network::AppState::binged);
+                QCOMPARE(SignInContext::shared().snapshot().appState, AINetwork::AppState::binged);
             }
         }
         QTest::qWait(20);

@@ -10,7 +10,7 @@
 
 using namespace ServiceTestSupport;
 using AINetwork::CompletionText::ResultTextModel;
-using Network::SignInContext;
+using AINetwork::SignInContext;
 
 class tst_ServiceCompletionTransport : public QObject
 {
@@ -51,7 +51,7 @@ private Q_SLOTS:
         resetClient(true);
         actLikeTheShell();
         m_callbacks.clear();
-        Network::PublicConfigure::shared().setErrorCallBack(
+        AINetwork::PublicConfigure::shared().setErrorCallBack(
             [this](const RequestError &error, const std::optional<QNetworkRequest> &request) {
                 m_callbacks.append({error, request.has_value()});
             });
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void refusedAdaptationEndsTheAnswer()
     {
-        SignInContext::shared().setAppState(Network::AppState::binged);
+        SignInContext::shared().setAppState(AINetwork::AppState::binged);
         const auto answer = ask(QStringLiteral("hello"));
         QVERIFY(answer);
         QVERIFY(answer->error);
@@ -95,8 +95,8 @@ private Q_SLOTS:
         QFETCH(int, code);
         int prompts = 0;
         int raises = 0;
-        SignInContext::shared().setSignInHandler([&prompts](const Network::SignInPrompt &) { ++prompts; });
-        SignInContext::shared().setAppStateHandler([&raises](Network::AppState) { ++raises; });
+        SignInContext::shared().setSignInHandler([&prompts](const AINetwork::SignInPrompt &) { ++prompts; });
+        SignInContext::shared().setAppStateHandler([&raises](AINetwork::AppState) { ++raises; });
         auto reactions = [&] {
             QTest::qWait(200); // every queued reaction has arrived
             const QList<int> counts{prompts, raises, int(m_callbacks.size())};
@@ -142,7 +142,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, code);
         int prompts = 0;
-        SignInContext::shared().setSignInHandler([&prompts](const Network::SignInPrompt &) { ++prompts; });
+        SignInContext::shared().setSignInHandler([&prompts](const AINetwork::SignInPrompt &) { ++prompts; });
         const QByteArray body = "{\"code\":" + QByteArray::number(code) + ",\"data\":{},\"msg\":\"odd\"}";
         QVERIFY(!AINetwork::ResultModal<AINetwork::AnyJson>::fromJson(body));
         const auto failure = AINetwork::validation(std::nullopt, 200, body);

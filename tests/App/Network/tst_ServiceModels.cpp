@@ -11,7 +11,7 @@
 #include <QTest>
 
 using AINetwork::UserLogin::ResultModel;
-using Network::PublicConfigure;
+using AINetwork::PublicConfigure;
 
 namespace {
 QByteArray recordJson(const QJsonObject &changes = {}, const QStringList &removed = {})

@@ -11,8 +11,8 @@
 
 using namespace ServiceTestSupport;
 using AINetwork::UserLogin::ResultModel;
-using Network::AppState;
-using Network::SignInContext;
+using AINetwork::AppState;
+using AINetwork::SignInContext;
 
 namespace {
 const QString signInPath = QStringLiteral("/v1/user/login/device_id");

@@ -6,8 +6,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-// Images the chat page shows from the service: a 4 × 4 PNG under a lower- and an upper-case extension.
-// Tests count the hits in the request log. Uploaded chat images are kept in memory and served back under
+// Images the chat page shows from the service: a 4 × 4 PNG under a lower- and an upper-case extension,
+// and two plain pictures big enough to click (160 × 80 and 80 × 160). Tests count the hits in the
+// request log. Uploaded chat images are kept in memory and served back under
 // /uploads/<id>.jpeg.
 namespace {
 QHash<QString, QByteArray> uploads;
@@ -21,11 +22,22 @@ FakeResponse imageResponse(const QByteArray &data, const QByteArray &type)
     return response;
 }
 
-FakeResponse pngResponse()
+const QByteArray dot =
+    "iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEElEQVR4nGPwd3sKRwzEcQBdMhehNi/xVAAAAABJRU5"
+    "ErkJggg==";
+const QByteArray wide =
+    "iVBORw0KGgoAAAANSUhEUgAAAKAAAABQCAIAAAARP+ljAAAAlUlEQVR42u3RQQ0AAAjEsFOHMDQhEBO8SJMpWFM9elwsACzAAizA"
+    "AizAAgxYgAVYgAVYgAUYsAALsAALsAALsAADFmABFmABFmABBizAAizAAizAAgxYgAVYgAVYgAVYgAELsAALsAALsAADFmABFmAB"
+    "FmABBuwCYAEWYAEWYAEWYMACLMACLMACLMCABViABViAddUCwj48VyJBgAAAAAAASUVORK5CYII=";
+const QByteArray tall =
+    "iVBORw0KGgoAAAANSUhEUgAAAFAAAACgCAIAAAAU4XzjAAAAs0lEQVR42u3PAQkAAAgDsAczmBGNZQ3BwQos0/VKhIWFhYWFhYWF"
+    "hYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWF"
+    "hYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhW9YB3M8VznL5egA"
+    "AAAASUVORK5CYII=";
+
+FakeResponse pngResponse(const QByteArray &base64)
 {
-    static const QByteArray png = QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAQAAAAECAIAAAAmkwkpAAAAEEl"
-                                                         "EQVR4nGPwd3sKRwzEcQBdMhehNi/xVAAAAABJRU5ErkJggg==");
-    return imageResponse(png, QByteArrayLiteral("image/png"));
+    return imageResponse(QByteArray::fromBase64(base64), QByteArrayLiteral("image/png"));
 }
 
 struct Part
@@ -118,8 +130,14 @@ FakeResponse uploadedImage(const FakeRequest &request)
 } // namespace
 
 static const RouteRegistrar registrar([](FakeService &service) {
-    for (const QString &path : {QStringLiteral("/images/dot.png"), QStringLiteral("/images/dot.PNG")})
-        service.route(QStringLiteral("GET"), path, [](const FakeRequest &) { return pngResponse(); });
+    const QList<std::pair<QString, QByteArray>> images{{QStringLiteral("/images/dot.png"), dot},
+                                                       {QStringLiteral("/images/dot.PNG"), dot},
+                                                       {QStringLiteral("/images/wide.png"), wide},
+                                                       {QStringLiteral("/images/tall.png"), tall}};
+    for (const auto &[path, base64] : images) {
+        const QByteArray data = base64;
+        service.route(QStringLiteral("GET"), path, [data](const FakeRequest &) { return pngResponse(data); });
+    }
     service.route(QStringLiteral("POST"), QStringLiteral("/v1/imagechat/upload"), chatImageUpload);
     service.route(QStringLiteral("POST"), QStringLiteral("/v1/app/feedback/image"), feedbackImageUpload);
     service.route(QStringLiteral("GET"), QStringLiteral("/uploads/*"), uploadedImage);

@@ -7,6 +7,21 @@ StoreModel::StoreModel(QList<EntityDescription> entities, QStringList migrations
         m_order.append(entity.name);
         m_entities.insert(entity.name, std::move(entity));
     }
+    for (const QString &name : std::as_const(m_order)) {
+        QHash<QString, Attribute> &attributes = m_attributeIndex[name];
+        QHash<QString, ToOne> &toOnes = m_toOneIndex[name];
+        // Nearest first: an entity's own member wins over a parent's of the same name.
+        for (const EntityDescription *e : chain(name)) {
+            for (const Attribute &a : e->attributes) {
+                if (!attributes.contains(a.name))
+                    attributes.insert(a.name, a);
+            }
+            for (const ToOne &r : e->toOnes) {
+                if (!toOnes.contains(r.name))
+                    toOnes.insert(r.name, r);
+            }
+        }
+    }
 }
 
 const EntityDescription *StoreModel::entity(const QString &name) const
@@ -58,13 +73,11 @@ QList<Attribute> StoreModel::attributes(const QString &name) const
 
 std::optional<Attribute> StoreModel::attribute(const QString &name, const QString &key) const
 {
-    for (const EntityDescription *e : chain(name)) {
-        for (const Attribute &a : e->attributes) {
-            if (a.name == key)
-                return a;
-        }
-    }
-    return std::nullopt;
+    const auto entity = m_attributeIndex.constFind(name);
+    if (entity == m_attributeIndex.cend())
+        return std::nullopt;
+    const auto it = entity->constFind(key);
+    return it == entity->cend() ? std::nullopt : std::optional(*it);
 }
 
 QList<ToOne> StoreModel::toOnes(const QString &name) const
@@ -93,11 +106,11 @@ QList<ManyToMany> StoreModel::manyToManys(const QString &name) const
 
 std::optional<ToOne> StoreModel::toOne(const QString &name, const QString &key) const
 {
-    for (const ToOne &r : toOnes(name)) {
-        if (r.name == key)
-            return r;
-    }
-    return std::nullopt;
+    const auto entity = m_toOneIndex.constFind(name);
+    if (entity == m_toOneIndex.cend())
+        return std::nullopt;
+    const auto it = entity->constFind(key);
+    return it == entity->cend() ? std::nullopt : std::optional(*it);
 }
 
 std::optional<ToMany> StoreModel::toMany(const QString &name, const QString &key) const

@@ -43,6 +43,9 @@ private:
     QList<const EntityDescription *> chain(const QString &name) const;
 
     QHash<QString, EntityDescription> m_entities;
+    // Every row read looks its columns up here: attributes and to-ones by entity, then by key.
+    QHash<QString, QHash<QString, Attribute>> m_attributeIndex;
+    QHash<QString, QHash<QString, ToOne>> m_toOneIndex;
     QStringList m_order;
     QStringList m_migrations;
 };

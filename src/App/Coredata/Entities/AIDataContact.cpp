@@ -100,8 +100,8 @@ AIDataChatSession *AIDataContact::createSession(ManagedObjectContext *context, A
     auto *session = context->insert<AIDataChatSession>();
     session->setId(Store::newUuid());
     const double now = Store::now();
-    session->setCreationTime(now);
     session->setModifyTime(now);
+    session->setCreationTime(now);
     if (contact) {
         contact->addSessionsObject(session);
         contact->setChatSessionId(session->id());

@@ -9,7 +9,7 @@ namespace AINetwork {
 QString redactedForLog(const QByteArray &body, qsizetype maxLength)
 {
     QString text = QString::fromUtf8(body);
-    if (const std::optional<HTTPHeaders> headers = Network::PublicConfigure::shared().headers()) {
+    if (const std::optional<HTTPHeaders> headers = AINetwork::PublicConfigure::shared().headers()) {
         const QString authorization = headers->value(QStringLiteral("Authorization")).value_or(QString());
         if (!authorization.isEmpty())
             text.replace(authorization, QStringLiteral("<token>"));

@@ -16,7 +16,7 @@
 namespace {
 void reportToErrorCallBack(const RequestError &error, const std::optional<QNetworkRequest> &request)
 {
-    if (const auto callback = Network::PublicConfigure::shared().errorCallBack())
+    if (const auto callback = AINetwork::PublicConfigure::shared().errorCallBack())
         callback(error, request);
 }
 } // namespace
@@ -59,7 +59,7 @@ std::optional<RequestError> validation(const std::optional<QNetworkRequest> &req
     qCCritical(lcService).noquote() << "service replied code" << resultCode << "to" << path << ":"
                                     << redactedForLog(body);
     if (resultCode == 1001 || resultCode == 1002 || resultCode == 1006) {
-        Network::SignInContext::shared().raiseAppState(Network::AppState::binged);
+        AINetwork::SignInContext::shared().raiseAppState(AINetwork::AppState::binged);
         return RequestError::tokenInvalid(reply, httpStatus.value_or(0));
     }
     QVariantMap parameters{
@@ -72,12 +72,12 @@ std::optional<RequestError> validation(const std::optional<QNetworkRequest> &req
 
 void handleResultCode(int code)
 {
-    Network::SignInContext &context = Network::SignInContext::shared();
+    AINetwork::SignInContext &context = AINetwork::SignInContext::shared();
     const bool forced = code >= 1001 && code <= 1005;
     if ((!forced && code != 1006) || !context.appInitAble())
         return;
     if (forced) {
-        context.raiseAppState(Network::AppState::binged);
+        context.raiseAppState(AINetwork::AppState::binged);
         context.requestSignIn({false, QString()});
     } else {
         context.requestSignIn({true, QCoreApplication::translate("AINetwork", "Please sign in to continue")});

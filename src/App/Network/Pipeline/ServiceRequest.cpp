@@ -16,7 +16,7 @@ namespace AINetwork {
 namespace {
 void reportToErrorCallBack(const RequestError &error, const QNetworkRequest &request)
 {
-    if (const auto callback = Network::PublicConfigure::shared().errorCallBack())
+    if (const auto callback = AINetwork::PublicConfigure::shared().errorCallBack())
         callback(error, request);
 }
 

@@ -53,7 +53,7 @@ ServiceRequest::Parts build(const QUrl &target, const QByteArray &method,
                             const std::shared_ptr<RequestInterceptor> &interceptor, bool useCommonHeaders,
                             bool useCommonInterceptors)
 {
-    const Network::PublicConfigure::Prepared prepared = Network::PublicConfigure::shared().prepareRequest(
+    const AINetwork::PublicConfigure::Prepared prepared = AINetwork::PublicConfigure::shared().prepareRequest(
         target, useCommonHeaders, useCommonInterceptors, headers, interceptor);
     ServiceRequest::Parts parts;
     parts.request = QNetworkRequest(target);
@@ -72,7 +72,7 @@ QString appName()
 
 QJsonObject commonParameters()
 {
-    const Network::PublicConfigure &configure = Network::PublicConfigure::shared();
+    const AINetwork::PublicConfigure &configure = AINetwork::PublicConfigure::shared();
     return {{QStringLiteral("app_name"), appName()},
             {QStringLiteral("app_version"), configure.appVersion()},
             {QStringLiteral("device_id"), configure.deviceId()}};

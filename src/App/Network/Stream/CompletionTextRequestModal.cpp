@@ -20,7 +20,7 @@ void insertWhenSet(QJsonObject &object, const QString &key, const std::optional<
 RequestModal::RequestModal()
     : appName(AINetwork::appName())
     , m_tzName(QString::fromUtf8(QTimeZone::systemTimeZoneId()))
-    , m_appVersion(Network::PublicConfigure::shared().appVersion())
+    , m_appVersion(AINetwork::PublicConfigure::shared().appVersion())
 {}
 
 QJsonObject RequestModal::toJson() const

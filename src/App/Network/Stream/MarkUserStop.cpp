@@ -7,7 +7,7 @@
 namespace AINetwork {
 
 MarkUserStop::RequestModal::RequestModal(const QString &chatId, const QString &messageId)
-    : appVersion(Network::PublicConfigure::shared().appVersion())
+    : appVersion(AINetwork::PublicConfigure::shared().appVersion())
     , appName(AINetwork::appName())
     , cid(chatId)
     , mid(messageId)

@@ -20,8 +20,8 @@ void prepareStreamRequest(const QNetworkRequest &request, const CompletionTransp
             own = HTTPHeaders();
         own->add(QString::fromUtf8(name), QString::fromUtf8(request.rawHeader(name)));
     }
-    const Network::PublicConfigure::Prepared prepared =
-        Network::PublicConfigure::shared().prepareRequest(request.url(), true, true, own);
+    const AINetwork::PublicConfigure::Prepared prepared =
+        AINetwork::PublicConfigure::shared().prepareRequest(request.url(), true, true, own);
     QNetworkRequest ready = request;
     if (prepared.headers)
         prepared.headers->applyTo(ready);

@@ -1,0 +1,8 @@
+#include "Pages/ChatDetailView/ContentInViewType.h"
+
+std::optional<ContentInViewType> ContentInView::fromNotificationObject(const QVariant &object)
+{
+    if (object.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return object.toBool() ? ContentInViewType::orbel : ContentInViewType::main;
+}
