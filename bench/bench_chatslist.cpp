@@ -56,7 +56,8 @@ void BM_ChatsListModelRefresh(benchmark::State &state)
     double time = partnerCount;
     for (auto _ : state) {
         state.PauseTiming();
-        bots.at(int(time) % partnerCount)->setRecentChatTime(++time);
+        time += 1;
+        bots.at(int(time) % partnerCount)->setRecentChatTime(time);
         QObject::disconnect(store.view(), nullptr, model.fetch(), nullptr);
         store.save();
         state.ResumeTiming();
@@ -74,10 +75,12 @@ void BM_ChatsListShownAfterSave(benchmark::State &state)
     ChatPeopleList list(store.environment());
     list.resize(240, 800);
     list.show();
-    QTest::qWaitForWindowExposed(&list);
+    if (!QTest::qWaitForWindowExposed(&list))
+        state.SkipWithError("the list was not shown");
     double time = partnerCount;
     for (auto _ : state) {
-        bots.at(int(time) % partnerCount)->setRecentChatTime(++time);
+        time += 1;
+        bots.at(int(time) % partnerCount)->setRecentChatTime(time);
         store.save();
         QCoreApplication::processEvents();
     }
@@ -98,7 +101,8 @@ void BM_HistoryOpens(benchmark::State &state)
     QWidget host;
     host.resize(360, 600);
     host.show();
-    QTest::qWaitForWindowExposed(&host);
+    if (!QTest::qWaitForWindowExposed(&host))
+        state.SkipWithError("the host was not shown");
     for (auto _ : state) {
         PaintWatch watch;
         auto *history = new SideBarHistoryView(store.user, bot, &host);

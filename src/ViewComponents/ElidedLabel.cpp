@@ -1,11 +1,25 @@
 #include "ViewComponents/ElidedLabel.h"
 
+#include "ViewComponents/NamedColor.h"
+
+#include <QFontMetricsF>
 #include <QPainter>
+
+#include <cmath>
 
 ElidedLabel::ElidedLabel(QWidget *parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+ElidedLabel::ElidedLabel(int pixelSize, const QString &colorName, QWidget *parent)
+    : ElidedLabel(parent)
+{
+    QFont f = font();
+    f.setPixelSize(pixelSize);
+    setFont(f);
+    NamedColor::setRole(this, QPalette::WindowText, colorName);
 }
 
 void ElidedLabel::setText(const QString &text)
@@ -25,7 +39,8 @@ QString ElidedLabel::shownText() const
 
 QSize ElidedLabel::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(m_text), fontMetrics().height()};
+    // Rounded up: a label given exactly its text's width shows it whole.
+    return {int(std::ceil(QFontMetricsF(font()).horizontalAdvance(m_text))) + 1, fontMetrics().height()};
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -2,19 +2,15 @@
 
 #include "App/Coredata/Entities/AIDataContact.h"
 #include "Pages/Home/PeopleListCell.h"
+#include "ViewComponents/ElidedLabel.h"
 #include "ViewComponents/LazyVStack.h"
 #include "ViewComponents/NamedImage.h"
-#include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
-const char *headerStyle = R"(
-QLabel#sectionName { color: @mac-text-subtitle; font-size: 12px; }
-)";
-
 QWidget *sectionHeader(const ChatPeopleListModel::ChatSectionItem &section)
 {
     auto *header = new QWidget;
@@ -25,13 +21,12 @@ QWidget *sectionHeader(const ChatPeopleListModel::ChatSectionItem &section)
     row->setSpacing(4);
     auto *icon = new QLabel;
     icon->setPixmap(NamedImage::pixmap(section.icon));
-    auto *name = new QLabel(section.name);
+    auto *name = new ElidedLabel(12, QStringLiteral("mac-text-subtitle"));
     name->setObjectName(QStringLiteral("sectionName"));
-    name->setTextFormat(Qt::PlainText);
+    name->setText(section.name);
     row->addWidget(icon, 0, Qt::AlignVCenter);
     row->addWidget(name, 0, Qt::AlignVCenter);
     row->addStretch();
-    ThemedStyleSheet::apply(header, QString::fromLatin1(headerStyle));
     return header;
 }
 } // namespace

@@ -29,11 +29,6 @@ constexpr qreal cornerRadius = 8;
 constexpr int sidePadding = 12;
 constexpr int menuIconSize = 16;
 
-const char *cellStyle = R"(
-ElidedLabel#name { color: @mac-text-header; font-size: 15px; }
-ElidedLabel#subtitle { color: @mac-text-subtitle; font-size: 12px; }
-)";
-
 const char *menuEntryStyle = R"(
 QWidget#menuEntry { border-radius: 4px; background: @clear; }
 QWidget#menuEntry:hover, QWidget#menuEntry[active="true"] { background: @mac-bg-hover; }
@@ -92,14 +87,13 @@ PeopleListCell::PeopleListCell(AIDataContact *contact, const ChatListEnvironment
     , m_environment(environment)
     , m_selectedIndex(selectedIndex)
     , m_avatar(new AvatarView)
-    , m_name(new ElidedLabel)
-    , m_subtitle(new ElidedLabel)
+    , m_name(new ElidedLabel(15, QStringLiteral("mac-text-header")))
+    , m_subtitle(new ElidedLabel(12, QStringLiteral("mac-text-subtitle")))
 {
     setObjectName(QStringLiteral("PeopleListCell"));
     setFocusPolicy(Qt::TabFocus);
     setFixedHeight(rowHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    ThemedStyleSheet::apply(this, QString::fromLatin1(cellStyle));
 
     m_avatar->setFixedSize(avatarSize, avatarSize);
     m_avatar->setCornerRadius(avatarSize / 2.0);

@@ -20,10 +20,6 @@
 namespace {
 constexpr qreal panelRadius = 12;
 
-const char *panelStyle = R"(
-QLabel#historyTitle { color: @mac-text-header; font-size: 20px; font-weight: bold; }
-QFrame#historyLine { background: @mac-stroke-light; border: none; }
-)";
 } // namespace
 
 SideBarHistoryView::SideBarHistoryView(AIUser *user, AIDataContact *contact, QWidget *parent)
@@ -32,7 +28,6 @@ SideBarHistoryView::SideBarHistoryView(AIUser *user, AIDataContact *contact, QWi
     , m_list(new LazyVStack)
 {
     setObjectName(QStringLiteral("SideBarHistoryView"));
-    ThemedStyleSheet::apply(this, QString::fromLatin1(panelStyle));
 
     auto *header = new QWidget;
     header->setFixedHeight(headerHeight);
@@ -40,6 +35,9 @@ SideBarHistoryView::SideBarHistoryView(AIUser *user, AIDataContact *contact, QWi
     headerRow->setContentsMargins(20, 0, 20, 0);
     auto *title = new QLabel(tr("History"));
     title->setObjectName(QStringLiteral("historyTitle"));
+    // Style sheets only on the header's own widgets: one on the panel would reach every row.
+    ThemedStyleSheet::apply(title, QStringLiteral("QLabel { color: @mac-text-header; font-size: 20px; "
+                                                  "font-weight: bold; }"));
     auto *close = new QPushButton;
     close->setObjectName(QStringLiteral("historyClose"));
     close->setAccessibleName(tr("Close"));
@@ -54,6 +52,7 @@ SideBarHistoryView::SideBarHistoryView(AIUser *user, AIDataContact *contact, QWi
     auto *line = new QFrame;
     line->setObjectName(QStringLiteral("historyLine"));
     line->setFixedHeight(1);
+    ThemedStyleSheet::apply(line, QStringLiteral("QFrame { background: @mac-stroke-light; border: none; }"));
 
     // The list keeps its rows off the panel's border, as a plain list insets its rows.
     m_list->setPadding(QMargins(8, 4, 8, 4));

@@ -1,20 +1,20 @@
 #include "Pages/Sidebar/SideBarHistoryViewClosePanel.h"
 
+#include "ViewComponents/AppPalette.h"
 #include "ViewComponents/NamedImage.h"
 #include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
 #include "ViewComponents/Popover/PromptText.h"
-#include "ViewComponents/ThemedStyleSheet.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
-#include <QPushButton>
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
-const char *panelStyle = R"(
-QPushButton { border: none; padding: 3px; border-radius: 4px; background: @clear; }
-QPushButton:hover, QPushButton:focus { background: @mac-bg-popup-1; }
-)";
+constexpr int buttonPadding = 3;
+constexpr qreal buttonRadius = 4;
 
 KSParameter tipParameters()
 {
@@ -27,50 +27,101 @@ KSParameter tipParameters()
     parameters.closeWhenOutsideArea = false;
     return parameters;
 }
-
-// `tip` is the English key the tip translates; `shownTip` its translation.
-QPushButton *panelButton(const QString &name, const QString &image, const QString &tip,
-                         const QString &shownTip)
-{
-    auto *button = new QPushButton;
-    button->setObjectName(name);
-    button->setAccessibleName(shownTip);
-    button->setFocusPolicy(Qt::TabFocus);
-    button->setCursor(Qt::ArrowCursor);
-    button->setIconSize(NamedImage::size(image));
-    new KSHoverMessgaeViewModeifer(button, tipParameters(), [tip] { return new PromptText(tip); });
-    return button;
-}
 } // namespace
+
+// An image button drawn by hand (rows are made by the hundred, and style sheets cost per widget): its image,
+// or its hover image on a rounded plate while the pointer is over it or it has the keyboard.
+class SideBarHistoryView::ClosePanel::PanelButton : public QAbstractButton
+{
+public:
+    // `tip` is the English key the tip translates; `accessibleName` its translation.
+    PanelButton(const QString &image, const QString &hoverImage, const QString &tip,
+                const QString &accessibleName)
+        : m_image(image)
+        , m_hoverImage(hoverImage)
+    {
+        setAccessibleName(accessibleName);
+        setFocusPolicy(Qt::TabFocus);
+        setCursor(Qt::ArrowCursor);
+        setFixedSize(NamedImage::size(image) + QSize(2 * buttonPadding, 2 * buttonPadding));
+        new KSHoverMessgaeViewModeifer(this, tipParameters(), [tip] { return new PromptText(tip); });
+    }
+
+    bool hovered = false;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (hovered || hasFocus()) {
+            QPainterPath plate;
+            plate.addRoundedRect(QRectF(rect()), buttonRadius, buttonRadius);
+            painter.fillPath(plate, AppPalette::color(QStringLiteral("mac-bg-popup-1")));
+        }
+        const QString &image = hovered ? m_hoverImage : m_image;
+        QPixmap &drawn = hovered ? m_hoverPixmap : m_pixmap;
+        if (drawn.isNull() || drawn.devicePixelRatio() != devicePixelRatioF())
+            drawn = NamedImage::pixmap(image, NamedImage::size(image), devicePixelRatioF());
+        painter.drawPixmap(QPoint(buttonPadding, buttonPadding), drawn);
+    }
+
+private:
+    QString m_image;
+    QString m_hoverImage;
+    QPixmap m_pixmap;
+    QPixmap m_hoverPixmap;
+};
 
 SideBarHistoryView::ClosePanel::ClosePanel(std::function<void(UserOper)> callback, QWidget *parent)
     : QWidget(parent)
     , m_callback(std::move(callback))
-    , m_edit(panelButton(QStringLiteral("historyEdit"), QStringLiteral("history_edit"),
-                         QStringLiteral("Edit title"), tr("Edit title")))
-    , m_delete(panelButton(QStringLiteral("historyDelete"), QStringLiteral("trash"), QStringLiteral("Delete"),
-                           tr("Delete")))
+    , m_edit(new PanelButton(QStringLiteral("history_edit"), QStringLiteral("history_edit_hover"),
+                             QStringLiteral("Edit title"), tr("Edit title")))
+    , m_delete(new PanelButton(QStringLiteral("trash"), QStringLiteral("trash_red"), QStringLiteral("Delete"),
+                               tr("Delete")))
     , m_opacity(new QGraphicsOpacityEffect(this))
 {
     setObjectName(QStringLiteral("ClosePanel"));
-    ThemedStyleSheet::apply(this, QString::fromLatin1(panelStyle));
+    m_edit->setObjectName(QStringLiteral("historyEdit"));
+    m_delete->setObjectName(QStringLiteral("historyDelete"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(3);
     row->addWidget(m_edit);
     row->addWidget(m_delete);
-    for (QPushButton *button : {m_edit, m_delete})
+    for (PanelButton *button : {m_edit, m_delete})
         button->installEventFilter(this);
-    connect(m_edit, &QPushButton::clicked, this, [this] {
+    connect(m_edit, &QAbstractButton::clicked, this, [this] {
         if (m_callback)
             m_callback(UserOper::edit);
     });
-    connect(m_delete, &QPushButton::clicked, this, [this] {
+    connect(m_delete, &QAbstractButton::clicked, this, [this] {
         if (m_callback)
             m_callback(UserOper::del);
     });
     setGraphicsEffect(m_opacity);
     restyle();
+}
+
+QAbstractButton *SideBarHistoryView::ClosePanel::editButton() const
+{
+    return m_edit;
+}
+
+QAbstractButton *SideBarHistoryView::ClosePanel::deleteButton() const
+{
+    return m_delete;
+}
+
+bool SideBarHistoryView::ClosePanel::hoverEdit() const
+{
+    return m_edit->hovered;
+}
+
+bool SideBarHistoryView::ClosePanel::hoverDelete() const
+{
+    return m_delete->hovered;
 }
 
 void SideBarHistoryView::ClosePanel::setShown(bool shown)
@@ -88,12 +139,10 @@ bool SideBarHistoryView::ClosePanel::eventFilter(QObject *watched, QEvent *event
 {
     switch (event->type()) {
     case QEvent::Enter:
-    case QEvent::Leave: {
-        const bool inside = event->type() == QEvent::Enter;
-        (watched == m_edit ? m_hoverEdit : m_hoverDelete) = inside;
-        restyle();
+    case QEvent::Leave:
+        static_cast<PanelButton *>(watched)->hovered = event->type() == QEvent::Enter;
+        static_cast<PanelButton *>(watched)->update();
         break;
-    }
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         restyle();
@@ -106,9 +155,7 @@ bool SideBarHistoryView::ClosePanel::eventFilter(QObject *watched, QEvent *event
 
 void SideBarHistoryView::ClosePanel::restyle()
 {
-    m_edit->setIcon(NamedImage::icon(m_hoverEdit ? QStringLiteral("history_edit_hover")
-                                                 : QStringLiteral("history_edit")));
-    m_delete->setIcon(
-        NamedImage::icon(m_hoverDelete ? QStringLiteral("trash_red") : QStringLiteral("trash")));
     m_opacity->setOpacity(m_shown || m_edit->hasFocus() || m_delete->hasFocus() ? 1.0 : 0.0);
+    m_edit->update();
+    m_delete->update();
 }

@@ -4,8 +4,8 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QGraphicsOpacityEffect;
-class QPushButton;
 
 // A history row's two buttons, edit and delete, each with its tip. They only report the choice. Fully
 // transparent unless the row shows them or one of them has the keyboard.
@@ -17,22 +17,21 @@ public:
 
     void setShown(bool shown);
     bool isShown() const;
-    QPushButton *editButton() const { return m_edit; }
-    QPushButton *deleteButton() const { return m_delete; }
-    bool hoverEdit() const { return m_hoverEdit; }
-    bool hoverDelete() const { return m_hoverDelete; }
+    QAbstractButton *editButton() const;
+    QAbstractButton *deleteButton() const;
+    bool hoverEdit() const;
+    bool hoverDelete() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class PanelButton;
     void restyle();
 
     std::function<void(UserOper)> m_callback;
-    QPushButton *m_edit;
-    QPushButton *m_delete;
+    PanelButton *m_edit;
+    PanelButton *m_delete;
     QGraphicsOpacityEffect *m_opacity;
     bool m_shown = false;
-    bool m_hoverEdit = false;
-    bool m_hoverDelete = false;
 };

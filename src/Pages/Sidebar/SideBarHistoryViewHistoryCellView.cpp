@@ -6,11 +6,9 @@
 #include "Pages/Sidebar/SideBarHistoryViewClosePanel.h"
 #include "ViewComponents/AppPalette.h"
 #include "ViewComponents/ElidedLabel.h"
-#include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -18,11 +16,6 @@
 namespace {
 constexpr qreal rowRadius = 12;
 constexpr int dividerInset = 22;
-
-const char *cellStyle = R"(
-ElidedLabel#sessionName { color: @mac-text-header; font-size: 14px; }
-QLabel#sessionTime, ElidedLabel#sessionPreview { color: @mac-text-subtitle; font-size: 12px; }
-)";
 } // namespace
 
 SideBarHistoryView::HistoryCellView::HistoryCellView(AIDataChatSession *session,
@@ -31,19 +24,18 @@ SideBarHistoryView::HistoryCellView::HistoryCellView(AIDataChatSession *session,
     : QWidget(parent)
     , m_session(session)
     , m_firstRow(firstRow)
-    , m_name(new ElidedLabel)
-    , m_time(new QLabel)
-    , m_preview(new ElidedLabel)
+    , m_name(new ElidedLabel(14, QStringLiteral("mac-text-header")))
+    , m_time(new ElidedLabel(12, QStringLiteral("mac-text-subtitle")))
+    , m_preview(new ElidedLabel(12, QStringLiteral("mac-text-subtitle")))
     , m_panel(new ClosePanel(std::move(callback)))
 {
     setObjectName(QStringLiteral("HistoryCellView"));
     setFocusPolicy(Qt::TabFocus);
     setFixedHeight(firstRow ? rowHeight : rowHeight + dividerHeight);
-    ThemedStyleSheet::apply(this, QString::fromLatin1(cellStyle));
     m_name->setObjectName(QStringLiteral("sessionName"));
     m_name->setFixedHeight(18);
     m_time->setObjectName(QStringLiteral("sessionTime"));
-    m_time->setTextFormat(Qt::PlainText);
+    m_time->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_preview->setObjectName(QStringLiteral("sessionPreview"));
     m_preview->setFixedHeight(20);
 

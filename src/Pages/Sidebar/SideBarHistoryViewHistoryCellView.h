@@ -6,7 +6,6 @@
 #include <functional>
 
 class ElidedLabel;
-class QLabel;
 
 // One conversation of the history: its name and last change, its newest message (read when the row comes on
 // screen) and, while the pointer is over it or it has the keyboard, the edit and delete buttons. A click
@@ -56,7 +55,7 @@ private:
     bool m_isHover = false;
     bool m_pressed = false;
     ElidedLabel *m_name;
-    QLabel *m_time;
+    ElidedLabel *m_time;
     ElidedLabel *m_preview;
     ClosePanel *m_panel;
 };
