@@ -3,6 +3,7 @@
 // for 1,000 conversations).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_chatslist 2>/dev/null (saves print a line each).
 #include "ChatStoreFixture.h"
+#include "PaintWatch.h"
 
 #include "App/Coredata/Engine/LiveFetch.h"
 #include "Pages/Home/ChatPeopleList.h"
@@ -18,21 +19,6 @@
 namespace {
 constexpr int partnerCount = 1000;
 constexpr int conversationCount = 1000;
-
-// Notes the first paint of the widget it watches.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 QList<AIDataChatPeople *> partners(ChatStoreFixture &store)
 {
