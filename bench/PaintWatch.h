@@ -3,7 +3,8 @@
 #include <QEvent>
 #include <QObject>
 
-// Notes the first paint of the widgets it watches (install it as their event filter).
+// Notes the first paint of the widgets it watches (install it as their event filter; clear `painted` to
+// watch for the next one).
 class PaintWatch : public QObject
 {
 public:

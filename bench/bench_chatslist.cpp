@@ -1,7 +1,8 @@
 // The chats list and the conversation history with many records: the list's refresh after a store change
 // (target under 20 ms for 1,000 partners) and the history's opening to its first paint (target under 50 ms
 // for 1,000 conversations).
-// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_chatslist 2>/dev/null (saves print a line each).
+// Run: QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orbel.*.debug=false" build/bench/bench_chatslist
+// 2>/dev/null (saves print a line each on standard error).
 #include "ChatStoreFixture.h"
 #include "PaintWatch.h"
 
@@ -12,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -108,13 +109,3 @@ void BM_HistoryOpens(benchmark::State &state)
 }
 BENCHMARK(BM_HistoryOpens)->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_LOGGING_RULES", "orbel.*.debug=false;orbel.*.info=false");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -58,12 +58,3 @@ void BM_TipFirstPaint(benchmark::State &state)
 
 BENCHMARK(BM_TipFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -18,31 +18,9 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
-// The main window's per-tab commands as the chats list sees them: a plain record of each tab's chosen
-// partner that signals every write.
-class TabSelection : public ChatListSelection
-{
-public:
-    void select(AIDataContact *contact, Tab tab) override
-    {
-        chosen[tab] = contact;
-        ++writes;
-        Q_EMIT commandChanged();
-    }
-    AIDataContact *selectedContact(Tab tab) const override { return chosen.value(tab); }
-    void selectNone(Tab tab) override
-    {
-        chosen[tab] = nullptr;
-        ++writes;
-        Q_EMIT commandChanged();
-    }
-
-    QHash<Tab, QPointer<AIDataContact>> chosen;
-    int writes = 0;
-};
-
 // A temporary store with one user, settings of its own (the last chatted partner among them), a GlobalStatus,
-// the main window's selection and the usage events as logged ("name" or "name {key: value, ...}").
+// the main window's per-tab commands (a dispatcher of its own) and the usage events as logged ("name" or
+// "name {key: value, ...}").
 struct ChatStoreFixture
 {
     using Kind = PeopleObj::ChatbotType;
@@ -85,7 +63,7 @@ struct ChatStoreFixture
         ChatListEnvironment env;
         env.user = user;
         env.viewContext = view();
-        env.selection = &selection;
+        env.selectDispatch = &selection;
         env.status = &status;
         env.defaults = &defaults;
         return env;
@@ -146,7 +124,7 @@ struct ChatStoreFixture
     GlobalStatus status;
     PersistenceController controller;
     AIUser *user = nullptr;
-    TabSelection selection;
+    ListViewSelectDispatch selection;
     QStringList events;
     int observer = 0;
 };

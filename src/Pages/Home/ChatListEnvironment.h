@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Pages/Home/ChatListSelection.h"
+#include "App/Context/TabIndex.h"
+#include "Pages/Home/ListViewSelectDispatch.h"
 
 #include <QPointer>
 
@@ -18,7 +19,7 @@ struct ChatListEnvironment
 {
     QPointer<AIUser> user;
     QPointer<ManagedObjectContext> viewContext;
-    QPointer<ChatListSelection> selection;
+    QPointer<ListViewSelectDispatch> selectDispatch;
     GlobalStatus *status = nullptr;
     UserDefaultHelper *defaults = nullptr;
     // Asks the service to delete a bot it knows (its service id, or "0"); set by the bot requests.

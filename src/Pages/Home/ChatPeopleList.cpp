@@ -85,7 +85,7 @@ QWidget *ChatPeopleList::makeRow(int index)
     const Entry &entry = m_entries.at(index);
     if (entry.section)
         return sectionHeader(*entry.section);
-    auto *cell = new PeopleListCell(entry.contact, m_model->environment(), ChatListSelection::Tab::chat);
+    auto *cell = new PeopleListCell(entry.contact, m_model->environment(), TabIndex::chat);
     cell->setOverlayHost(m_overlayHost);
     // A pin or removal whose save failed still moves the row.
     connect(cell, &PeopleListCell::contactEdited, m_model, &ChatPeopleListModel::refresh);

@@ -88,7 +88,7 @@ void ChatPeopleListModel::selectDefaultChat()
     m_setedDefault = true;
     QString key;
     AIDataContact *selected =
-        m_environment.selection ? m_environment.selection->selectedContact(Tab::chat) : nullptr;
+        m_environment.selectDispatch ? m_environment.selectDispatch->selectedContact(Tab::chat) : nullptr;
     if (selected)
         key = selected->id();
     else if (m_environment.defaults)
@@ -119,17 +119,18 @@ void ChatPeopleListModel::selectChat(AIDataContact *contact)
 {
     if (!contact)
         return;
-    if (m_environment.selection)
-        m_environment.selection->select(contact, Tab::chat);
-    PeopleListCellModel::openChat(contact, m_environment.viewContext, m_environment.selection, Tab::chat);
+    if (m_environment.selectDispatch)
+        m_environment.selectDispatch->select(contact, Tab::chat);
+    PeopleListCellModel::openChat(contact, m_environment.viewContext, m_environment.selectDispatch,
+                                  Tab::chat);
 }
 
 void ChatPeopleListModel::reopenSelectedChat()
 {
-    if (!m_environment.selection)
+    if (!m_environment.selectDispatch)
         return;
-    if (AIDataContact *selected = m_environment.selection->selectedContact(Tab::chat))
-        PeopleListCellModel::openChat(selected, m_environment.viewContext, m_environment.selection,
+    if (AIDataContact *selected = m_environment.selectDispatch->selectedContact(Tab::chat))
+        PeopleListCellModel::openChat(selected, m_environment.viewContext, m_environment.selectDispatch,
                                       Tab::chat);
 }
 

@@ -16,7 +16,7 @@ class ChatPeopleListModel : public QObject
 {
     Q_OBJECT
 public:
-    using Tab = ChatListSelection::Tab;
+    using Tab = TabIndex;
 
     enum class ChatSectionType { top, recent };
     struct ChatSectionItem

@@ -118,8 +118,8 @@ PeopleListCell::PeopleListCell(AIDataContact *contact, const ChatListEnvironment
     connect(this, &QAbstractButton::clicked, this, &PeopleListCell::selectRow);
     if (m_contact)
         connect(m_contact, &ManagedObject::propertyChanged, this, &PeopleListCell::refresh);
-    if (m_environment.selection)
-        connect(m_environment.selection, &ChatListSelection::commandChanged, this,
+    if (m_environment.selectDispatch)
+        connect(m_environment.selectDispatch, &ListViewSelectDispatch::commandChanged, this,
                 &PeopleListCell::updateFocus);
     refresh();
     updateFocus();
@@ -160,7 +160,7 @@ void PeopleListCell::refresh()
 
 void PeopleListCell::updateFocus()
 {
-    const bool focus = PeopleListCellModel::isFocus(m_contact, m_environment.selection, m_selectedIndex);
+    const bool focus = PeopleListCellModel::isFocus(m_contact, m_environment.selectDispatch, m_selectedIndex);
     if (focus == m_isFocus)
         return;
     m_isFocus = focus;

@@ -20,7 +20,7 @@ class PeopleListCell : public QAbstractButton
 {
     Q_OBJECT
 public:
-    using Tab = ChatListSelection::Tab;
+    using Tab = TabIndex;
 
     static constexpr int rowHeight = 64;
     static constexpr int avatarSize = 36;

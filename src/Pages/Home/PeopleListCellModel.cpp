@@ -31,7 +31,8 @@ QString serviceId(const AIDataChatPeople *bot)
 bool selectedIsSameBot(const ChatListEnvironment &environment, PeopleListCellModel::Tab tab,
                        const AIDataChatPeople *bot, const QVariant &botId)
 {
-    AIDataContact *selected = environment.selection ? environment.selection->selectedContact(tab) : nullptr;
+    AIDataContact *selected =
+        environment.selectDispatch ? environment.selectDispatch->selectedContact(tab) : nullptr;
     if (selected == bot)
         return true;
     const auto *other = dynamic_cast<const AIDataChatPeople *>(selected);
@@ -50,7 +51,7 @@ bool PeopleListCellModel::isRolePlayBot(const AIDataContact *contact)
 }
 
 void PeopleListCellModel::openChat(AIDataContact *contact, ManagedObjectContext *context,
-                                   ChatListSelection *selection, Tab tab)
+                                   ListViewSelectDispatch *selection, Tab tab)
 {
     if (!contact)
         return;
@@ -119,7 +120,8 @@ QList<PeopleListCellModel::MenuEntry> PeopleListCellModel::menu(const AIDataCont
     return entries;
 }
 
-bool PeopleListCellModel::isFocus(const AIDataContact *contact, const ChatListSelection *selection, Tab tab)
+bool PeopleListCellModel::isFocus(const AIDataContact *contact, const ListViewSelectDispatch *selection,
+                                  Tab tab)
 {
     return contact && selection && selection->selectedContact(tab) == contact;
 }
@@ -128,7 +130,7 @@ void PeopleListCellModel::selectRow(AIDataContact *contact, const ChatListEnviro
 {
     if (!contact)
         return;
-    openChat(contact, environment.viewContext, environment.selection, tab);
+    openChat(contact, environment.viewContext, environment.selectDispatch, tab);
     if (tab == Tab::contact) {
         Analytics::log(GAEvent::Contacts_select, idParameter(contact));
     } else {
@@ -180,10 +182,11 @@ void PeopleListCellModel::confirmDelete(AIDataContact *contact, const ChatListEn
         contact->setAdd(false);
         if (context)
             context->saveData();
-        if (environment.selection && environment.selection->selectedContact(Tab::chat) == contact) {
+        if (environment.selectDispatch && environment.selectDispatch->selectedContact(Tab::chat) == contact) {
             if (environment.defaults)
                 environment.defaults->saveLastChatRobotID(QString());
-            environment.selection->selectNone(Tab::chat);
+            environment.selectDispatch->setCommand(Tab::chat,
+                                                   ListViewSelectDispatch::DispatchCommand::none());
             NotificationCenter::shared().post(chooseARobot);
         }
         return;
@@ -212,6 +215,6 @@ void PeopleListCellModel::confirmDelete(AIDataContact *contact, const ChatListEn
         context->deleteObject(bot);
         context->saveData();
     }
-    if (wasSelected && environment.selection)
-        environment.selection->selectNone(Tab::contact);
+    if (wasSelected && environment.selectDispatch)
+        environment.selectDispatch->setCommand(Tab::contact, ListViewSelectDispatch::DispatchCommand::none());
 }

@@ -17,7 +17,7 @@ class PeopleListCellModel
 {
     Q_DECLARE_TR_FUNCTIONS(PeopleListCell)
 public:
-    using Tab = ChatListSelection::Tab;
+    using Tab = TabIndex;
 
     enum class MenuItem { pin, deleteChat, deleteBot };
     struct MenuEntry
@@ -31,13 +31,13 @@ public:
 
     // Makes sure a bot has an open conversation (one of its own: an id naming none of them counts as absent;
     // a new saved one when it has none), then selects the partner on the tab. Groups are left as they are.
-    static void openChat(AIDataContact *contact, ManagedObjectContext *context, ChatListSelection *selection,
-                         Tab tab);
+    static void openChat(AIDataContact *contact, ManagedObjectContext *context,
+                         ListViewSelectDispatch *selection, Tab tab);
     // The second line; none when the row shows the name alone.
     static std::optional<QString> subtitle(const AIDataContact *contact, Tab tab);
     static QList<MenuEntry> menu(const AIDataContact *contact, Tab tab);
     // Whether the partner is the one selected on the tab.
-    static bool isFocus(const AIDataContact *contact, const ChatListSelection *selection, Tab tab);
+    static bool isFocus(const AIDataContact *contact, const ListViewSelectDispatch *selection, Tab tab);
 
     // The click: opens the chat, remembers the last chatted partner (chats tab), logs, tells the chat view.
     static void selectRow(AIDataContact *contact, const ChatListEnvironment &environment, Tab tab);

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
-using Tab = ChatListSelection::Tab;
+using Tab = TabIndex;
 
 namespace {
 // The list in a column 240 points wide, on the column's colour, beside an empty pane of `paneWidth`.

@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-using Tab = ChatListSelection::Tab;
+using Tab = TabIndex;
 using Section = ChatPeopleListModel::ChatSectionType;
 
 namespace {
@@ -105,7 +105,7 @@ private Q_SLOTS:
         byName.insert("Gone", gone);
         store.save();
         if (!tabPartner.isEmpty())
-            store.selection.chosen[Tab::chat] = byName.value(tabPartner);
+            store.selection.select(byName.value(tabPartner), Tab::chat);
         store.defaults.saveLastChatRobotID(lastChat.isEmpty() ? QString() : byName.value(lastChat)->id());
 
         ChatPeopleListModel model(store.environment());
@@ -157,19 +157,19 @@ private Q_SLOTS:
 
         // Not yet shown: nothing listens.
         NotificationCenter::shared().post(QStringLiteral("LoginSuccessNotificationName"));
-        QCOMPARE(store.selection.writes, 0);
+        QCOMPARE(store.selection.selectedContact(Tab::chat), nullptr);
 
         model.appeared();
         QTRY_VERIFY(model.setedDefault()); // the first selection, 0.1 s after showing
         QCOMPARE(store.selection.selectedContact(Tab::chat), group);
 
         // A sign-in selects again although the default ran before.
-        store.selection.selectNone(Tab::chat);
+        store.selection.setCommand(Tab::chat, ListViewSelectDispatch::DispatchCommand::none());
         store.defaults.saveLastChatRobotID(bot->id());
         NotificationCenter::shared().post(QStringLiteral("LoginSuccessNotificationName"));
         QCOMPARE(store.selection.selectedContact(Tab::chat), bot);
 
-        store.selection.selectNone(Tab::chat);
+        store.selection.setCommand(Tab::chat, ListViewSelectDispatch::DispatchCommand::none());
         NotificationCenter::shared().post(QStringLiteral("ChatWithSelectedPeopleNotificationName"),
                                           QVariantMap{{QStringLiteral("other"), 1}});
         QCOMPARE(store.selection.selectedContact(Tab::chat), nullptr);
@@ -178,14 +178,14 @@ private Q_SLOTS:
         QCOMPARE(store.selection.selectedContact(Tab::chat), group);
 
         // A bot created or edited: the selected bot gets a conversation again, nothing else changes.
-        store.selection.chosen[Tab::chat] = fresh;
+        store.selection.select(fresh, Tab::chat);
         NotificationCenter::shared().post(QStringLiteral("AddARobotNotificationName"));
         QCOMPARE(fresh->sessions().size(), 1);
         QCOMPARE(fresh->chatSessionId(), fresh->sessions().first()->id());
         QCOMPARE(store.selection.selectedContact(Tab::chat), fresh);
 
         model.disappeared();
-        store.selection.selectNone(Tab::chat);
+        store.selection.setCommand(Tab::chat, ListViewSelectDispatch::DispatchCommand::none());
         NotificationCenter::shared().post(QStringLiteral("ChooseARobotNotificationName"));
         QCOMPARE(store.selection.selectedContact(Tab::chat), nullptr);
     }

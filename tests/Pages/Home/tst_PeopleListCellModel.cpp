@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-using Tab = ChatListSelection::Tab;
+using Tab = TabIndex;
 using Kind = PeopleObj::ChatbotType;
 using Item = PeopleListCellModel::MenuItem;
 
