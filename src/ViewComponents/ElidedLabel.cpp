@@ -11,6 +11,8 @@ ElidedLabel::ElidedLabel(QWidget *parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Inside a button the inherited role would be the button's text colour.
+    setForegroundRole(QPalette::WindowText);
 }
 
 ElidedLabel::ElidedLabel(int pixelSize, const QString &colorName, QWidget *parent)

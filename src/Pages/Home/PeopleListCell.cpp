@@ -107,8 +107,11 @@ PeopleListCell::PeopleListCell(AIDataContact *contact, const ChatListEnvironment
     auto *texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(6);
+    // The two lines stay together, centred in the row's height.
+    texts->addStretch();
     texts->addWidget(m_name);
     texts->addWidget(m_subtitle);
+    texts->addStretch();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(sidePadding, 0, sidePadding, 0);
     row->setSpacing(8);

@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -48,10 +47,14 @@ public:
     }
 
     bool hovered = false;
+    // Whether the button is drawn at all: it stays in place (and reachable) while invisible.
+    bool shown = false;
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        if (!shown)
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         if (hovered || hasFocus()) {
@@ -80,7 +83,6 @@ SideBarHistoryView::ClosePanel::ClosePanel(std::function<void(UserOper)> callbac
                              QStringLiteral("Edit title"), tr("Edit title")))
     , m_delete(new PanelButton(QStringLiteral("trash"), QStringLiteral("trash_red"), QStringLiteral("Delete"),
                                tr("Delete")))
-    , m_opacity(new QGraphicsOpacityEffect(this))
 {
     setObjectName(QStringLiteral("ClosePanel"));
     m_edit->setObjectName(QStringLiteral("historyEdit"));
@@ -100,7 +102,6 @@ SideBarHistoryView::ClosePanel::ClosePanel(std::function<void(UserOper)> callbac
         if (m_callback)
             m_callback(UserOper::del);
     });
-    setGraphicsEffect(m_opacity);
     restyle();
 }
 
@@ -132,7 +133,7 @@ void SideBarHistoryView::ClosePanel::setShown(bool shown)
 
 bool SideBarHistoryView::ClosePanel::isShown() const
 {
-    return m_opacity->opacity() > 0;
+    return m_edit->shown;
 }
 
 bool SideBarHistoryView::ClosePanel::eventFilter(QObject *watched, QEvent *event)
@@ -155,7 +156,9 @@ bool SideBarHistoryView::ClosePanel::eventFilter(QObject *watched, QEvent *event
 
 void SideBarHistoryView::ClosePanel::restyle()
 {
-    m_opacity->setOpacity(m_shown || m_edit->hasFocus() || m_delete->hasFocus() ? 1.0 : 0.0);
+    const bool shown = m_shown || m_edit->hasFocus() || m_delete->hasFocus();
+    m_edit->shown = shown;
+    m_delete->shown = shown;
     m_edit->update();
     m_delete->update();
 }

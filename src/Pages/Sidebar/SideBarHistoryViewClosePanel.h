@@ -5,10 +5,10 @@
 #include <functional>
 
 class QAbstractButton;
-class QGraphicsOpacityEffect;
 
-// A history row's two buttons, edit and delete, each with its tip. They only report the choice. Fully
-// transparent unless the row shows them or one of them has the keyboard.
+// A history row's two buttons, edit and delete, each with its tip. They only report the choice. They are
+// drawn only while the row shows them or one of them has the keyboard; otherwise they are fully transparent
+// but keep their place. (No opacity effect: nested in the chat pane's clipped sheet, Qt would not draw it.)
 class SideBarHistoryView::ClosePanel : public QWidget
 {
     Q_OBJECT
@@ -32,6 +32,5 @@ private:
     std::function<void(UserOper)> m_callback;
     PanelButton *m_edit;
     PanelButton *m_delete;
-    QGraphicsOpacityEffect *m_opacity;
     bool m_shown = false;
 };
