@@ -1,4 +1,5 @@
 #include "ChatStoreFixture.h"
+#include "ScreenshotLooks.h"
 
 #include "Pages/Home/ChatPeopleList.h"
 #include "Pages/Home/PeopleListCell.h"
@@ -228,12 +229,7 @@ private Q_SLOTS:
     // menu (set ORBEL_SCREENSHOT_DIR).
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        ScreenshotLooks::inEachLook([](const QDir &dir, const QString &look) {
             ChatStoreFixture store;
             AIDataChatGroup *group = store.group(QStringLiteral("Group Chat"), 50, 1);
             group->setTop(true);
@@ -256,7 +252,7 @@ private Q_SLOTS:
             QTest::mouseMove(shown.list->cellFor(coder), QPoint(30, 30));
             QTRY_VERIFY(!shown.list->cellFor(coder)->hoverId().isEmpty());
             QVERIFY(shown.window.grab(QRect(0, 0, 240, 460))
-                        .save(QStringLiteral("%1/chats-list-%2.png").arg(dir, name)));
+                        .save(dir.filePath(QStringLiteral("chats-list-%1.png").arg(look))));
 
             QMenu *menu = shown.list->cellFor(writer)->contextMenu();
             menu->popup(shown.window.mapToGlobal(QPoint(60, 120)));
@@ -266,13 +262,14 @@ private Q_SLOTS:
                             ->defaultWidget()
                             ->property("active")
                             .toBool());
-            QVERIFY(menu->grab().save(QStringLiteral("%1/chats-list-menu-%2.png").arg(dir, name)));
+            QVERIFY(menu->grab().save(dir.filePath(QStringLiteral("chats-list-menu-%1.png").arg(look))));
             menu->close();
 
             shown.list->cellFor(writer)->setShowDelete(true);
             QTest::qWait(ModalViewContainer::animationMs + 100);
-            QVERIFY(shown.window.grab().save(QStringLiteral("%1/chats-list-delete-%2.png").arg(dir, name)));
-        }
+            QVERIFY(
+                shown.window.grab().save(dir.filePath(QStringLiteral("chats-list-delete-%1.png").arg(look))));
+        });
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ChatStoreFixture.h"
+#include "ScreenshotLooks.h"
 
 #include "App/Base/RelativeDateFormatter.h"
 #include "App/Coredata/Engine/LiveFetch.h"
@@ -338,12 +339,7 @@ private Q_SLOTS:
     // The history with a hovered row, and its two dialogs, in both looks (set ORBEL_SCREENSHOT_DIR).
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        ScreenshotLooks::inEachLook([](const QDir &dir, const QString &look) {
             ChatStoreFixture store;
             AIDataChatPeople *bot = store.bot(QStringLiteral("Writer"));
             const double now = Store::now();
@@ -364,19 +360,19 @@ private Q_SLOTS:
             Cell *hovered = host.history->cellFor(host.history->model()->sessionList().at(1));
             QTest::mouseMove(hovered, QPoint(30, 40));
             QTRY_VERIFY(hovered->closePanel()->isShown());
-            QVERIFY(host.window.grab().save(QStringLiteral("%1/history-%2.png").arg(dir, name)));
+            QVERIFY(host.window.grab().save(dir.filePath(QStringLiteral("history-%1.png").arg(look))));
 
             QTest::mouseClick(hovered->closePanel()->editButton(), Qt::LeftButton);
             QTRY_VERIFY(host.edit && host.edit->field()->field()->hasFocus());
             QTest::qWait(ModalViewContainer::animationMs);
-            QVERIFY(host.window.grab().save(QStringLiteral("%1/history-rename-%2.png").arg(dir, name)));
+            QVERIFY(host.window.grab().save(dir.filePath(QStringLiteral("history-rename-%1.png").arg(look))));
             host.dialog->setIsPresented(false);
             QTest::qWait(ModalViewContainer::animationMs + 50);
 
             QTest::mouseClick(hovered->closePanel()->deleteButton(), Qt::LeftButton);
             QTest::qWait(ModalViewContainer::animationMs + 50);
-            QVERIFY(host.window.grab().save(QStringLiteral("%1/history-delete-%2.png").arg(dir, name)));
-        }
+            QVERIFY(host.window.grab().save(dir.filePath(QStringLiteral("history-delete-%1.png").arg(look))));
+        });
     }
 };
 
