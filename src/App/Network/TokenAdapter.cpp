@@ -1,6 +1,6 @@
 #include "App/Network/TokenAdapter.h"
 
-#include "App/Network/Pipeline/ServiceLogging.h"
+#include "App/Network/NetworkLog.h"
 #include "App/Network/ServiceAddress.h"
 #include "App/Network/SignInContext.h"
 #include "App/Network/UserEndpoints.h"
@@ -12,9 +12,9 @@
 
 #include <limits>
 
-using AINetwork::UserLogin::ResultModel;
 using AINetwork::AppState;
 using AINetwork::SignInContext;
+using AINetwork::UserLogin::ResultModel;
 
 std::shared_ptr<TokenAdapter> TokenAdapter::shared()
 {
@@ -109,7 +109,7 @@ void TokenAdapter::decide(const QNetworkRequest &request, const Completion &comp
         if (record->isDeviceSignIn() && !m_renewedThisRun) {
             renewDeviceSignIn(qMakePair(request, completion));
         } else if (record->token && isExpired(record->token->expireAt)) {
-            qCInfo(lcService) << "the stored sign-in has expired; signing the device in again";
+            qCInfo(lcNetwork) << "the stored sign-in has expired; signing the device in again";
             completion(RequestError::adaptation(TokenError::uninit));
             renewDeviceSignIn(std::nullopt);
         } else {
@@ -130,7 +130,7 @@ void TokenAdapter::renewDeviceSignIn(const std::optional<QPair<QNetworkRequest, 
     if (m_renewalRunning)
         return;
     m_renewalRunning = true;
-    qCInfo(lcService) << "device sign-in started";
+    qCInfo(lcNetwork) << "device sign-in started";
     AINetwork::deviceLogin()->responseDecodable<SignInReply>(
         m_queue.context(), [this](const RequestResult<SignInReply> &reply) { finishRenewal(reply); });
 }
@@ -152,11 +152,11 @@ void TokenAdapter::finishRenewal(const RequestResult<SignInReply> &reply)
     }
 
     if (record) {
-        qCInfo(lcService) << "device sign-in succeeded";
+        qCInfo(lcNetwork) << "device sign-in succeeded";
         SignInContext::shared().raiseAppState(AppState::unbing);
         SignInContext::shared().saveUserLoginInfo(*record);
     } else {
-        qCWarning(lcService).noquote() << "device sign-in failed:" << failure->description;
+        qCWarning(lcNetwork).noquote() << "device sign-in failed:" << failure->description;
     }
 
     const QList<QPair<QNetworkRequest, Completion>> waiting = m_waitingRequests;
