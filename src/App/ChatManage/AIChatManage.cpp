@@ -1,5 +1,6 @@
 #include "App/ChatManage/AIChatManage.h"
 
+#include "App/Base/Clock.h"
 #include "App/Base/DebugLine.h"
 #include "App/Base/SerialQueue.h"
 #include "App/Base/SettingsKeys.h"
@@ -12,6 +13,7 @@
 #include "App/ChatManage/ChatStatus.h"
 #include "App/ChatManage/ConversationUploader.h"
 #include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Engine/StoreFunctions.h"
 #include "App/Coredata/Entities/AIDataChatMessage.h"
 #include "App/Coredata/Entities/AIDataChatPeople.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
@@ -21,34 +23,22 @@
 #include "App/Network/Stream/MarkUserStop.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
-#include <QUuid>
 
 namespace {
 constexpr int kStartDelayMs = 100;
 constexpr int kFinishDelayMs = 300;
 
-double now()
-{
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-// A new stored message of this engine's route, as a question (me) or an answer
-// (other).
-AIDataChatMessage *newMessage(ManagedObjectContext *context, ChatSourceObj::SourceType source)
+// A new stored message of this engine's route, as a question (me) or an answer (other), made at `time`.
+AIDataChatMessage *newMessage(ManagedObjectContext *context, ChatSourceObj::SourceType source,
+                              double time = Store::now())
 {
     auto *message = context->insert<AIDataChatMessage>();
-    message->setId(newId());
-    message->setCreationTime(now());
+    message->setId(Store::newUuid());
+    message->setCreationTime(time);
     message->setSupportApiType(SupportApiObj(SupportApiObj::SupportApiType::defaultApi));
     message->setSourceType(ChatSourceObj(source));
     message->setIsError(false);
@@ -264,8 +254,8 @@ void AIChatManage::beginTurn(AIDataChatSession *session)
 {
     session->setChatStatus(ChatStatus::sending);
     if (AIDataContact *recipient = session->chatRecipient())
-        recipient->setRecentChatTime(now());
-    session->setModifyTime(now());
+        recipient->setRecentChatTime(Store::now());
+    session->setModifyTime(Store::now());
 }
 
 AIDataChatMessage *AIChatManage::insertQuestion(AIDataChatSession *session, const Question &question)
@@ -297,13 +287,17 @@ AIChatManage::AnswerMap AIChatManage::addWaitingAnswers(AIDataChatSession *sessi
                                                         const QList<AIDataChatPeople *> &recipients)
 {
     AnswerMap answers;
+    // Each answer is made after the question and the answer before it, so that time alone orders them.
+    std::optional<double> previous = question ? std::optional(question->creationTime()) : std::nullopt;
     for (AIDataChatPeople *recipient : recipients) {
         const QString model = recipient->modelName();
         // The stream keeps one answer per model id: a second waiting answer for it
         // would never be filled.
         if (answers.contains(model))
             continue;
-        AIDataChatMessage *answer = newMessage(m_store->viewContext(), ChatSourceObj::SourceType::other);
+        previous = previous ? Clock::nowAfter(*previous) : Store::now();
+        AIDataChatMessage *answer =
+            newMessage(m_store->viewContext(), ChatSourceObj::SourceType::other, *previous);
         answer->setChatStatus(ChatStatus::waitReceive);
         answer->setRelatedRecipient(recipient);
         session->addMessagesObject(answer);

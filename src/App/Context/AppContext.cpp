@@ -1,5 +1,6 @@
 #include "App/Context/AppContext.h"
 
+#include "App/Base/Clock.h"
 #include "App/Base/DebugLine.h"
 #include "App/Base/GAEvent.h"
 #include "App/Base/LoginItemSwitch.h"
@@ -16,7 +17,6 @@
 #include "App/Context/UserStoreLink.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -467,7 +467,7 @@ void AppContext::applyLoginInfo()
         DebugLine::print(QStringLiteral("defaultRobot before"));
         QTimer::singleShot(1000, self, [self] {
             NotificationCenter::shared().post(QStringLiteral("LoginSuccessNotificationName"));
-            GlobalStatus::shared().startTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+            GlobalStatus::shared().startTime = Clock::now();
             Q_EMIT self->loginSucceeded();
         });
     };

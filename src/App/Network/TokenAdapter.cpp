@@ -1,12 +1,12 @@
 #include "App/Network/TokenAdapter.h"
 
+#include "App/Base/Clock.h"
 #include "App/Network/NetworkLog.h"
 #include "App/Network/ServiceAddress.h"
 #include "App/Network/SignInContext.h"
 #include "App/Network/UserEndpoints.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -25,7 +25,6 @@ std::shared_ptr<TokenAdapter> TokenAdapter::shared()
 
 TokenAdapter::TokenAdapter()
     : m_queue(QStringLiteral("TokenAdapter.login"))
-    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {}
 
 QString TokenAdapter::excludeHeaderName()
@@ -62,19 +61,12 @@ void TokenAdapter::ensureSignIn(QObject *context, SignInDone done)
     m_queue.post([this, probe, completion] { decide(probe, completion); });
 }
 
-void TokenAdapter::setClock(std::function<qint64()> clock)
-{
-    m_queue.post([this, clock] { m_clock = clock; });
-    m_queue.drain();
-}
-
 void TokenAdapter::resetForTests()
 {
     m_queue.post([this] {
         m_renewalRunning = false;
         m_renewedThisRun = false;
         m_waitingRequests.clear();
-        m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     });
     m_queue.drain();
 }
@@ -87,7 +79,7 @@ bool TokenAdapter::isExpired(qint64 expireAt) const
         return false;
     if (expireAt <= -limit)
         return true;
-    return m_clock() > expireAt * 1000;
+    return Clock::currentMSecsSinceEpoch() > expireAt * 1000;
 }
 
 void TokenAdapter::decide(const QNetworkRequest &request, const Completion &completion)

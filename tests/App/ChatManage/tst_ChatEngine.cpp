@@ -1,10 +1,12 @@
 #include "ChatEngineFixture.h"
 
+#include "App/Base/Clock.h"
 #include "App/ChatManage/ChatStatus.h"
 #include "App/Network/Pipeline/ServerErrorCode.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -369,6 +371,28 @@ private Q_SLOTS:
         QCOMPARE(answers.size(), 1);
         QVERIFY(!answers.first()->isError());
         QCOMPARE(answers.first()->chatStatus(), ChatStatus::receiveComplete);
+    }
+
+    // With the clock standing still, the question's answers are still made after it, one after another.
+    void answersFollowTheQuestionInTime()
+    {
+        Clock::setSource([] { return Q_INT64_C(1700000000000); });
+        const auto restore = qScopeGuard([] { Clock::setSource({}); });
+        const QList<AIDataChatPeople *> bots{chat.bot("gpt-3.5"), chat.bot("gpt-4")};
+        AIDataChatSession *session = chat.session(chat.group(bots));
+        AIChatManage::Send send = chat.request(session, "hi", bots);
+        send.isAtRobot = true;
+        chat.engine->send(send);
+        waitIdle(session);
+        AIDataChatMessage *question = questionOf(session);
+        QCOMPARE(question->creationTime(), 1700000000.0);
+        QList<double> times;
+        for (const AIDataChatMessage *answer : question->anwsers())
+            times.append(answer->creationTime());
+        std::sort(times.begin(), times.end());
+        QCOMPARE(times.size(), 2);
+        QVERIFY(question->creationTime() < times[0] && times[0] < times[1]);
+        QVERIFY(times[1] - question->creationTime() < 0.01);
     }
 
     void stopWhileWaiting()

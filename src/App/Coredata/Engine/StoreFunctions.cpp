@@ -1,8 +1,9 @@
 #include "App/Coredata/Engine/StoreFunctions.h"
 
+#include "App/Base/Clock.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QUuid>
 
 #include <unicode/translit.h>
@@ -23,7 +24,7 @@ QString newUuid()
 
 double now()
 {
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    return Clock::now();
 }
 
 QString localized(const QString &text)

@@ -1,8 +1,8 @@
 #include "App/Network/Stream/CompletionStream.h"
 
 #include "App/Base/SerialQueue.h"
-
 #include "App/Network/NetworkLog.h"
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
