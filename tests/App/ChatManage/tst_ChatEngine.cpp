@@ -510,6 +510,47 @@ private Q_SLOTS:
         QCOMPARE(question->quoteText(), QStringLiteral("the quote"));
     }
 
+    // A quoted image goes out with its id; a quoted text goes out after the typed text, without the image.
+    // The question keeps what was quoted.
+    void sendMessageQuotes_data()
+    {
+        QTest::addColumn<QString>("quoteText");
+        QTest::addColumn<QString>("quoteImageUrl");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("sendsImage");
+
+        QTest::newRow("image") << QString() << "orbel://image/1"
+                               << "Describe" << true;
+        QTest::newRow("text, with an image id")
+            << "the quote" << QString() << "Describe:\nthe quote" << false;
+    }
+    void sendMessageQuotes()
+    {
+        QFETCH(QString, quoteText);
+        QFETCH(QString, quoteImageUrl);
+        QFETCH(QString, prompt);
+        QFETCH(bool, sendsImage);
+        const auto given = [](const QString &text) {
+            return text.isNull() ? std::nullopt : std::optional<QString>(text);
+        };
+        AIDataChatPeople *bot = chat.bot("gpt-4");
+        AIDataChatSession *session = chat.session(bot);
+        chat.engine->sendMessage("Describe", session, {bot}, nullptr, QStringLiteral("img-1"), true,
+                                 given(quoteImageUrl), given(quoteText), nullptr, std::nullopt, std::nullopt);
+        waitIdle(session);
+        const QJsonObject body = chat.completionBodies().last();
+        QCOMPARE(body.value("prompt").toString(), prompt);
+        QCOMPARE(body.value("image_id"),
+                 sendsImage ? QJsonValue("img-1") : QJsonValue(QJsonValue::Undefined));
+        QCOMPARE(body.value("force_ocr"), sendsImage ? QJsonValue(true) : QJsonValue(QJsonValue::Undefined));
+        AIDataChatMessage *question = questionOf(session);
+        QCOMPARE(question->message(), QStringLiteral("Describe"));
+        QCOMPARE(question->quoteText(), quoteText);
+        QCOMPARE(question->quoteImageUrl(), quoteImageUrl);
+        QCOMPARE(question->quoteImageId(), QStringLiteral("img-1"));
+        QVERIFY(question->quoteImageOcr());
+    }
+
     void localAnswerCompletesNextTurn()
     {
         AIDataChatPeople *bot = chat.bot("gpt-4");
