@@ -62,7 +62,7 @@ AIChatManage::AIChatManage(PersistenceController *store, UserDefaultHelper &defa
     , m_scheduler(
           [this](int delayMs, std::function<void()> work) { QTimer::singleShot(delayMs, this, work); })
 {
-    m_clock.start();
+    m_saveTimer.start();
 }
 
 AIChatManage::~AIChatManage()
@@ -326,7 +326,7 @@ void AIChatManage::storeQuestionId(ObjectId question, const QString &reqMessageI
 
 void AIChatManage::saveAnswers(const Request &request, bool finishesOrFails)
 {
-    const std::optional<int> delayMs = request->throttle.update(m_clock.elapsed(), finishesOrFails);
+    const std::optional<int> delayMs = request->throttle.update(m_saveTimer.elapsed(), finishesOrFails);
     if (!delayMs)
         return;
     if (*delayMs == 0) {
@@ -341,7 +341,7 @@ void AIChatManage::saveAnswers(const Request &request, bool finishesOrFails)
 
 void AIChatManage::handToWriter(AnswerRequest &request)
 {
-    request.throttle.saved(m_clock.elapsed());
+    request.throttle.saved(m_saveTimer.elapsed());
     ChatAnswerWriter::submit(request.writer, request.values());
 }
 

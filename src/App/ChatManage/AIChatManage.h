@@ -135,7 +135,8 @@ private:
     std::unique_ptr<ConversationUploader> m_uploader;
     std::unique_ptr<QuickQueryConversation> m_quickQuery;
     Scheduler m_scheduler;
-    QElapsedTimer m_clock;
+    // The steady time the save throttle measures (not the wall clock of stored times).
+    QElapsedTimer m_saveTimer;
 
     QList<ChatModelType> m_lastSendModel;
     QHash<QString, QList<Request>> m_cancelBlocks;
