@@ -5,6 +5,7 @@
 #include "Pages/Home/HomeViewSeams.h"
 #include "Pages/Home/KSAppHomeViewChatRightModel.h"
 #include "Pages/Home/SpaceshipPlaceholder.h"
+#include "ViewComponents/AppPalette.h"
 #include "ViewComponents/ModalViewContainer.h"
 #include "ViewComponents/ThemedStyleSheet.h"
 
@@ -13,8 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor maskColor(0, 0, 0, 51); // black at 0.2
-
 // The conversation's name until the chat screen is registered.
 QWidget *chatViewStandIn(AIDataChatSession *session, QWidget *parent)
 {
@@ -90,7 +89,8 @@ KSAppHomeViewChatRight::Layer KSAppHomeViewChatRight::makeLayer(Qt::Alignment al
     slotLayout->setContentsMargins(0, 0, 0, 0);
     QWidget *slot = layer.slot;
     layer.container = new ModalViewContainer(
-        this, false, alignment, maskColor, [slot] { return slot; }, false);
+        this, false, alignment, AppPalette::color(QStringLiteral("modal-mask")), [slot] { return slot; },
+        false);
     return layer;
 }
 
