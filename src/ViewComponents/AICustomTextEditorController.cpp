@@ -163,7 +163,8 @@ void AICustomTextEditorController::textDidChange()
         return;
     if (maxCharacters) {
         const QString text = m_textView->toPlainText();
-        if (PerceivedCharacters::count(text) > *maxCharacters) {
+        // A text has no more characters than UTF-16 units: a count is needed only past the limit in units.
+        if (text.size() > *maxCharacters && PerceivedCharacters::count(text) > *maxCharacters) {
             const ChangingText changing(m_changingText);
             QTextCursor cursor(m_textView->document());
             cursor.setPosition(int(PerceivedCharacters::left(text, qMax(0, *maxCharacters)).size()));

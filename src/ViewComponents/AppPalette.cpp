@@ -51,6 +51,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-btn2", 0xff3c3c43, 0xffd1d1d6},
     {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
     {"mac-chat-user", 0xff5b5e66, 0xffb8bac0},
+    {"mac-error", 0xffff3b30, 0xffff453a},
     {"mac-global-text-header", 0xff1c1c1e, 0xff3a3a3c},
     {"mac-guide-bg", 0xfff7f8fc, 0xff1f2024},
     {"mac-guide-block-bg", 0xffe9ebf1, 0xff2f3137},

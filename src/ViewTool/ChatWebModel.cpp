@@ -3,6 +3,7 @@
 #include "App/Base/RelativeDateFormatter.h"
 #include "App/Base/UserDefaultHelper.h"
 #include "App/ChatManage/AIChatManage.h"
+#include "App/ChatManage/ChatStatus.h"
 #include "App/Context/AppContext.h"
 #include "App/Coredata/Engine/StoreFunctions.h"
 #include "App/Coredata/Entities/AIDataChatGroup.h"
@@ -41,14 +42,6 @@ std::optional<QString> &shownId(bool isOrbel)
     static std::optional<QString> main;
     static std::optional<QString> sideBar;
     return isOrbel ? sideBar : main;
-}
-
-// Every state besides "none": a request of the session started and may not have ended.
-bool isBusy(const QString &status)
-{
-    return status == QLatin1String("sending") || status == QLatin1String("sendComplete") ||
-           status == QLatin1String("waitReceive") || status == QLatin1String("receiving") ||
-           status == QLatin1String("receiveComplete");
 }
 
 // A Markdown link label shows these literally only when escaped.
@@ -195,7 +188,7 @@ void ChatWebModel::setSession(AIDataChatSession *session)
     if (shown == session->id())
         return;
     shown = session->id();
-    if (isBusy(session->chatStatus())) {
+    if (ChatStatus::isBusy(session->chatStatus())) {
         if (AIChatManage *engine = AppContext::shared().chatManage())
             engine->failPendingAnswers(session);
     }
@@ -209,7 +202,7 @@ void ChatWebModel::scheduleGreeting()
 void ChatWebModel::postGreeting()
 {
     AIDataChatSession *current = session();
-    if (!current || isBusy(current->chatStatus()))
+    if (!current || ChatStatus::isBusy(current->chatStatus()))
         return;
     AIDataContact *partner = current->chatRecipient();
     AIDataChatPeople *bot = partner ? partner->defaultRobot() : nullptr;

@@ -10,6 +10,7 @@
 #include "App/Base/ServiceEnvironment.h"
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
+#include "App/Context/CommentOnStarLink.h"
 #include "App/Context/CountryTable.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Context/LoginRecordStore.h"
@@ -50,6 +51,8 @@ AppContext::AppContext(UserDefaultHelper &defaults, QObject *parent)
     , m_deviceId(defaults.localStorage())
     , m_serial(std::make_unique<SerialQueue>(QStringLiteral("AppContext.Serial")))
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("AppContext.queue")))
+    , m_ownCommentOnStar(std::make_unique<CommentOnStarLink>())
+    , m_commentOnStar(m_ownCommentOnStar.get())
 {
     speedAskTag.send(!defaults.localStorage().boolValue(SettingsKeys::moreItemTagClicked));
     m_textToolBlackList = defaults.localStorage().value(SettingsKeys::textToolBlackList).toMap();
@@ -193,6 +196,11 @@ void AppContext::setUserStore(UserStoreLink *store)
 void AppContext::setManagers(ShellManagers *managers)
 {
     m_managers = managers ? managers : m_ownManagers.get();
+}
+
+void AppContext::setCommentOnStar(CommentOnStarLink *commentOnStar)
+{
+    m_commentOnStar = commentOnStar ? commentOnStar : m_ownCommentOnStar.get();
 }
 
 // --- Start and app state -------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include <optional>
 
 class AIChatManage;
+class CommentOnStarLink;
 class LoginItemSwitch;
 class LoginRecordStore;
 class SecretStore;
@@ -56,6 +57,9 @@ public:
     // The chat engine, made by start-up once the store is open.
     void setChatManage(AIChatManage *chatManage) { m_chatManage = chatManage; }
     AIChatManage *chatManage() const { return m_chatManage; }
+    // The rating prompt; null installs one that never asks.
+    void setCommentOnStar(CommentOnStarLink *commentOnStar);
+    CommentOnStarLink &commentOnStar() const { return *m_commentOnStar; }
     // The serial queue "AppContext.queue" on which streamed answers are read.
     SerialQueue &queue() { return *m_queue; }
     // "Trusted" for the text tools: on Linux an X11 session with XTest and XInput2 (src/Platform).
@@ -201,6 +205,8 @@ private:
     std::unique_ptr<SerialQueue> m_serial;
     std::unique_ptr<SerialQueue> m_queue;
     AIChatManage *m_chatManage = nullptr;
+    std::unique_ptr<CommentOnStarLink> m_ownCommentOnStar;
+    CommentOnStarLink *m_commentOnStar;
     QList<Country> m_countrys;
     QHash<QString, Country> m_countryInfo;
     LoginItemSwitch *m_loginItem = nullptr;

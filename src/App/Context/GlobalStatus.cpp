@@ -65,6 +65,18 @@ void GlobalStatus::setIsInputAnalyze(bool analyze)
     Q_EMIT isInputAnalyzeChanged();
 }
 
+void GlobalStatus::setInputAtSearchKey(const QString &key)
+{
+    m_inputAtSearchKey = key;
+    Q_EMIT inputAtSearchKeyChanged();
+}
+
+void GlobalStatus::setInputTextLength(double length)
+{
+    m_inputTextLength = length;
+    Q_EMIT inputTextLengthChanged();
+}
+
 void GlobalStatus::setChatContentSize(float size)
 {
     m_store.setValue(SettingsKeys::chatContentSizeKey, size);

@@ -26,9 +26,11 @@ class GlobalStatus : public QObject
     Q_PROPERTY(bool sendMsgShortcutsIsSetting MEMBER m_sendMsgShortcutsIsSetting NOTIFY
                    sendMsgShortcutsIsSettingChanged)
     Q_PROPERTY(float chatContenSize READ chatContenSize NOTIFY chatContenSizeChanged)
-    Q_PROPERTY(QString inputAtSearchKey MEMBER m_inputAtSearchKey NOTIFY inputAtSearchKeyChanged)
+    Q_PROPERTY(QString inputAtSearchKey READ inputAtSearchKey WRITE setInputAtSearchKey NOTIFY
+                   inputAtSearchKeyChanged)
     Q_PROPERTY(bool isInputAnalyze READ isInputAnalyze WRITE setIsInputAnalyze NOTIFY isInputAnalyzeChanged)
-    Q_PROPERTY(double inputTextLength MEMBER m_inputTextLength NOTIFY inputTextLengthChanged)
+    Q_PROPERTY(
+        double inputTextLength READ inputTextLength WRITE setInputTextLength NOTIFY inputTextLengthChanged)
 public:
     enum class SettingsPage { general, shortcut, quickAction, aiProvider, account, about };
     Q_ENUM(SettingsPage)
@@ -67,6 +69,12 @@ public:
     void setSelectedRobot(AIDataChatPeople *robot);
     bool isInputAnalyze() const { return m_isInputAnalyze; }
     void setIsInputAnalyze(bool analyze);
+    // What the chat input's keyword analysis publishes (also an equal value): the keyword typed after "@"
+    // or "/", and the width in points of the text before the caret.
+    QString inputAtSearchKey() const { return m_inputAtSearchKey; }
+    void setInputAtSearchKey(const QString &key);
+    double inputTextLength() const { return m_inputTextLength; }
+    void setInputTextLength(double length);
     // The bots the message being written mentions; signals nothing.
     QList<QPointer<AIDataChatPeople>> atRobots;
 

@@ -6,6 +6,11 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
 std::optional<QJsonObject> StringHelpers::jsonObject(const QString &text)
 {
     QJsonParseError error;
@@ -85,4 +90,20 @@ QStringList StringHelpers::splitComponents(const QString &text, const QString &s
     if (keepLeading && text.startsWith(separator))
         pieces.prepend(QString());
     return pieces;
+}
+
+QString StringHelpers::latinTranscription(const QString &text)
+{
+    // A transliterator is costly to make and not thread-safe: one per thread.
+    thread_local std::unique_ptr<icu::Transliterator> transliterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
+            icu::UnicodeString::fromUTF8("Any-Latin; Latin-ASCII"), UTRANS_FORWARD, status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    if (!transliterator)
+        return text;
+    icu::UnicodeString transcribed(reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
+    transliterator->transliterate(transcribed);
+    return QString(reinterpret_cast<const QChar *>(transcribed.getBuffer()), transcribed.length());
 }

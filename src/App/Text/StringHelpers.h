@@ -25,4 +25,8 @@ QString maskedEmail(const QString &text);
 // The text split at every occurrence of the separator, empty pieces dropped; with `keepLeading`, a text
 // that begins with the separator gets one "" in front.
 QStringList splitComponents(const QString &text, const QString &separator, bool keepLeading);
+
+// The text in Latin letters without diacritics (ICU "Any-Latin; Latin-ASCII"), case kept: "Übersetzen" gives
+// "Ubersetzen", "翻译" gives "fan yi". The text itself when ICU has no such transform.
+QString latinTranscription(const QString &text);
 } // namespace StringHelpers

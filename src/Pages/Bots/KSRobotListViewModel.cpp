@@ -56,10 +56,21 @@ void KSRobotListViewModel::setShowListView(bool show)
 
 QList<AIDataChatPeople *> KSRobotListViewModel::filteredRobots() const
 {
-    const QString key = m_searchKey.toUpper();
-    QList<AIDataChatPeople *> kept;
+    QList<AIDataChatPeople *> peoples;
     for (AIDataChatPeople *robot : m_peoples) {
-        if (!robot || !isListed(robot))
+        if (robot)
+            peoples.append(robot);
+    }
+    return filteredRobots(peoples, m_searchKey);
+}
+
+QList<AIDataChatPeople *> KSRobotListViewModel::filteredRobots(const QList<AIDataChatPeople *> &peoples,
+                                                               const QString &searchKey)
+{
+    const QString key = searchKey.toUpper();
+    QList<AIDataChatPeople *> kept;
+    for (AIDataChatPeople *robot : peoples) {
+        if (!isListed(robot))
             continue;
         if (key.isEmpty() || robot->name().toUpper().contains(key))
             kept.append(robot);

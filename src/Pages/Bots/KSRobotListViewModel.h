@@ -60,6 +60,11 @@ public:
 
     // The offered bots, in order: built afresh on every call.
     QList<AIDataChatPeople *> filteredRobots() const;
+    // The bots of `peoples` that a list offers (neither role-play nor chat-AI bots) whose upper-cased name
+    // contains the upper-cased key (every one for an empty key), in their order. Also the chat input's
+    // mention candidates.
+    static QList<AIDataChatPeople *> filteredRobots(const QList<AIDataChatPeople *> &peoples,
+                                                    const QString &searchKey);
     // Stable: GPT-3.5 bots first in their given order, then bots by local id as text, then bots without one.
     static QList<AIDataChatPeople *> sortRobots(QList<AIDataChatPeople *> robots);
     QList<AIDataChatPeople *> candidates() const { return sortRobots(filteredRobots()); }

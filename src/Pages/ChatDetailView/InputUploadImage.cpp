@@ -9,6 +9,7 @@
 #include "App/Coredata/Entities/AIDataContact.h"
 #include "Pages/ChatDetailView/ImageQuickActionButton.h"
 #include "Pages/ChatDetailView/InputUploadThumbnail.h"
+#include "Pages/ChatDetailView/KSChatInputViewModel.h"
 #include "ViewComponents/LoadingView.h"
 #include "ViewComponents/NamedImage.h"
 #include "ViewComponents/PlainBorderlessButtonStyle.h"
@@ -101,8 +102,7 @@ InputUploadImage::InputUploadImage(AIDataChatSession *session, AIDataContact *co
 
 bool InputUploadImage::shouldShow(const AIDataContact *contact)
 {
-    return contact && (!contact->recentChatImageData().isEmpty() || !contact->recentChatImageId().isEmpty() ||
-                       contact->recentChatImageUploading());
+    return KSChatInputViewModel::hasAttachedImage(contact);
 }
 
 void InputUploadImage::showEvent(QShowEvent *event)

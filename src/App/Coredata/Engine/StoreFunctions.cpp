@@ -1,15 +1,11 @@
 #include "App/Coredata/Engine/StoreFunctions.h"
 
 #include "App/Base/Clock.h"
+#include "App/Text/StringHelpers.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QUuid>
-
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
-
-#include <memory>
 
 namespace Store {
 QString md5(const QString &text)
@@ -34,16 +30,6 @@ QString localized(const QString &text)
 
 QString latinIndexedName(const QString &name)
 {
-    // A transliterator is costly to make and not thread-safe: one per thread.
-    thread_local std::unique_ptr<icu::Transliterator> transliterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-            icu::UnicodeString::fromUTF8("Any-Latin; Latin-ASCII"), UTRANS_FORWARD, status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
-    }();
-    icu::UnicodeString text(reinterpret_cast<const char16_t *>(name.utf16()), int32_t(name.size()));
-    if (transliterator)
-        transliterator->transliterate(text);
-    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length()).toUpper();
+    return StringHelpers::latinTranscription(name).toUpper();
 }
 } // namespace Store

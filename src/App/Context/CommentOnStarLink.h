@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class SettingsStore;
+
+// What the chat views ask of the rating prompt: whether to ask the user for a rating after a sent message.
+// The settings-and-feedback subsystem subclasses it and installs it on AppContext; this base never asks.
+class CommentOnStarLink
+{
+public:
+    virtual ~CommentOnStarLink() = default;
+
+    // Decides from its own records whether the rating prompt is due, and shows it when it is.
+    virtual void checkRatingPrompt(bool alert) { Q_UNUSED(alert) }
+
+    // The count of sent messages, in the standard settings.
+    static inline const QString sendMessageCountKey = QStringLiteral("KSCommentOnStar.sendMessageCount");
+    // Counts one sent message; from the second one on, the rating check runs (without alert).
+    static void countSentMessage(SettingsStore &localStorage, CommentOnStarLink &rating);
+};
