@@ -1,5 +1,6 @@
 #include "App/Context/AppContext.h"
 
+#include "App/Base/Clock.h"
 #include "App/Base/DebugLine.h"
 #include "App/Base/GAEvent.h"
 #include "App/Base/LoginItemSwitch.h"
@@ -17,7 +18,6 @@
 #include "App/Context/UserStoreLink.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -476,7 +476,7 @@ void AppContext::applyLoginInfo()
         DebugLine::print(QStringLiteral("defaultRobot before"));
         QTimer::singleShot(1000, self, [self] {
             NotificationCenter::shared().post(QStringLiteral("LoginSuccessNotificationName"));
-            GlobalStatus::shared().startTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+            GlobalStatus::shared().startTime = Clock::now();
             Q_EMIT self->loginSucceeded();
         });
     };
