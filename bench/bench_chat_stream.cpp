@@ -10,19 +10,52 @@
 
 #include <ctime>
 
-// A long answer streamed from the fake service into a real store file: the time
-// per piece from the socket to the committed row, and how long the main thread
-// is kept busy (total and the longest stall).
+// A long answer (20,000 pieces, about 120 KB) streamed from the fake service into a real store file. The
+// wall time per piece includes the fake service's pacing (a chunk of 50 pieces every millisecond); the
+// program's own share is its CPU time (the fake service is another process): per piece over the whole
+// answer and over its first and last tenth, which shows whether a piece costs more as the answer grows.
+// Also how long the main thread is kept busy (total and the longest stall).
 namespace {
 constexpr int kPieces = 20000;
 constexpr int kPiecesPerChunk = 50;
 
-double threadCpuMs()
+double cpuMs(clockid_t clock)
 {
     timespec spec{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spec);
+    clock_gettime(clock, &spec);
     return double(spec.tv_sec) * 1000.0 + double(spec.tv_nsec) / 1e6;
 }
+double threadCpuMs()
+{
+    return cpuMs(CLOCK_THREAD_CPUTIME_ID);
+}
+double processCpuMs()
+{
+    return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// The program's CPU time each time the engine publishes the answer, with the answer's length then.
+struct CpuByLength
+{
+    QList<qsizetype> lengths;
+    QList<double> cpuMs;
+
+    // CPU time per piece between two fractions of the final length.
+    double usPerPiece(double from, double to) const
+    {
+        const qsizetype total = lengths.isEmpty() ? 0 : lengths.last();
+        auto at = [&](double fraction) {
+            qsizetype i = 0;
+            while (i + 1 < lengths.size() && lengths.at(i) < qsizetype(fraction * double(total)))
+                ++i;
+            return i;
+        };
+        const qsizetype a = at(from);
+        const qsizetype b = at(to);
+        const double pieces = double(lengths.at(b) - lengths.at(a)) / double(total) * kPieces;
+        return pieces > 0 ? (cpuMs.at(b) - cpuMs.at(a)) * 1000.0 / pieces : 0;
+    }
+};
 
 // Ticks every millisecond on the main thread and keeps the longest gap beyond that and the gaps over 16 ms.
 class StallProbe
@@ -83,7 +116,11 @@ static void BM_ChatStreamIntoStore(benchmark::State &state)
     double maxStallMs = 0;
     int stallsOver16 = 0;
     double mainCpuMs = 0;
+    double programCpuMs = 0;
     double wallMs = 0;
+    double firstTenthUs = 0;
+    double lastTenthUs = 0;
+    int merges = 0;
     for (auto _ : state) {
         state.PauseTiming();
         chat.fake.reset();
@@ -94,6 +131,19 @@ static void BM_ChatStreamIntoStore(benchmark::State &state)
         QElapsedTimer wall;
         wall.start();
         const double cpuStart = threadCpuMs();
+        const double programStart = processCpuMs();
+        CpuByLength samples;
+        QObject receiver;
+        QObject::connect(chat.engine.get(), &AIChatManage::messagesChanged, &receiver, [&] {
+            const std::optional<QList<AIChatMessage>> &shown = chat.engine->messages();
+            if (shown && !shown->isEmpty() &&
+                shown->first().sourceType() == AIChatMessage::SourceType::other) {
+                samples.lengths.append(shown->first().text.size());
+                samples.cpuMs.append(processCpuMs());
+            }
+        });
+        // Every save of the answers merges into the view context once.
+        QObject::connect(chat.view(), &ManagedObjectContext::didMergeChanges, &receiver, [&] { ++merges; });
         auto probe = std::make_unique<StallProbe>();
         chat.engine->send(chat.request(session, QStringLiteral("long"), {bot}));
         const bool finished = QTest::qWaitFor(
@@ -106,14 +156,21 @@ static void BM_ChatStreamIntoStore(benchmark::State &state)
         stallsOver16 += probe->over16;
         probe.reset();
         mainCpuMs += threadCpuMs() - cpuStart;
+        programCpuMs += processCpuMs() - programStart;
         wallMs += double(wall.nsecsElapsed()) / 1e6;
-        if (!finished) {
+        if (!finished || samples.lengths.size() < 2) {
             state.SkipWithError("the answer did not finish");
             return;
         }
+        firstTenthUs += samples.usPerPiece(0.0, 0.1);
+        lastTenthUs += samples.usPerPiece(0.9, 1.0);
     }
     const double runs = double(state.iterations());
-    state.counters["us_per_piece"] = wallMs * 1000.0 / runs / kPieces;
+    state.counters["wall_us_per_piece"] = wallMs * 1000.0 / runs / kPieces;
+    state.counters["program_cpu_us_per_piece"] = programCpuMs * 1000.0 / runs / kPieces;
+    state.counters["program_first_tenth_us"] = firstTenthUs / runs;
+    state.counters["program_last_tenth_us"] = lastTenthUs / runs;
+    state.counters["store_saves"] = merges / runs;
     state.counters["main_cpu_ms"] = mainCpuMs / runs;
     state.counters["main_max_stall_ms"] = maxStallMs;
     state.counters["main_stalls_over_16ms"] = stallsOver16 / runs;

@@ -1,105 +1,44 @@
 // The chat page under a streaming answer: time from an "updateMessages" call to the updated and laid-out
 // DOM, with 200 messages (about 100 KB of Markdown) on the page.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_chatpage
-#include "ViewTool/ChatBridgeCall.h"
-#include "ViewTool/ChatMessageRecord.h"
-#include "ViewTool/PageAddress.h"
-#include "ViewTool/WebModel.h"
-#include "ViewTool/WebPage.h"
-
-#include "SampleAnswer.h"
+#include "ChatPageFixture.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-#include <QWebEngineScript>
-#include <QWebEngineView>
+#include <QEvent>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
-QList<ChatMessageRecord> transcript()
-{
-    QList<ChatMessageRecord> records;
-    for (int i = 0; i < 100; ++i) {
-        ChatMessageRecord question;
-        question.id = QStringLiteral("q%1").arg(i);
-        question.fromUser = true;
-        question.content =
-            QStringLiteral("Question %1: how do I group a list of records by one of their fields "
-                           "and keep the groups in order?")
-                .arg(i);
-        question.createAt = QStringLiteral("Today 10:00");
-        ChatMessageRecord answer;
-        answer.id = QStringLiteral("a%1").arg(i);
-        answer.content = sampleAnswer + sampleAnswer.left(300);
-        answer.people = QStringLiteral("Writer");
-        answer.model = QStringLiteral("gpt-4-turbo");
-        answer.createAt = QStringLiteral("Today 10:00");
-        records << question << answer;
-    }
-    return records;
-}
+std::unique_ptr<BenchPage> sharedPage;
 
-struct Page
-{
-    WebModel model;
-    bool ready = false;
-
-    Page()
-    {
-        model.setOperatePageMessage([this](const PageMessage &message) {
-            if (message.actionType() == QLatin1String("init"))
-                ready = true;
-        });
-        model.web()->resize(900, 800);
-        model.web()->show();
-        model.load(PageAddress::pageUrl());
-        QElapsedTimer clock;
-        clock.start();
-        while (!ready && clock.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-
-    // Evaluates the call and reads the layout in one script, and waits for its answer. Returns the time
-    // the page itself spent (milliseconds); the caller times the whole round trip.
-    double callAndWait(const ChatBridgeCall &call)
-    {
-        double inPage = 0;
-        QEventLoop loop;
-        model.page()->runJavaScript(
-            QStringLiteral("(() => { const t = performance.now(); ") + call.script() +
-                QStringLiteral("; document.getElementById('transcript').offsetHeight; "
-                               "return performance.now() - t; })()"),
-            QWebEngineScript::MainWorld, [&loop, &inPage](const QVariant &value) {
-                inPage = value.toDouble();
-                loop.quit();
-            });
-        loop.exec();
-        return inPage;
-    }
-};
-
-std::unique_ptr<Page> sharedPage;
-
-Page &page()
+BenchPage &page()
 {
     if (!sharedPage)
-        sharedPage = std::make_unique<Page>();
+        sharedPage = std::make_unique<BenchPage>(QSize(900, 800));
     return *sharedPage;
 }
 
+double percentile(QList<double> values, double fraction)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[qsizetype(fraction * double(values.size() - 1))];
+}
+
 // `all` false: the update carries the tracked newest messages (question and growing answer), as the
-// transcript view sends them; true: every message of the transcript.
+// transcript view sends them; true: every message of the transcript. The last answer grows evenly from
+// nothing to 100 KB over the iterations; the first and last tenth show whether an update's cost follows
+// the answer's length.
 void streamingUpdate(benchmark::State &state, bool all)
 {
-    Page &p = page();
+    BenchPage &p = page();
     if (!p.ready) {
         state.SkipWithError("the page did not load");
         return;
@@ -107,22 +46,45 @@ void streamingUpdate(benchmark::State &state, bool all)
     QList<ChatMessageRecord> records = transcript();
     p.callAndWait(ChatBridgeCall::initMessage(records, QStringList{QStringLiteral("a99")}, QString(),
                                               QStringLiteral("s")));
-    const QString growing = sampleAnswer.repeated(8);
-    int length = 0;
-    double inPage = 0;
+    QString growing;
+    while (growing.size() < 100000)
+        growing += sampleAnswer;
+    growing.truncate(100000);
+    const qint64 steps = state.max_iterations;
+    qint64 step = 0;
+    QList<double> inPage;
+    QList<double> roundTrips;
+    QList<double> building;
     for (auto _ : state) {
-        length = (length + 60) % growing.size();
-        records.last().content = growing.left(length);
+        ++step;
+        records.last().content = growing.left(qsizetype(growing.size() * step / steps));
         records.last().isProcessing = true;
         const QList<ChatMessageRecord> sent = all ? records : records.mid(records.size() - 2);
+        const auto start = std::chrono::steady_clock::now();
         const ChatBridgeCall call =
             ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
-        const auto start = std::chrono::steady_clock::now();
-        inPage += p.callAndWait(call);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        inPage.append(p.callAndWait(call));
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        roundTrips.append(seconds * 1000.0);
+        state.SetIterationTime(seconds);
+        // The program's share of the round trip: the call and its script, built once more apart.
+        state.PauseTiming();
+        const auto built = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(
+            ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s")).script());
+        building.append(std::chrono::duration<double>(std::chrono::steady_clock::now() - built).count() *
+                        1000.0);
+        state.ResumeTiming();
     }
-    state.counters["in_page_ms"] = benchmark::Counter(inPage / double(state.iterations()));
+    // Medians: the machine's other work shows up as outliers in single updates.
+    const qsizetype tenth = qMax<qsizetype>(1, roundTrips.size() / 10);
+    state.counters["median_ms"] = percentile(roundTrips, 0.5);
+    state.counters["first_tenth_ms"] = percentile(roundTrips.mid(0, tenth), 0.5);
+    state.counters["last_tenth_ms"] = percentile(roundTrips.mid(roundTrips.size() - tenth), 0.5);
+    state.counters["in_page_first_tenth_ms"] = percentile(inPage.mid(0, tenth), 0.5);
+    state.counters["in_page_last_tenth_ms"] = percentile(inPage.mid(inPage.size() - tenth), 0.5);
+    state.counters["build_median_ms"] = percentile(building, 0.5);
 }
 
 void BM_UpdateTrackedMessages(benchmark::State &state)
@@ -134,22 +96,93 @@ void BM_UpdateWholeTranscript(benchmark::State &state)
     streamingUpdate(state, true);
 }
 
+// Frame gaps while the transcript scrolls 40 px a frame: in the page (requestAnimationFrame) and where
+// the program paints the web view (the frames the user sees).
+class PaintClock : public QObject
+{
+public:
+    explicit PaintClock(QWidget *view)
+        : m_view(view)
+    {
+        qApp->installEventFilter(this);
+        m_clock.start();
+    }
+    ~PaintClock() override { qApp->removeEventFilter(this); }
+    QList<double> gaps() const
+    {
+        QList<double> result;
+        for (qsizetype i = 1; i < m_paints.size(); ++i)
+            result.append(m_paints[i] - m_paints[i - 1]);
+        return result;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Paint && widget && m_view->isAncestorOf(widget))
+            m_paints.append(double(m_clock.nsecsElapsed()) / 1e6);
+        return false;
+    }
+
+private:
+    QWidget *m_view;
+    QElapsedTimer m_clock;
+    QList<double> m_paints;
+};
+
+void BM_ScrollTranscript(benchmark::State &state)
+{
+    BenchPage &p = page();
+    if (!p.ready) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    p.callAndWait(ChatBridgeCall::initMessage(transcript(), {}, QString(), QStringLiteral("s")));
+    QList<double> pageGaps;
+    QList<double> paintGaps;
+    for (auto _ : state) {
+        PaintClock paints(p.model.web());
+        QString frames;
+        QEventLoop loop;
+        p.model.runJavaScript(
+            QStringLiteral("window.scrollTo(0, 0); window.__frames = null; (() => { const times = []; "
+                           "const step = t => { times.push(t); window.scrollBy(0, 40); "
+                           "if (times.length < 150) requestAnimationFrame(step); "
+                           "else window.__frames = times.slice(1).map((v, i) => v - times[i]).join(','); }; "
+                           "requestAnimationFrame(step); })(); true"),
+            [&loop](const QVariant &) { loop.quit(); });
+        loop.exec();
+        QElapsedTimer clock;
+        clock.start();
+        while (frames.isEmpty() && clock.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QEventLoop read;
+            p.model.runJavaScript(QStringLiteral("window.__frames"), [&read, &frames](const QVariant &value) {
+                frames = value.toString();
+                read.quit();
+            });
+            read.exec();
+        }
+        for (const QString &gap : frames.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            pageGaps.append(gap.toDouble());
+        paintGaps += paints.gaps();
+        state.SetIterationTime(double(clock.elapsed()) / 1000.0);
+    }
+    state.counters["page_frame_median_ms"] = percentile(pageGaps, 0.5);
+    state.counters["page_frame_p95_ms"] = percentile(pageGaps, 0.95);
+    state.counters["paint_median_ms"] = percentile(paintGaps, 0.5);
+    state.counters["paint_p95_ms"] = percentile(paintGaps, 0.95);
+    state.counters["paint_max_ms"] = percentile(paintGaps, 1.0);
+}
+
 BENCHMARK(BM_UpdateTrackedMessages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_UpdateWholeTranscript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ScrollTranscript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // The engine's sandbox refuses to run as root (containers, CI).
-    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    WebModel::registerSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    sharedPage.reset(); // before the engine's profile goes with the application
-    return 0;
+    return runPageBenchmarks(argc, argv, [] { sharedPage.reset(); });
 }

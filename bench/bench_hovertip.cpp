@@ -1,6 +1,7 @@
 // A hover tip's latency: from the pointer entering an anchor to the tip's first paint (panel made, placed
 // and painted). It must stay within one frame (16 ms) so tips never lag behind the pointer.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_hovertip, or under X11 (xvfb-run) for a real server.
+#include "PaintWatch.h"
 #include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
 #include "ViewComponents/Popover/PromptText.h"
 
@@ -13,21 +14,6 @@
 #include <QTest>
 
 namespace {
-// Notes the first paint of the widget it watches.
-class PaintWatch : public QObject
-{
-public:
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 void BM_TipFirstPaint(benchmark::State &state)
 {
     QWidget window;
@@ -72,12 +58,3 @@ void BM_TipFirstPaint(benchmark::State &state)
 
 BENCHMARK(BM_TipFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

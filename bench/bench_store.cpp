@@ -17,8 +17,10 @@ qint64 storeBytes(const QString &path)
 }
 } // namespace
 
-// One answer streaming in: each iteration saves the message's text, a little longer than before, from a
-// background context on its own thread, and the view context takes the save in on the main thread.
+// One answer streaming in: each iteration saves the message's text, 50 characters longer than before
+// (2,000 saves: the answer grows to 100 KB), from a background context on its own thread, and the view
+// context takes the save in on the main thread. The first and last tenth show how a save's cost grows
+// with the answer.
 static void BM_GrowingAnswerSaves(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -49,7 +51,8 @@ static void BM_GrowingAnswerSaves(benchmark::State &state)
     qint64 writeNs = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
-        text += QStringLiteral("token%1 ").arg(saveNs.size());
+        text +=
+            QStringLiteral(" %1 more words of the answer, fifty characters.\n").arg(saveNs.size() % 10000, 4);
         timer.start();
         writer.post([&] {
             QElapsedTimer write;
@@ -79,6 +82,6 @@ static void BM_GrowingAnswerSaves(benchmark::State &state)
     state.counters["first_tenth_us"] = averageUs(0);
     state.counters["last_tenth_us"] = averageUs(saveNs.size() - tenth);
     state.counters["file_growth_kB"] = double(storeBytes(path) - bytesBefore) / 1024.0;
-    state.counters["text_kB"] = double(text.size() * 2) / 1024.0;
+    state.counters["text_kB"] = double(text.toUtf8().size()) / 1000.0;
 }
 BENCHMARK(BM_GrowingAnswerSaves)->Iterations(2000)->Unit(benchmark::kMicrosecond);

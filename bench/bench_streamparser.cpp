@@ -8,8 +8,9 @@
 
 // Reading a recorded group answer: 20,000 small pieces for three models, interleaved, after one opening
 // piece per model that brings each answer to the given length (1 KB, 10 KB, 100 KB), fed in chunks of
-// random size between 1 and the given maximum. A delivered copy of the answers is kept until the next
-// delivery, as when the main thread has not read it yet, so every append after a delivery copies the text.
+// random size between 1 and the given maximum. After every step what changed is handed on and kept until
+// the next step, as when the main thread has not read it yet: the cost per piece must not follow the
+// answer's length.
 namespace {
 constexpr int kPieces = 20000;
 const QStringList kModels{QStringLiteral("gpt-3.5"), QStringLiteral("gpt-4"), QStringLiteral("claude")};
@@ -60,7 +61,7 @@ static void BM_StreamParser(benchmark::State &state)
         QList<AINetwork::CompletionText::ResultTextModel> delivered;
         for (const QByteArrayView chunk : pieces) {
             if (parser.feed(chunk).notify)
-                delivered = parser.answers();
+                delivered = parser.takeChanges();
         }
         parser.finish({});
         benchmark::DoNotOptimize(delivered);

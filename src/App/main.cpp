@@ -1,7 +1,7 @@
 #include "App/Shell/DesktopShell.h"
 #include "BuildInfo.h"
 #include "Platform/PrivateFileMode.h"
-#include "ViewTool/WebModel.h"
+#include "Platform/SoftwareRendering.h"
 
 #include <QApplication>
 
@@ -9,7 +9,7 @@ int main(int argc, char *argv[])
 {
     // Before anything is written: the store, the logs and the settings hold the user's data.
     PrivateFileMode::apply();
-    WebModel::registerSchemes();
+    SoftwareRendering::select();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbel"));
     QApplication::setOrganizationName(QStringLiteral("Kestrune"));

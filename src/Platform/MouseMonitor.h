@@ -13,10 +13,16 @@
 class MouseMonitor
 {
 public:
+    // A move with a button held is a drag (local monitors only; the global one reports every move as a
+    // move).
     enum EventType {
+        LeftMouseDown = 1 << 1,
         LeftMouseUp = 1 << 2,
+        RightMouseDown = 1 << 3,
         RightMouseUp = 1 << 4,
         MouseMoved = 1 << 5,
+        LeftMouseDragged = 1 << 6,
+        RightMouseDragged = 1 << 7,
     };
     Q_DECLARE_FLAGS(EventMask, EventType)
     using Handler = std::function<void(EventType type, const QPointF &screenPos)>;

@@ -104,6 +104,8 @@ void XInputMouseMonitor::close()
 void XInputMouseMonitor::select(EventMask wanted)
 {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    if (wanted & (LeftMouseDown | RightMouseDown))
+        XISetMask(bits, XI_RawButtonPress);
     if (wanted & (LeftMouseUp | RightMouseUp))
         XISetMask(bits, XI_RawButtonRelease);
     if (wanted & MouseMoved)
@@ -129,16 +131,20 @@ void XInputMouseMonitor::readEvents()
         if (cookie.type != GenericEvent || cookie.extension != m_opcode || !XGetEventData(m_display, &cookie))
             continue;
         const int type = cookie.evtype;
-        const int button = type == XI_RawButtonRelease ? static_cast<XIRawEvent *>(cookie.data)->detail : 0;
+        const bool isButton = type == XI_RawButtonPress || type == XI_RawButtonRelease;
+        const int button = isButton ? static_cast<XIRawEvent *>(cookie.data)->detail : 0;
         XFreeEventData(m_display, &cookie);
 
         if (type == XI_RawMotion) {
             m_motionPending = true;
             if (!m_motionTimer->isActive())
                 m_motionTimer->start();
-        } else if (type == XI_RawButtonRelease && (button == Button1 || button == Button3)) {
-            flushMotion(); // the pointer's way ends before the release
-            deliver(button == Button1 ? LeftMouseUp : RightMouseUp);
+        } else if (isButton && (button == Button1 || button == Button3)) {
+            flushMotion(); // the pointer's way ends before the button
+            if (type == XI_RawButtonPress)
+                deliver(button == Button1 ? LeftMouseDown : RightMouseDown);
+            else
+                deliver(button == Button1 ? LeftMouseUp : RightMouseUp);
         }
     }
 }

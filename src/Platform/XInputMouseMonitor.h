@@ -8,11 +8,11 @@ class QSocketNotifier;
 class QTimer;
 typedef struct _XDisplay Display;
 
-// The global mouse monitor on X11: XInput2 raw button releases and motion on the root window, read on a
-// connection of its own. Raw events carry no position, so each one reported is followed by a pointer
-// query; motion is coalesced to one report per frame of the primary screen. Events over this program's
-// own windows are left to the local monitor, so each event is seen once. Does nothing outside X11 or
-// without XInput 2.
+// The global mouse monitor on X11: XInput2 raw button presses, releases and motion on the root window,
+// read on a connection of its own. Raw events carry no position, so each one reported is followed by a
+// pointer query; motion is coalesced to one report per frame of the primary screen. Events over this
+// program's own windows are left to the local monitor, so each event is seen once. Does nothing outside X11
+// or without XInput 2.
 class XInputMouseMonitor : public QObject, public MouseMonitor
 {
     Q_OBJECT

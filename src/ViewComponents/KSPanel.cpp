@@ -2,8 +2,8 @@
 
 #include <QWindow>
 
-KSPanel::KSPanel(QWidget *parent, WindowState *windowState)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
+KSPanel::KSPanel(QWidget *parent, WindowState *windowState, Qt::WindowFlags extraFlags)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | extraFlags)
     , m_windowState(windowState ? windowState : &WindowState::system())
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -67,6 +67,8 @@ void KSPanel::setAlphaValue(qreal alpha)
     m_alpha = alpha;
     if (m_windowState->compositorRunning()) {
         setWindowOpacity(alpha);
+        // An invisible window must not catch the clicks meant for what lies under it.
+        windowHandle()->setFlag(Qt::WindowTransparentForInput, alpha <= 0);
         return;
     }
     setWindowOpacity(1.0);

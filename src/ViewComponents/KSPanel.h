@@ -18,8 +18,9 @@ public:
     static constexpr int floatingLevel = 3;
     static constexpr int statusLevel = 25;
 
-    // `windowState` null: the desktop's own layer.
-    explicit KSPanel(QWidget *parent = nullptr, WindowState *windowState = nullptr);
+    // `windowState` null: the desktop's own layer. `extraFlags` are added to the frameless tool window's.
+    explicit KSPanel(QWidget *parent = nullptr, WindowState *windowState = nullptr,
+                     Qt::WindowFlags extraFlags = {});
 
     int level() const { return m_level; }
     void setLevel(int level);
@@ -32,10 +33,14 @@ public:
     void makeKeyAndOrderFront();
     void orderOut();
 
-    // The panel's own opacity. Without a compositor opacity has no effect: 0 then hides the panel and a
-    // later value above 0 shows it again; the value set is kept either way.
+    // The panel's own opacity. At 0 the panel takes no clicks: with a compositor it lets them through,
+    // without one (where opacity has no effect) it is hidden until a later value above 0 shows it again.
+    // The value set is kept either way.
     qreal alphaValue() const { return m_alpha; }
     void setAlphaValue(qreal alpha);
+
+    // Whether a compositing manager draws the panel's translucency.
+    bool compositorRunning() const { return m_windowState->compositorRunning(); }
 
 protected:
     WindowState &windowState() const { return *m_windowState; }

@@ -19,3 +19,15 @@ KeyboardShortcutButton *onKeyboardShortcut(QWidget *parent, const QKeySequence &
 {
     return new KeyboardShortcutButton(key, std::move(action), parent);
 }
+
+QList<KeyboardShortcutButton *> onKeyboardShortcuts(QWidget *parent, const QList<QKeySequence> &keys,
+                                                    const KeyboardShortcutButton::Action &action)
+{
+    QList<KeyboardShortcutButton *> buttons;
+    for (const QKeySequence &key : keys) {
+        auto *button = onKeyboardShortcut(parent, key, action);
+        button->lower();
+        buttons.append(button);
+    }
+    return buttons;
+}

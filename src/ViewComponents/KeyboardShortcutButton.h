@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -25,3 +26,7 @@ private:
 // Places one in `parent`'s window for `key`; the caller puts it in its layout.
 KeyboardShortcutButton *onKeyboardShortcut(QWidget *parent, const QKeySequence &key,
                                            KeyboardShortcutButton::Action action);
+// One invisible button per key, in the list's order, behind `parent` (outside any layout: they take no
+// room); each calls `action` with its own key.
+QList<KeyboardShortcutButton *> onKeyboardShortcuts(QWidget *parent, const QList<QKeySequence> &keys,
+                                                    const KeyboardShortcutButton::Action &action);

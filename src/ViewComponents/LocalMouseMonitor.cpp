@@ -27,14 +27,21 @@ bool LocalMouseMonitor::eventFilter(QObject *watched, QEvent *event)
     if (!watched->isWindowType())
         return false;
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
         return false;
     const auto *mouse = static_cast<QMouseEvent *>(event);
-    if (type == QEvent::MouseMove)
-        dispatch(MouseMoved, mouse->globalPosition());
-    else if (mouse->button() == Qt::LeftButton)
-        dispatch(LeftMouseUp, mouse->globalPosition());
-    else if (mouse->button() == Qt::RightButton)
-        dispatch(RightMouseUp, mouse->globalPosition());
+    const QPointF at = mouse->globalPosition();
+    if (type == QEvent::MouseMove) {
+        if (mouse->buttons() & Qt::LeftButton)
+            dispatch(LeftMouseDragged, at);
+        else if (mouse->buttons() & Qt::RightButton)
+            dispatch(RightMouseDragged, at);
+        else
+            dispatch(MouseMoved, at);
+    } else if (mouse->button() == Qt::LeftButton) {
+        dispatch(type == QEvent::MouseButtonPress ? LeftMouseDown : LeftMouseUp, at);
+    } else if (mouse->button() == Qt::RightButton) {
+        dispatch(type == QEvent::MouseButtonPress ? RightMouseDown : RightMouseUp, at);
+    }
     return false;
 }

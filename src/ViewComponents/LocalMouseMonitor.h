@@ -5,7 +5,7 @@
 #include <QObject>
 
 // The mouse monitor of this program's own windows: an application event filter that sees every mouse
-// release and move once (as its window receives it) and hands it on unchanged.
+// press, release, move and drag once (as its window receives it) and hands it on unchanged.
 class LocalMouseMonitor : public QObject, public MouseMonitor
 {
     Q_OBJECT

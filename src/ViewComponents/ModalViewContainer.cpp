@@ -1,6 +1,7 @@
 #include "ViewComponents/ModalViewContainer.h"
 
 #include "ViewComponents/AppPalette.h"
+#include "ViewComponents/EaseInOut.h"
 #include "ViewComponents/ModalMaskView.h"
 #include "ViewComponents/RoundedTopClipEffect.h"
 
@@ -11,14 +12,6 @@
 
 namespace {
 constexpr qreal sheetShare = 0.7;
-
-QEasingCurve easeInOut()
-{
-    // The usual ease-in-out timing curve (control points 0.42, 0 and 0.58, 1).
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
 } // namespace
 
 ModalViewContainer::ModalViewContainer(QWidget *covered, bool isPresented, Qt::Alignment alignment,
@@ -57,7 +50,7 @@ ModalViewContainer::ModalViewContainer(QWidget *covered, bool isPresented, Qt::A
     }
 
     m_animation->setDuration(animationMs);
-    m_animation->setEasingCurve(easeInOut());
+    m_animation->setEasingCurve(easeInOutCurve());
     m_animation->setStartValue(0.0);
     m_animation->setEndValue(1.0);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -142,7 +135,15 @@ bool ModalViewContainer::eventFilter(QObject *watched, QEvent *event)
             setGeometry(m_covered->rect());
             layoutSheet();
         } else if (event->type() == QEvent::ChildAdded) {
-            raise(); // views added later stay beneath the sheet
+            // Views added later stay beneath the sheets, and the sheets keep their order: one made later
+            // lies above one made earlier (each sheet's filter runs, the last installed first).
+            QList<ModalViewContainer *> layers;
+            for (QObject *child : m_covered->children()) {
+                if (auto *layer = qobject_cast<ModalViewContainer *>(child))
+                    layers.append(layer);
+            }
+            for (ModalViewContainer *layer : std::as_const(layers))
+                layer->raise();
         }
     }
     return QWidget::eventFilter(watched, event);

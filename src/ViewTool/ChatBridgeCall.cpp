@@ -35,6 +35,7 @@ QString ChatBridgeCall::script() const
 {
     QString payload = QStringLiteral("{}");
     if (!m_payload.isEmpty()) {
+        // Compact: a whole transcript's call is built and parsed several times faster than indented.
         payload = QString::fromUtf8(QJsonDocument(m_payload).toJson(QJsonDocument::Compact));
         // Line and paragraph separators are valid in JSON but ended string literals in older script
         // engines; escaped they mean the same to both.

@@ -14,7 +14,6 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QThreadPool>
-#include <QWebEngineUrlRequestJob>
 
 Q_LOGGING_CATEGORY(lcPageResources, "orbel.page.resources")
 
@@ -74,7 +73,7 @@ QByteArray withCharset(const QString &mimeType)
 } // namespace
 
 SchemeHandleModal::SchemeHandleModal(QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent)
+    : QObject(parent)
 {
     m_network.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
 }
@@ -121,7 +120,7 @@ void SchemeHandleModal::cacheImageDataInBackground(const QByteArray &data, const
     });
 }
 
-void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
+void SchemeHandleModal::requestStarted(PageRequestJob *job)
 {
     const PageResource resource(job->requestUrl(), PageAddress::serviceBaseUrl());
     const QString bundlePath = resource.bundlePath();
@@ -132,7 +131,7 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
     switch (resource.decide(bundleHasFile, cacheHasSmall)) {
     case PageResource::Source::Refused:
         qCDebug(lcPageResources) << "refused" << job->requestUrl().toDisplayString(QUrl::RemoveQuery);
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        job->fail(PageRequestJob::RequestDenied);
         return;
     case PageResource::Source::Avatar:
         answerAvatar(job, resource);
@@ -143,7 +142,7 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
     case PageResource::Source::Bundle: {
         const QByteArray data = readFile(bundlePath);
         if (data.isEmpty())
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            job->fail(PageRequestJob::UrlNotFound);
         else
             answer(job, withCharset(PageResource::mimeType(resource.ext())), data);
         return;
@@ -164,7 +163,7 @@ void SchemeHandleModal::requestStarted(QWebEngineUrlRequestJob *job)
     }
 }
 
-void SchemeHandleModal::answerAvatar(QWebEngineUrlRequestJob *job, const PageResource &resource)
+void SchemeHandleModal::answerAvatar(PageRequestJob *job, const PageResource &resource)
 {
     if (!resource.folderName().isEmpty()) {
         const QByteArray image = readFile(assetPath(resource.folderName()));
@@ -181,7 +180,7 @@ void SchemeHandleModal::answerAvatar(QWebEngineUrlRequestJob *job, const PageRes
         const QByteArray image = file.isEmpty() ? QByteArray() : readFile(file);
         const QMimeType type = QMimeDatabase().mimeTypeForData(image);
         if (image.isEmpty() || !type.name().startsWith(QLatin1String("image/")))
-            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            job->fail(PageRequestJob::UrlNotFound);
         else
             answer(job, type.name().toUtf8(), image);
         return;
@@ -189,7 +188,7 @@ void SchemeHandleModal::answerAvatar(QWebEngineUrlRequestJob *job, const PageRes
     // ... or an image address, through the image cache like any other web image.
     const QUrl web = resource.avatarWebUrl();
     if (!web.isValid()) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        job->fail(PageRequestJob::UrlNotFound);
         return;
     }
     const QByteArray cached =
@@ -201,7 +200,7 @@ void SchemeHandleModal::answerAvatar(QWebEngineUrlRequestJob *job, const PageRes
     forward(job, web, web, maxRedirects);
 }
 
-void SchemeHandleModal::answerPromptIcon(QWebEngineUrlRequestJob *job, const QString &name)
+void SchemeHandleModal::answerPromptIcon(PageRequestJob *job, const QString &name)
 {
     if (builtInPromptIcons.contains(name)) {
         const QByteArray image = readIconAsset(name);
@@ -218,13 +217,12 @@ void SchemeHandleModal::answerPromptIcon(QWebEngineUrlRequestJob *job, const QSt
     // A prompt chip never shows an empty icon slot.
     const QByteArray placeholder = readIconAsset(QLatin1String(promptIconPlaceholder));
     if (placeholder.isEmpty())
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        job->fail(PageRequestJob::UrlNotFound);
     else
         answer(job, QByteArrayLiteral("image/png"), placeholder);
 }
 
-void SchemeHandleModal::answer(QWebEngineUrlRequestJob *job, const QByteArray &mimeType,
-                               const QByteArray &data)
+void SchemeHandleModal::answer(PageRequestJob *job, const QByteArray &mimeType, const QByteArray &data)
 {
     auto *buffer = new QBuffer(job);
     buffer->setData(data);
@@ -232,11 +230,11 @@ void SchemeHandleModal::answer(QWebEngineUrlRequestJob *job, const QByteArray &m
     job->reply(mimeType, buffer);
 }
 
-void SchemeHandleModal::forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl,
+void SchemeHandleModal::forward(PageRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl,
                                 int redirectsLeft)
 {
     if (fetchUrl.scheme() != QLatin1String("http") && fetchUrl.scheme() != QLatin1String("https")) {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        job->fail(PageRequestJob::RequestDenied);
         return;
     }
     QNetworkRequest request(fetchUrl);
@@ -249,7 +247,7 @@ void SchemeHandleModal::forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl
     }
     QNetworkReply *reply = m_network.get(request);
     // The page may stop the request (and the engine delete the job) before the reply comes.
-    QPointer<QWebEngineUrlRequestJob> guardedJob(job);
+    QPointer<PageRequestJob> guardedJob(job);
     connect(job, &QObject::destroyed, reply, &QNetworkReply::abort);
     connect(reply, &QNetworkReply::finished, this,
             [this, guardedJob, reply, webUrl, fetchUrl, redirectsLeft] {
@@ -259,7 +257,7 @@ void SchemeHandleModal::forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl
             });
 }
 
-void SchemeHandleModal::finishForward(QWebEngineUrlRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,
+void SchemeHandleModal::finishForward(PageRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,
                                       const QUrl &fetchUrl, int redirectsLeft)
 {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -275,7 +273,7 @@ void SchemeHandleModal::finishForward(QWebEngineUrlRequestJob *job, QNetworkRepl
             return;
         }
         qCDebug(lcPageResources) << "redirect refused" << webUrl.toDisplayString(QUrl::RemoveQuery);
-        job->fail(QWebEngineUrlRequestJob::RequestFailed);
+        job->fail(PageRequestJob::RequestFailed);
         return;
     }
     const QByteArray data = reply->readAll();
@@ -283,8 +281,8 @@ void SchemeHandleModal::finishForward(QWebEngineUrlRequestJob *job, QNetworkRepl
         qCDebug(lcPageResources) << "forward failed" << webUrl.toDisplayString(QUrl::RemoveQuery)
                                  << (status.isValid() ? QString::number(status.toInt())
                                                       : reply->errorString());
-        job->fail(status.isValid() && status.toInt() == 404 ? QWebEngineUrlRequestJob::UrlNotFound
-                                                            : QWebEngineUrlRequestJob::RequestFailed);
+        job->fail(status.isValid() && status.toInt() == 404 ? PageRequestJob::UrlNotFound
+                                                            : PageRequestJob::RequestFailed);
         return;
     }
     const QByteArray contentType = reply->rawHeader("Content-Type");

@@ -1,21 +1,22 @@
 #pragma once
 
+#include "ViewTool/PageRequestJob.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
+#include <QObject>
 #include <QString>
-#include <QWebEngineUrlSchemeHandler>
 
 #include <functional>
 
 class PageResource;
 class QNetworkReply;
-class QWebEngineUrlRequestJob;
 
 // Answers every request of the program's pages on our scheme: the page's own files, bot avatars (assets,
 // files of the avatar folder, image addresses), prompt icons from the program's assets, images fetched
 // before from the image cache, and anything else by fetching it from the web. Every request is answered
 // or failed; none is left hanging.
-class SchemeHandleModal : public QWebEngineUrlSchemeHandler
+class SchemeHandleModal : public QObject, public PageRequestHandler
 {
     Q_OBJECT
 public:
@@ -26,7 +27,7 @@ public:
 
     explicit SchemeHandleModal(QObject *parent = nullptr);
 
-    void requestStarted(QWebEngineUrlRequestJob *job) override;
+    void requestStarted(PageRequestJob *job) override;
 
     // Installed by the prompt library once the store is up.
     static void setPromptIconProvider(PromptIconProvider provider);
@@ -46,14 +47,14 @@ public:
     static constexpr char promptIconPlaceholder[] = "prompt_placeholder_icon";
 
 private:
-    void answer(QWebEngineUrlRequestJob *job, const QByteArray &mimeType, const QByteArray &data);
-    void answerAvatar(QWebEngineUrlRequestJob *job, const PageResource &resource);
-    void answerPromptIcon(QWebEngineUrlRequestJob *job, const QString &name);
+    void answer(PageRequestJob *job, const QByteArray &mimeType, const QByteArray &data);
+    void answerAvatar(PageRequestJob *job, const PageResource &resource);
+    void answerPromptIcon(PageRequestJob *job, const QString &name);
     // Fetches `fetchUrl` for the page's request of `webUrl` (what the image cache keys on); follows a
     // credentialed request's redirects itself, at most `redirectsLeft` of them.
-    void forward(QWebEngineUrlRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl, int redirectsLeft);
-    void finishForward(QWebEngineUrlRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,
-                       const QUrl &fetchUrl, int redirectsLeft);
+    void forward(PageRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl, int redirectsLeft);
+    void finishForward(PageRequestJob *job, QNetworkReply *reply, const QUrl &webUrl, const QUrl &fetchUrl,
+                       int redirectsLeft);
 
     QNetworkAccessManager m_network;
 };

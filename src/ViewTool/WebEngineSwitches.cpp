@@ -2,7 +2,7 @@
 
 #include <QList>
 
-namespace WebEngineSwitches {
+namespace {
 
 QByteArray withoutRemoteDebugging(const QByteArray &chromiumFlags)
 {
@@ -15,14 +15,26 @@ QByteArray withoutRemoteDebugging(const QByteArray &chromiumFlags)
     return kept.join(' ');
 }
 
+} // namespace
+
+namespace WebEngineSwitches {
+
+QByteArray programFlags(const QByteArray &givenFlags, bool devtools)
+{
+    QList<QByteArray> flags = (devtools ? givenFlags : withoutRemoteDebugging(givenFlags)).split(' ');
+    flags.removeAll(QByteArray());
+    // One renderer per site instead of one per page.
+    if (!flags.contains("--process-per-site"))
+        flags.append("--process-per-site");
+    return flags.join(' ');
+}
+
 void apply()
 {
-    if (qgetenv("ORBEL_WEB_DEVTOOLS") == "1")
-        return;
-    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.isEmpty())
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", withoutRemoteDebugging(flags));
+    const bool devtools = qgetenv("ORBEL_WEB_DEVTOOLS") == "1";
+    if (!devtools)
+        qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", programFlags(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), devtools));
 }
 
 } // namespace WebEngineSwitches

@@ -1,22 +1,14 @@
 #include "ViewTool/WebModel.h"
 
+#include "ViewTool/EnginePage.h"
 #include "ViewTool/PageAddress.h"
-#include "ViewTool/PageChannel.h"
-#include "ViewTool/SchemeHandleModal.h"
-#include "ViewTool/WebEngineSwitches.h"
+#include "ViewTool/WebEngineHost.h"
+#include "ViewTool/WebEngineLoader.h"
 #include "ViewTool/WebPage.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QLoggingCategory>
-#include <QWebChannel>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineUrlScheme>
-#include <QWebEngineView>
+#include <QVBoxLayout>
+#include <QWidget>
 
 Q_LOGGING_CATEGORY(lcWebModel, "orbel.page.model")
 
@@ -25,31 +17,7 @@ namespace {
 constexpr int loadStateResetMs = 500;
 constexpr int progressResetMs = 350;
 
-// Qt WebChannel's client script, shipped inside the Qt WebChannel library.
-QWebEngineScript webChannelScript()
-{
-    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    file.open(QIODevice::ReadOnly);
-    QWebEngineScript script;
-    script.setName(QStringLiteral("qwebchannel"));
-    script.setSourceCode(QString::fromUtf8(file.readAll()));
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(false);
-    return script;
-}
-
 } // namespace
-
-void WebModel::registerSchemes()
-{
-    QWebEngineUrlScheme scheme(PageAddress::scheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::HostAndPort);
-    scheme.setDefaultPort(PageAddress::unusedDefaultPort);
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
-    QWebEngineUrlScheme::registerScheme(scheme);
-    WebEngineSwitches::apply();
-}
 
 QString WebModel::desktopUserAgent()
 {
@@ -65,48 +33,18 @@ QString WebModel::mobileUserAgent()
         "Gecko) CriOS/109.0.0.0 Mobile/15E148 Safari/604.1");
 }
 
-QWebEngineProfile *WebModel::sharedProfile(bool mobileAgent)
-{
-    static QPointer<QWebEngineProfile> pages;
-    static QPointer<QWebEngineProfile> signIn;
-    QPointer<QWebEngineProfile> &profile = mobileAgent ? signIn : pages;
-    if (!profile) {
-        // Off the record: the pages keep nothing on disk; the image cache is the program's own.
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-        profile->setHttpCacheType(QWebEngineProfile::NoCache);
-        profile->setHttpUserAgent(mobileAgent ? mobileUserAgent() : desktopUserAgent());
-        if (!mobileAgent)
-            profile->installUrlSchemeHandler(PageAddress::scheme, new SchemeHandleModal(profile));
-    }
-    return profile;
-}
-
 WebModel::WebModel(QObject *parent)
     : WebModel(false, parent)
 {}
 
 WebModel::WebModel(bool mobileAgent, QObject *parent)
     : QObject(parent)
+    , m_mobileAgent(mobileAgent)
 {
-    m_page = new WebPage(sharedProfile(mobileAgent), !mobileAgent, this);
-    m_page->setBackgroundColor(Qt::transparent);
-    QWebEngineSettings *settings = m_page->settings();
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    if (!mobileAgent) {
-        settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-        m_channel = new PageChannel(this);
-        auto *channel = new QWebChannel(this);
-        channel->registerObject(QLatin1String(toNativeFuncName), m_channel);
-        m_page->setWebChannel(channel);
-        m_page->scripts().insert(webChannelScript());
-        connect(m_channel, &PageChannel::messagePosted, this, &WebModel::onPageMessage);
-    }
-
-    m_web = new QWebEngineView();
-    m_web->setPage(m_page);
-    m_web->setContextMenuPolicy(Qt::NoContextMenu);
+    m_web = new QWidget();
+    m_web->setObjectName(QStringLiteral("webView"));
+    auto *layout = new QVBoxLayout(m_web);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     m_loadTimeout.setSingleShot(true);
     m_loadStateReset.setSingleShot(true);
@@ -122,44 +60,80 @@ WebModel::WebModel(bool mobileAgent, QObject *parent)
         if (m_loadState != LoadState::Loading)
             return;
         qCWarning(lcWebModel) << "page load timed out";
-        m_page->triggerAction(QWebEnginePage::Stop);
+        m_page->stop();
         finishLoad(LoadState::Error, tr("The request timed out."));
-    });
-
-    connect(m_page, &QWebEnginePage::loadProgress, this, &WebModel::onProgress);
-    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        switch (info.status()) {
-        case QWebEngineLoadingInfo::LoadStartedStatus:
-            m_pageProgress = 0;
-            setLoadState(LoadState::Loading);
-            break;
-        case QWebEngineLoadingInfo::LoadSucceededStatus:
-            finishLoad(LoadState::Success);
-            break;
-        case QWebEngineLoadingInfo::LoadFailedStatus:
-            qCWarning(lcWebModel) << "page load failed:" << info.errorCode() << info.errorString();
-            finishLoad(LoadState::Error, info.errorString());
-            break;
-        case QWebEngineLoadingInfo::LoadStoppedStatus:
-            // A cancelled load changes nothing (a timeout has already been reported).
-            m_loadTimeout.stop();
-            break;
-        }
     });
 }
 
 WebModel::~WebModel()
 {
-    delete m_web; // whichever view shows it, the web view is the model's
+    m_page.reset();
+    delete m_web; // whichever view shows it, the widget is the model's
 }
 
-QWebEngineView *WebModel::web() const
+QWidget *WebModel::web() const
 {
     return m_web;
 }
 
+QUrl WebModel::url() const
+{
+    if (!m_page)
+        return {};
+    return m_page->requestedUrl().isEmpty() ? m_page->url() : m_page->requestedUrl();
+}
+
+bool WebModel::makePage()
+{
+    if (m_page)
+        return true;
+    QString error;
+    WebEngineHost *engine = WebEngineLoader::engine(&error);
+    if (!engine) {
+        finishLoad(LoadState::Error, tr("The page cannot be shown: %1").arg(error));
+        return false;
+    }
+    const bool confined = !m_mobileAgent;
+    EnginePageHandlers handlers;
+    handlers.loadChanged = [this](EnginePageHandlers::Load load, const QString &loadError) {
+        switch (load) {
+        case EnginePageHandlers::Load::Started:
+            m_pageProgress = 0;
+            setLoadState(LoadState::Loading);
+            break;
+        case EnginePageHandlers::Load::Succeeded:
+            finishLoad(LoadState::Success);
+            break;
+        case EnginePageHandlers::Load::Failed:
+            qCWarning(lcWebModel) << "page load failed:" << loadError;
+            finishLoad(LoadState::Error, loadError);
+            break;
+        case EnginePageHandlers::Load::Stopped:
+            // A cancelled load changes nothing (a timeout has already been reported).
+            m_loadTimeout.stop();
+            break;
+        }
+    };
+    handlers.loadProgress = [this](int percent) { onProgress(percent); };
+    handlers.messagePosted = [this](const QJsonValue &body) { onPageMessage(body); };
+    handlers.acceptNavigation = [confined](const QUrl &target, bool isMainFrame) {
+        return WebPage::acceptsNavigation(target, isMainFrame, confined);
+    };
+    // What a new window would show loads in this page instead, when the page may go there.
+    handlers.newWindowRequested = [this, confined](const QUrl &target) {
+        if (WebPage::acceptsNavigation(target, true, confined))
+            load(target);
+    };
+    m_page = engine->createPage(m_mobileAgent ? EnginePage::Kind::SignIn : EnginePage::Kind::Program, m_web,
+                                std::move(handlers));
+    m_web->layout()->addWidget(m_page->view());
+    return true;
+}
+
 void WebModel::load(const QUrl &url, int timeoutMs)
 {
+    if (!makePage())
+        return;
     m_page->load(url);
     m_loadTimeout.start(timeoutMs);
 }
@@ -171,12 +145,22 @@ void WebModel::setOperatePageMessage(std::function<void(const PageMessage &)> ha
 
 void WebModel::callChatBridge(const ChatBridgeCall &call)
 {
+    if (!m_page)
+        return;
     // "initCookie" carries the sign-in token: only our own page may have it.
     if (call.name() == ChatBridgeCall::Name::InitCookie && !PageAddress::isOwnPage(m_page->url())) {
         qCWarning(lcWebModel) << "withheld the image sign-in from a page that is not ours";
         return;
     }
-    m_page->runJavaScript(call.script(), QWebEngineScript::MainWorld);
+    m_page->runJavaScript(call.script(), nullptr);
+}
+
+void WebModel::runJavaScript(const QString &script, std::function<void(const QVariant &)> done)
+{
+    if (m_page)
+        m_page->runJavaScript(script, std::move(done));
+    else if (done)
+        done(QVariant());
 }
 
 void WebModel::setLoadState(LoadState state, const QString &error)
@@ -209,7 +193,7 @@ void WebModel::onProgress(int percent)
 void WebModel::onPageMessage(const QJsonValue &body)
 {
     // Only our own page may act; whatever else is loaded in the view is ignored.
-    if (!PageAddress::isOwnPage(m_page->url())) {
+    if (!m_page || !PageAddress::isOwnPage(m_page->url())) {
         qCWarning(lcWebModel) << "ignored a page message from outside the page";
         return;
     }

@@ -7,16 +7,17 @@
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
 
 #include <functional>
+#include <memory>
 
-class PageChannel;
-class QWebEngineProfile;
-class QWebEngineView;
-class WebPage;
+class EnginePage;
+class QWidget;
 
-// Owns the web view of one of the program's pages for the whole run, so the page keeps its state while
-// the views that show it come and go. Program pages are served by the page resource handler on our own
+// One of the program's pages for the whole run, so the page keeps its state while the views that show
+// it come and go. Its view is a plain widget until the first load: the web engine is loaded and the page
+// made only then (`WebEngineLoader`). Program pages are served by the page resource handler on our own
 // scheme and post their actions on "toNative"; the sign-in page (mobile agent) is an ordinary web page.
 class WebModel : public QObject
 {
@@ -35,12 +36,13 @@ public:
     explicit WebModel(bool mobileAgent, QObject *parent = nullptr);
     ~WebModel() override;
 
-    // Registers our page scheme with the web engine and settles the engine's switches. Must run before
-    // the QApplication is made.
-    static void registerSchemes();
-
-    QWebEngineView *web() const;
-    WebPage *page() const { return m_page; }
+    // The widget that shows the page; the views put it in their layouts and hand it back (it is the
+    // model's, never deleted by a view).
+    QWidget *web() const;
+    // True once the page exists in the web engine (after the first load).
+    bool hasPage() const { return m_page != nullptr; }
+    // The address shown, or the one loading.
+    QUrl url() const;
     LoadState loadState() const { return m_loadState; }
     // The error text of the last failed load (while loadState is Error).
     QString loadError() const { return m_loadError; }
@@ -48,19 +50,19 @@ public:
     // True once a load of the current address has started (it may have finished since).
     bool hasStartedLoading() const { return m_pageProgress > 0 || m_loadState == LoadState::Loading; }
 
-    // Loads `url` (bypassing caches); a load still running after `timeoutMs` is stopped and reported as
-    // an error.
+    // Loads `url` (bypassing caches), making the page first if needed; a load still running after
+    // `timeoutMs` is stopped and reported as an error.
     void load(const QUrl &url, int timeoutMs = defaultLoadTimeoutMs);
 
     // The page's action handler, replaced by whichever view shows the page. Receives only known actions,
     // and only while the page shown is our own page.
     void setOperatePageMessage(std::function<void(const PageMessage &)> handler);
 
-    // Evaluates one bridge call in the page; fire and forget. "initCookie" goes to our own page only.
+    // Evaluates one bridge call in the page; fire and forget (nothing before the first load). "initCookie" goes
+    // to our own page only.
     void callChatBridge(const ChatBridgeCall &call);
-
-    // The shared profile of the program's pages and the one of the sign-in page.
-    static QWebEngineProfile *sharedProfile(bool mobileAgent = false);
+    // Runs `script` in the page and hands its result to `done`; an invalid value when there is no page.
+    void runJavaScript(const QString &script, std::function<void(const QVariant &)> done);
 
     static QString desktopUserAgent();
     static QString mobileUserAgent();
@@ -70,14 +72,15 @@ Q_SIGNALS:
     void estimatedProgressChanged(double progress);
 
 private:
+    bool makePage();
     void setLoadState(LoadState state, const QString &error = QString());
     void finishLoad(LoadState state, const QString &error = QString());
     void onProgress(int percent);
     void onPageMessage(const QJsonValue &body);
 
-    QPointer<QWebEngineView> m_web;
-    WebPage *m_page = nullptr;
-    PageChannel *m_channel = nullptr;
+    bool m_mobileAgent;
+    QPointer<QWidget> m_web;
+    std::unique_ptr<EnginePage> m_page;
     LoadState m_loadState = LoadState::None;
     QString m_loadError;
     double m_estimatedProgress = 0;

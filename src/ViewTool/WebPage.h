@@ -1,27 +1,17 @@
 #pragma once
 
 #include <QUrl>
-#include <QWebEnginePage>
 
-// A page of the program that stays on its own origin: its main frame never navigates elsewhere and it
-// opens no windows. Links leave the page only as the page's "clickLink" action, which its owner opens in
-// the system browser when isOpenableLink() allows it.
-class WebPage : public QWebEnginePage
-{
-    Q_OBJECT
-public:
-    // `confined` false makes an ordinary page (the service's sign-in page).
-    WebPage(QWebEngineProfile *profile, bool confined, QObject *parent = nullptr);
+// The rules of the program's pages: a confined page stays on its own origin (its main frame never
+// navigates elsewhere, it has no frames of its own, and it opens no windows). Links leave the page only
+// as the page's "clickLink" action, which its owner opens in the system browser when isOpenableLink()
+// allows it.
+namespace WebPage {
 
-    // http, https and mailto addresses only.
-    static bool isOpenableLink(const QUrl &url);
+// http, https and mailto addresses only.
+bool isOpenableLink(const QUrl &url);
+// Whether a frame of a page may go to `url`; anything goes on a page that is not confined (the service's
+// sign-in page).
+bool acceptsNavigation(const QUrl &url, bool isMainFrame, bool confined);
 
-protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
-    QWebEnginePage *createWindow(WebWindowType type) override;
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int lineNumber,
-                                  const QString &sourceID) override;
-
-private:
-    bool m_confined;
-};
+} // namespace WebPage

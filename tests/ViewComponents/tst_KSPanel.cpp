@@ -95,6 +95,7 @@ private Q_SLOTS:
         QCOMPARE(panel.time(), 0.2);
         panel.setGeometry(100, 100, 200, 300);
         panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
         QSignalSpy finished(&panel, &KSAnimationPanel::frameAnimationFinished);
 
         panel.setFrame(target, true);
@@ -129,6 +130,34 @@ private Q_SLOTS:
 
         panel.setFrame(QRect(7, 7, 50, 50), false);
         QCOMPARE(panel.geometry(), QRect(7, 7, 50, 50));
+    }
+
+    void aJustShownPanelMovesFromWhereItLanded()
+    {
+        SteppedAnimationDriver clock;
+        RecordingWindowState states;
+        KSAnimationPanel panel(nullptr, &states);
+        QList<QRect> reported;
+        connect(&panel, &KSAnimationPanel::frameChanged, this,
+                [&](const QRect &frame) { reported.append(frame); });
+        panel.setGeometry(0, 0, 100, 100);
+        panel.show();
+        panel.setFrame(QRect(400, 0, 100, 100), true);
+        panel.move(40, 0); // where the window manager puts the new window
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        clock.step(100);
+        QCOMPARE(panel.geometry(), QRect(220, 0, 100, 100)); // half-way from where it landed
+        clock.step(100);
+        QCOMPARE(panel.geometry(), QRect(400, 0, 100, 100));
+        QVERIFY(reported.contains(QRect(40, 0, 100, 100)));
+        QCOMPARE(reported.last(), QRect(400, 0, 100, 100));
+
+        // Hidden before it is on screen, it takes the frame at once.
+        KSAnimationPanel hidden(nullptr, &states);
+        hidden.show();
+        hidden.setFrame(QRect(300, 300, 50, 50), true);
+        hidden.hide();
+        QCOMPARE(hidden.geometry(), QRect(300, 300, 50, 50));
     }
 };
 

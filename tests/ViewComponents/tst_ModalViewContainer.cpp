@@ -122,6 +122,22 @@ private Q_SLOTS:
         QCOMPARE(beneath.count(), 0);
     }
 
+    // Two sheets over one view: the one made later lies above, also after views are added to the covered
+    // view (each sheet raises itself then).
+    void laterSheetsStayAbove()
+    {
+        Covered covered;
+        QVERIFY(QTest::qWaitForWindowExposed(&covered.view));
+        ModalViewContainer lower(&covered.view, true, Qt::AlignCenter, maskColor, sheetContent, false);
+        ModalViewContainer upper(&covered.view, true, Qt::AlignCenter, maskColor, sheetContent, false);
+        auto *added = new QLabel(QStringLiteral("added later"), &covered.view);
+        added->show();
+        const QObjectList order = covered.view.children();
+        QVERIFY(order.indexOf(&upper) > order.indexOf(&lower));
+        QVERIFY(order.indexOf(&lower) > order.indexOf(added));
+        QCOMPARE(covered.view.childAt(5, 5), upper.mask());
+    }
+
     void keyboardShortcutRunsItsAction()
     {
         QWidget window;

@@ -10,7 +10,6 @@
 #include "ViewTool/QuickAskMessage.h"
 #include "ViewTool/SchemeHandleModal.h"
 #include "ViewTool/WebModel.h"
-#include "ViewTool/WebPage.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,7 +17,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
+#include <QWidget>
 
 namespace {
 
@@ -61,7 +60,7 @@ class tst_ChatPage : public QObject
     Q_OBJECT
 
 private:
-    QWebEnginePage *page() const { return m_model->page(); }
+    WebModel *page() const { return m_model.get(); }
     QString js(const QString &script) { return runJs(page(), script).toString(); }
     // Answers an image address on the page's scheme with "load" or "error".
     QString loadImage(const QString &src)
@@ -190,6 +189,46 @@ private Q_SLOTS:
             {answer(QStringLiteral("x9"), QStringLiteral("other"))}, {}, QStringLiteral("s2")));
         QCOMPARE(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"x9\"]')")).toBool(),
                  false);
+    }
+
+    // A streamed answer is parsed again only from its last blocks: what it shows in the end is what the
+    // whole text shows at once, whatever the pieces.
+    void streamedAnswerRendersAsWhole_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("shows");
+        const QString text = QStringLiteral(
+            "# Title\n\nIntro with [docs][ref] and a list:\n\n1. one\n2. two\n\n   still item two\n\n"
+            "```python\nprint('x')\n\nprint('y')\n```\n\nSetext\n------\n\n> quote\nlazy line\n\n"
+            "| a | b |\n|---|---|\n| 1 | 2 |\n\n    indented code\n\nlast words");
+        QTest::newRow("blocks") << text << QStringLiteral("<table>");
+        QTest::newRow("reference") << text + QStringLiteral("\n\n[ref]: https://example.com/d")
+                                   << QStringLiteral("href=\"https://example.com/d\"");
+        // "1. one\n\n2" shows a list and a paragraph, until "." makes the paragraph the list's next item.
+        QTest::newRow("list item after a paragraph")
+            << QStringLiteral("1. one\n\n2. two\n\nend") << QStringLiteral("<li>\n<p>two</p>");
+    }
+
+    void streamedAnswerRendersAsWhole()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, shows);
+        const QString streamedId = QStringLiteral("streamed-") + QLatin1String(QTest::currentDataTag());
+        const QString wholeId = QStringLiteral("whole-") + QLatin1String(QTest::currentDataTag());
+        ChatMessageRecord streamed = answer(streamedId, QString());
+        streamed.isProcessing = true;
+        for (qsizetype length = 0; length <= markdown.size(); length += 3) {
+            streamed.content = markdown.left(length);
+            m_model->callChatBridge(ChatBridgeCall::updateMessages({streamed}, {}, QStringLiteral("s1")));
+        }
+        streamed.content = markdown;
+        streamed.isProcessing = false;
+        m_model->callChatBridge(
+            ChatBridgeCall::updateMessages({streamed, answer(wholeId, markdown)}, {}, QStringLiteral("s1")));
+        const QString shown = QStringLiteral("document.querySelector('[data-id=\"%1\"] .content').innerHTML");
+        QTRY_VERIFY(!js(shown.arg(wholeId)).isEmpty());
+        QCOMPARE(js(shown.arg(streamedId)), js(shown.arg(wholeId)));
+        QVERIFY(js(shown.arg(streamedId)).contains(shows));
     }
 
     void linkClickIsPostedNotFollowed()
@@ -343,15 +382,18 @@ private Q_SLOTS:
     // The image sign-in (with the access token) reaches our own page only.
     void signInGoesToOurPageOnly()
     {
-        WebModel other;
+        WebModel other(true); // a page that can show another origin than ours
+        QSignalSpy states(&other, &WebModel::loadStateChanged);
+        other.load(QUrl(QStringLiteral("about:blank")));
+        QTRY_VERIFY(states.contains({QVariant::fromValue(WebModel::LoadState::Success)}));
         QVERIFY(
-            runJs(other.page(), QStringLiteral("window.calls = []; "
+            runJs(&other, QStringLiteral("window.calls = []; "
                                                "window.chatBridge = (name) => window.calls.push(name); true"))
                 .toBool());
         other.callChatBridge(ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie"),
                                                         QStringLiteral("T")));
         other.callChatBridge(ChatBridgeCall::logout());
-        QTRY_COMPARE(runJs(other.page(), QStringLiteral("window.calls.join()")).toString(),
+        QTRY_COMPARE(runJs(&other, QStringLiteral("window.calls.join()")).toString(),
                      QStringLiteral("logout"));
     }
 
@@ -708,8 +750,6 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    WebModel::registerSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     tst_ChatPage test;
     return QTest::qExec(&test, argc, argv);

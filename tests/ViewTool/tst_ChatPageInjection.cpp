@@ -9,11 +9,10 @@
 #include "ViewTool/PageAddress.h"
 #include "ViewTool/QuickAskMessage.h"
 #include "ViewTool/WebModel.h"
-#include "ViewTool/WebPage.h"
 
 #include <QRegularExpression>
 #include <QTest>
-#include <QWebEngineView>
+#include <QWidget>
 
 namespace {
 
@@ -124,7 +123,7 @@ class tst_ChatPageInjection : public QObject
     QList<PageMessage> m_messages;
     QString m_baseline;
 
-    QWebEnginePage *page() const { return m_model->page(); }
+    WebModel *page() const { return m_model.get(); }
     QString js(const QString &script) { return runJs(page(), script).toString(); }
 
     void show(const QList<ChatMessageRecord> &records, const QString &groupTip)

@@ -237,12 +237,30 @@ private Q_SLOTS:
         QCOMPARE(SchemeHandleModal::contactImageCacheKey(url), key);
     }
 
-    void remoteDebuggingFlagsAreDropped()
+    // Remote debugging only for developers; one renderer per site in any case.
+    void engineFlags_data()
     {
-        QCOMPARE(
-            WebEngineSwitches::withoutRemoteDebugging(
-                "--disable-gpu --remote-debugging-port=9222 --remote-debugging-address=0.0.0.0 --no-sandbox"),
-            QByteArray("--disable-gpu --no-sandbox"));
+        QTest::addColumn<QByteArray>("given");
+        QTest::addColumn<bool>("devtools");
+        QTest::addColumn<QByteArray>("flags");
+        QTest::newRow("none") << QByteArray() << false << QByteArray("--process-per-site");
+        QTest::newRow("debugging dropped")
+            << QByteArray("--disable-gpu --remote-debugging-port=9222 --remote-debugging-address=0.0.0.0  "
+                          "--no-sandbox --auto-open-devtools-for-tabs")
+            << false << QByteArray("--disable-gpu --no-sandbox --process-per-site");
+        QTest::newRow("developer keeps debugging")
+            << QByteArray("--remote-debugging-port=9222") << true
+            << QByteArray("--remote-debugging-port=9222 --process-per-site");
+        QTest::newRow("given once") << QByteArray("--process-per-site --disable-gpu") << false
+                                    << QByteArray("--process-per-site --disable-gpu");
+    }
+
+    void engineFlags()
+    {
+        QFETCH(QByteArray, given);
+        QFETCH(bool, devtools);
+        QFETCH(QByteArray, flags);
+        QCOMPARE(WebEngineSwitches::programFlags(given, devtools), flags);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QList>
+#include <QPoint>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -59,5 +60,17 @@ inline bool onAllDesktops(QWindow *window)
 inline bool managerSupports(const char *state)
 {
     return property(0, "_NET_SUPPORTED", XCB_ATOM_ATOM).contains(atom(state));
+}
+
+// Where the window's top-left corner is on the screen, as the X server has placed it.
+inline QPoint rootPosition(QWindow *window)
+{
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
+    auto *reply = xcb_translate_coordinates_reply(
+        connection(), xcb_translate_coordinates(connection(), xcb_window_t(window->winId()), root, 0, 0),
+        nullptr);
+    const QPoint position = reply ? QPoint(reply->dst_x, reply->dst_y) : QPoint();
+    free(reply);
+    return position;
 }
 } // namespace X11Properties

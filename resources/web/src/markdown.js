@@ -96,22 +96,64 @@ function sanitizedBlock(html) {
   return fragment;
 }
 
-// The Markdown text as a list of top-level blocks, each with its markup and a way to make its safe
-// nodes. Links and references are resolved over the whole text, so a block's markup changes when
-// anything it depends on does.
-export function renderBlocks(source) {
+// A reference definition can change how any block before it renders: texts with one are parsed whole.
+const REFERENCE_DEFINITION = /^ {0,3}\[[^\]\n]+\]:/m;
+// While an answer streams its text only grows. A top-level block followed by two others cannot change
+// any more (reference definitions aside), so only the last two blocks of the previous render are parsed
+// again with the new text: an update costs the same at 100 KB as at 1 KB.
+const REPARSED_BLOCKS = 2;
+
+// The character offset where each token's first line starts in `source`.
+function lineStarts(source, tokens) {
+  const starts = [];
+  let line = 0;
+  let at = 0;
+  for (const token of tokens) {
+    const target = token.map ? token.map[0] : line;
+    while (line < target && at >= 0) {
+      at = source.indexOf('\n', at);
+      if (at >= 0) at++;
+      line++;
+    }
+    starts.push(at < 0 ? source.length : at);
+  }
+  return starts;
+}
+
+// The Markdown text as a list of top-level blocks, each with its markup, the offset where it starts and
+// a way to make its safe nodes. `previous` is the result for the same message's earlier text, if any.
+// Links and references are resolved over the whole text, so a block's markup changes when anything it
+// depends on does.
+export function renderBlocks(source, previous) {
+  source = source || '';
+  let kept = [];
+  let offset = 0;
+  let references = false;
+  if (previous && !previous.references && source.startsWith(previous.source)) {
+    const keep = Math.max(0, previous.blocks.length - REPARSED_BLOCKS);
+    offset = keep > 0 ? previous.blocks[keep].start : 0;
+    kept = previous.blocks.slice(0, keep);
+  }
+  let tail = source.slice(offset);
+  if (REFERENCE_DEFINITION.test(tail)) {
+    references = true;
+    kept = [];
+    offset = 0;
+    tail = source;
+  }
   const env = {};
-  const tokens = md.parse(source || '', env);
-  const blocks = [];
-  let start = 0;
+  const tokens = md.parse(tail, env);
+  const starts = lineStarts(tail, tokens);
+  const blocks = kept.slice();
+  let first = 0;
   let depth = 0;
   for (let i = 0; i < tokens.length; i++) {
     depth += tokens[i].nesting;
     if (depth === 0) {
-      const html = md.renderer.render(tokens.slice(start, i + 1), md.options, env);
-      blocks.push({ html, nodes: () => sanitizedBlock(html).cloneNode(true) });
-      start = i + 1;
+      const html = md.renderer.render(tokens.slice(first, i + 1), md.options, env);
+      blocks.push({ html, start: offset + starts[first], nodes: () => sanitizedBlock(html).cloneNode(true) });
+      first = i + 1;
     }
   }
-  return blocks;
+  return { source, blocks, references };
 }

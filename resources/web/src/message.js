@@ -5,8 +5,19 @@ import { renderBlocks } from './markdown.js';
 import { text } from './texts.js';
 import { pageImageUrl } from './urls.js';
 
+// Field by field: a transcript update carries every message, and most are unchanged.
 function sameRecord(a, b) {
-  return JSON.stringify(a) === JSON.stringify(b);
+  const keys = Object.keys(a);
+  if (keys.length !== Object.keys(b).length) return false;
+  for (const key of keys) {
+    const x = a[key];
+    const y = b[key];
+    if (x === y) continue;
+    if (!x || !y || typeof x !== 'object' || typeof y !== 'object' || JSON.stringify(x) !== JSON.stringify(y)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // An answer that failed carries its error text: after the last lone carriage return when the answer had
@@ -69,11 +80,15 @@ export class MessageView {
     this.record = record;
     this.isLatest = isLatest;
     const user = record.role === 'user';
-    this.node.className = 'msg ' + (user ? 'msg-user' : 'msg-assistant');
-    this.node.classList.toggle('is-processing', !!record.isProcessing);
-    this.node.classList.toggle('is-loading', !!record.isLoading);
-    this.node.classList.toggle('is-error', !!record.isError);
-    this.node.classList.toggle('is-guide', !!record.isGuide);
+    const classes = ['msg', user ? 'msg-user' : 'msg-assistant'];
+    if (record.isProcessing) classes.push('is-processing');
+    if (record.isLoading) classes.push('is-loading');
+    if (record.isError) classes.push('is-error');
+    if (record.isGuide) classes.push('is-guide');
+    // Set only when it changes: any change of the message's classes restyles all of its content, which
+    // for a long answer costs more than the rest of an update.
+    const className = classes.join(' ');
+    if (this.node.className !== className) this.node.className = className;
     if (user) this.renderQuestion(record, previous);
     else this.renderAnswer(record, previous);
     return true;
@@ -147,7 +162,8 @@ export class MessageView {
 
     const parts = answerParts(record);
     if (!previous || previous.content !== record.content || !!previous.isError !== !!record.isError) {
-      this.blocks = patchBlocks(this.content, this.blocks || [], renderBlocks(parts.markdown));
+      this.rendered = renderBlocks(parts.markdown, this.rendered);
+      this.blocks = patchBlocks(this.content, this.blocks || [], this.rendered.blocks);
     }
     this.error.replaceChildren();
     if (parts.error) this.error.appendChild(el('div', 'error-message', parts.error));

@@ -4,6 +4,7 @@
 #include "App/Base/SerialQueue.h"
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
+#include "App/ChatManage/AnswerSaveThrottle.h"
 #include "App/ChatManage/ChatAnswerWriter.h"
 #include "App/ChatManage/ChatCompletionRequest.h"
 #include "App/ChatManage/ChatLog.h"
@@ -59,9 +60,10 @@ std::optional<QString> nonEmpty(const QString &text)
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-AIChatMessage chatMessage(const AINetwork::CompletionText::ResultTextModel &piece, const QString &sessionId)
+AIChatMessage chatMessage(const AINetwork::CompletionText::ResultTextModel &piece, const QString &sessionId,
+                          const std::optional<QString> &uuid = std::nullopt)
 {
-    AIChatMessage message(piece.text, AIChatMessage::SourceType::other, std::nullopt, sessionId,
+    AIChatMessage message(piece.text, AIChatMessage::SourceType::other, uuid, sessionId,
                           piece.message_id.value_or(piece.id), piece.cid, piece.done, piece.error);
     message.serviceMessageId = piece.message_id;
     message.chatModel = piece.chat_model;
@@ -72,7 +74,31 @@ AIChatMessage chatMessage(const AINetwork::CompletionText::ResultTextModel &piec
     }
     return message;
 }
+
+// The answer `previous` after a step: the step's state, and its text appended to the text so far (which
+// grows in place: nothing else holds it).
+AIChatMessage grown(AIChatMessage &&previous, const AINetwork::CompletionText::ResultTextModel &change,
+                    const QString &sessionId)
+{
+    QString text = std::move(previous.text);
+    text.append(change.text);
+    AIChatMessage next = chatMessage(change, sessionId, previous.uuid());
+    next.text = std::move(text);
+    return next;
+}
 } // namespace
+
+// One request's answers while they stream: the engine's own copy, grown by what each step brings, which
+// is what the engine publishes and, as the save throttle allows, hands to the request's writer.
+struct AIChatManage::AnswerStream
+{
+    ObjectId question;
+    QString sessionId;
+    std::shared_ptr<ChatAnswerWriter> writer;
+    bool questionIdStored = false;
+    QList<AIChatMessage> values;
+    AnswerSaveThrottle throttle;
+};
 
 AIChatManage::AIChatManage(PersistenceController *store, UserDefaultHelper &defaults,
                            AINetwork::CompletionTransport transport, QObject *parent)
@@ -85,7 +111,9 @@ AIChatManage::AIChatManage(PersistenceController *store, UserDefaultHelper &defa
     , m_quickQuery(std::make_unique<QuickQueryConversation>(store, defaults.localStorage(), *m_uploader))
     , m_scheduler(
           [this](int delayMs, std::function<void()> work) { QTimer::singleShot(delayMs, this, work); })
-{}
+{
+    m_clock.start();
+}
 
 AIChatManage::~AIChatManage()
 {
@@ -375,13 +403,15 @@ void AIChatManage::streamCompletion(const ChatCompletionRequest::Input &input, A
                                                  },
                                                  Qt::QueuedConnection);
                                          });
-    auto questionIdStored = std::make_shared<bool>(false);
+    auto streamed = std::make_shared<AnswerStream>();
+    streamed->question = question;
+    streamed->sessionId = sessionId;
+    streamed->writer = std::move(writer);
     QPointer<AINetwork::CompletionStream> stream = AINetwork::streamRequest(
         ChatCompletionRequest::models(request), request,
-        [self, question, sessionId, questionIdStored,
-         writer](const QList<AINetwork::CompletionText::ResultTextModel> &pieces) {
+        [self, streamed](const QList<AINetwork::CompletionText::ResultTextModel> &changes) {
             if (self)
-                self->handleStreamChunk(pieces, question, sessionId, questionIdStored, writer);
+                self->handleStreamChunk(changes, streamed);
         },
         m_transport);
     m_cancelBlocks[sessionId].append([stream] {
@@ -390,19 +420,17 @@ void AIChatManage::streamCompletion(const ChatCompletionRequest::Input &input, A
     });
 }
 
-void AIChatManage::handleStreamChunk(const QList<AINetwork::CompletionText::ResultTextModel> &answers,
-                                     ObjectId question, const QString &sessionId,
-                                     const std::shared_ptr<bool> &questionIdStored,
-                                     const std::shared_ptr<ChatAnswerWriter> &writer)
+void AIChatManage::handleStreamChunk(const QList<AINetwork::CompletionText::ResultTextModel> &changes,
+                                     const std::shared_ptr<AnswerStream> &stream)
 {
     // The first piece that carries the question's id; the slots come in no particular order.
-    const auto carrier = std::find_if(answers.cbegin(), answers.cend(),
+    const auto carrier = std::find_if(changes.cbegin(), changes.cend(),
                                       [](const auto &piece) { return piece.req_message_id.has_value(); });
-    if (carrier != answers.cend() && !*questionIdStored) {
-        *questionIdStored = true;
+    if (carrier != changes.cend() && !stream->questionIdStored) {
+        stream->questionIdStored = true;
         const QString reqMessageId = *carrier->req_message_id;
         ManagedObjectContext *view = m_store->viewContext();
-        view->perform([view = QPointer(view), question, reqMessageId] {
+        view->perform([view = QPointer(view), question = stream->question, reqMessageId] {
             if (!view)
                 return;
             if (auto *asked = question.isValid() ? view->object<AIDataChatMessage>(question) : nullptr)
@@ -410,12 +438,45 @@ void AIChatManage::handleStreamChunk(const QList<AINetwork::CompletionText::Resu
             view->saveData();
         });
     }
-    QList<AIChatMessage> values;
-    values.reserve(answers.size());
-    for (const AINetwork::CompletionText::ResultTextModel &piece : answers)
-        values.append(chatMessage(piece, sessionId));
+    // The published answers share the texts about to grow; let go of them first, so that the texts grow in
+    // place instead of being copied whole on every step.
+    m_messages.reset();
+    bool finishesOrFails = false;
+    QList<AIChatMessage> &values = stream->values;
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        const AINetwork::CompletionText::ResultTextModel &change = changes.at(i);
+        if (i == values.size()) {
+            values.append(chatMessage(change, stream->sessionId));
+            finishesOrFails = finishesOrFails || change.done || change.error;
+            continue;
+        }
+        finishesOrFails =
+            finishesOrFails || (change.done && !values.at(i).done()) || (change.error && !values.at(i).error);
+        values[i] = grown(std::move(values[i]), change, stream->sessionId);
+    }
     setMessages(values);
-    ChatAnswerWriter::submit(writer, std::move(values));
+    saveAnswers(stream, finishesOrFails);
+}
+
+void AIChatManage::saveAnswers(const std::shared_ptr<AnswerStream> &stream, bool finishesOrFails)
+{
+    const std::optional<int> delayMs = stream->throttle.update(m_clock.elapsed(), finishesOrFails);
+    if (!delayMs)
+        return;
+    if (*delayMs == 0) {
+        handToWriter(*stream);
+        return;
+    }
+    m_scheduler(*delayMs, [self = QPointer(this), stream] {
+        if (self && stream->throttle.waitOver())
+            self->handToWriter(*stream);
+    });
+}
+
+void AIChatManage::handToWriter(AnswerStream &stream)
+{
+    stream.throttle.saved(m_clock.elapsed());
+    ChatAnswerWriter::submit(stream.writer, stream.values);
 }
 
 void AIChatManage::finishSession(const QString &sessionId)

@@ -9,6 +9,7 @@
 #include "App/Network/Stream/CompletionTextResultTextModel.h"
 #include "App/Network/Stream/CompletionTransport.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -78,6 +79,8 @@ public:
     // The latest request's stream: the question alone at the start, then one
     // entry per answering model.
     const std::optional<QList<AIChatMessage>> &messages() const { return m_messages; }
+    // No stream to show (the main window's bots tab came on screen).
+    void clearMessages() { setMessages(std::nullopt); }
 
     void send(const Send &request);
     void sendMessage(const QString &text, AIDataChatSession *session,
@@ -157,10 +160,12 @@ private:
                             const StreamOptions &options);
     void streamCompletion(const ChatCompletionRequest::Input &input, AIDataChatSession *session,
                           ObjectId question, const AnswerMap &answers);
-    void handleStreamChunk(const QList<AINetwork::CompletionText::ResultTextModel> &answers,
-                           ObjectId question, const QString &sessionId,
-                           const std::shared_ptr<bool> &questionIdStored,
-                           const std::shared_ptr<ChatAnswerWriter> &writer);
+    // One request's answers while they stream (AIChatManage.cpp).
+    struct AnswerStream;
+    void handleStreamChunk(const QList<AINetwork::CompletionText::ResultTextModel> &changes,
+                           const std::shared_ptr<AnswerStream> &stream);
+    void saveAnswers(const std::shared_ptr<AnswerStream> &stream, bool finishesOrFails);
+    void handToWriter(AnswerStream &stream);
     void cancelAnswer(const std::function<void()> &cancel, AIDataChatSession *session);
     void completeLocalAnswer(ObjectId answer, ObjectId session, const QString &sessionId,
                              const QString &text);
@@ -177,6 +182,7 @@ private:
     std::unique_ptr<ConversationUploader> m_uploader;
     std::unique_ptr<QuickQueryConversation> m_quickQuery;
     Scheduler m_scheduler;
+    QElapsedTimer m_clock;
 
     QList<ChatModelType> m_lastSendModel;
     QHash<QString, QList<std::function<void()>>> m_cancelBlocks;

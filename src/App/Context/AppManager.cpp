@@ -8,6 +8,7 @@
 #include "App/Context/IconManagerLink.h"
 #include "App/Context/OrbelManagerLink.h"
 #include "App/Context/ShellManagers.h"
+#include "App/Context/TabIndex.h"
 
 #include <QRectF>
 #include <QTimer>
@@ -15,8 +16,6 @@
 
 namespace {
 AppManager *g_shared = nullptr;
-// The main window's chats tab, as "mainChangeItem" carries it.
-constexpr int chatTab = 0;
 } // namespace
 
 AppManager *AppManager::shared()
@@ -121,7 +120,8 @@ void AppManager::showChatWindow(const QString &text, const QObject *window)
                 m_managers.moveMainWindow(topLeft.toPoint());
             }
         }
-        NotificationCenter::shared().post(QStringLiteral("mainChangeItem"), chatTab);
+        NotificationCenter::shared().post(QLatin1String(TabIndexes::mainChangeItem),
+                                          QVariant::fromValue(TabIndex::chat));
         m_managers.selectFirstGroupChat();
         m_context.loginState.send(m_context.loginState.value());
         m_managers.activateApplication();

@@ -8,9 +8,11 @@
 
 #include <optional>
 
+class AIDataContact;
+
 // The managers and windows of later subsystems that start-up and the context reach (quick ask, text tools,
-// user data, sign-in window, status item, main window, new-version window). Each subsystem overrides what
-// it owns; until then these do nothing visible.
+// user data, sign-in window, status item, main window, new-version window, side bar, guides). Each
+// subsystem overrides what it owns; until then these do nothing visible.
 class ShellManagers
 {
 public:
@@ -28,6 +30,16 @@ public:
     // The side bar's flag that keeps it from sliding out (set while a picker or capture of the side bar is
     // up).
     virtual void setProhibitionClose(bool value) { Q_UNUSED(value) }
+
+    // The screen-area capture: whether the program has one, and starting it for a chat partner's input in
+    // the side bar or the main window, to which the captured picture is attached. The capture clears the
+    // side bar's close prohibition when it ends.
+    virtual bool hasScreenAreaCapture() const { return false; }
+    virtual void startScreenAreaCapture(AIDataContact *contact, bool sideBar)
+    {
+        Q_UNUSED(contact)
+        Q_UNUSED(sideBar)
+    }
 
     // Quick ask: open the panel with a search text, or run a built-in prompt, at a rectangle (y up).
     virtual void openQuickAsk(const QRectF &rect, const QString &search)
@@ -60,6 +72,10 @@ public:
     virtual void selectFirstGroupChat() {}
     // Brings the program to the front.
     virtual void activateApplication() {}
+
+    // The new-user guide, and the open-at-login prompt when it is due (the side bar offers both).
+    virtual void showNewUserGuideWindow() {}
+    virtual void showBootUpPromptIfDue() {}
 
     // Closes every window whose identifier is not in `keep` (the status item's own excepted).
     virtual void closeWindowsExcept(const QStringList &keep) { Q_UNUSED(keep) }

@@ -1,6 +1,16 @@
 #include "App/Shell/DesktopManagers.h"
 
+#include "App/Base/UserDefaultHelper.h"
+#include "App/Context/AppContext.h"
 #include "App/Context/AppManager.h"
+#include "App/Context/GlobalStatus.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/AIDataChatGroup.h"
+#include "App/Coredata/Entities/AIUser.h"
+#include "App/Shell/ShellSideBar.h"
+#include "Pages/Home/ListViewSelectDispatch.h"
+#include "Pages/Home/MainWindowManager.h"
+#include "Pages/Home/NewUserGuideStandIn.h"
 #include "Pages/StatusItem/StatusControl.h"
 #include "Platform/DesktopScreenSpaces.h"
 
@@ -17,14 +27,17 @@ DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reop
 
 DesktopManagers::~DesktopManagers()
 {
-    // The app manager uses the screens and these managers: it goes first.
+    // The app manager uses the screens, the side bar and these managers: it goes first.
     delete m_appManager;
 }
 
 AppManager &DesktopManagers::appManager()
 {
-    if (!m_appManager)
-        m_appManager = new AppManager(m_context, *this, *m_spaces);
+    if (!m_appManager) {
+        m_sideBar =
+            std::make_unique<ShellSideBar>(m_context, GlobalStatus::shared(), *this, *m_statusControl);
+        m_appManager = new AppManager(m_context, *this, *m_spaces, &m_sideBar->icon(), &m_sideBar->orbel());
+    }
     return *m_appManager;
 }
 
@@ -38,6 +51,12 @@ void DesktopManagers::setHomeWindowOpenFromDock()
     appManager().homeWindowOpenFromDack = true;
 }
 
+void DesktopManagers::setProhibitionClose(bool value)
+{
+    if (m_sideBar)
+        m_sideBar->orbel().prohibitionClose = value;
+}
+
 void DesktopManagers::closeWindowsExcept(const QStringList &keep)
 {
     // Hidden windows stay as they are (a panel made ahead of time is only hidden); the tray icon's own
@@ -48,4 +67,79 @@ void DesktopManagers::closeWindowsExcept(const QStringList &keep)
             window->objectName() != QLatin1String("QSystemTrayIconSys"))
             window->close();
     }
+}
+
+MainWindowManager &DesktopManagers::mainWindows()
+{
+    if (m_mainWindows)
+        return *m_mainWindows;
+    MainWindowManager::Environment environment;
+    environment.settings = &m_context.defaults().localStorage();
+    environment.store = &PersistenceController::shared();
+    environment.chatManage = m_context.chatManage();
+    environment.dispatch = &ListViewSelectDispatch::shared();
+    environment.showNewUserGuideWindow = [this] { showNewUserGuideWindow(); };
+    m_mainWindows = std::make_unique<MainWindowManager>(std::move(environment));
+    return *m_mainWindows;
+}
+
+bool DesktopManagers::raiseMainWindow()
+{
+    if (!MainWindowManager::findMainWindow())
+        return false;
+    bool fromDock = false;
+    mainWindows().showMainWindow(fromDock);
+    return true;
+}
+
+void DesktopManagers::showMainWindow()
+{
+    mainWindows().showMainWindow(appManager().homeWindowOpenFromDack);
+}
+
+void DesktopManagers::hideMainWindow()
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        window->hide();
+}
+
+std::optional<QRect> DesktopManagers::mainWindowFrame()
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        return window->frameGeometry();
+    return std::nullopt;
+}
+
+void DesktopManagers::moveMainWindow(const QPoint &topLeft)
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        window->move(topLeft);
+}
+
+void DesktopManagers::selectFirstGroupChat()
+{
+    AIUser *user = PersistenceController::shared().currentUser();
+    const QList<AIDataChatGroup *> groups = user ? user->chatGroups() : QList<AIDataChatGroup *>();
+    if (!groups.isEmpty())
+        ListViewSelectDispatch::shared().select(groups.constFirst(), TabIndex::chat);
+}
+
+void DesktopManagers::activateApplication()
+{
+    // On X11 the program is brought forward by focusing its window (asked once).
+    if (QWidget *window = MainWindowManager::findMainWindow(); window && window->isVisible())
+        window->activateWindow();
+}
+
+void DesktopManagers::resetSelections()
+{
+    GlobalStatus::shared().setSelectedRobot(nullptr);
+    GlobalStatus::shared().setDefaultRobot(nullptr);
+    ListViewSelectDispatch::shared().resetCommands();
+}
+
+void DesktopManagers::showNewUserGuideWindow()
+{
+    // Until the guides exist, the guide counts as finished at once.
+    NewUserGuideStandIn::finishAtOnce(m_context.defaults().localStorage(), m_context);
 }

@@ -5,15 +5,19 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class AppContext;
 class AppManager;
 class DesktopScreenSpaces;
+class MainWindowManager;
+class ShellSideBar;
 class StatusControl;
 
 // The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
-// set-up or the reopen path first needs it) and closing the program's windows. The subsystems still to
-// come (main window, side bar, quick ask, ...) plug in here.
+// set-up or the reopen path first needs it) with the side bar's managers, the main window (made on
+// demand; the new-user guide's stand-in finishes at once) and closing the program's windows. The
+// subsystems still to come (quick ask, ...) plug in here.
 class DesktopManagers : public QObject, public ShellManagers
 {
     Q_OBJECT
@@ -25,13 +29,29 @@ public:
     AppManager &appManager();
     StatusControl &statusControl() { return *m_statusControl; }
 
+    // Made on first use, once the store and the chat engine exist.
+    MainWindowManager &mainWindows();
+
     void setUpStatusItem() override;
     void setHomeWindowOpenFromDock() override;
+    void setProhibitionClose(bool value) override;
     void closeWindowsExcept(const QStringList &keep) override;
+
+    bool raiseMainWindow() override;
+    void showMainWindow() override;
+    void hideMainWindow() override;
+    std::optional<QRect> mainWindowFrame() override;
+    void moveMainWindow(const QPoint &topLeft) override;
+    void selectFirstGroupChat() override;
+    void activateApplication() override;
+    void resetSelections() override;
+    void showNewUserGuideWindow() override;
 
 private:
     AppContext &m_context;
     DesktopScreenSpaces *m_spaces;
     StatusControl *m_statusControl;
+    std::unique_ptr<ShellSideBar> m_sideBar;
     AppManager *m_appManager = nullptr;
+    std::unique_ptr<MainWindowManager> m_mainWindows;
 };

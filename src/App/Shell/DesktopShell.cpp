@@ -16,6 +16,7 @@
 #include "App/Network/Stream/ServiceCompletionTransport.h"
 #include "App/Prompts/PromptIcons.h"
 #include "App/Shell/DesktopManagers.h"
+#include "Pages/Home/ListViewSelectDispatch.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
@@ -190,9 +191,11 @@ void DesktopShell::openStore()
         m_secrets->write(name, secret.toUtf8(), std::move(done));
     };
     environment.deviceId = [] { return AppContext::shared().deviceId(); };
+    environment.clearListSelection = [] { ListViewSelectDispatch::shared().resetCommands(); };
     AppContext &context = AppContext::shared();
     context.setObjectDeleter([](const QUrl &uri) { PersistenceController::shared().deleteObject(uri); });
     m_userStore = std::make_unique<StoreUserLink>(PersistenceController::shared());
+    ListViewSelectDispatch::shared().followDeletions(PersistenceController::shared().viewContext());
     context.setUserStore(m_userStore.get());
     // Uploaded chat images go straight into the page's cache, so the page never fetches them again.
     ContactAttachments::shared().setImageCacheHook(&SchemeHandleModal::cacheImageDataInBackground);
@@ -219,6 +222,7 @@ void DesktopShell::connectAppearance()
     context.setSystemAppearanceDark(m_colorScheme->isDark());
     connect(m_colorScheme, &DesktopColorScheme::darkChanged, &context, &AppContext::setSystemAppearanceDark);
     connect(&context, &AppContext::appearanceChanged, this, [this](int mode, bool dark) {
+        ListViewSelectDispatch::shared().setCurrentTheme(mode);
         // Following the desktop: Qt's own theme may not know the portal's preference, so a dark
         // preference gets our dark palette.
         const AppPalette::Look look = mode == 0 ? AppPalette::Look::Light

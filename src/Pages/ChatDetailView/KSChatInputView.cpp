@@ -2,15 +2,19 @@
 
 #include "App/Base/NotificationCenter.h"
 #include "App/ChatManage/ContactAttachments.h"
+#include "App/Context/AppContext.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIDataContact.h"
 #include "Pages/ChatDetailView/AttachedImageSource.h"
 #include "Pages/ChatDetailView/ImageLargeModifier.h"
+#include "Pages/ChatDetailView/InputPromptView.h"
 #include "Pages/ChatDetailView/InputUploadImage.h"
+#include "Pages/ChatDetailView/KSChatInputHeaderView.h"
 #include "Pages/ChatDetailView/KSChatInputViewQuoteRow.h"
 #include "Pages/ChatDetailView/KSChatInputViewSendButtonView.h"
 #include "Pages/ChatDetailView/LargeImageAlertVeiw.h"
+#include "Pages/ChatDetailView/WebAccessView.h"
 #include "ViewComponents/AICustomTextEditorController.h"
 #include "ViewComponents/AICustomTextEditorMyTextView.h"
 #include "ViewComponents/AICustomTextEditorView.h"
@@ -197,11 +201,11 @@ QWidget *KSChatInputView::makeControlRow()
     row->setSpacing(kRowSpacing);
     m_promptButtonsGap = gap(kPromptButtonsGap, 1);
     row->addWidget(m_promptButtonsGap);
-    if (const auto &make = pieces().webAccess) {
-        m_webAccess = make(*this);
-        if (m_webAccess)
-            row->addWidget(m_webAccess);
-    }
+    m_webAccess =
+        new WebAccessView(m_model->inView() == ContentInViewType::main ? WebAccessViewType::mainWindow
+                                                                       : WebAccessViewType::orbelbar,
+                          m_model->environment().context.defaults().groupStorage());
+    row->addWidget(m_webAccess);
     row->addStretch(1);
 
     // The counter stands right beside the send button (its trailing padding of -8 takes up the spacing).
@@ -289,15 +293,35 @@ void KSChatInputView::build()
     refreshControls();
 }
 
+KSChatInputHeaderView *KSChatInputView::header() const
+{
+    return m_headerShown ? static_cast<KSChatInputHeaderView *>(m_header) : nullptr;
+}
+
+InputPromptView *KSChatInputView::promptChip() const
+{
+    return m_chip;
+}
+
 void KSChatInputView::refreshHeader()
 {
-    const bool wanted = m_model->showsHeader() && pieces().header;
+    const bool wanted = m_model->showsHeader();
     if (m_header && wanted == m_headerShown)
         return;
     delete m_header;
-    m_header = wanted ? pieces().header(*this) : nullptr;
-    m_headerShown = m_header;
-    if (!m_header) {
+    m_headerShown = wanted;
+    if (wanted) {
+        const Environment &environment = m_model->environment();
+        auto *header = new KSChatInputHeaderView(
+            m_model->inView(), m_model->recipient(), m_model->session(), m_controller,
+            {environment.status, environment.context.managers(), environment.context.defaults()});
+        // Only a default bot picked in this input's own header is a choice for its group.
+        m_model->setDefaultRobotPicking([picker = QPointer<KSChatInputHeaderViewModel>(header->model())] {
+            return picker && picker->isPicking();
+        });
+        m_header = header;
+    } else {
+        m_model->setDefaultRobotPicking({});
         m_header = gap(0, noHeaderHeight);
         m_header->setObjectName(QStringLiteral("noHeader"));
     }
@@ -323,11 +347,13 @@ void KSChatInputView::refreshChip()
     delete m_chip;
     m_model->setIsShowLanguageList(false);
     m_chipPrompt = prompt;
-    if (prompt && pieces().promptChip) {
-        m_chip = pieces().promptChip(*this, prompt);
-        if (m_chip)
-            m_stack->insertWidget(0, m_chip);
-    }
+    if (!prompt)
+        return;
+    m_chip = new InputPromptView(m_controller, prompt, m_model->contact(),
+                                 m_model->environment().context.defaults().localStorage());
+    connect(m_chip->model(), &InputPromptViewModel::isShowLanguageListChanged, m_model,
+            &KSChatInputViewModel::setIsShowLanguageList);
+    m_stack->insertWidget(0, m_chip);
 }
 
 void KSChatInputView::refreshControls()
@@ -342,8 +368,7 @@ void KSChatInputView::refreshControls()
         m_promptButtons = nullptr;
     }
     m_promptButtonsGap->setVisible(!m_promptButtons);
-    if (m_webAccess)
-        m_webAccess->setEnabled(!KSChatInputViewModel::hasAttachedImage(m_model->recipient()));
+    m_webAccess->setEnabled(!KSChatInputViewModel::hasAttachedImage(m_model->recipient()));
     m_counter->setVisible(m_model->showsCounter());
     m_sendButton->setAbled(!m_model->sendRefused());
 }

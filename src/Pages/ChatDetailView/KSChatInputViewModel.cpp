@@ -343,8 +343,9 @@ void KSChatInputViewModel::defaultRobotPublished()
     AIDataChatPeople *bot = m_environment.status.defaultRobot();
     if (m_inView != ContentInViewType::main || !group || !bot)
         return;
-    // Every header on screen publishes here: only a member of this group becomes its default bot.
-    if (!group->people().contains(bot))
+    // Every header on screen publishes here, and groups share their model bots: only a member picked in
+    // this input's own header is this group's choice.
+    if (!m_defaultRobotPicking || !m_defaultRobotPicking() || !group->people().contains(bot))
         return;
     group->setDefaultRobotId(bot->id());
     if (ManagedObjectContext *store = group->managedObjectContext())

@@ -1,16 +1,20 @@
 #include "Pages/ChatDetailView/KSWebView.h"
 
 #include "Pages/ChatDetailView/WebLocalView.h"
+#include "ViewTool/WebModel.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-#include <QWebEngineView>
+
+#include <utility>
 
 KSWebView::KSWebView(WebModel *model, const QUrl &url, QWidget *parent)
     : QWidget(parent)
-    , m_web(WebLocalView::make(model, url))
+    , m_model(model)
+    , m_url(url)
+    , m_web(model->web())
 {
     auto *stack = new QStackedLayout(this);
     stack->setStackingMode(QStackedLayout::StackAll);
@@ -48,9 +52,17 @@ KSWebView::~KSWebView()
     }
 }
 
-QWebEngineView *KSWebView::web() const
+QWidget *KSWebView::web() const
 {
     return m_web;
+}
+
+void KSWebView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Once: a view shown again keeps whatever its page shows by then.
+    if (m_model)
+        WebLocalView::make(m_model, std::exchange(m_url, QUrl()));
 }
 
 void KSWebView::setError(bool error)

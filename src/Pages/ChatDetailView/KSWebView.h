@@ -6,11 +6,11 @@
 
 #include <functional>
 
-class QWebEngineView;
 class WebModel;
 
 // Shows a page's web view with an error panel its owner can switch on. The web view belongs to the
-// page's model, not to this view: it stays loaded under the panel, and survives the view.
+// page's model, not to this view: it stays loaded under the panel, and survives the view. The page loads
+// when this view is first shown, so a view made ahead of time starts no web engine.
 class KSWebView : public QWidget
 {
     Q_OBJECT
@@ -23,10 +23,15 @@ public:
     // What "Try Again" does; nothing when none is given.
     void setReload(std::function<void()> reload) { m_reload = std::move(reload); }
 
-    QWebEngineView *web() const;
+    QWidget *web() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
-    QPointer<QWebEngineView> m_web;
+    QPointer<WebModel> m_model;
+    QUrl m_url;
+    QPointer<QWidget> m_web;
     QWidget *m_errorPanel = nullptr;
     bool m_error = false;
     std::function<void()> m_reload;

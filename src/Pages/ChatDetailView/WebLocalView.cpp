@@ -1,9 +1,6 @@
 #include "Pages/ChatDetailView/WebLocalView.h"
 
 #include "ViewTool/WebModel.h"
-#include "ViewTool/WebPage.h"
-
-#include <QWebEngineView>
 
 namespace WebLocalView {
 
@@ -14,11 +11,9 @@ bool needsLoad(const QUrl &url, const QUrl &currentUrl, bool startedLoading)
     return !(startedLoading && currentUrl == url);
 }
 
-QWebEngineView *make(WebModel *model, const QUrl &url)
+QWidget *make(WebModel *model, const QUrl &url)
 {
-    const QUrl current =
-        model->page()->requestedUrl().isEmpty() ? model->page()->url() : model->page()->requestedUrl();
-    if (needsLoad(url, current, model->hasStartedLoading()))
+    if (needsLoad(url, model->url(), model->hasStartedLoading()))
         model->load(url);
     return model->web();
 }

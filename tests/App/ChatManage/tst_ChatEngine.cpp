@@ -114,9 +114,10 @@ private Q_SLOTS:
     {
         chat.fake.reset();
         delays.clear();
+        // The delays are recorded, not waited: every timed step runs on the next turn of the event loop.
         chat.engine->setScheduler([this](int delayMs, std::function<void()> work) {
             delays.append(delayMs);
-            QTimer::singleShot(delayMs, chat.engine.get(), work);
+            QTimer::singleShot(0, chat.engine.get(), work);
         });
     }
 
@@ -152,13 +153,14 @@ private Q_SLOTS:
         QVERIFY(published.first().first().sourceType() == AIChatMessage::SourceType::me);
         QVERIFY(published.first().first().done());
 
-        QTRY_VERIFY_WITH_TIMEOUT(session->chatStatus() == ChatStatus::none, kWaitMs);
-        QVERIFY(chat.engine->currentSessions().contains(session->id()));
         waitIdle(session);
         QVERIFY(!chat.engine->cancelBlocks().contains(session->id()));
-        // Started 0.1 s after the store; finished 0.3 s after each update that had every piece done.
+        // Started 0.1 s after the store; finished 0.3 s after each update that had every piece done; any
+        // other wait is a save of growing answers held back for at most 0.2 s.
         QCOMPARE(delays.first(), 100);
-        QVERIFY(delays.size() > 1 && delays.count(300) == delays.size() - 1);
+        QVERIFY(delays.count(300) >= 1);
+        QVERIFY(
+            std::all_of(delays.cbegin() + 1, delays.cend(), [](int ms) { return ms == 300 || ms <= 200; }));
 
         QCOMPARE(chat.completionBodies().size(), 1);
         QCOMPARE(statuses(question->anwsers()), QStringList(3, ChatStatus::receiveComplete));
@@ -282,6 +284,49 @@ private Q_SLOTS:
         QCOMPARE(answer->chatStatus(), ChatStatus::receiveComplete);
     }
 
+    // Growing answers are saved at most every 0.2 s, but what ends or fails an answer is saved at once: here
+    // the held-back saves never run, and the store still gets every answer's end.
+    void endsAreSavedAtOnce_data()
+    {
+        QTest::addColumn<QByteArrayList>("events");
+        QTest::addColumn<QString>("stored");
+        const QByteArrayList growing{ChatEngineFixture::piece("gpt-4", "One", false),
+                                     ChatEngineFixture::piece("gpt-4", " two", false)};
+        QTest::newRow("done") << growing + QByteArrayList{ChatEngineFixture::piece("gpt-4", " three", true),
+                                                          "data:[DONE]\n\n"}
+                              << QStringLiteral("One two three");
+        QTest::newRow("service error")
+            << growing + QByteArrayList{ChatEngineFixture::event({}, 1505)}
+            << QStringLiteral("One two\r") + serverErrorMessage(ServiceError{QStringLiteral("busy"), 1505});
+        QTest::newRow("cut") << growing
+                             << QStringLiteral("One two\r") +
+                                    serverErrorMessage(ServiceError{QStringLiteral("..."), -200});
+    }
+    void endsAreSavedAtOnce()
+    {
+        QFETCH(QByteArrayList, events);
+        QFETCH(QString, stored);
+        chat.engine->setScheduler([this](int delayMs, std::function<void()> work) {
+            delays.append(delayMs);
+            if (delayMs == 100 || delayMs == 300)
+                QTimer::singleShot(0, chat.engine.get(), work);
+        });
+        AIDataChatPeople *bot = chat.bot("gpt-4");
+        AIDataChatSession *session = chat.session(bot);
+        // One event a step, all within the 0.2 s.
+        QList<int> splitAt;
+        for (qsizetype i = 1, at = 0; i < events.size(); ++i)
+            splitAt.append(int(at += events.at(i - 1).size()));
+        chat.streamScenario(events.join(), splitAt, 20);
+        chat.engine->send(chat.request(session, "hi", {bot}));
+        waitIdle(session);
+        chat.engine->drainWrites();
+        QCoreApplication::sendPostedEvents();
+        AIDataChatMessage *answer = questionOf(session)->anwsers().first();
+        QCOMPARE(answer->message(), stored);
+        QCOMPARE(answer->chatStatus(), ChatStatus::receiveComplete);
+    }
+
     // The question's service id comes from whichever answer carries it first; a final piece without ids
     // does not take the answer's id away.
     void questionIdFromAnyAnswer()
@@ -364,8 +409,9 @@ private Q_SLOTS:
         chat.engine->stopGenerating(session);
         waitIdle(session);
 
+        // The report goes out on its own; the session does not wait for it.
+        QTRY_COMPARE(chat.fake.requestsTo("/v1/completion/mark-user-stop").size(), 1);
         const QList<QJsonObject> reports = chat.fake.requestsTo("/v1/completion/mark-user-stop");
-        QCOMPARE(reports.size(), 1);
         const QJsonObject body =
             QJsonDocument::fromJson(reports.first().value("body").toString().toUtf8()).object();
         QCOMPARE(body.value("cid").toString(), QStringLiteral("cid-1"));

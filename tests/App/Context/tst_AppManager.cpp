@@ -5,6 +5,7 @@
 #include "App/Context/IconManagerLink.h"
 #include "App/Context/OrbelManagerLink.h"
 #include "App/Context/ShellManagers.h"
+#include "App/Context/TabIndex.h"
 #include "RecordingScreenSpaces.h"
 #include "TemporaryAppContext.h"
 
@@ -266,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(m_calls.log, expected);
         QCOMPARE(m_posts.size(), 1);
         QCOMPARE(m_posts.first().first, QStringLiteral("mainChangeItem"));
-        QCOMPARE(m_posts.first().second, QVariant(0)); // the chats tab
+        QCOMPARE(m_posts.first().second, QVariant::fromValue(TabIndex::chat));
         QCOMPARE(m_sent, QList<AppLoginState>{AppLoginState::deviceLogin});
         settle();
         QVERIFY(m_calls.log.contains("showMainWindow")); // through the re-sent login state

@@ -22,6 +22,7 @@ class tst_CompletionStream : public QObject
 
     struct Run
     {
+        // The whole answers after every call (each call hands on what changed).
         QList<QList<CompletionText::ResultTextModel>> calls;
         QStringList finalAnswers() const { return calls.isEmpty() ? QStringList() : summary(calls.last()); }
     };
@@ -77,7 +78,9 @@ class tst_CompletionStream : public QObject
         Run result;
         QPointer<CompletionStream> stream = streamRequest(
             models, parameter,
-            [&result](const QList<CompletionText::ResultTextModel> &answers) {
+            [&result](const QList<CompletionText::ResultTextModel> &changes) {
+                QList<CompletionText::ResultTextModel> answers = result.calls.value(result.calls.size() - 1);
+                StreamParser::applyChanges(answers, changes);
                 result.calls.append(answers);
             },
             transport);

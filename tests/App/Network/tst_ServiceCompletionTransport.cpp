@@ -31,7 +31,9 @@ private:
         auto answers = std::make_shared<QList<ResultTextModel>>();
         AINetwork::streamRequest(
             {QStringLiteral("gpt-3.5")}, parameter,
-            [answers](const QList<ResultTextModel> &latest) { *answers = latest; },
+            [answers](const QList<ResultTextModel> &changes) {
+                AINetwork::StreamParser::applyChanges(*answers, changes);
+            },
             AINetwork::serviceCompletionTransport(&m_queue));
         if (!QTest::qWaitFor([&] { return !answers->isEmpty() && answers->first().done; }, 5000))
             return std::nullopt;

@@ -23,15 +23,22 @@ QStringList reactions(const StreamParser::Update &update)
     return result;
 }
 
-// The final answers of a whole stream read in `chunks`, then every reaction of the run.
+// The final answers of a whole stream read in `chunks`, as the changes handed on after every step put
+// them together, then every reaction of the run.
 QStringList outcome(const QList<QByteArrayView> &chunks, const End &end = {})
 {
     StreamParser parser(kGroup);
+    QList<AINetwork::CompletionText::ResultTextModel> handed;
     QStringList reacted;
+    auto step = [&](const StreamParser::Update &update) {
+        reacted += reactions(update);
+        if (update.notify)
+            StreamParser::applyChanges(handed, parser.takeChanges());
+    };
     for (const QByteArrayView chunk : chunks)
-        reacted += reactions(parser.feed(chunk));
-    reacted += reactions(parser.finish(end));
-    return summary(parser.answers()) + reacted;
+        step(parser.feed(chunk));
+    step(parser.finish(end));
+    return summary(handed) + reacted;
 }
 
 QByteArray errorEnvelope(int code, const QString &msg)
@@ -90,6 +97,22 @@ private Q_SLOTS:
                                   QStringLiteral("|m-gpt-4|q-1"),
                               QStringLiteral("claude|C1|c1|done|m-claude|q-1")}));
         QCOMPARE(login, QStringLiteral("Please login to use this feature."));
+    }
+
+    // A step hands on only the text that came since the last one, never sharing the answer's own text,
+    // which would then be copied whole by the next piece.
+    void changesCarryOnlyNewText()
+    {
+        StreamParser parser({QStringLiteral("gpt-4")});
+        parser.feed(piece(QStringLiteral("gpt-4"), QStringLiteral("Hel")));
+        const QList<AINetwork::CompletionText::ResultTextModel> first = parser.takeChanges();
+        QCOMPARE(first.first().text, QStringLiteral("Hel"));
+        QVERIFY(parser.answers().first().text.isDetached());
+        parser.feed(piece(QStringLiteral("gpt-4"), QStringLiteral("lo")));
+        const QList<AINetwork::CompletionText::ResultTextModel> second = parser.takeChanges();
+        QCOMPARE(second.first().text, QStringLiteral("lo"));
+        QCOMPARE(second.first().message_id, std::optional<QString>(QStringLiteral("m-gpt-4")));
+        QCOMPARE(parser.takeChanges().first().text, QString());
     }
 
     void chunkOutcomes_data()

@@ -1,122 +1,130 @@
 #pragma once
 
-#include "../../App/ChatManage/ChatEngineFixture.h"
-
 #include "App/Base/AnalyticsSink.h"
-#include "App/Base/SettingsKeys.h"
-#include "App/ChatManage/ChatStatus.h"
-#include "App/Context/AppContext.h"
-#include "App/Context/CommentOnStarLink.h"
+#include "App/Base/SettingsStore.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/Context/GlobalStatus.h"
-#include "App/Coredata/Entities/AIApiConfig.h"
-#include "App/Coredata/Entities/AIPrompt.h"
-#include "App/Coredata/Entities/AIUser.h"
-#include "Pages/ChatDetailView/KSChatInputViewModel.h"
+#include "App/Context/ShellManagers.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Engine/StoreFunctions.h"
+#include "App/Coredata/Entities/AIDataChatGroup.h"
+#include "App/Coredata/Entities/AIDataChatMessage.h"
+#include "App/Coredata/Entities/AIDataChatPeople.h"
+#include "App/Coredata/Entities/AIDataChatSession.h"
+#include "App/Coredata/Entities/KestruneModel.h"
 
-#include <QPair>
-#include <QTest>
+#include <QTemporaryDir>
 
-// A chat input's surroundings on real parts: the chat engine on a store file streaming from the fake
-// service, an app-wide context of its own (its settings are the engine's) with that engine and a rating
-// prompt that counts its checks, a GlobalStatus of its own, and the analytics events as logged.
-class ChatInputFixture
+// Records what the row asks of the side bar and the screen-area capture.
+class RecordingManagers : public ShellManagers
 {
 public:
+    void setProhibitionClose(bool value) override { prohibitionClose.append(value); }
+    bool hasScreenAreaCapture() const override { return captureRegistered; }
+    void startScreenAreaCapture(AIDataContact *contact, bool sideBar) override
+    {
+        captures.append({contact, sideBar});
+    }
+
+    QList<bool> prohibitionClose;
+    bool captureRegistered = false;
+    QList<std::pair<AIDataContact *, bool>> captures;
+};
+
+// Partners of a chat input in a temporary store, settings of their own, a GlobalStatus of their own, the
+// recording managers and every logged event ("name" or "name:<name parameter>").
+struct ChatInputFixture
+{
     using Kind = PeopleObj::ChatbotType;
 
-    struct RecordingRating : CommentOnStarLink
+    ChatInputFixture()
+        : defaults(dir.filePath(QStringLiteral("std.conf")), dir.filePath(QStringLiteral("group.conf")))
+        , status(defaults.localStorage())
+        , store(dir.filePath(QStringLiteral("store.sqlite")), KestruneModel::model())
     {
-        void checkRatingPrompt(bool alert) override { checks.append(alert); }
-        QList<bool> checks;
-    };
-
-    ChatInputFixture() = default;
-    ~ChatInputFixture()
-    {
-        AnalyticsSink::instance().removeObserver(m_observer);
-        if (context)
-            context->setChatManage(nullptr);
-    }
-
-    bool start()
-    {
-        if (!chat.start())
-            return false;
-        context = std::make_unique<AppContext>(*chat.defaults);
-        context->setChatManage(chat.engine.get());
-        context->setCommentOnStar(&rating);
-        status = std::make_unique<GlobalStatus>(chat.defaults->localStorage());
-        m_observer = AnalyticsSink::instance().addObserver(
+        QString error;
+        if (!store.load(&error))
+            qFatal("%s", qPrintable(error));
+        observer = AnalyticsSink::instance().addObserver(
             [this](const QString &name, const std::optional<QVariantMap> &parameters) {
-                events.append({name, parameters.value_or(QVariantMap())});
+                const QString robot =
+                    parameters.value_or(QVariantMap()).value(QStringLiteral("name")).toString();
+                events.append(robot.isEmpty() ? name : name + QLatin1Char(':') + robot);
             });
-        user = chat.view()->insert<AIUser>();
-        user->setId(QStringLiteral("input-user"));
-        return true;
     }
+    ~ChatInputFixture() { AnalyticsSink::instance().removeObserver(observer); }
 
-    KSChatInputViewModel::Environment environment() { return {*context, *status}; }
-    SettingsStore &settings() { return chat.defaults->localStorage(); }
+    ManagedObjectContext *view() { return store.viewContext(); }
 
-    // A bot of `kind` answering with `model`; a local id makes it a built-in bot with a service id.
-    AIDataChatPeople *bot(const QString &name, Kind kind = Kind::gpt4Bot, const QString &localId = {},
-                          const QString &model = QStringLiteral("gpt-4"))
+    AIDataChatPeople *bot(const QString &name, Kind kind, const QString &localId = {})
     {
-        AIDataChatPeople *made = chat.bot(model);
-        made->setName(name);
-        made->setPeopleType(PeopleObj(PeopleObj::PeopleType::robot, kind));
+        auto *robot = view()->insert<AIDataChatPeople>();
+        robot->setId(Store::newUuid());
+        robot->setName(name);
         if (!localId.isEmpty())
-            made->setLocalId(localId);
+            robot->setLocalId(localId);
+        robot->setPeopleType(PeopleObj(PeopleObj::PeopleType::robot, kind));
+        return robot;
+    }
+
+    // The model bots that group chats offer.
+    struct ModelBots
+    {
+        AIDataChatPeople *gpt3;
+        AIDataChatPeople *claude;
+        AIDataChatPeople *bard;
+        AIDataChatPeople *gpt4;
+    };
+    ModelBots modelBots()
+    {
+        return {bot(QStringLiteral("GPT-3.5"), Kind::gpt3Bot, QStringLiteral("1005")),
+                bot(QStringLiteral("Claude"), Kind::claude2Bot, QStringLiteral("1003")),
+                bot(QStringLiteral("Bard"), Kind::bardBot, QStringLiteral("1004")),
+                bot(QStringLiteral("GPT-4"), Kind::gpt4Bot, QStringLiteral("1001"))};
+    }
+
+    AIDataChatGroup *group(const QList<AIDataChatPeople *> &members, const QString &defaultRobotId = {})
+    {
+        auto *made = view()->insert<AIDataChatGroup>();
+        made->setId(Store::newUuid());
+        made->setName(QStringLiteral("Group"));
+        for (AIDataChatPeople *member : members)
+            made->addPeopleObject(member);
+        if (!defaultRobotId.isEmpty())
+            made->setDefaultRobotId(defaultRobotId);
         return made;
     }
-    AIDataChatGroup *group(const QList<AIDataChatPeople *> &members) { return chat.group(members); }
-    AIDataChatSession *session(AIDataContact *recipient) { return chat.session(recipient); }
 
-    // A prompt of the user offered in chat.
-    AIPrompt *prompt(const QString &name, const QString &text = {}, double sortNumber = 0)
+    // The partner's current session, saved with everything made so far.
+    AIDataChatSession *session(AIDataContact *contact)
     {
-        auto *made = chat.view()->insert<AIPrompt>();
-        made->setName(name);
-        made->setUniqueId(name);
-        made->setPrompt(text);
-        made->setInUse(QStringLiteral("<<chat>>"));
-        made->setSortNumber(sortNumber);
-        user->addPromptsObject(made);
+        AIDataChatSession *made = AIDataContact::createSession(view(), contact);
+        view()->saveData();
         return made;
     }
-    void addApiConfig() { user->addApiConfigsObject(chat.view()->insert<AIApiConfig>()); }
 
-    QStringList eventNames() const
+    void addMessage(AIDataChatSession *to)
     {
-        QStringList names;
-        for (const auto &event : events)
-            names.append(event.first);
-        return names;
-    }
-    QVariantMap event(const QString &name) const
-    {
-        for (const auto &event : events) {
-            if (event.first == name)
-                return event.second;
-        }
-        return {};
+        auto *message = view()->insert<AIDataChatMessage>();
+        message->setId(Store::newUuid());
+        message->setMessage(QStringLiteral("hello"));
+        message->setSession(to);
+        view()->saveData();
     }
 
-    // Waits until the session's request has ended, so the next test starts idle.
-    void waitIdle(AIDataChatSession *session)
+    // A stored value as a fresh context of the file reads it.
+    QString storedText(const ManagedObject *object, const QString &key)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!chat.engine->currentSessions().contains(session->id()) &&
-                                     !ChatStatus::isBusy(session->chatStatus()),
-                                 10000);
+        std::unique_ptr<ManagedObjectContext> fresh = store.newBackgroundContext();
+        const ManagedObject *read = fresh->object<ManagedObject>(object->objectID());
+        return read ? read->value(key).toString() : QStringLiteral("<missing>");
     }
 
-    ChatEngineFixture chat;
-    std::unique_ptr<AppContext> context;
-    std::unique_ptr<GlobalStatus> status;
-    RecordingRating rating;
-    AIUser *user = nullptr;
-    QList<QPair<QString, QVariantMap>> events;
-
-private:
-    int m_observer = 0;
+    QTemporaryDir dir;
+    UserDefaultHelper defaults;
+    GlobalStatus status;
+    RecordingManagers managers;
+    PersistenceController store;
+    QStringList events;
+    int observer = 0;
 };

@@ -1,4 +1,4 @@
-#include "ChatInputFixture.h"
+#include "InputEngineFixture.h"
 
 #include "App/Coredata/Entities/AIDataChatMessage.h"
 #include "Pages/ChatDetailView/ChatSendAction.h"
@@ -35,7 +35,7 @@ class tst_ChatSendAction : public QObject
 {
     Q_OBJECT
 private:
-    ChatInputFixture fixture;
+    InputEngineFixture fixture;
     AIDataChatPeople *m_writer = nullptr;
     AIDataChatPeople *m_coder = nullptr;
     AIDataChatGroup *m_group = nullptr;
@@ -57,8 +57,8 @@ private Q_SLOTS:
         fixture.rating.checks.clear();
         fixture.settings().remove(CommentOnStarLink::sendMessageCountKey);
         m_writer =
-            fixture.bot(QStringLiteral("Writer"), ChatInputFixture::Kind::gpt4Bot, QStringLiteral("1002"));
-        m_coder = fixture.bot(QStringLiteral("Coder"), ChatInputFixture::Kind::claude2Bot,
+            fixture.bot(QStringLiteral("Writer"), InputEngineFixture::Kind::gpt4Bot, QStringLiteral("1002"));
+        m_coder = fixture.bot(QStringLiteral("Coder"), InputEngineFixture::Kind::claude2Bot,
                               QStringLiteral("1003"), QStringLiteral("claude2"));
         m_group = fixture.group({m_writer, m_coder});
     }

@@ -1,4 +1,4 @@
-#include "ChatInputFixture.h"
+#include "InputEngineFixture.h"
 
 #include "App/Base/NotificationCenter.h"
 #include "App/ChatManage/ContactAttachments.h"
@@ -39,7 +39,7 @@ class tst_KSChatInputView : public QObject
 {
     Q_OBJECT
 private:
-    ChatInputFixture fixture;
+    InputEngineFixture fixture;
     std::unique_ptr<QWidget> m_window;
     QPushButton *m_other = nullptr;
     KSChatInputView *m_input = nullptr;
@@ -84,8 +84,8 @@ private Q_SLOTS:
         fixture.events.clear();
         fixture.settings().setValue(SettingsKeys::sendMsgShortcutsKeyCommand, false);
         m_writer =
-            fixture.bot(QStringLiteral("Writer"), ChatInputFixture::Kind::gpt4Bot, QStringLiteral("1002"));
-        m_coder = fixture.bot(QStringLiteral("Coder"), ChatInputFixture::Kind::claude2Bot,
+            fixture.bot(QStringLiteral("Writer"), InputEngineFixture::Kind::gpt4Bot, QStringLiteral("1002"));
+        m_coder = fixture.bot(QStringLiteral("Coder"), InputEngineFixture::Kind::claude2Bot,
                               QStringLiteral("1003"), QStringLiteral("claude2"));
     }
     void cleanup()

@@ -1,17 +1,34 @@
-// The page view: it shows the model's long-lived web view, loads the page only when needed, and its
-// error panel covers the page without unloading it. Also the model's load states.
+// The page view: it shows the model's long-lived web view, loads the page only when needed (and the web
+// engine only with the first page shown), and its error panel covers the page without unloading it. Also
+// the model's load states.
 #include "FakeServiceProcess.h"
+#include "PageTestHelpers.h"
 #include "Pages/ChatDetailView/KSWebView.h"
 #include "Pages/ChatDetailView/WebLocalView.h"
 #include "ViewTool/PageAddress.h"
+#include "ViewTool/WebEngineLoader.h"
 #include "ViewTool/WebModel.h"
-#include "ViewTool/WebPage.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QWebEngineView>
+
+namespace {
+bool engineMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6WebEngineCore");
+}
+
+int loadsStarted(const QSignalSpy &states)
+{
+    return int(std::count_if(states.begin(), states.end(), [](const QList<QVariant> &arguments) {
+        return arguments.first().value<WebModel::LoadState>() == WebModel::LoadState::Loading;
+    }));
+}
+} // namespace
 
 class tst_KSWebView : public QObject
 {
@@ -51,29 +68,54 @@ private Q_SLOTS:
         QCOMPARE(WebLocalView::needsLoad(url, current, started), needed);
     }
 
+    // Runs first: nothing before it has made a page.
+    void engineLoadsWithTheFirstShownPage()
+    {
+        QVERIFY(!engineMapped());
+        WebModel model;
+        KSWebView view(&model, PageAddress::pageUrl());
+        QTest::qWait(50);
+        QVERIFY(!model.hasPage()); // made ahead of time, not shown: no engine
+        QVERIFY(!WebEngineLoader::isLoaded());
+        QVERIFY(!engineMapped());
+
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(model.hasPage());
+        QVERIFY(engineMapped());
+        QTRY_COMPARE(model.loadState(), WebModel::LoadState::Success);
+        QTRY_COMPARE(runJs(&model, QStringLiteral("location.protocol + document.readyState")).toString(),
+                     QStringLiteral("orbel:complete"));
+    }
+
     void rebuiltViewKeepsTheLoadedPage()
     {
         WebModel model;
-        QSignalSpy starts(model.page(), &QWebEnginePage::loadStarted);
+        QSignalSpy states(&model, &WebModel::loadStateChanged);
         const QUrl url = PageAddress::pageUrl();
-        QPointer<QWebEngineView> web = model.web();
+        QPointer<QWidget> web = model.web();
         {
             KSWebView view(&model, url);
             QCOMPARE(view.web(), model.web());
+            view.show();
             QTRY_COMPARE(model.loadState(), WebModel::LoadState::Success);
         }
         QVERIFY(web); // the view went, the web view stayed with its model
-        QCOMPARE(starts.size(), 1);
+        QCOMPARE(loadsStarted(states), 1);
 
         KSWebView again(&model, url);
         QCOMPARE(again.web(), web.data());
+        again.show();
+        again.hide();
+        again.show();
         QTest::qWait(100);
-        QCOMPARE(starts.size(), 1); // not reloaded
-        QCOMPARE(model.page()->url(), url);
+        QCOMPARE(loadsStarted(states), 1); // not reloaded
+        QCOMPARE(model.url(), url);
 
         // With no address the web view is shown as it is.
         KSWebView noUrl(&model, QUrl());
-        QCOMPARE(starts.size(), 1);
+        noUrl.show();
+        QCOMPARE(loadsStarted(states), 1);
     }
 
     void errorPanelCoversThePage()
@@ -122,8 +164,6 @@ private Q_SLOTS:
 
 int main(int argc, char *argv[])
 {
-    WebModel::registerSchemes();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     tst_KSWebView test;
     return QTest::qExec(&test, argc, argv);

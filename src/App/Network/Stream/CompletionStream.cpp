@@ -138,7 +138,8 @@ void CompletionStream::step(std::function<StreamParser::Update(StreamParser &)> 
             return;
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
-            [responseStream, answers = parser->answers()] { responseStream(answers); }, Qt::QueuedConnection);
+            [responseStream, changes = parser->takeChanges()] { responseStream(changes); },
+            Qt::QueuedConnection);
     });
 }
 

@@ -22,8 +22,10 @@ class CompletionStream : public QObject
 {
     Q_OBJECT
 public:
-    // Runs on the main thread with a copy of every answer slot, after every step of the stream.
-    using ResponseStream = std::function<void(const QList<CompletionText::ResultTextModel> &answers)>;
+    // Runs on the main thread after every step of the stream with what changed: every answer slot's state,
+    // its text holding only the text that came since the previous call (StreamParser::applyChanges puts
+    // them together). Every call is made, in order.
+    using ResponseStream = std::function<void(const QList<CompletionText::ResultTextModel> &changes)>;
 
     CompletionStream(const QStringList &models, ResponseStream responseStream,
                      const CompletionTransport &transport, QObject *parent = nullptr);

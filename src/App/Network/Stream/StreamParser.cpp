@@ -82,6 +82,37 @@ StreamParser::StreamParser(const QStringList &models)
         slot.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         slot.chat_model = model;
         m_slots.append(slot);
+        m_handedText.append(0);
+    }
+}
+
+QList<ResultTextModel> StreamParser::takeChanges()
+{
+    QList<ResultTextModel> changes;
+    changes.reserve(m_slots.size());
+    for (qsizetype i = 0; i < m_slots.size(); ++i) {
+        const ResultTextModel &slot = m_slots.at(i);
+        ResultTextModel change = slot;
+        // A new string, never one shared with the slot, whose next append would then copy it whole.
+        change.text =
+            QString(slot.text.constData() + m_handedText.at(i), slot.text.size() - m_handedText.at(i));
+        m_handedText[i] = slot.text.size();
+        changes.append(change);
+    }
+    return changes;
+}
+
+void StreamParser::applyChanges(QList<ResultTextModel> &answers, const QList<ResultTextModel> &changes)
+{
+    for (qsizetype i = 0; i < changes.size(); ++i) {
+        if (i == answers.size()) {
+            answers.append(changes.at(i));
+            continue;
+        }
+        QString text = std::move(answers[i].text);
+        text.append(changes.at(i).text);
+        answers[i] = changes.at(i);
+        answers[i].text = std::move(text);
     }
 }
 

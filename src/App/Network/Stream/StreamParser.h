@@ -64,6 +64,12 @@ public:
     Update finish(const End &end);
 
     const QList<CompletionText::ResultTextModel> &answers() const { return m_slots; }
+    // What changed since the previous call: every slot's state, with `text` holding only the text that came
+    // since. A copy of whole answers would cost as much as the answer on every step; this costs what arrived.
+    QList<CompletionText::ResultTextModel> takeChanges();
+    // Puts changes (from takeChanges) into the answers they continue; `answers` starts empty.
+    static void applyChanges(QList<CompletionText::ResultTextModel> &answers,
+                             const QList<CompletionText::ResultTextModel> &changes);
     bool endMarkerSeen() const { return m_done; }
 
     // The error that an end gives when no slot received anything.
@@ -79,6 +85,8 @@ private:
     CompletionText::ResultTextModel *slotFor(const QString &model);
 
     QList<CompletionText::ResultTextModel> m_slots;
+    // How much of each slot's text takeChanges() has handed on.
+    QList<qsizetype> m_handedText;
     // Bytes not yet read as whole lines, and where the search for the next line end goes on.
     QByteArray m_buffer;
     qsizetype m_scanFrom = 0;

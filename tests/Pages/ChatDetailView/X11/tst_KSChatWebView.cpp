@@ -13,11 +13,9 @@
 #include "ViewTool/ImageCache.h"
 #include "ViewTool/SchemeHandleModal.h"
 #include "ViewTool/WebModel.h"
-#include "ViewTool/WebPage.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 class tst_KSChatWebView : public QObject
 {
@@ -28,7 +26,7 @@ class tst_KSChatWebView : public QObject
     std::unique_ptr<QWidget> m_window;
     KSChatWebView *m_view = nullptr;
 
-    QWebEnginePage *page() const { return ChatWebModel::mainWebModel()->page(); }
+    WebModel *page() const { return ChatWebModel::mainWebModel(); }
     bool pageSays(const QString &text) const
     {
         return runJs(page(), QStringLiteral("document.body.innerText.includes(%1)")

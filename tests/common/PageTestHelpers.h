@@ -1,18 +1,19 @@
 #pragma once
 
+#include "ViewTool/WebModel.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QVariant>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
 
 #include <memory>
 
-// Runs a script in the page's main world and waits for its value (invalid after `timeoutMs`).
-inline QVariant runJs(QWebEnginePage *page, const QString &script, int timeoutMs = 5000)
+// Runs a script in the page's main world and waits for its value (invalid after `timeoutMs`). For tests
+// that link the views (orbel_ui).
+inline QVariant runJs(WebModel *page, const QString &script, int timeoutMs = 5000)
 {
     struct State
     {
@@ -23,7 +24,7 @@ inline QVariant runJs(QWebEnginePage *page, const QString &script, int timeoutMs
     QEventLoop loop;
     QPointer<QEventLoop> guard(&loop);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    page->runJavaScript(script, QWebEngineScript::MainWorld, [state, guard](const QVariant &value) {
+    page->runJavaScript(script, [state, guard](const QVariant &value) {
         state->value = value;
         state->done = true;
         if (guard)
@@ -35,7 +36,7 @@ inline QVariant runJs(QWebEnginePage *page, const QString &script, int timeoutMs
 }
 
 // Runs an async function body (it may `await`) and waits for the JSON text of what it returns.
-inline QString runAsyncJs(QWebEnginePage *page, const QString &body, int timeoutMs = 5000)
+inline QString runAsyncJs(WebModel *page, const QString &body, int timeoutMs = 5000)
 {
     runJs(page, QStringLiteral("window.__done = undefined; (async () => { %1 })().then("
                                "v => window.__done = JSON.stringify(v === undefined ? null : v), "

@@ -1,0 +1,166 @@
+// From showMainWindow to the main window's first paint: the first build (home view, both tabs, the chats
+// column and the chat pane showing a conversation whose chat screen loads the chat page), and a hidden
+// window shown again. The page is loaded by the chat screen; its load must finish after the first paint
+// ("page after paint" = 1), never hold it up.
+// Run: QT_QPA_PLATFORM=offscreen build/bench/bench_mainwindow, or under X11 (xvfb-run) for a real server.
+#include "App/Base/SettingsKeys.h"
+#include "App/Base/SettingsStore.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Engine/StoreFunctions.h"
+#include "App/Coredata/Entities/AIApiConfig.h"
+#include "App/Coredata/Entities/AIDataChatPeople.h"
+#include "App/Coredata/Entities/AIDataChatSession.h"
+#include "App/Coredata/Entities/AIDataContact.h"
+#include "App/Coredata/Entities/AIUser.h"
+#include "App/Coredata/Entities/KestruneModel.h"
+#include "Pages/ChatDetailView/KSWebView.h"
+#include "Pages/Home/HomeViewSeams.h"
+#include "Pages/Home/KSAppHomeView.h"
+#include "Pages/Home/KSAppHomeWindow.h"
+#include "Pages/Home/ListViewSelectDispatch.h"
+#include "Pages/Home/MainWindowManager.h"
+#include "PaintWatch.h"
+#include "ViewTool/PageAddress.h"
+#include "ViewTool/WebModel.h"
+#include "WebEngineBenchmark.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+namespace {
+// A store with a user, a bot and its open conversation, chosen on the chats tab.
+struct Surroundings
+{
+    QTemporaryDir dir;
+    SettingsStore settings{dir.filePath(QStringLiteral("settings.conf"))};
+    PersistenceController store{dir.filePath(QStringLiteral("store.sqlite")), KestruneModel::model()};
+    ListViewSelectDispatch dispatch;
+    qint64 pageLoadedAt = -1;
+    const QElapsedTimer *clock = nullptr;
+
+    Surroundings()
+    {
+        QString error;
+        if (!store.load(&error))
+            qFatal("%s", qPrintable(error));
+        settings.setValue(SettingsKeys::guideViewKey, true);
+        settings.setValue(SettingsKeys::whatsNewViewKey, true);
+        ManagedObjectContext *context = store.viewContext();
+        auto *user = context->insert<AIUser>();
+        user->setId(Store::newUuid());
+        user->setDefault(true);
+        user->addApiConfigsObject(context->insert<AIApiConfig>());
+        auto *bot = context->insert<AIDataChatPeople>();
+        bot->setId(Store::newUuid());
+        bot->setUser(user);
+        AIDataChatSession *session = AIDataContact::createSession(context, bot);
+        session->setName(QStringLiteral("Weekend trip ideas"));
+        context->saveData();
+        dispatch.select(bot, TabIndex::chat);
+        // The chat screen's page, made when the pane shows the conversation.
+        HomeViewSeams::shared().chatView = [this](const HomeViewSeams::ChatViewRequest &, QWidget *parent) {
+            auto *model = new WebModel;
+            auto *view = new KSWebView(model, PageAddress::pageUrl(), parent);
+            model->setParent(view);
+            QObject::connect(model, &WebModel::loadStateChanged, view, [this](WebModel::LoadState state) {
+                if (state == WebModel::LoadState::Success && pageLoadedAt < 0)
+                    pageLoadedAt = clock->nsecsElapsed();
+            });
+            return view;
+        };
+    }
+
+    std::unique_ptr<MainWindowManager> manager()
+    {
+        MainWindowManager::Environment environment;
+        environment.settings = &settings;
+        environment.store = &store;
+        environment.dispatch = &dispatch;
+        return std::make_unique<MainWindowManager>(std::move(environment));
+    }
+};
+
+// Runs the event loop until the watch saw a paint; the time on `clock` then (nanoseconds), or -1 after 5 s.
+qint64 waitForPaint(const PaintWatch &watch, const QElapsedTimer &clock)
+{
+    while (!watch.painted && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return watch.painted ? clock.nsecsElapsed() : -1;
+}
+
+void BM_FirstBuild(benchmark::State &state)
+{
+    Surroundings around;
+    int pageAfterPaint = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        PaintWatch watch;
+        around.clock = &clock;
+        around.pageLoadedAt = -1;
+        auto windows = around.manager();
+        bool fromDock = false;
+        clock.start();
+        // The window paints on a later turn of the event loop, after the watch is in place.
+        windows->showMainWindow(fromDock);
+        windows->mainWindow()->installEventFilter(&watch);
+        const qint64 paintedAt = waitForPaint(watch, clock);
+        if (paintedAt < 0) {
+            state.SkipWithError("no paint");
+            return;
+        }
+        state.SetIterationTime(double(paintedAt) / 1e9);
+        while (around.pageLoadedAt < 0 && clock.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        pageAfterPaint += around.pageLoadedAt > paintedAt ? 1 : 0;
+    }
+    state.counters["page after paint"] = double(pageAfterPaint) / double(state.iterations());
+}
+
+void BM_HiddenWindow(benchmark::State &state)
+{
+    Surroundings around;
+    auto windows = around.manager();
+    bool fromDock = false;
+    windows->showMainWindow(fromDock);
+    KSAppHomeWindow *window = windows->mainWindow();
+    QElapsedTimer clock;
+    clock.start();
+    around.clock = &clock;
+    while (around.pageLoadedAt < 0 && clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    PaintWatch watch;
+    window->installEventFilter(&watch);
+    for (auto _ : state) {
+        window->close();
+        QCoreApplication::processEvents();
+        watch.painted = false;
+        QElapsedTimer shown;
+        shown.start();
+        windows->showMainWindow(fromDock);
+        const qint64 paintedAt = waitForPaint(watch, shown);
+        if (paintedAt < 0) {
+            state.SkipWithError("no paint");
+            return;
+        }
+        state.SetIterationTime(double(paintedAt) / 1e9);
+    }
+}
+
+BENCHMARK(BM_FirstBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HiddenWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    prepareWebEngineBenchmark();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    HomeViewSeams::shared() = HomeViewSeams();
+    return 0;
+}

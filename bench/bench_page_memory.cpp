@@ -1,0 +1,178 @@
+// Memory of the chat pages, all processes: PSS summed over the program and every web engine process it
+// started (renderers, GPU, utilities, zygotes), with one page and with the three pages the program shows
+// at most (main window, side bar, quick ask), each holding a 200-message transcript.
+// PSS shares a library's pages with every other program that maps it, so it drops while other Qt
+// WebEngine programs run on the machine; unique_MiB counts each physical page of the process tree once
+// (from /proc/<pid>/pagemap, readable by root only): what PSS reads when nothing else shares the pages.
+// Run under X11, with the engine's switches as the program has them:
+//   QTWEBENGINE_CHROMIUM_FLAGS=--disable-background-networking tests/isolate --x11
+//   build/bench/bench_page_memory
+#include "ChatPageFixture.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<std::unique_ptr<BenchPage>> pages;
+
+struct ProcessMemory
+{
+    double pssMiB = 0;
+    QByteArray type; // the engine's --type=, empty for the program
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+double pssMiB(qint64 pid)
+{
+    for (const QByteArray &line : readAll(QStringLiteral("/proc/%1/smaps_rollup").arg(pid)).split('\n')) {
+        if (line.startsWith("Pss:"))
+            return line.mid(4).simplified().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The physical pages `pid` has resident (empty when pagemap hides them).
+void addResidentPages(qint64 pid, std::vector<quint64> *frames)
+{
+    QFile pagemap(QStringLiteral("/proc/%1/pagemap").arg(pid));
+    if (!pagemap.open(QIODevice::ReadOnly))
+        return;
+    constexpr quint64 present = 1ULL << 63;
+    constexpr quint64 frameMask = (1ULL << 55) - 1;
+    quint64 start = 0;
+    quint64 end = 0;
+    // Only the mappings with resident pages: the engine reserves gigabytes it never touches.
+    for (const QByteArray &line : readAll(QStringLiteral("/proc/%1/smaps").arg(pid)).split('\n')) {
+        const int dash = line.indexOf('-');
+        const int space = line.indexOf(' ');
+        if (dash > 0 && space > dash && !line.endsWith(" kB")) {
+            start = line.left(dash).toULongLong(nullptr, 16);
+            end = line.mid(dash + 1, space - dash - 1).toULongLong(nullptr, 16);
+            continue;
+        }
+        if (!line.startsWith("Rss:") || line.mid(4).simplified().startsWith("0 "))
+            continue;
+        const quint64 pageCount = (end - start) / 4096;
+        std::vector<quint64> entries(pageCount);
+        pagemap.seek(qint64(start / 4096 * 8));
+        const qint64 bytes = pagemap.read(reinterpret_cast<char *>(entries.data()), qint64(pageCount * 8));
+        for (qint64 i = 0; i < bytes / 8; ++i) {
+            if ((entries[i] & present) && (entries[i] & frameMask))
+                frames->push_back(entries[i] & frameMask);
+        }
+    }
+}
+
+// This process and all its descendants.
+QList<ProcessMemory> processTree(double *uniqueMiB)
+{
+    QHash<qint64, qint64> parentOf;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number)
+            continue;
+        const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parentOf.insert(pid, fields[1].toLongLong());
+    }
+    QList<qint64> tree{getpid()};
+    for (qsizetype i = 0; i < tree.size(); ++i) {
+        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+            if (it.value() == tree[i])
+                tree.append(it.key());
+        }
+    }
+    QList<ProcessMemory> result;
+    std::vector<quint64> frames;
+    for (qint64 pid : tree) {
+        addResidentPages(pid, &frames);
+        ProcessMemory memory;
+        memory.pssMiB = pssMiB(pid);
+        // The engine's processes rewrite their title: arguments may be joined by spaces.
+        QByteArray commandLine = readAll(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        commandLine.replace('\0', ' ');
+        for (const QByteArray &argument : commandLine.split(' ')) {
+            if (argument.startsWith("--type="))
+                memory.type = argument.mid(7);
+        }
+        result.append(memory);
+    }
+    std::sort(frames.begin(), frames.end());
+    *uniqueMiB = double(std::unique(frames.begin(), frames.end()) - frames.begin()) * 4096 / 1048576.0;
+    return result;
+}
+
+const QList<QSize> windowSizes{{900, 700}, {400, 800}, {480, 300}};
+
+// Makes pages up to `count`, each showing the transcript, lets the engine settle, and reports.
+void measure(benchmark::State &state, int count, bool withTranscript)
+{
+    while (int(pages.size()) < count) {
+        pages.push_back(std::make_unique<BenchPage>(windowSizes[pages.size()]));
+        if (!pages.back()->ready) {
+            state.SkipWithError("the page did not load");
+            return;
+        }
+    }
+    for (const auto &page : pages) {
+        if (withTranscript)
+            page->callAndWait(ChatBridgeCall::initMessage(transcript(), {}, QString(), QStringLiteral("s")));
+    }
+    QTest::qWait(3000);
+    for (auto _ : state) {
+        double total = 0;
+        QHash<QByteArray, double> byType;
+        double unique = 0;
+        const QList<ProcessMemory> tree = processTree(&unique);
+        for (const ProcessMemory &process : tree) {
+            total += process.pssMiB;
+            byType[process.type.isEmpty() ? QByteArrayLiteral("program") : process.type] += process.pssMiB;
+        }
+        state.counters["total_MiB"] = total;
+        state.counters["unique_MiB"] = unique;
+        state.counters["processes"] = double(tree.size());
+        for (auto it = byType.cbegin(); it != byType.cend(); ++it)
+            state.counters[it.key().toStdString() + "_MiB"] = it.value();
+        state.SetIterationTime(0.001);
+    }
+}
+
+void BM_OneEmptyPage(benchmark::State &state)
+{
+    measure(state, 1, false);
+}
+void BM_OnePage200Messages(benchmark::State &state)
+{
+    measure(state, 1, true);
+}
+void BM_ThreePages200Messages(benchmark::State &state)
+{
+    measure(state, 3, true);
+}
+
+BENCHMARK(BM_OneEmptyPage)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_OnePage200Messages)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_ThreePages200Messages)->UseManualTime()->Iterations(1);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runPageBenchmarks(argc, argv, [] { pages.clear(); });
+}

@@ -1,0 +1,114 @@
+// The side bar's two latency budgets:
+// - the monitor's work per pointer move anywhere on the desktop (hover and edge tests of the launcher
+//   icon): under 20 µs, since the global monitor sees every move of every program;
+// - from a click on the launcher icon to the side bar's first frame on screen: under 16 ms.
+// Run the first anywhere (QT_QPA_PLATFORM=offscreen build/bench/bench_sidebar); the second needs X11
+// (xvfb-run -a build/bench/bench_sidebar, with a window manager for a real desktop's path).
+#include "FakeSideBarDesktop.h"
+#include "ManualScheduler.h"
+#include "Pages/Sidebar/IconManager.h"
+#include "Pages/Sidebar/OrbelIconView.h"
+#include "Pages/Sidebar/OrbelManager.h"
+#include "Pages/Sidebar/QtSideBarDesktop.h"
+#include "Pages/Sidebar/SideBarHost.h"
+#include "Pages/Sidebar/SideBarWindow.h"
+#include "PaintWatch.h"
+#include "SideBarSurroundings.h"
+#include "ViewComponents/Popup/DelayScheduler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+void waitFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// One pointer move seen by the global monitor, with the icon in view on the first of two screens: a pinned
+// icon with the pointer anywhere on that screen, or an unpinned one with the pointer in its edge strip; both
+// paths pass over the icon and its pin.
+void BM_PointerMove(benchmark::State &state)
+{
+    const bool pinned = state.range(0) != 0;
+    SideBarSurroundings s;
+    s.settings().setValue(SettingsKeys::iconPined, pinned);
+    FakeSideBarDesktop desktop;
+    desktop.screens = {QRectF(0, 0, 1920, 1080), QRectF(1920, 0, 2560, 1440)};
+    RecordingSideBarLinks links;
+    ManualScheduler scheduler;
+    IconManager icon(s.context, s.status, desktop, links, scheduler);
+    OrbelManager orbel(s.context, desktop, links, scheduler);
+    icon.setSideBar(&orbel);
+    orbel.setIconManager(&icon);
+    icon.createIconWindow();
+    icon.startObserving();
+    orbel.setUp();
+    scheduler.advance(0);
+    icon.showIcon(desktop.screens.first(), true);
+    scheduler.advance(IconManager::autoMoveMs);
+
+    const QList<QPointF> path =
+        pinned ? QList<QPointF>{{1900, 850}, {1846, 880}, {900, 300}, {1915, 500}, {40, 1000}}
+               : QList<QPointF>{{1900, 850}, {1846, 880}, {1800, 300}, {1915, 500}};
+    qsizetype i = 0;
+    for (auto _ : state) {
+        desktop.mouse = path.at(i++ % path.size());
+        desktop.global.send(MouseMonitor::MouseMoved, desktop.mouse);
+    }
+    if (!icon.iconShowed() || icon.iconAutoMove())
+        state.SkipWithError("the icon left its place");
+}
+BENCHMARK(BM_PointerMove)->ArgName("pinned")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_IconClickToFirstFrame(benchmark::State &state)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs X11: the side bar is mapped when it opens");
+        return;
+    }
+    SideBarSurroundings s;
+    QtSideBarDesktop desktop;
+    RecordingSideBarLinks links;
+    IconManager icon(s.context, s.status, desktop, links, DelayScheduler::mainQueue());
+    OrbelManager orbel(s.context, desktop, links, DelayScheduler::mainQueue());
+    icon.setSideBar(&orbel);
+    orbel.setIconManager(&icon);
+    icon.createIconWindow();
+    icon.startObserving();
+    orbel.setUp();
+    auto *view = icon.iconBarWindow()->nativeWindow()->findChild<OrbelIconView *>();
+    auto *host = orbel.orbelBarWindow()->findChild<SideBarHost *>();
+    PaintWatch watch;
+    host->installEventFilter(&watch);
+    waitFor(400);
+
+    for (auto _ : state) {
+        if (!icon.iconShowed()) {
+            state.SkipWithError("the icon is not in view");
+            break;
+        }
+        watch.painted = false;
+        QElapsedTimer timer;
+        timer.start();
+        QTest::mouseClick(view, Qt::LeftButton, {}, view->pillRect().center().toPoint());
+        while (!watch.painted && timer.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!watch.painted) {
+            state.SkipWithError("the side bar was never painted");
+            break;
+        }
+        waitFor(300);
+        orbel.hide(true);
+        waitFor(400);
+    }
+}
+BENCHMARK(BM_IconClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+} // namespace

@@ -1,0 +1,303 @@
+// Start-up as a new user sees it: the time from exec to the store being opened and to the tray icon, for
+// the program and for a Qt Widgets hello-world built with the same Qt (the floor: a window, a tray icon and
+// a file opened where the program opens its store), each launched with a fresh home. The moment a program
+// opens its file is seen through inotify, and its tray icon through a status-notifier watcher this
+// benchmark runs on the session bus, so nothing in the programs is changed for the measurement. Also the
+// idle memory of the program without a window (PSS and RSS, MiB).
+// Run under X11 with a session bus: tests/isolate --x11 build/bench/bench_startup
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QList>
+#include <QSocketNotifier>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <chrono>
+#include <csignal>
+#include <optional>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A tray host as desktops provide it on the session bus: programs register their tray icons with it.
+class StatusNotifierWatcher : public QDBusAbstractAdaptor
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registeredItems)
+public:
+    explicit StatusNotifierWatcher(QObject *parent)
+        : QDBusAbstractAdaptor(parent)
+    {}
+
+    bool isHostRegistered() const { return true; }
+    int protocolVersion() const { return 0; }
+    QStringList registeredItems() const { return {}; }
+
+    std::optional<Clock::time_point> registered;
+
+public Q_SLOTS:
+    void RegisterStatusNotifierItem(const QString &) { registered = Clock::now(); }
+    void RegisterStatusNotifierHost(const QString &) {}
+};
+
+StatusNotifierWatcher *watcher()
+{
+    static StatusNotifierWatcher *installed = [] {
+        auto *object = new QObject(QCoreApplication::instance());
+        auto *adaptor = new StatusNotifierWatcher(object);
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), object) ||
+            !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")))
+            return static_cast<StatusNotifierWatcher *>(nullptr);
+        return adaptor;
+    }();
+    return installed;
+}
+
+struct Program
+{
+    const char *path;
+    const char *markerName; // the file whose opening marks the store's
+};
+
+const Program orbel{ORBEL_PROGRAM, "KestruneMacOS.sqlite"};
+const Program helloWorld{ORBEL_FLOOR_PROGRAM, "hello.marker"};
+
+struct Times
+{
+    double toMarker = -1; // seconds; negative when it did not get there within 20 s
+    double toTray = -1;
+};
+
+// One launch in a fresh home: started, then stopped with SIGTERM (and killed if it does not stop).
+class Launch
+{
+public:
+    explicit Launch(const Program &program)
+        : m_program(program)
+    {
+        const QString root = m_home.path();
+        const QString data = root + QStringLiteral("/data");
+        QDir().mkpath(data + QStringLiteral("/Kestrune"));
+        for (const char *name : {"home", "config", "cache", "state", "runtime"})
+            QDir().mkpath(root + QLatin1Char('/') + QLatin1String(name));
+        QFile::setPermissions(root + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_env = {"HOME=" + (root + QStringLiteral("/home")).toLocal8Bit(),
+                 "XDG_DATA_HOME=" + data.toLocal8Bit(),
+                 "XDG_CONFIG_HOME=" + (root + QStringLiteral("/config")).toLocal8Bit(),
+                 "XDG_CACHE_HOME=" + (root + QStringLiteral("/cache")).toLocal8Bit(),
+                 "XDG_STATE_HOME=" + (root + QStringLiteral("/state")).toLocal8Bit(),
+                 "XDG_RUNTIME_DIR=" + (root + QStringLiteral("/runtime")).toLocal8Bit()};
+        for (char **entry = environ; *entry; ++entry) {
+            const QByteArray line(*entry);
+            const QByteArray name = line.left(line.indexOf('=') + 1);
+            if (!name.startsWith("HOME=") && !name.startsWith("XDG_"))
+                m_env.append(line);
+        }
+        m_inotify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        inotify_add_watch(m_inotify, QFile::encodeName(data + QStringLiteral("/Kestrune")).constData(),
+                          IN_OPEN | IN_CREATE);
+    }
+
+    ~Launch()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            for (int i = 0; i < 100 && waitpid(m_pid, nullptr, WNOHANG) == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (waitpid(m_pid, nullptr, WNOHANG) == 0) {
+                kill(m_pid, SIGKILL);
+                waitpid(m_pid, nullptr, 0);
+            }
+        }
+        close(m_inotify);
+    }
+
+    // Starts the program and waits until it has opened its marker file and, with `tray`, shown its tray icon.
+    Times run(bool tray)
+    {
+        Times times;
+        StatusNotifierWatcher *host = watcher();
+        if (host)
+            host->registered.reset();
+        QList<char *> envp;
+        for (QByteArray &line : m_env)
+            envp.append(line.data());
+        envp.append(nullptr);
+        char *argv[] = {const_cast<char *>(m_program.path), nullptr};
+        const Clock::time_point start = Clock::now();
+        if (posix_spawn(&m_pid, m_program.path, nullptr, nullptr, argv, envp.data()) != 0)
+            return times;
+        auto seconds = [start](Clock::time_point at) {
+            return std::chrono::duration<double>(at - start).count();
+        };
+
+        QEventLoop loop;
+        QSocketNotifier opened(m_inotify, QSocketNotifier::Read);
+        QObject::connect(&opened, &QSocketNotifier::activated, &loop, [&] {
+            const Clock::time_point seen = Clock::now();
+            alignas(inotify_event) char buffer[4096];
+            const ssize_t length = read(m_inotify, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0 && qstrcmp(event->name, m_program.markerName) == 0 && times.toMarker < 0)
+                    times.toMarker = seconds(seen);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (host && host->registered && times.toTray < 0)
+                times.toTray = seconds(*host->registered);
+            if (times.toMarker >= 0 && (!tray || times.toTray >= 0))
+                loop.quit();
+        });
+        poll.start(5);
+        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return times;
+    }
+
+    pid_t pid() const { return m_pid; }
+
+private:
+    Program m_program;
+    QTemporaryDir m_home;
+    QList<QByteArray> m_env;
+    int m_inotify = -1;
+    pid_t m_pid = 0;
+};
+
+// "Pss:" and "Rss:" of a process in MiB.
+std::pair<double, double> memoryMiB(pid_t pid)
+{
+    QFile file(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+    double pss = 0;
+    double rss = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return {pss, rss};
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 2 && fields[0] == "Pss:")
+            pss = fields[1].toDouble() / 1024.0;
+        else if (fields.size() >= 2 && fields[0] == "Rss:")
+            rss = fields[1].toDouble() / 1024.0;
+    }
+    return {pss, rss};
+}
+
+bool canRun(benchmark::State &state, bool tray)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        state.SkipWithError("needs X11: run under tests/isolate --x11");
+        return false;
+    }
+    if (tray && !watcher()) {
+        state.SkipWithError("needs a session bus without a tray host: run under tests/isolate --x11");
+        return false;
+    }
+    return true;
+}
+
+void timeTo(benchmark::State &state, const Program &program, bool tray)
+{
+    if (!canRun(state, tray))
+        return;
+    for (auto _ : state) {
+        Launch launch(program);
+        const Times times = launch.run(tray);
+        const double seconds = tray ? times.toTray : times.toMarker;
+        if (seconds < 0) {
+            state.SkipWithError("the program did not get there");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void BM_ProgramToStoreOpen(benchmark::State &state)
+{
+    timeTo(state, orbel, false);
+}
+void BM_HelloWorldFloor(benchmark::State &state)
+{
+    timeTo(state, helloWorld, false);
+}
+void BM_ProgramToTrayIcon(benchmark::State &state)
+{
+    timeTo(state, orbel, true);
+}
+void BM_HelloWorldToTrayIcon(benchmark::State &state)
+{
+    timeTo(state, helloWorld, true);
+}
+
+// The program two seconds after its store opened, with no window shown.
+void idleMemory(benchmark::State &state, const Program &program)
+{
+    if (!canRun(state, false))
+        return;
+    for (auto _ : state) {
+        Launch launch(program);
+        if (launch.run(false).toMarker < 0) {
+            state.SkipWithError("the program did not get there");
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const auto [pss, rss] = memoryMiB(launch.pid());
+        state.counters["pss_MiB"] = pss;
+        state.counters["rss_MiB"] = rss;
+        state.SetIterationTime(0.001);
+    }
+}
+
+void BM_ProgramIdleMemory(benchmark::State &state)
+{
+    idleMemory(state, orbel);
+}
+void BM_HelloWorldIdleMemory(benchmark::State &state)
+{
+    idleMemory(state, helloWorld);
+}
+
+constexpr int kLaunches = 21;
+
+void launches(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(kLaunches)
+        ->ReportAggregatesOnly();
+}
+
+BENCHMARK(BM_HelloWorldFloor)->Apply(launches);
+BENCHMARK(BM_ProgramToStoreOpen)->Apply(launches);
+BENCHMARK(BM_HelloWorldToTrayIcon)->Apply(launches);
+BENCHMARK(BM_ProgramToTrayIcon)->Apply(launches);
+BENCHMARK(BM_HelloWorldIdleMemory)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ProgramIdleMemory)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
+
+} // namespace
+
+#include "bench_startup.moc"

@@ -1,0 +1,46 @@
+#include "App/Shell/ShellSideBar.h"
+
+#include "App/Context/ShellManagers.h"
+#include "Pages/StatusItem/StatusControl.h"
+#include "Platform/ScreenSpace.h"
+#include "ViewComponents/Popup/DelayScheduler.h"
+
+ShellSideBar::ShellSideBar(AppContext &context, GlobalStatus &status, ShellManagers &managers,
+                           StatusControl &statusControl)
+    : m_links(managers, statusControl)
+    , m_icon(context, status, m_desktop, m_links, DelayScheduler::mainQueue())
+    , m_orbel(context, m_desktop, m_links, DelayScheduler::mainQueue())
+{
+    m_icon.setSideBar(&m_orbel);
+    m_orbel.setIconManager(&m_icon);
+}
+
+bool ShellSideBar::Links::isUpdateForced() const
+{
+    return m_managers.isUpdateForced();
+}
+
+std::optional<QRectF> ShellSideBar::Links::statusItemFrame() const
+{
+    // The tray icon stands for the status item's window; a tray that tells no geometry exempts nothing.
+    const QSystemTrayIcon *item = m_statusControl.statusItem();
+    const QRect frame = item ? item->geometry() : QRect();
+    if (frame.isEmpty())
+        return std::nullopt;
+    return ScreenSpace::primary().toYUp(QRectF(frame));
+}
+
+void ShellSideBar::Links::showNewUserGuideWindow()
+{
+    m_managers.showNewUserGuideWindow();
+}
+
+void ShellSideBar::Links::showBootUpPromptIfDue()
+{
+    m_managers.showBootUpPromptIfDue();
+}
+
+void ShellSideBar::Links::shakeUpgradeWindow()
+{
+    m_managers.shakeUpgradeWindow();
+}

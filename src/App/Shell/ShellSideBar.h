@@ -1,0 +1,48 @@
+#pragma once
+
+#include "Pages/Sidebar/IconManager.h"
+#include "Pages/Sidebar/OrbelManager.h"
+#include "Pages/Sidebar/QtSideBarDesktop.h"
+#include "Pages/Sidebar/SideBarLinks.h"
+
+class AppContext;
+class GlobalStatus;
+class ShellManagers;
+class StatusControl;
+
+// The side bar as the composition root builds it: the launcher icon's and the side-bar panel's managers on
+// the Qt desktop, linked to each other. They reach the tray icon through the status control, and the
+// guides and the new-version window through the shell's managers. The app manager sets them up.
+class ShellSideBar
+{
+public:
+    ShellSideBar(AppContext &context, GlobalStatus &status, ShellManagers &managers,
+                 StatusControl &statusControl);
+
+    IconManager &icon() { return m_icon; }
+    OrbelManager &orbel() { return m_orbel; }
+
+private:
+    class Links : public SideBarLinks
+    {
+    public:
+        Links(ShellManagers &managers, StatusControl &statusControl)
+            : m_managers(managers)
+            , m_statusControl(statusControl)
+        {}
+        bool isUpdateForced() const override;
+        std::optional<QRectF> statusItemFrame() const override;
+        void showNewUserGuideWindow() override;
+        void showBootUpPromptIfDue() override;
+        void shakeUpgradeWindow() override;
+
+    private:
+        ShellManagers &m_managers;
+        StatusControl &m_statusControl;
+    };
+
+    QtSideBarDesktop m_desktop;
+    Links m_links;
+    IconManager m_icon;
+    OrbelManager m_orbel;
+};

@@ -1,0 +1,56 @@
+#include "Pages/ChatDetailView/ChatHeaderIconButton.h"
+
+#include "ViewComponents/HoverModifer.h"
+#include "ViewComponents/NamedImageLabel.h"
+#include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
+#include "ViewComponents/Popover/PromptText.h"
+
+#include <QHBoxLayout>
+
+ChatHeaderIconButton::ChatHeaderIconButton(const QString &imageName, const QString &tip, QWidget *parent,
+                                           const std::optional<QString> &tipId,
+                                           KSParameter::Alignment tipAlignment)
+    : ContentButton(parent)
+    , m_hover(addHoverBackground(this))
+    , m_tip(addTip(this, tip, tipId, tipAlignment))
+{
+    setObjectName(imageName);
+    setFixedSize(side, side);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new NamedImageLabel(imageName, {}, this), 0, Qt::AlignCenter);
+}
+
+KSParameter ChatHeaderIconButton::tipParameters(const std::optional<QString> &id,
+                                                KSParameter::Alignment alignment)
+{
+    KSParameter parameters;
+    parameters.id = id;
+    parameters.space = 5;
+    parameters.offset = QPointF(0, 0);
+    parameters.alignment = alignment;
+    parameters.secondAlignment = KSParameter::SecondAlignment::middle;
+    parameters.popType = KSParameter::PopType::tip;
+    parameters.closeWhenOutsideWindowClick = true;
+    parameters.closeWhenOutsideArea = false;
+    parameters.isFliped = false;
+    parameters.inwardContraction = QPointF(0, 0);
+    return parameters;
+}
+
+HoverModifer *ChatHeaderIconButton::addHoverBackground(QWidget *view)
+{
+    auto *hover = new HoverModifer(view);
+    hover->setBackground(QStringLiteral("mac-bg-4"));
+    hover->setUnBackground(QStringLiteral("mac-bg-3"));
+    hover->setCorner(14);
+    return hover;
+}
+
+KSHoverMessgaeViewModeifer *ChatHeaderIconButton::addTip(QWidget *view, const QString &text,
+                                                         const std::optional<QString> &id,
+                                                         KSParameter::Alignment alignment)
+{
+    return new KSHoverMessgaeViewModeifer(view, tipParameters(id, alignment),
+                                          [text] { return new PromptText(text); });
+}

@@ -1,0 +1,7 @@
+#include "Pages/Home/HomeViewSeams.h"
+
+HomeViewSeams &HomeViewSeams::shared()
+{
+    static HomeViewSeams seams;
+    return seams;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class AIChatManage;
+class AIUser;
+class KSAppHomeViewChatRightModel;
+class ListViewSelectDispatch;
+class ManagedObjectContext;
+class ModalViewContainer;
+
+// The chats tab's right pane: the chosen partner's open conversation in the chat screen, or "No Message"
+// over a spaceship when there is none, and over it three layers with a dimming mask: the history at the
+// bottom, then the delete confirmation and the rename dialog, centred. A click on a layer's mask closes it
+// and clears its state. The layers' contents and the chat screen come from HomeViewSeams.
+class KSAppHomeViewChatRight : public QWidget
+{
+    Q_OBJECT
+public:
+    KSAppHomeViewChatRight(ListViewSelectDispatch &dispatch, ManagedObjectContext *viewContext,
+                           AIChatManage *chatManage, QWidget *parent = nullptr);
+    ~KSAppHomeViewChatRight() override;
+
+    // The current user, for the history list.
+    void setUser(AIUser *user);
+    KSAppHomeViewChatRightModel &model() const { return *m_model; }
+
+    // What the pane shows under its layers: the chat screen or the placeholder.
+    QWidget *contentView() const { return m_contentView; }
+    bool showsPlaceholder() const;
+    ModalViewContainer *historyLayer() const { return m_history.container; }
+    ModalViewContainer *deleteLayer() const { return m_delete.container; }
+    ModalViewContainer *renameLayer() const { return m_rename.container; }
+
+private:
+    struct Layer
+    {
+        ModalViewContainer *container = nullptr;
+        QWidget *slot = nullptr; // the container's content: holds the view made at each opening
+    };
+
+    Layer makeLayer(Qt::Alignment alignment);
+    void showContent();
+    void presentLayer(Layer &layer, bool presented, const std::function<QWidget *(QWidget *)> &make);
+    void presentHistory();
+    void presentDelete();
+    void presentRename();
+
+    KSAppHomeViewChatRightModel *m_model;
+    QPointer<AIUser> m_user;
+    QWidget *m_contentHost;
+    QPointer<QWidget> m_contentView;
+    Layer m_history;
+    Layer m_delete;
+    Layer m_rename;
+};

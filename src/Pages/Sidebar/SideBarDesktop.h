@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QRectF>
+
+#include <memory>
+
+class IconManager;
+class MouseMonitor;
+class OrbelManager;
+class SideBarWindow;
+
+// The desktop as the side bar's managers see it, in the y-up screen space: the screens, the pointer, the
+// two mouse monitors and the two panels. Tests hand in a fake, so the managers run without a display.
+class SideBarDesktop
+{
+public:
+    virtual ~SideBarDesktop() = default;
+
+    // The screens' frames in the system's order.
+    virtual QList<QRectF> screenFrames() const = 0;
+    virtual QPointF mouseLocation() const = 0;
+
+    // The frame of the screen the panel is on (the one it overlaps most); the zero rectangle for no panel or
+    // a panel on no screen.
+    QRectF screenOf(const SideBarWindow *panel) const;
+
+    // Mouse events over other programs' windows, and over this program's own.
+    virtual MouseMonitor &globalMonitor() = 0;
+    virtual MouseMonitor &localMonitor() = 0;
+
+    // The side-bar panel and the launcher icon's panel, each made once at `frame`, transparent and not
+    // yet in front.
+    virtual std::unique_ptr<SideBarWindow> makeSideBarPanel(OrbelManager &manager, const QRectF &frame) = 0;
+    virtual std::unique_ptr<SideBarWindow> makeIconPanel(IconManager &manager, const QRectF &frame) = 0;
+};

@@ -1,0 +1,8 @@
+#include "Pages/Sidebar/SideBarLinks.h"
+
+#include <QCoreApplication>
+
+void SideBarLinks::quit()
+{
+    QCoreApplication::quit();
+}
