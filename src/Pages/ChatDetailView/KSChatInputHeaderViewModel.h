@@ -62,7 +62,6 @@ public:
 
     // Whether this row's own bot list is open: only a bot picked there is a choice for this row's group.
     void setPicking(bool picking) { m_picking = picking; }
-    bool isPicking() const { return m_picking; }
     // A bot published as a group's default. Picked in this row's own list and a member of its group: it
     // becomes the group's default and is stored. Any other bot (another row's pick, another group's
     // default, which may share members with this one) changes nothing stored; the row shows its group's

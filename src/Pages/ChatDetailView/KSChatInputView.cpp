@@ -1,12 +1,16 @@
 #include "Pages/ChatDetailView/KSChatInputView.h"
 
 #include "App/Base/NotificationCenter.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/ChatManage/ContactAttachments.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIDataContact.h"
+#include "Pages/Bots/KSRobotListView.h"
 #include "Pages/ChatDetailView/AttachedImageSource.h"
+#include "Pages/ChatDetailView/HeaderGPTSwitchView.h"
+#include "Pages/ChatDetailView/HeaderModelSelectView.h"
 #include "Pages/ChatDetailView/ImageLargeModifier.h"
 #include "Pages/ChatDetailView/InputPromptView.h"
 #include "Pages/ChatDetailView/InputUploadImage.h"
@@ -15,6 +19,7 @@
 #include "Pages/ChatDetailView/KSChatInputViewSendButtonView.h"
 #include "Pages/ChatDetailView/LargeImageAlertVeiw.h"
 #include "Pages/ChatDetailView/WebAccessView.h"
+#include "Pages/FastSmartSearch/LanguageCodesView.h"
 #include "ViewComponents/AICustomTextEditorController.h"
 #include "ViewComponents/AICustomTextEditorMyTextView.h"
 #include "ViewComponents/AICustomTextEditorView.h"
@@ -306,22 +311,21 @@ InputPromptView *KSChatInputView::promptChip() const
 void KSChatInputView::refreshHeader()
 {
     const bool wanted = m_model->showsHeader();
-    if (m_header && wanted == m_headerShown)
+    if (m_header && wanted == m_headerShown) {
+        // The header follows the session's partner; its selector is made again only for another one.
+        KSChatInputHeaderView *shown = header();
+        if (shown && shown->model()->contact() != m_model->recipient())
+            shown->setChat(m_model->recipient(), m_model->session());
         return;
+    }
     delete m_header;
     m_headerShown = wanted;
     if (wanted) {
         const Environment &environment = m_model->environment();
-        auto *header = new KSChatInputHeaderView(
+        m_header = new KSChatInputHeaderView(
             m_model->inView(), m_model->recipient(), m_model->session(), m_controller,
             {environment.status, environment.context.managers(), environment.context.defaults()});
-        // Only a default bot picked in this input's own header is a choice for its group.
-        m_model->setDefaultRobotPicking([picker = QPointer<KSChatInputHeaderViewModel>(header->model())] {
-            return picker && picker->isPicking();
-        });
-        m_header = header;
     } else {
-        m_model->setDefaultRobotPicking({});
         m_header = gap(0, noHeaderHeight);
         m_header->setObjectName(QStringLiteral("noHeader"));
     }

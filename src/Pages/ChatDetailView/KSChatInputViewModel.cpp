@@ -7,7 +7,6 @@
 #include "App/Context/AppContext.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Coredata/Engine/LiveFetch.h"
-#include "App/Coredata/Entities/AIDataChatGroup.h"
 #include "App/Coredata/Entities/AIDataChatPeople.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIPrompt.h"
@@ -75,7 +74,6 @@ KSChatInputViewModel::KSChatInputViewModel(ContentInViewType inView, AIUser *use
         m_searchKey = m_environment.status.inputAtSearchKey();
         Q_EMIT searchKeyChanged(m_searchKey);
     });
-    connect(&status, &GlobalStatus::defaultRobotChanged, this, &KSChatInputViewModel::defaultRobotPublished);
 }
 
 KSChatInputViewModel::~KSChatInputViewModel() = default;
@@ -335,21 +333,6 @@ void KSChatInputViewModel::transferText(const QVariant &object)
         return;
     m_session->setInputDraft(pair.at(1).toString());
     Q_EMIT focusEditorRequested();
-}
-
-void KSChatInputViewModel::defaultRobotPublished()
-{
-    auto *group = dynamic_cast<AIDataChatGroup *>(m_contact.data());
-    AIDataChatPeople *bot = m_environment.status.defaultRobot();
-    if (m_inView != ContentInViewType::main || !group || !bot)
-        return;
-    // Every header on screen publishes here, and groups share their model bots: only a member picked in
-    // this input's own header is this group's choice.
-    if (!m_defaultRobotPicking || !m_defaultRobotPicking() || !group->people().contains(bot))
-        return;
-    group->setDefaultRobotId(bot->id());
-    if (ManagedObjectContext *store = group->managedObjectContext())
-        store->saveData();
 }
 
 bool KSChatInputViewModel::takesDropFrom(const QString &windowIdentifier) const

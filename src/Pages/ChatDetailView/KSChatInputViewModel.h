@@ -119,8 +119,6 @@ public:
     // --- App-wide events ----------------------------------------------------------------------------------
     // "transferTextToOrbelName": a (flag, text) pair; with the flag the text becomes the draft.
     void transferText(const QVariant &object);
-    // Whether the input's own header has its default-bot list open; none while it has no header.
-    void setDefaultRobotPicking(std::function<bool()> picking) { m_defaultRobotPicking = std::move(picking); }
     // A dropped image is taken only by the input of the window it was dropped on.
     bool takesDropFrom(const QString &windowIdentifier) const;
 
@@ -146,7 +144,6 @@ private:
     void analyzeKeywords(const QString &text);
     void sessionChanged(const QString &key);
     void contactChanged(const QString &key);
-    void defaultRobotPublished();
     void followRecipient();
 
     ContentInViewType m_inView;
@@ -158,7 +155,6 @@ private:
     LiveFetch *m_prompts = nullptr;
     InputKeywordAnalysis m_analysis;
     TextWidth m_textWidth;
-    std::function<bool()> m_defaultRobotPicking;
     bool m_useCommand = false;
     bool m_hasApiConfig = false;
 

@@ -3,6 +3,10 @@
 #include "App/Base/NotificationCenter.h"
 #include "App/ChatManage/ContactAttachments.h"
 #include "App/Coredata/Entities/AIDataChatMessage.h"
+#include "Pages/Bots/KSRobotListView.h"
+#include "Pages/ChatDetailView/HeaderGPTSwitchView.h"
+#include "Pages/ChatDetailView/HeaderModelSelectView.h"
+#include "Pages/ChatDetailView/KSChatInputHeaderView.h"
 #include "Pages/ChatDetailView/KSChatInputStopSendView.h"
 #include "Pages/ChatDetailView/KSChatInputView.h"
 #include "Pages/ChatDetailView/KSChatInputViewQuoteRow.h"
@@ -20,6 +24,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -402,14 +407,20 @@ private Q_SLOTS:
         AIDataChatGroup *group = fixture.group({m_writer, m_coder});
         AIDataChatPeople *stranger = fixture.bot(QStringLiteral("Stranger"));
         fixture.chat.view()->saveData();
+        // The choice is made in the input's own header (shown with an API configuration), its bot list open.
+        fixture.addApiConfig();
+        const auto withoutConfig = qScopeGuard(
+            [this] { fixture.user->removeApiConfigsObject(fixture.user->apiConfigs().constLast()); });
         show(fixture.session(group));
+        QVERIFY(m_input->header());
+        m_input->header()->model()->setPicking(true);
         fixture.status->setDefaultRobot(m_coder);
         QCOMPARE(group->defaultRobotId(), m_coder->id());
         QVERIFY(!group->hasChanges());
         fixture.status->setDefaultRobot(stranger);
         QCOMPARE(group->defaultRobotId(), m_coder->id());
 
-        // The side bar's input leaves the choice to its header.
+        // A bot published by another input (here the side bar's, its list closed) changes nothing stored.
         cleanup();
         show(fixture.session(group), ContentInViewType::orbel, QStringLiteral("orbelBar"));
         fixture.status->setDefaultRobot(m_writer);
