@@ -41,6 +41,32 @@ void waitFor(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+// Each iteration: `open` (false: the side bar cannot open now), then the time until the side bar's first
+// paint; the side bar slides out again between iterations.
+void measureToFirstFrame(benchmark::State &state, PaintWatch &watch, OrbelManager &orbel,
+                         const std::function<bool()> &open)
+{
+    for (auto _ : state) {
+        watch.painted = false;
+        QElapsedTimer timer;
+        timer.start();
+        if (!open()) {
+            state.SkipWithError("the side bar cannot be opened");
+            break;
+        }
+        while (!watch.painted && timer.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!watch.painted) {
+            state.SkipWithError("the side bar was never painted");
+            break;
+        }
+        waitFor(300);
+        orbel.hide(true);
+        waitFor(400);
+    }
+}
+
 // One pointer move seen by the global monitor, with the icon in view on the first of two screens: a pinned
 // icon with the pointer anywhere on that screen, or an unpinned one with the pointer in its edge strip; both
 // paths pass over the icon and its pin.
@@ -99,26 +125,12 @@ void BM_IconClickToFirstFrame(benchmark::State &state)
     host->installEventFilter(&watch);
     waitFor(400);
 
-    for (auto _ : state) {
-        if (!icon.iconShowed()) {
-            state.SkipWithError("the icon is not in view");
-            break;
-        }
-        watch.painted = false;
-        QElapsedTimer timer;
-        timer.start();
+    measureToFirstFrame(state, watch, orbel, [&] {
+        if (!icon.iconShowed())
+            return false;
         QTest::mouseClick(view, Qt::LeftButton, {}, view->pillRect().center().toPoint());
-        while (!watch.painted && timer.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (!watch.painted) {
-            state.SkipWithError("the side bar was never painted");
-            break;
-        }
-        waitFor(300);
-        orbel.hide(true);
-        waitFor(400);
-    }
+        return true;
+    });
 }
 BENCHMARK(BM_IconClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
@@ -181,22 +193,10 @@ void BM_HotKeyToFirstFrame(benchmark::State &state)
     orbel.hide(true);
     waitFor(400);
 
-    for (auto _ : state) {
-        watch.painted = false;
-        QElapsedTimer timer;
-        timer.start();
+    measureToFirstFrame(state, watch, orbel, [&] {
         pressSuperP(keyboard);
-        while (!watch.painted && timer.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (!watch.painted) {
-            state.SkipWithError("the side bar was never painted");
-            break;
-        }
-        waitFor(300);
-        orbel.hide(true);
-        waitFor(400);
-    }
+        return true;
+    });
     XCloseDisplay(keyboard);
 }
 BENCHMARK(BM_HotKeyToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

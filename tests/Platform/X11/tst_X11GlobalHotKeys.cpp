@@ -1,10 +1,9 @@
+#include "OtherClientKeyGrab.h"
 #include "Platform/X11GlobalHotKeys.h"
 #include "Xdotool.h"
 
 #include <QGuiApplication>
 #include <QTest>
-
-#include <xcb/xcb.h>
 
 #include <memory>
 
@@ -58,28 +57,8 @@ private Q_SLOTS:
     // A combination another client holds is refused, and nothing of it stays grabbed by us.
     void combinationHeldElsewhereIsRefused()
     {
-        xcb_connection_t *other = xcb_connect(nullptr, nullptr);
-        QVERIFY(!xcb_connection_has_error(other));
-        const xcb_setup_t *setup = xcb_get_setup(other);
-        const xcb_window_t root = xcb_setup_roots_iterator(setup).data->root;
-        // Find K's keycode the way the test's own server maps it.
-        auto *mapping = xcb_get_keyboard_mapping_reply(
-            other,
-            xcb_get_keyboard_mapping(other, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1),
-            nullptr);
-        QVERIFY(mapping);
-        xcb_keycode_t k = 0;
-        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(mapping);
-        for (int i = 0; i <= setup->max_keycode - setup->min_keycode && !k; ++i) {
-            if (syms[i * mapping->keysyms_per_keycode] == 0x6b)
-                k = xcb_keycode_t(setup->min_keycode + i);
-        }
-        free(mapping);
-        QVERIFY(k);
-        xcb_generic_error_t *error =
-            xcb_request_check(other, xcb_grab_key_checked(other, 1, root, XCB_MOD_MASK_4, k,
-                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
-        QVERIFY(!error);
+        auto other = std::make_unique<OtherClientKeyGrab>(0x6b, XCB_MOD_MASK_4); // Super+K
+        QVERIFY(other->held());
 
         GlobalHotKeys::Refusal refusal = GlobalHotKeys::Refusal::none;
         int pressed = 0;
@@ -88,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(refusal, GlobalHotKeys::Refusal::taken);
 
         // Once the other client lets go, the combination can be ours, with every lock variant.
-        xcb_disconnect(other);
+        other.reset();
         auto hotKeyK = hotKeys().registerHotKey(
             chord(commandK), [&pressed] { ++pressed; }, &refusal);
         QVERIFY(hotKeyK);

@@ -1,6 +1,7 @@
 // The side bar's root under Xvfb with openbox: its hot key grabbed on the X server and pressed with
 // xdotool in whatever program has the keyboard; screenshots of the side-bar chat in both looks.
 #include "../SideBarRootFixture.h"
+#include "OtherClientKeyGrab.h"
 #include "PageTestHelpers.h"
 #include "PatientWait.h"
 #include "ScreenshotLooks.h"
@@ -14,7 +15,6 @@
 #include "ViewTool/ChatWebModel.h"
 
 #include <QLabel>
-#include <xcb/xcb.h>
 
 class tst_SideBarRootUnderX11 : public QObject
 {
@@ -70,30 +70,12 @@ private Q_SLOTS:
     // Another client holds the combination: the side bar has no hot key and the user is told.
     void combinationHeldElsewhereIsReported()
     {
-        xcb_connection_t *other = xcb_connect(nullptr, nullptr);
-        QVERIFY(!xcb_connection_has_error(other));
-        const xcb_setup_t *setup = xcb_get_setup(other);
-        auto *mapping = xcb_get_keyboard_mapping_reply(
-            other,
-            xcb_get_keyboard_mapping(other, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1),
-            nullptr);
-        QVERIFY(mapping);
-        xcb_keycode_t p = 0;
-        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(mapping);
-        for (int i = 0; i <= setup->max_keycode - setup->min_keycode && !p; ++i) {
-            if (syms[i * mapping->keysyms_per_keycode] == 0x70)
-                p = xcb_keycode_t(setup->min_keycode + i);
-        }
-        free(mapping);
-        QVERIFY(p);
-        QVERIFY(!xcb_request_check(
-            other, xcb_grab_key_checked(other, 1, xcb_setup_roots_iterator(setup).data->root, XCB_MOD_MASK_4,
-                                        p, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC)));
+        OtherClientKeyGrab other(0x70, XCB_MOD_MASK_4); // Super+P
+        QVERIFY(other.held());
         auto base = root();
         QVERIFY(!base->barView()->hotKey().hotKey());
         QCOMPARE(f->bar.links.hotKeyProblems.size(), 1);
         QVERIFY(f->bar.links.hotKeyProblems.first().contains(QStringLiteral("⌘P")));
-        xcb_disconnect(other);
     }
 
     // A fresh conversation beside an earlier one, as "New chat" leaves it: the context-cleared notice shows.
