@@ -82,18 +82,19 @@ void AppContext::setSystemAppearanceDark(bool dark)
         Q_EMIT appearanceChanged(m_appearance.mode(), dark);
 }
 
+QUrl AppContext::webSiteURL() const
+{
+    return QUrl(m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
+}
+
 QUrl AppContext::termsURL() const
 {
-    const QUrl site(
-        m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
-    return m_appearance.termsURL(site);
+    return m_appearance.termsURL(webSiteURL());
 }
 
 QUrl AppContext::privacyURL() const
 {
-    const QUrl site(
-        m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
-    return m_appearance.privacyURL(site);
+    return m_appearance.privacyURL(webSiteURL());
 }
 
 void AppContext::loadCountries()

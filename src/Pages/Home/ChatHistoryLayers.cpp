@@ -2,13 +2,10 @@
 
 #include "Pages/Home/ChatHistoryEdits.h"
 #include "Pages/Home/HomeViewSeams.h"
+#include "ViewComponents/AppPalette.h"
 #include "ViewComponents/ModalViewContainer.h"
 
 #include <QVBoxLayout>
-
-namespace {
-const QColor maskColor(0, 0, 0, 51); // black at 0.2
-} // namespace
 
 ChatHistoryLayers::ChatHistoryLayers(QWidget *host, ChatHistoryEdits &edits, UserSource user,
                                      PartnerSource partner)
@@ -50,7 +47,8 @@ ChatHistoryLayers::Layer ChatHistoryLayers::makeLayer(QWidget *host, Qt::Alignme
     slotLayout->setContentsMargins(0, 0, 0, 0);
     QWidget *slot = layer.slot;
     layer.container = new ModalViewContainer(
-        host, false, alignment, maskColor, [slot] { return slot; }, false);
+        host, false, alignment, AppPalette::color(QStringLiteral("modal-mask")), [slot] { return slot; },
+        false);
     return layer;
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+
+// Plugs the chats list and the conversation history into the main window's seams: the chats column's list,
+// and the chat pane's history, rename and delete layers.
+namespace HomeChatSeams {
+void install();
+} // namespace HomeChatSeams
