@@ -263,7 +263,7 @@ void KSChatInputView::focusEditor()
 
 void KSChatInputView::refresh()
 {
-    // A change made while building (a piece writing the store) builds once more afterwards.
+    // A change made while building (the header storing its group's default bot) builds once more afterwards.
     if (m_refreshing) {
         m_refreshAgain = true;
         return;

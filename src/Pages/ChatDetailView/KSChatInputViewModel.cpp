@@ -60,13 +60,14 @@ KSChatInputViewModel::KSChatInputViewModel(ContentInViewType inView, AIUser *use
     followRecipient();
     if (user) {
         // Asking the store for the user's configurations at every build would query it at every keystroke.
+        // A configuration added or removed belongs to the configuration's row, not the user's: it shows in
+        // the user's list once saved here or merged from another context.
         m_hasApiConfig = user->apiConfig();
-        connect(user, &ManagedObject::propertyChanged, this, [this](const QString &key) {
-            if (key != QLatin1String("apiConfigs") || !m_user)
-                return;
-            m_hasApiConfig = m_user->apiConfig();
-            Q_EMIT changed();
-        });
+        if (ManagedObjectContext *store = user->managedObjectContext()) {
+            connect(store, &ManagedObjectContext::didSave, this, &KSChatInputViewModel::apiConfigsSaved);
+            connect(store, &ManagedObjectContext::didMergeChanges, this,
+                    &KSChatInputViewModel::apiConfigsSaved);
+        }
     }
 
     GlobalStatus &status = environment.status;
@@ -81,6 +82,15 @@ KSChatInputViewModel::~KSChatInputViewModel() = default;
 AIDataContact *KSChatInputViewModel::recipient() const
 {
     return m_session ? m_session->chatRecipient() : nullptr;
+}
+
+void KSChatInputViewModel::apiConfigsSaved()
+{
+    const bool hasApiConfig = m_user && m_user->apiConfig();
+    if (hasApiConfig == m_hasApiConfig)
+        return;
+    m_hasApiConfig = hasApiConfig;
+    Q_EMIT changed();
 }
 
 void KSChatInputViewModel::followRecipient()

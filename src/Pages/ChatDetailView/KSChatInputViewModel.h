@@ -145,6 +145,7 @@ private:
     void sessionChanged(const QString &key);
     void contactChanged(const QString &key);
     void followRecipient();
+    void apiConfigsSaved();
 
     ContentInViewType m_inView;
     QPointer<AIUser> m_user;
