@@ -71,6 +71,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-invite-text", 0xff3c3c43, 0xffd1d1d6},
     {"mac-main", 0xffffffff, 0xffffffff},
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
+    {"mac-promt-hover", 0xe6303134, 0xe6505257},
     {"mac-select-2", 0xffe4e9fe, 0xff343a5c},
     {"mac-stroke-1", 0xffe4e5e9, 0xff3a3b3f},
     {"mac-stroke-2", 0x1f000000, 0x29ffffff},
