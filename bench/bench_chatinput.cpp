@@ -22,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -136,12 +135,3 @@ void BM_KeystrokeLastPromptMatches(benchmark::State &state)
 BENCHMARK(BM_KeystrokeNoPromptMatches)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeLastPromptMatches)->Unit(benchmark::kMicrosecond);
 } // namespace
-
-int main(int argc, char **argv)
-{
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,12 +1,17 @@
 // The side bar's two latency budgets:
 // - the monitor's work per pointer move anywhere on the desktop (hover and edge tests of the launcher
 //   icon): under 20 µs, since the global monitor sees every move of every program;
-// - from a click on the launcher icon to the side bar's first frame on screen: under 16 ms.
-// Run the first anywhere (QT_QPA_PLATFORM=offscreen build/bench/bench_sidebar); the second needs X11
+// - from a click on the launcher icon to the side bar's first frame on screen: under 16 ms;
+// - from a press of the side bar's hot key (sent to the X server) to the side bar's first frame, the side
+//   bar holding its chat with the page loaded: under 50 ms.
+// Run the first anywhere (QT_QPA_PLATFORM=offscreen build/bench/bench_sidebar); the others need X11
 // (xvfb-run -a build/bench/bench_sidebar, with a window manager for a real desktop's path).
+#include "../tests/Pages/Sidebar/SideBarRootFixture.h"
 #include "FakeSideBarDesktop.h"
 #include "ManualScheduler.h"
+#include "PageTestHelpers.h"
 #include "Pages/Sidebar/IconManager.h"
+#include "Pages/Sidebar/OrbelBaseView.h"
 #include "Pages/Sidebar/OrbelIconView.h"
 #include "Pages/Sidebar/OrbelManager.h"
 #include "Pages/Sidebar/QtSideBarDesktop.h"
@@ -15,12 +20,17 @@
 #include "PaintWatch.h"
 #include "SideBarSurroundings.h"
 #include "ViewComponents/Popup/DelayScheduler.h"
+#include "ViewTool/ChatWebModel.h"
+#include "WebEngineBenchmark.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 namespace {
 void waitFor(int ms)
@@ -29,6 +39,32 @@ void waitFor(int ms)
     timer.start();
     while (timer.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Each iteration: `open` (false: the side bar cannot open now), then the time until the side bar's first
+// paint; the side bar slides out again between iterations.
+void measureToFirstFrame(benchmark::State &state, PaintWatch &watch, OrbelManager &orbel,
+                         const std::function<bool()> &open)
+{
+    for (auto _ : state) {
+        watch.painted = false;
+        QElapsedTimer timer;
+        timer.start();
+        if (!open()) {
+            state.SkipWithError("the side bar cannot be opened");
+            break;
+        }
+        while (!watch.painted && timer.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        if (!watch.painted) {
+            state.SkipWithError("the side bar was never painted");
+            break;
+        }
+        waitFor(300);
+        orbel.hide(true);
+        waitFor(400);
+    }
 }
 
 // One pointer move seen by the global monitor, with the icon in view on the first of two screens: a pinned
@@ -89,26 +125,90 @@ void BM_IconClickToFirstFrame(benchmark::State &state)
     host->installEventFilter(&watch);
     waitFor(400);
 
-    for (auto _ : state) {
-        if (!icon.iconShowed()) {
-            state.SkipWithError("the icon is not in view");
-            break;
-        }
-        watch.painted = false;
-        QElapsedTimer timer;
-        timer.start();
+    measureToFirstFrame(state, watch, orbel, [&] {
+        if (!icon.iconShowed())
+            return false;
         QTest::mouseClick(view, Qt::LeftButton, {}, view->pillRect().center().toPoint());
-        while (!watch.painted && timer.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (!watch.painted) {
-            state.SkipWithError("the side bar was never painted");
-            break;
-        }
-        waitFor(300);
-        orbel.hide(true);
-        waitFor(400);
-    }
+        return true;
+    });
 }
 BENCHMARK(BM_IconClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The key goes to the X server as a keyboard would send it (XTest on a connection of its own); the clock
+// runs from the moment the server has it.
+void pressSuperP(Display *display)
+{
+    const KeyCode super = XKeysymToKeycode(display, 0xffeb);
+    const KeyCode p = XKeysymToKeycode(display, 0x70);
+    XTestFakeKeyEvent(display, super, True, 0);
+    XTestFakeKeyEvent(display, p, True, 0);
+    XTestFakeKeyEvent(display, p, False, 0);
+    XTestFakeKeyEvent(display, super, False, 0);
+    XSync(display, False);
+}
+
+void BM_HotKeyToFirstFrame(benchmark::State &state)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs X11: the hot key is grabbed on the X server");
+        return;
+    }
+    SideBarRootFixture f;
+    if (!f.start()) {
+        state.SkipWithError("no store or fake service");
+        return;
+    }
+    GlobalHotKeys::setGlobal(nullptr);
+    AIUser *user = f.user();
+    f.conversation(f.groupOf(user), 1, QStringLiteral("Plans"), true);
+    Display *keyboard = XOpenDisplay(nullptr);
+
+    QtSideBarDesktop desktop;
+    IconManager icon(f.bar.context, f.bar.status, desktop, f.bar.links, DelayScheduler::mainQueue());
+    OrbelManager orbel(f.bar.context, desktop, f.bar.links, DelayScheduler::mainQueue());
+    icon.setSideBar(&orbel);
+    orbel.setIconManager(&icon);
+    desktop.setSideBarContent([&](OrbelManager &manager) -> QWidget * {
+        return new OrbelBaseView({{f.bar.context, f.bar.status, manager, f.bar.links}, f.view(), [&icon] {
+                                      icon.toggleSideBar();
+                                  }});
+    });
+    icon.createIconWindow();
+    icon.startObserving();
+    orbel.setUp();
+    auto *host = orbel.orbelBarWindow()->findChild<SideBarHost *>();
+    PaintWatch watch;
+    host->installEventFilter(&watch);
+    waitFor(400);
+    // The first show loads the side bar's page; every measured one finds it loaded.
+    pressSuperP(keyboard);
+    QElapsedTimer loading;
+    loading.start();
+    while (loading.elapsed() < 30000 &&
+           !runJs(ChatWebModel::sideBarWebModel(), QStringLiteral("typeof window.chatBridge === 'function'"),
+                  1000)
+                .toBool())
+        waitFor(50);
+    waitFor(300);
+    orbel.hide(true);
+    waitFor(400);
+
+    measureToFirstFrame(state, watch, orbel, [&] {
+        pressSuperP(keyboard);
+        return true;
+    });
+    XCloseDisplay(keyboard);
+}
+BENCHMARK(BM_HotKeyToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace
+
+int main(int argc, char **argv)
+{
+    prepareWebEngineBenchmark();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ChatWebModel::releasePages();
+    return 0;
+}

@@ -20,4 +20,6 @@ QColor color(const QString &name);
 QColor color(const QString &name, bool dark);
 // A style sheet with each "@name" of the table replaced by that colour for the current look.
 QString resolve(const QString &styleSheet);
+// The same for the given look (a view that always shows one look).
+QString resolve(const QString &styleSheet, bool dark);
 } // namespace AppPalette

@@ -1,7 +1,9 @@
 #include "ViewComponents/AvatarView.h"
 
 #include "App/Coredata/Entities/AvatarImageLoader.h"
+#include "ViewComponents/AppPalette.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
@@ -50,11 +52,44 @@ void AvatarView::display(const QPixmap &pixmap)
     update();
 }
 
+void AvatarView::setBackgroundColorName(const QString &name)
+{
+    m_background = name;
+    update();
+}
+
+void AvatarView::setCornerRadius(qreal radius)
+{
+    m_radius = radius;
+    update();
+}
+
 void AvatarView::paintEvent(QPaintEvent *)
 {
-    if (m_pixmap.isNull())
-        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(rect(), m_pixmap);
+    if (m_radius <= 0 && m_background.isEmpty()) {
+        if (!m_pixmap.isNull())
+            painter.drawPixmap(rect(), m_pixmap);
+        return;
+    }
+    // Drawn at the device's resolution into a mask of the rounded shape, so the edge stays antialiased.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter shape(&image);
+        shape.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        shape.setPen(Qt::NoPen);
+        shape.setBrush(Qt::black);
+        shape.drawRoundedRect(QRectF(rect()), m_radius, m_radius);
+        shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        if (!m_background.isEmpty())
+            shape.fillRect(rect(), AppPalette::color(m_background));
+        shape.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        if (!m_pixmap.isNull())
+            shape.drawPixmap(rect(), m_pixmap);
+    }
+    painter.drawImage(QPointF(0, 0), image);
 }

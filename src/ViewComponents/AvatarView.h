@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// Shows an avatar stretched to the widget's size; the caller sizes and clips it. Until a remote or file
+// Shows an avatar stretched to the widget's size; the caller sizes it. Until a remote or file
 // image has loaded, and whenever it cannot be loaded, the image "avatar_template" stands in.
 class AvatarView : public QWidget
 {
@@ -17,6 +17,10 @@ public:
 
     void setAvatar(const std::optional<AvatarObj> &avatar);
     const QPixmap &pixmap() const { return m_pixmap; }
+
+    // Drawn on a named colour and clipped to a rounded rectangle (antialiased); 0 keeps the square.
+    void setBackgroundColorName(const QString &name);
+    void setCornerRadius(qreal radius);
 
     // An image of the program's resources by name; a null pixmap for names that are not plain words.
     static QPixmap resourceImage(const QString &name);
@@ -29,4 +33,6 @@ private:
 
     QPixmap m_pixmap;
     int m_request = 0;
+    QString m_background;
+    qreal m_radius = 0;
 };

@@ -2,4 +2,9 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcViewKit)
+// The widget kit's log ("orbel.viewkit").
+inline const QLoggingCategory &lcViewKit()
+{
+    static const QLoggingCategory category("orbel.viewkit");
+    return category;
+}

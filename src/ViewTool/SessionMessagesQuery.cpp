@@ -8,7 +8,8 @@
 
 namespace {
 
-// Oldest first. A question and its answers are stored within the same instant: the question goes first.
+// Oldest first. The engine makes answers after their question; a question and answers that share an instant
+// (stored by an older version) still show the question first.
 bool earlier(const AIDataChatMessage *a, const AIDataChatMessage *b)
 {
     if (a->creationTime() != b->creationTime())

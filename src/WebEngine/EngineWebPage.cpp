@@ -11,7 +11,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-Q_LOGGING_CATEGORY(lcEnginePage, "orbel.page")
+Q_LOGGING_CATEGORY(lcEnginePage, "orbel.page.console")
 
 namespace {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include "Pages/Sidebar/SideBarDesktop.h"
 #include "Pages/Sidebar/SideBarGeometry.h"
 #include "Pages/Sidebar/SideBarLinks.h"
@@ -110,6 +112,8 @@ public:
     int bootUpPrompts = 0;
     int shakes = 0;
     int quits = 0;
+    QStringList hotKeyProblems;
+    int invites = 0;
 
     bool isUpdateForced() const override { return updateForced; }
     std::optional<QRectF> statusItemFrame() const override { return statusItem; }
@@ -117,4 +121,6 @@ public:
     void showBootUpPromptIfDue() override { ++bootUpPrompts; }
     void shakeUpgradeWindow() override { ++shakes; }
     void quit() override { ++quits; }
+    void reportHotKeyProblem(const QString &message) override { hotKeyProblems.append(message); }
+    void showInviteWindow() override { ++invites; }
 };

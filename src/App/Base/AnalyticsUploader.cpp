@@ -1,8 +1,8 @@
 #include "App/Base/AnalyticsUploader.h"
 
 #include "App/Base/AnalyticsSink.h"
+#include "App/Base/Clock.h"
 
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -56,7 +56,7 @@ AnalyticsUploader::~AnalyticsUploader()
 void AnalyticsUploader::upload(const QString &name, const QVariantMap &parameters, bool hasParameters)
 {
     QJsonObject body{{QStringLiteral("name"), name},
-                     {QStringLiteral("time"), QDateTime::currentMSecsSinceEpoch() / 1000.0}};
+                     {QStringLiteral("time"), Clock::now()}};
     if (hasParameters)
         body.insert(QStringLiteral("params"), QJsonObject::fromVariantMap(parameters));
     QNetworkRequest request(m_endpoint);

@@ -13,6 +13,8 @@ inline const QString textToolNew = QStringLiteral("textToolNew");               
 inline const QString moreItemTagClicked = QStringLiteral("more_item_tag_clicked"); // std, bool
 inline const QString guideViewKey = QStringLiteral("guideViewKey");                // std
 inline const QString whatsNewViewKey = QStringLiteral("whatsNewViewKey2.2.1");     // std, bool
+inline const QString openLaunchTimes = QStringLiteral("openLaunchTimes");          // std, int
+inline const QString guideViewSafari = QStringLiteral("KSGuideView_Safari");       // std, bool
 inline const QString iconPined = QStringLiteral("icon_pined");                     // std, bool, true
 inline const QString iconIsRight = QStringLiteral("icon_isRight");                 // std, bool, true
 inline const QString iconRatioY = QStringLiteral("icon_iconRatioY");               // std, float, 0.8
@@ -36,6 +38,7 @@ inline const QString webApiSupport = QStringLiteral("WebApiSupport"); // group, 
 // Linux-side settings (standard store).
 inline const QString analyticsEndpoint = QStringLiteral("AnalyticsEndpoint"); // http(s) URL, none = off
 inline const QString webSiteURL = QStringLiteral("WebSiteURL");               // base of terms/privacy pages
-inline const QString deviceIdAppKey = QStringLiteral("DeviceIdAppKey");       // HMAC key for the device id
-inline const QString deviceIdFallback = QStringLiteral("DeviceIdFallback");   // used without a machine id
+inline const QString browserExtensionPageURL = QStringLiteral("BrowserExtensionPageURL"); // http(s) URL
+inline const QString deviceIdAppKey = QStringLiteral("DeviceIdAppKey");     // HMAC key for the device id
+inline const QString deviceIdFallback = QStringLiteral("DeviceIdFallback"); // used without a machine id
 } // namespace SettingsKeys

@@ -2,18 +2,16 @@
 
 #include "App/Base/PrivateFiles.h"
 #include "App/Base/SettingsKeys.h"
+#include "App/Base/SettingsLog.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace {
-Q_LOGGING_CATEGORY(lcSettingsFile, "orbel.settings")
-
 // Where a link may lead a settings file: the user's home, config folder, or the file's own folder.
 bool insideUserFolders(const QString &canonical, const QString &ownFolder)
 {
@@ -62,10 +60,10 @@ void setAside(const QString &path, const QString &why)
     for (int n = 2; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
         aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
     if (QDir().rename(path, aside))
-        qCWarning(lcSettingsFile).noquote() << "settings file" << path << "is" << why << "- kept as" << aside
-                                            << "and started anew with the defaults";
+        qCWarning(lcSettings).noquote() << "settings file" << path << "is" << why << "- kept as" << aside
+                                        << "and started anew with the defaults";
     else
-        qCWarning(lcSettingsFile).noquote()
+        qCWarning(lcSettings).noquote()
             << "settings file" << path << "is" << why << "and cannot be set aside; the defaults are used";
 }
 } // namespace

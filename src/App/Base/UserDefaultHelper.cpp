@@ -2,13 +2,11 @@
 
 #include "App/Base/PrivateFiles.h"
 #include "App/Base/SettingsKeys.h"
+#include "App/Base/SettingsLog.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QStandardPaths>
-
-Q_LOGGING_CATEGORY(lcSettings, "orbel.settings")
 
 UserDefaultHelper &UserDefaultHelper::shared()
 {

@@ -55,6 +55,7 @@ constexpr std::array kKeys = {
     VirtualKey{0x7A, "F1", Qt::Key_F1, 0xffbe, M::None}, VirtualKey{0x7B, "←", Qt::Key_Left, 0xff51, M::None},
     VirtualKey{0x7C, "→", Qt::Key_Right, 0xff53, M::None}, VirtualKey{0x7D, "↓", Qt::Key_Down, 0xff54, M::None},
     VirtualKey{0x7E, "↑", Qt::Key_Up, 0xff52, M::None}, VirtualKey{0x47, "⌧", Qt::Key_Clear, 0xff0b, M::None},
+    VirtualKey{0x72, "?⃝", Qt::Key_Help, 0xff6a, M::Help},
 };
 // clang-format on
 } // namespace
@@ -72,6 +73,7 @@ Qt::KeyboardModifier VirtualKey::qtModifier() const
         return Qt::MetaModifier;
     case M::Function:
     case M::CapsLock:
+    case M::Help:
     case M::None:
         break;
     }
@@ -91,6 +93,7 @@ quint32 VirtualKey::x11ModifierMask() const
         return kControlMask;
     case M::Function:
     case M::CapsLock:
+    case M::Help:
     case M::None:
         break;
     }

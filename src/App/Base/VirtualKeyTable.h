@@ -11,7 +11,7 @@
 // Option is Alt, Control is Qt's Meta in the program and Ctrl for global hot keys.
 struct VirtualKey
 {
-    enum class Modifier { None, Command, Shift, Option, Control, Function, CapsLock };
+    enum class Modifier { None, Command, Shift, Option, Control, Function, CapsLock, Help };
 
     quint32 code;
     const char *symbol; // UTF-8 display text

@@ -1,10 +1,11 @@
 #include "App/ChatManage/AIChatManage.h"
 
+#include "App/Base/Clock.h"
 #include "App/Base/DebugLine.h"
 #include "App/Base/SerialQueue.h"
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
-#include "App/ChatManage/AnswerSaveThrottle.h"
+#include "App/ChatManage/AnswerRequest.h"
 #include "App/ChatManage/ChatAnswerWriter.h"
 #include "App/ChatManage/ChatCompletionRequest.h"
 #include "App/ChatManage/ChatLog.h"
@@ -12,6 +13,7 @@
 #include "App/ChatManage/ChatStatus.h"
 #include "App/ChatManage/ConversationUploader.h"
 #include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Engine/StoreFunctions.h"
 #include "App/Coredata/Entities/AIDataChatMessage.h"
 #include "App/Coredata/Entities/AIDataChatPeople.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
@@ -20,35 +22,22 @@
 #include "App/Network/Stream/CompletionStream.h"
 #include "App/Network/Stream/MarkUserStop.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTimer>
-#include <QUuid>
 
 namespace {
 constexpr int kStartDelayMs = 100;
 constexpr int kFinishDelayMs = 300;
 
-double now()
-{
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-// A new stored message of this engine's route, as a question (me) or an answer
-// (other).
-AIDataChatMessage *newMessage(ManagedObjectContext *context, ChatSourceObj::SourceType source)
+// A new stored message of this engine's route, as a question (me) or an answer (other), made at `time`.
+AIDataChatMessage *newMessage(ManagedObjectContext *context, ChatSourceObj::SourceType source,
+                              double time = Store::now())
 {
     auto *message = context->insert<AIDataChatMessage>();
-    message->setId(newId());
-    message->setCreationTime(now());
+    message->setId(Store::newUuid());
+    message->setCreationTime(time);
     message->setSupportApiType(SupportApiObj(SupportApiObj::SupportApiType::defaultApi));
     message->setSourceType(ChatSourceObj(source));
     message->setIsError(false);
@@ -59,46 +48,7 @@ std::optional<QString> nonEmpty(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
-
-AIChatMessage chatMessage(const AINetwork::CompletionText::ResultTextModel &piece, const QString &sessionId,
-                          const std::optional<QString> &uuid = std::nullopt)
-{
-    AIChatMessage message(piece.text, AIChatMessage::SourceType::other, uuid, sessionId,
-                          piece.message_id.value_or(piece.id), piece.cid, piece.done, piece.error);
-    message.serviceMessageId = piece.message_id;
-    message.chatModel = piece.chat_model;
-    message.reqMessageId = piece.req_message_id;
-    if (piece.searchKeywordsModel) {
-        message.searchKeywords = piece.searchKeywordsModel->search_keywords;
-        message.searchSnippets = piece.searchKeywordsModel->search_snippets;
-    }
-    return message;
-}
-
-// The answer `previous` after a step: the step's state, and its text appended to the text so far (which
-// grows in place: nothing else holds it).
-AIChatMessage grown(AIChatMessage &&previous, const AINetwork::CompletionText::ResultTextModel &change,
-                    const QString &sessionId)
-{
-    QString text = std::move(previous.text);
-    text.append(change.text);
-    AIChatMessage next = chatMessage(change, sessionId, previous.uuid());
-    next.text = std::move(text);
-    return next;
-}
 } // namespace
-
-// One request's answers while they stream: the engine's own copy, grown by what each step brings, which
-// is what the engine publishes and, as the save throttle allows, hands to the request's writer.
-struct AIChatManage::AnswerStream
-{
-    ObjectId question;
-    QString sessionId;
-    std::shared_ptr<ChatAnswerWriter> writer;
-    bool questionIdStored = false;
-    QList<AIChatMessage> values;
-    AnswerSaveThrottle throttle;
-};
 
 AIChatManage::AIChatManage(PersistenceController *store, UserDefaultHelper &defaults,
                            AINetwork::CompletionTransport transport, QObject *parent)
@@ -112,11 +62,14 @@ AIChatManage::AIChatManage(PersistenceController *store, UserDefaultHelper &defa
     , m_scheduler(
           [this](int delayMs, std::function<void()> work) { QTimer::singleShot(delayMs, this, work); })
 {
-    m_clock.start();
+    m_saveTimer.start();
 }
 
 AIChatManage::~AIChatManage()
 {
+    m_writeQueue->drain();
+    // The running requests' writers are deleted on the write queue, where their contexts live.
+    m_cancelBlocks.clear();
     m_writeQueue->drain();
 }
 
@@ -156,6 +109,14 @@ void AIChatManage::setMessages(std::optional<QList<AIChatMessage>> messages)
 // --- Send
 // ---------------------------------------------------------------------------------------------
 
+void AIChatManage::after(int delayMs, std::function<void()> step)
+{
+    m_scheduler(delayMs, [self = QPointer(this), step = std::move(step)] {
+        if (self)
+            step();
+    });
+}
+
 void AIChatManage::record(const Send &request)
 {
     m_lastSendModel.clear();
@@ -164,38 +125,21 @@ void AIChatManage::record(const Send &request)
     m_currentSessions.append(request.session->id());
 }
 
-AIChatManage::PendingSend AIChatManage::pending(const Send &request) const
+void AIChatManage::queueStore(const Request &request)
 {
-    PendingSend pending{request, request.session->id(), request.session->objectID(), {}, {}, {}};
-    for (AIDataChatPeople *recipient : request.chatRecipient) {
-        if (recipient)
-            pending.recipients.append(recipient->objectID());
-    }
-    if (request.searchObj)
-        pending.searchObj = request.searchObj->objectID();
-    if (request.prompt)
-        pending.prompt = request.prompt->objectID();
-    return pending;
+    m_store->viewContext()->perform([self = QPointer(this), request] {
+        if (self)
+            self->store(request);
+    });
 }
 
-bool AIChatManage::reload(PendingSend &pending)
+bool AIChatManage::reload(AnswerRequest &request)
 {
-    ManagedObjectContext *view = m_store->viewContext();
-    Send &request = pending.request;
-    request.session = view->object<AIDataChatSession>(pending.session);
-    request.chatRecipient.clear();
-    for (const ObjectId &id : pending.recipients) {
-        if (auto *recipient = view->object<AIDataChatPeople>(id))
-            request.chatRecipient.append(recipient);
-    }
-    request.searchObj =
-        pending.searchObj.isValid() ? view->object<AIDataChatMessage>(pending.searchObj) : nullptr;
-    request.prompt = pending.prompt.isValid() ? view->object<AIPrompt>(pending.prompt) : nullptr;
-    if (!request.session) {
-        qCWarning(lcChat) << "the session of a send is gone; nothing is sent";
-        removeOneSession(pending.sessionId);
-    }
-    return request.session != nullptr;
+    if (request.reload(m_store->viewContext()))
+        return true;
+    qCWarning(lcChat) << "the session of a send is gone; nothing is sent";
+    removeOneSession(request.sessionId);
+    return false;
 }
 
 void AIChatManage::send(const Send &request)
@@ -203,12 +147,11 @@ void AIChatManage::send(const Send &request)
     if (!request.session)
         return;
     record(request);
-    const PendingSend waiting = pending(request);
-    const Question question{request.text, waiting.prompt, request.translateLang, {}, {}, {}, {}};
-    m_store->viewContext()->perform([self = QPointer(this), waiting, question] {
-        if (self)
-            self->storeSend(waiting, question);
-    });
+    Send asked = request;
+    asked.search = false;
+    asked.filterSearchHistory = false;
+    asked.reAnswerMessageId.reset();
+    queueStore(std::make_shared<AnswerRequest>(asked, AnswerRequest::Turn::newQuestion));
 }
 
 void AIChatManage::sendMessage(const QString &text, AIDataChatSession *session,
@@ -221,74 +164,62 @@ void AIChatManage::sendMessage(const QString &text, AIDataChatSession *session,
 {
     if (!session)
         return;
+    if (!quoteText && (!imageId || !quoteImageUrl)) {
+        DebugLine::print(
+            QStringLiteral("Param error: %1 %2 %3 ")
+                .arg(imageId.value_or(QString()), quoteImageUrl.value_or(QString()),
+                     forceOcr.value_or(false) ? QStringLiteral("true") : QStringLiteral("false")));
+        return;
+    }
     Send request;
+    request.text = text;
     request.session = session;
     request.chatRecipient = recipients;
     request.searchObj = searchObj;
+    request.prompt = prompt;
+    request.imageId = imageId;
+    request.forceOcr = forceOcr;
     request.isAtRobot = isAtRobot;
-    if (quoteText) {
-        request.text = text.isEmpty() ? *quoteText : text + QStringLiteral(":\n") + *quoteText;
-        request.prompt = prompt;
-        request.translateLang = translateLang;
-    } else {
-        if (!imageId || !quoteImageUrl) {
-            DebugLine::print(
-                QStringLiteral("Param error: %1 %2 %3 ")
-                    .arg(imageId.value_or(QString()), quoteImageUrl.value_or(QString()),
-                         forceOcr.value_or(false) ? QStringLiteral("true") : QStringLiteral("false")));
-            return;
-        }
-        request.text = text;
-        request.imageId = imageId;
-        request.forceOcr = forceOcr;
-    }
+    request.translateLang = translateLang;
+    request.quoteText = quoteText;
+    request.quoteImageUrl = quoteImageUrl;
+    request.search = false;
+    request.filterSearchHistory = false;
     record(request);
-    const PendingSend waiting = pending(request);
-    std::optional<Question> question;
-    if (!searchObj) {
-        question = Question{.text = text,
-                            .prompt = prompt ? prompt->objectID() : ObjectId(),
-                            .translateLang = translateLang,
-                            .quoteImageUrl = quoteImageUrl,
-                            .quoteImageId = imageId,
-                            .quoteImageOcr = forceOcr,
-                            .quoteText = quoteText};
-    }
-    m_store->viewContext()->perform([self = QPointer(this), waiting, question] {
-        if (self)
-            self->storeSend(waiting, question);
-    });
+    queueStore(std::make_shared<AnswerRequest>(request, searchObj ? AnswerRequest::Turn::sameQuestion
+                                                                  : AnswerRequest::Turn::newQuestion));
 }
 
 void AIChatManage::beginTurn(AIDataChatSession *session)
 {
     session->setChatStatus(ChatStatus::sending);
     if (AIDataContact *recipient = session->chatRecipient())
-        recipient->setRecentChatTime(now());
-    session->setModifyTime(now());
+        recipient->setRecentChatTime(Store::now());
+    session->setModifyTime(Store::now());
 }
 
-AIDataChatMessage *AIChatManage::insertQuestion(AIDataChatSession *session, const Question &question)
+AIDataChatMessage *AIChatManage::insertQuestion(const Send &send)
 {
-    ManagedObjectContext *view = m_store->viewContext();
-    AIDataChatMessage *message = newMessage(view, ChatSourceObj::SourceType::me);
-    message->setMessage(question.text);
-    AIPrompt *prompt = question.prompt.isValid() ? view->object<AIPrompt>(question.prompt) : nullptr;
-    message->setPrompt(prompt);
-    if (prompt && prompt->key() == QLatin1String("translate"))
+    AIDataChatMessage *message = newMessage(m_store->viewContext(), ChatSourceObj::SourceType::me);
+    message->setMessage(send.text);
+    message->setPrompt(send.prompt);
+    if (send.prompt && send.prompt->key() == QLatin1String("translate"))
         message->setPromptLanguage(
-            ChatPromptLanguage::promptLanguage(standardDefaults(), question.translateLang));
-    if (question.quoteImageUrl)
-        message->setQuoteImageUrl(*question.quoteImageUrl);
-    if (question.quoteImageId)
-        message->setQuoteImageId(*question.quoteImageId);
-    if (question.quoteImageUrl || question.quoteImageId)
-        message->setQuoteImageOcr(question.quoteImageOcr.value_or(false));
-    if (question.quoteText)
-        message->setQuoteText(*question.quoteText);
-    session->addMessagesObject(message);
-    if (!session->nameEdited())
-        session->setName(message->message());
+            ChatPromptLanguage::promptLanguage(standardDefaults(), send.translateLang));
+    // A quote keeps the image's id with it.
+    const std::optional<QString> quoteImageId =
+        send.quoteText || send.quoteImageUrl ? send.imageId : std::nullopt;
+    if (send.quoteImageUrl)
+        message->setQuoteImageUrl(*send.quoteImageUrl);
+    if (quoteImageId)
+        message->setQuoteImageId(*quoteImageId);
+    if (send.quoteImageUrl || quoteImageId)
+        message->setQuoteImageOcr(send.forceOcr.value_or(false));
+    if (send.quoteText)
+        message->setQuoteText(*send.quoteText);
+    send.session->addMessagesObject(message);
+    if (!send.session->nameEdited())
+        send.session->setName(message->message());
     return message;
 }
 
@@ -297,13 +228,17 @@ AIChatManage::AnswerMap AIChatManage::addWaitingAnswers(AIDataChatSession *sessi
                                                         const QList<AIDataChatPeople *> &recipients)
 {
     AnswerMap answers;
+    // Each answer is made after the question and the answer before it, so that time alone orders them.
+    std::optional<double> previous = question ? std::optional(question->creationTime()) : std::nullopt;
     for (AIDataChatPeople *recipient : recipients) {
         const QString model = recipient->modelName();
         // The stream keeps one answer per model id: a second waiting answer for it
         // would never be filled.
         if (answers.contains(model))
             continue;
-        AIDataChatMessage *answer = newMessage(m_store->viewContext(), ChatSourceObj::SourceType::other);
+        previous = previous ? Clock::nowAfter(*previous) : Store::now();
+        AIDataChatMessage *answer =
+            newMessage(m_store->viewContext(), ChatSourceObj::SourceType::other, *previous);
         answer->setChatStatus(ChatStatus::waitReceive);
         answer->setRelatedRecipient(recipient);
         session->addMessagesObject(answer);
@@ -314,169 +249,108 @@ AIChatManage::AnswerMap AIChatManage::addWaitingAnswers(AIDataChatSession *sessi
     return answers;
 }
 
-void AIChatManage::storeSend(PendingSend pending, const std::optional<Question> &question)
+void AIChatManage::store(const Request &request)
 {
-    if (!reload(pending))
+    if (!reload(*request))
         return;
-    AIDataChatSession *session = pending.request.session;
+    Send &send = request->send;
+    AIDataChatSession *session = send.session;
     beginTurn(session);
-    AIDataChatMessage *asked = question ? insertQuestion(session, *question) : pending.request.searchObj;
+    AIDataChatMessage *asked =
+        request->turn == AnswerRequest::Turn::newQuestion ? insertQuestion(send) : send.searchObj;
     session->setChatStatus(ChatStatus::receiving);
-    const AnswerMap answers = addWaitingAnswers(session, asked, pending.request.chatRecipient);
+    request->answers = addWaitingAnswers(session, asked, send.chatRecipient);
     m_store->viewContext()->saveData();
-    StreamOptions options{false, false, std::nullopt, true};
-    if (!question && asked)
-        options.reAnswerMessageId = nonEmpty(asked->messageId());
-    scheduleStart(pending, asked ? asked->objectID() : ObjectId(), answers, options);
-}
-
-void AIChatManage::scheduleStart(const PendingSend &pending, ObjectId question, AnswerMap answers,
-                                 StreamOptions options)
-{
-    m_scheduler(kStartDelayMs, [self = QPointer(this), pending, question, answers, options] {
-        if (self)
-            self->start(pending, question, answers, options);
-    });
-}
-
-void AIChatManage::start(PendingSend pending, ObjectId question, const AnswerMap &answers,
-                         StreamOptions options)
-{
-    if (!reload(pending))
-        return;
-    auto *asked = question.isValid() ? m_store->viewContext()->object<AIDataChatMessage>(question) : nullptr;
-    setMessages(QList<AIChatMessage>{
-        AIChatMessage(pending.request.text, AIChatMessage::SourceType::me, std::nullopt, pending.sessionId,
-                      asked ? std::optional(asked->id()) : std::nullopt, std::nullopt, true)});
-    startStreamRequest(pending.request, question, answers, options);
+    if (request->turn == AnswerRequest::Turn::sameQuestion && asked)
+        send.reAnswerMessageId = nonEmpty(asked->messageId());
+    request->question = asked ? asked->objectID() : ObjectId();
+    after(kStartDelayMs, [this, request] { start(request); });
 }
 
 // --- Answer stream
 // ------------------------------------------------------------------------------------
 
-void AIChatManage::startStreamRequest(const Send &request, ObjectId question, const AnswerMap &answers,
-                                      const StreamOptions &options)
+void AIChatManage::start(const Request &request)
 {
-    AIDataChatSession *session = request.session;
-    ChatCompletionRequest::Input input;
-    input.text = request.text;
-    if (request.prompt) {
-        input.prompt = PromptTemplate::templateOf(*request.prompt);
-        input.translateLang = request.translateLang;
-    }
-    for (AIDataChatPeople *recipient : request.chatRecipient)
-        input.recipientModels.append(recipient->modelName());
-    input.isAtRobot = request.isAtRobot;
-    if (AIDataContact *contact = session->chatRecipient()) {
-        if (AIDataChatPeople *robot = contact->defaultRobot())
-            input.system = nonEmpty(robot->prompt());
-    }
-    input.cid = nonEmpty(session->myAipCid());
-    input.search = options.search;
-    input.filterSearchHistory = options.filterSearchHistory;
-    input.reAnswerMessageId = options.reAnswerMessageId;
-    if (options.withAutoSearch)
-        input.autoSearch = autoSearch();
-    input.imageId = request.imageId;
-    input.forceOcr = request.forceOcr;
-    streamCompletion(input, session, question, answers);
-}
-
-void AIChatManage::streamCompletion(const ChatCompletionRequest::Input &input, AIDataChatSession *session,
-                                    ObjectId question, const AnswerMap &answers)
-{
-    const AINetwork::CompletionText::RequestModal request =
-        ChatCompletionRequest::request(input, standardDefaults());
-    const QString sessionId = session->id();
-    QPointer<AIChatManage> self(this);
-    auto writer = ChatAnswerWriter::make(m_store, m_writeQueue.get(), session->objectID(), sessionId, answers,
-                                         [self](const QString &finishedId) {
-                                             QMetaObject::invokeMethod(
-                                                 QCoreApplication::instance(),
-                                                 [self, finishedId] {
-                                                     if (!self)
-                                                         return;
-                                                     self->m_scheduler(kFinishDelayMs, [self, finishedId] {
-                                                         if (self)
-                                                             self->finishSession(finishedId);
-                                                     });
-                                                 },
-                                                 Qt::QueuedConnection);
-                                         });
-    auto streamed = std::make_shared<AnswerStream>();
-    streamed->question = question;
-    streamed->sessionId = sessionId;
-    streamed->writer = std::move(writer);
-    QPointer<AINetwork::CompletionStream> stream = AINetwork::streamRequest(
-        ChatCompletionRequest::models(request), request,
-        [self, streamed](const QList<AINetwork::CompletionText::ResultTextModel> &changes) {
+    if (!reload(*request))
+        return;
+    Send &send = request->send;
+    const ObjectId question = request->question;
+    auto *asked = question.isValid() ? m_store->viewContext()->object<AIDataChatMessage>(question) : nullptr;
+    setMessages(QList<AIChatMessage>{AIChatMessage(
+        ChatCompletionRequest::sentText(send), AIChatMessage::SourceType::me, std::nullopt,
+        request->sessionId, asked ? std::optional(asked->id()) : std::nullopt, std::nullopt, true)});
+    // A send reads the setting as it starts; an answer again sends none.
+    if (request->turn != AnswerRequest::Turn::answerAgain)
+        send.autoSearch = autoSearch();
+    const AINetwork::CompletionText::RequestModal body =
+        ChatCompletionRequest::request(send, standardDefaults());
+    // The engine outlives every write (its destructor drains the write queue).
+    request->writer = ChatAnswerWriter::make(
+        m_store, m_writeQueue.get(), send.session->objectID(), request->sessionId, request->answers,
+        [this](const QString &finishedId) { answersWritten(finishedId); });
+    request->stream = AINetwork::streamRequest(
+        ChatCompletionRequest::models(body), body,
+        [self = QPointer(this), request](const QList<AINetwork::CompletionText::ResultTextModel> &changes) {
             if (self)
-                self->handleStreamChunk(changes, streamed);
+                self->handleStreamChunk(changes, request);
         },
         m_transport);
-    m_cancelBlocks[sessionId].append([stream] {
-        if (stream)
-            stream->cancel();
-    });
+    m_cancelBlocks[request->sessionId].append(request);
 }
 
 void AIChatManage::handleStreamChunk(const QList<AINetwork::CompletionText::ResultTextModel> &changes,
-                                     const std::shared_ptr<AnswerStream> &stream)
+                                     const Request &request)
 {
-    // The first piece that carries the question's id; the slots come in no particular order.
-    const auto carrier = std::find_if(changes.cbegin(), changes.cend(),
-                                      [](const auto &piece) { return piece.req_message_id.has_value(); });
-    if (carrier != changes.cend() && !stream->questionIdStored) {
-        stream->questionIdStored = true;
-        const QString reqMessageId = *carrier->req_message_id;
-        ManagedObjectContext *view = m_store->viewContext();
-        view->perform([view = QPointer(view), question = stream->question, reqMessageId] {
-            if (!view)
-                return;
-            if (auto *asked = question.isValid() ? view->object<AIDataChatMessage>(question) : nullptr)
-                asked->setMessageId(reqMessageId);
-            view->saveData();
-        });
-    }
+    if (const std::optional<QString> reqMessageId = request->takeQuestionId(changes))
+        storeQuestionId(request->question, *reqMessageId);
     // The published answers share the texts about to grow; let go of them first, so that the texts grow in
     // place instead of being copied whole on every step.
     m_messages.reset();
-    bool finishesOrFails = false;
-    QList<AIChatMessage> &values = stream->values;
-    for (qsizetype i = 0; i < changes.size(); ++i) {
-        const AINetwork::CompletionText::ResultTextModel &change = changes.at(i);
-        if (i == values.size()) {
-            values.append(chatMessage(change, stream->sessionId));
-            finishesOrFails = finishesOrFails || change.done || change.error;
-            continue;
-        }
-        finishesOrFails =
-            finishesOrFails || (change.done && !values.at(i).done()) || (change.error && !values.at(i).error);
-        values[i] = grown(std::move(values[i]), change, stream->sessionId);
-    }
-    setMessages(values);
-    saveAnswers(stream, finishesOrFails);
+    const bool finishesOrFails = request->grow(changes);
+    setMessages(request->values());
+    saveAnswers(request, finishesOrFails);
 }
 
-void AIChatManage::saveAnswers(const std::shared_ptr<AnswerStream> &stream, bool finishesOrFails)
+void AIChatManage::storeQuestionId(ObjectId question, const QString &reqMessageId)
 {
-    const std::optional<int> delayMs = stream->throttle.update(m_clock.elapsed(), finishesOrFails);
-    if (!delayMs)
-        return;
-    if (*delayMs == 0) {
-        handToWriter(*stream);
-        return;
-    }
-    m_scheduler(*delayMs, [self = QPointer(this), stream] {
-        if (self && stream->throttle.waitOver())
-            self->handToWriter(*stream);
+    ManagedObjectContext *view = m_store->viewContext();
+    view->perform([view = QPointer(view), question, reqMessageId] {
+        if (!view)
+            return;
+        if (auto *asked = question.isValid() ? view->object<AIDataChatMessage>(question) : nullptr)
+            asked->setMessageId(reqMessageId);
+        view->saveData();
     });
 }
 
-void AIChatManage::handToWriter(AnswerStream &stream)
+void AIChatManage::saveAnswers(const Request &request, bool finishesOrFails)
 {
-    stream.throttle.saved(m_clock.elapsed());
-    ChatAnswerWriter::submit(stream.writer, stream.values);
+    const std::optional<int> delayMs = request->throttle.update(m_saveTimer.elapsed(), finishesOrFails);
+    if (!delayMs)
+        return;
+    if (*delayMs == 0) {
+        handToWriter(*request);
+        return;
+    }
+    after(*delayMs, [this, request] {
+        if (request->throttle.waitOver())
+            handToWriter(*request);
+    });
+}
+
+void AIChatManage::handToWriter(AnswerRequest &request)
+{
+    request.throttle.saved(m_saveTimer.elapsed());
+    ChatAnswerWriter::submit(request.writer, request.values());
+}
+
+void AIChatManage::answersWritten(const QString &sessionId)
+{
+    // Called on the write queue; the engine's own thread takes it from there.
+    QMetaObject::invokeMethod(
+        this, [this, sessionId] { after(kFinishDelayMs, [this, sessionId] { finishSession(sessionId); }); },
+        Qt::QueuedConnection);
 }
 
 void AIChatManage::finishSession(const QString &sessionId)
@@ -498,14 +372,14 @@ void AIChatManage::stopGenerating(AIDataChatSession *session)
     if (!session)
         return;
     const QString sessionId = session->id();
-    const QList<std::function<void()>> cancels = m_cancelBlocks.value(sessionId);
-    for (const std::function<void()> &cancel : cancels)
-        cancelAnswer(cancel, session);
+    const QList<Request> running = m_cancelBlocks.value(sessionId);
+    for (const Request &request : running)
+        cancelAnswer(*request, session);
     m_cancelBlocks.remove(sessionId);
     session->setChatStatus(ChatStatus::none);
 }
 
-void AIChatManage::cancelAnswer(const std::function<void()> &cancel, AIDataChatSession *session)
+void AIChatManage::cancelAnswer(AnswerRequest &request, AIDataChatSession *session)
 {
     const QList<AIDataChatMessage *> messages = session->messages();
     if (!messages.isEmpty()) {
@@ -518,7 +392,7 @@ void AIChatManage::cancelAnswer(const std::function<void()> &cancel, AIDataChatS
         if (receiving != messages.cend() && !cid.isEmpty())
             AINetwork::markUserStop(cid, (*receiving)->messageId())->response(this, [](const auto &) {});
     }
-    cancel();
+    request.cancel();
 }
 
 void AIChatManage::reAnswer(const Send &request, bool search, bool reAnswerFlag)
@@ -526,32 +400,12 @@ void AIChatManage::reAnswer(const Send &request, bool search, bool reAnswerFlag)
     if (!request.searchObj || !request.session)
         return;
     record(request);
-    StreamOptions options;
-    options.search = search;
-    if (reAnswerFlag) {
-        options.filterSearchHistory = false;
-        options.reAnswerMessageId = request.searchObj->messageId();
-    } else {
-        options.filterSearchHistory = !search;
-    }
-    const PendingSend waiting = pending(request);
-    m_store->viewContext()->perform([self = QPointer(this), waiting, options] {
-        if (self)
-            self->storeReAnswer(waiting, options);
-    });
-}
-
-void AIChatManage::storeReAnswer(PendingSend pending, StreamOptions options)
-{
-    if (!reload(pending))
-        return;
-    AIDataChatSession *session = pending.request.session;
-    AIDataChatMessage *question = pending.request.searchObj;
-    beginTurn(session);
-    session->setChatStatus(ChatStatus::receiving);
-    const AnswerMap answers = addWaitingAnswers(session, question, pending.request.chatRecipient);
-    m_store->viewContext()->saveData();
-    scheduleStart(pending, question ? question->objectID() : ObjectId(), answers, options);
+    Send again = request;
+    again.search = search;
+    again.filterSearchHistory = reAnswerFlag ? false : !search;
+    again.reAnswerMessageId = reAnswerFlag ? std::optional(request.searchObj->messageId()) : std::nullopt;
+    again.autoSearch.reset();
+    queueStore(std::make_shared<AnswerRequest>(again, AnswerRequest::Turn::answerAgain));
 }
 
 void AIChatManage::postLocalAnswer(const Send &request)
@@ -576,11 +430,8 @@ void AIChatManage::postLocalAnswer(const Send &request)
     const QString sessionId = session->id();
     m_currentSessions.append(sessionId);
     view->saveData();
-    m_scheduler(0, [self = QPointer(this), answerId = answer->objectID(), sessionObject = session->objectID(),
-                    sessionId, text = request.text] {
-        if (self)
-            self->completeLocalAnswer(answerId, sessionObject, sessionId, text);
-    });
+    after(0, [this, answerId = answer->objectID(), sessionObject = session->objectID(), sessionId,
+              text = request.text] { completeLocalAnswer(answerId, sessionObject, sessionId, text); });
 }
 
 void AIChatManage::completeLocalAnswer(ObjectId answerId, ObjectId sessionObject, const QString &sessionId,

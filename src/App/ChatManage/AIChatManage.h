@@ -1,8 +1,8 @@
 #pragma once
 
 #include "App/ChatManage/AIChatMessage.h"
-#include "App/ChatManage/ChatCompletionRequest.h"
 #include "App/ChatManage/ChatModelType.h"
+#include "App/ChatManage/ChatSend.h"
 #include "App/ChatManage/QuickQueryConversation.h"
 #include "App/Coredata/Engine/ObjectId.h"
 #include "App/Network/ConversationUploadRequest.h"
@@ -24,7 +24,7 @@ class AIDataChatMessage;
 class AIDataChatPeople;
 class AIDataChatSession;
 class AIPrompt;
-class ChatAnswerWriter;
+class AnswerRequest;
 class ConversationUploader;
 class PersistenceController;
 class SerialQueue;
@@ -40,25 +40,8 @@ class AIChatManage : public QObject
 {
     Q_OBJECT
 public:
-    // One outgoing request. Store objects belong to the view context.
-    struct Send
-    {
-        enum class ContentType { chat, tool };
-
-        QString text;
-        ContentType contentType = ContentType::chat;
-        AIDataChatSession *session = nullptr;
-        std::optional<QString> key;
-        QList<AIDataChatPeople *> chatRecipient;
-        // An existing question that is answered again.
-        AIDataChatMessage *searchObj = nullptr;
-        AIPrompt *prompt = nullptr;
-        std::optional<QString> imageId;
-        std::optional<bool> forceOcr;
-        // The message mentions bots: every recipient's model id goes out as a list.
-        std::optional<bool> isAtRobot;
-        std::optional<QString> translateLang;
-    };
+    // One outgoing request (ChatSend.h).
+    using Send = ChatSend;
 
     // Runs `work` on the main thread after `delayMs`; tests replace it to step
     // time themselves.
@@ -72,8 +55,11 @@ public:
 
     // Model families of the recipients of the latest send or answer-again.
     const QList<ChatModelType> &lastSendModel() const { return m_lastSendModel; }
-    // Cancel actions of the running requests, by session id, in start order.
-    const QHash<QString, QList<std::function<void()>>> &cancelBlocks() const { return m_cancelBlocks; }
+    // The running requests (each can be cancelled), by session id, in start order.
+    const QHash<QString, QList<std::shared_ptr<AnswerRequest>>> &cancelBlocks() const
+    {
+        return m_cancelBlocks;
+    }
     // Ids of the sessions with a request in progress, one entry per request.
     const QStringList &currentSessions() const { return m_currentSessions; }
     // The latest request's stream: the question alone at the start, then one
@@ -110,63 +96,30 @@ Q_SIGNALS:
     void messagesChanged();
 
 private:
-    // A request value that can wait for a later turn: store objects by id.
-    struct PendingSend
-    {
-        Send request;
-        QString sessionId;
-        ObjectId session;
-        QList<ObjectId> recipients;
-        ObjectId searchObj;
-        ObjectId prompt;
-    };
-    // A new question to store.
-    struct Question
-    {
-        QString text;
-        ObjectId prompt;
-        std::optional<QString> translateLang;
-        std::optional<QString> quoteImageUrl;
-        std::optional<QString> quoteImageId;
-        std::optional<bool> quoteImageOcr;
-        std::optional<QString> quoteText;
-    };
-    struct StreamOptions
-    {
-        std::optional<bool> search;
-        std::optional<bool> filterSearchHistory;
-        std::optional<QString> reAnswerMessageId;
-        // A send reads the "AutoSearch" setting when it starts; an answer-again
-        // sends none.
-        bool withAutoSearch = false;
-    };
     using AnswerMap = QHash<QString, ObjectId>;
+    using Request = std::shared_ptr<AnswerRequest>;
 
     void record(const Send &request);
-    PendingSend pending(const Send &request) const;
-    // Loads the pending request's objects back into the view context; false when
-    // the session is gone.
-    bool reload(PendingSend &pending);
-    void storeSend(PendingSend pending, const std::optional<Question> &question);
-    void storeReAnswer(PendingSend pending, StreamOptions options);
+    // Runs `step` after `delayMs` through the scheduler, unless the engine is gone by then.
+    void after(int delayMs, std::function<void()> step);
+    // Stores the request's question and waiting answers in a later turn of the view context, then starts it.
+    void queueStore(const Request &request);
+    // Loads the request's objects back into the view context; false when the session is gone.
+    bool reload(AnswerRequest &request);
+    void store(const Request &request);
     void beginTurn(AIDataChatSession *session);
-    AIDataChatMessage *insertQuestion(AIDataChatSession *session, const Question &question);
+    AIDataChatMessage *insertQuestion(const Send &send);
     AnswerMap addWaitingAnswers(AIDataChatSession *session, AIDataChatMessage *question,
                                 const QList<AIDataChatPeople *> &recipients);
-    void scheduleStart(const PendingSend &pending, ObjectId question, AnswerMap answers,
-                       StreamOptions options);
-    void start(PendingSend pending, ObjectId question, const AnswerMap &answers, StreamOptions options);
-    void startStreamRequest(const Send &request, ObjectId question, const AnswerMap &answers,
-                            const StreamOptions &options);
-    void streamCompletion(const ChatCompletionRequest::Input &input, AIDataChatSession *session,
-                          ObjectId question, const AnswerMap &answers);
-    // One request's answers while they stream (AIChatManage.cpp).
-    struct AnswerStream;
+    void start(const Request &request);
     void handleStreamChunk(const QList<AINetwork::CompletionText::ResultTextModel> &changes,
-                           const std::shared_ptr<AnswerStream> &stream);
-    void saveAnswers(const std::shared_ptr<AnswerStream> &stream, bool finishesOrFails);
-    void handToWriter(AnswerStream &stream);
-    void cancelAnswer(const std::function<void()> &cancel, AIDataChatSession *session);
+                           const Request &request);
+    void storeQuestionId(ObjectId question, const QString &reqMessageId);
+    void saveAnswers(const Request &request, bool finishesOrFails);
+    void handToWriter(AnswerRequest &request);
+    // A request's writer stored an update with every answer done (on the write queue).
+    void answersWritten(const QString &sessionId);
+    void cancelAnswer(AnswerRequest &request, AIDataChatSession *session);
     void completeLocalAnswer(ObjectId answer, ObjectId session, const QString &sessionId,
                              const QString &text);
     void finishSession(const QString &sessionId);
@@ -182,10 +135,11 @@ private:
     std::unique_ptr<ConversationUploader> m_uploader;
     std::unique_ptr<QuickQueryConversation> m_quickQuery;
     Scheduler m_scheduler;
-    QElapsedTimer m_clock;
+    // The steady time the save throttle measures (not the wall clock of stored times).
+    QElapsedTimer m_saveTimer;
 
     QList<ChatModelType> m_lastSendModel;
-    QHash<QString, QList<std::function<void()>>> m_cancelBlocks;
+    QHash<QString, QList<Request>> m_cancelBlocks;
     QStringList m_currentSessions;
     std::optional<QList<AIChatMessage>> m_messages;
 };

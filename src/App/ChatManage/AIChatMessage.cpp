@@ -1,6 +1,6 @@
 #include "App/ChatManage/AIChatMessage.h"
 
-#include <QUuid>
+#include "App/Coredata/Engine/StoreFunctions.h"
 
 AIChatMessage::AIChatMessage(QString messageText, SourceType sourceType, std::optional<QString> uuid,
                              std::optional<QString> session, std::optional<QString> message,
@@ -12,6 +12,6 @@ AIChatMessage::AIChatMessage(QString messageText, SourceType sourceType, std::op
     , chatId(std::move(chat))
     , error(std::move(failure))
     , m_sourceType(sourceType)
-    , m_uuid(uuid.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()))
+    , m_uuid(uuid ? std::move(*uuid) : Store::newUuid())
     , m_done(done)
 {}

@@ -4,32 +4,21 @@
 #include "App/ChatManage/ChatLog.h"
 #include "App/ChatManage/ChatStatus.h"
 #include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Engine/StoreFunctions.h"
 #include "App/Coredata/Entities/AIDataChatMessage.h"
 #include "App/Coredata/Entities/AIDataChatPeople.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIDataContact.h"
 #include "App/Network/Pipeline/ServerErrorCode.h"
 
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUuid>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
-double now()
-{
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
-
-QString newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
 // The snippets as JSON text; an absent list gives "null".
 QString snippetsText(const std::optional<AIChatMessage::SearchSnippets> &snippets)
 {
@@ -150,8 +139,8 @@ void ChatAnswerWriter::writeStreamResult(QList<AIChatMessage> values)
         recipient->setRecentChatText(values.constLast().text);
     if (allDone) {
         if (recipient)
-            recipient->setRecentChatTime(now());
-        session->setModifyTime(now());
+            recipient->setRecentChatTime(Store::now());
+        session->setModifyTime(Store::now());
         session->setChatStatus(ChatStatus::none);
         if (m_finished)
             m_finished(m_sessionId);
@@ -218,9 +207,9 @@ void ChatAnswerWriter::insertAnswer(AIDataChatSession *session, const AIChatMess
         answer->setMessage(value.text);
     }
     answer->setChatStatus(value.done() ? ChatStatus::receiveComplete : ChatStatus::receiving);
-    answer->setMessageId(value.messageId.value_or(newId()));
-    answer->setId(newId());
-    answer->setCreationTime(now());
+    answer->setMessageId(value.messageId.value_or(Store::newUuid()));
+    answer->setId(Store::newUuid());
+    answer->setCreationTime(Store::now());
     answer->setSupportApiType(SupportApiObj(SupportApiObj::SupportApiType::defaultApi));
     answer->setSourceType(ChatSourceObj(ChatSourceObj::SourceType::other));
     if (AIDataContact *recipient = session->chatRecipient())

@@ -1,41 +1,76 @@
 #include "App/ChatManage/ChatCompletionRequest.h"
 
 #include "App/ChatManage/ChatPromptLanguage.h"
+#include "App/ChatManage/ChatSend.h"
+#include "App/Coredata/Entities/AIDataChatPeople.h"
+#include "App/Coredata/Entities/AIDataChatSession.h"
+#include "App/Coredata/Entities/AIDataContact.h"
+#include "App/Coredata/Entities/AIPrompt.h"
 
-QString ChatCompletionRequest::textToSend(const Input &input, const SettingsStore &defaults)
+namespace {
+std::optional<QString> nonEmpty(const QString &text)
 {
-    QString text = input.text;
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+} // namespace
+
+QString ChatCompletionRequest::sentText(const ChatSend &send)
+{
+    if (!send.quoteText)
+        return send.text;
+    return send.text.isEmpty() ? *send.quoteText : send.text + QStringLiteral(":\n") + *send.quoteText;
+}
+
+QString ChatCompletionRequest::textToSend(const QString &typed, const std::optional<Prompt> &prompt,
+                                          const std::optional<QString> &translateLang,
+                                          const SettingsStore &defaults)
+{
+    QString text = typed;
     text.replace(QStringLiteral("GPT-3.5 Turbo"), QStringLiteral("GPT-3.5-Turbo"));
     text.replace(QStringLiteral("GPT-4 Turbo"), QStringLiteral("GPT-4-Turbo"));
-    if (!input.prompt)
+    if (!prompt)
         return text;
-    const QString autoName = input.translateLang.value_or(QStringLiteral("English"));
+    const QString autoName = translateLang.value_or(QStringLiteral("English"));
     const PromptTemplate::LanguageProvider language = [autoName] {
         return PromptTemplate::LanguageChoice{autoName, ChatPromptLanguage::settingsKey()};
     };
-    return PromptTemplate::fillTemplate(*input.prompt, text, language, defaults);
+    return PromptTemplate::fillTemplate(*prompt, text, language, defaults);
 }
 
-AINetwork::CompletionText::RequestModal ChatCompletionRequest::request(const Input &input,
+AINetwork::CompletionText::RequestModal ChatCompletionRequest::request(const ChatSend &send,
                                                                        const SettingsStore &defaults)
 {
+    // A quoted text goes without the image, a quoted image without the prompt.
+    const bool quotedImage = !send.quoteText && send.quoteImageUrl;
+    std::optional<Prompt> prompt;
+    if (send.prompt && !quotedImage)
+        prompt = PromptTemplate::templateOf(*send.prompt);
+    QStringList recipientModels;
+    for (AIDataChatPeople *recipient : send.chatRecipient)
+        recipientModels.append(recipient->modelName());
+
     AINetwork::CompletionText::RequestModal request;
-    request.prompt = textToSend(input, defaults);
+    request.prompt = textToSend(sentText(send), prompt, prompt ? send.translateLang : std::nullopt, defaults);
     request.stream = true;
-    request.system = input.system;
-    request.cid = input.cid;
-    if (input.isAtRobot.value_or(false))
-        request.chatModels = input.recipientModels;
-    else if (!input.recipientModels.isEmpty())
-        request.model = input.recipientModels.first();
-    request.search = input.search;
-    request.filter_search_history = input.filterSearchHistory;
-    request.re_answer_by_mid = input.reAnswerMessageId;
-    request.auto_search = input.autoSearch;
+    if (AIDataContact *contact = send.session->chatRecipient()) {
+        if (AIDataChatPeople *robot = contact->defaultRobot())
+            request.system = nonEmpty(robot->prompt());
+    }
+    request.cid = nonEmpty(send.session->myAipCid());
+    if (send.isAtRobot.value_or(false))
+        request.chatModels = recipientModels;
+    else if (!recipientModels.isEmpty())
+        request.model = recipientModels.first();
+    request.search = send.search;
+    request.filter_search_history = send.filterSearchHistory;
+    request.re_answer_by_mid = send.reAnswerMessageId;
+    request.auto_search = send.autoSearch;
     request.from = QStringLiteral("chat");
     request.promptKey = QStringLiteral("none");
-    request.imageId = input.imageId;
-    request.forceOcr = input.forceOcr;
+    if (!send.quoteText) {
+        request.imageId = send.imageId;
+        request.forceOcr = send.forceOcr;
+    }
     return request;
 }
 

@@ -2,5 +2,9 @@
 
 #include <QLoggingCategory>
 
-// The chat engine's log. Chat text never goes to it above the debug level.
-Q_DECLARE_LOGGING_CATEGORY(lcChat)
+// The chat engine's log ("orbel.chat"). Chat text never goes to it above the debug level.
+inline const QLoggingCategory &lcChat()
+{
+    static const QLoggingCategory category("orbel.chat");
+    return category;
+}

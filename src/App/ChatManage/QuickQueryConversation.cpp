@@ -1,5 +1,6 @@
 #include "App/ChatManage/QuickQueryConversation.h"
 
+#include "App/Base/Clock.h"
 #include "App/Base/SettingsStore.h"
 #include "App/ChatManage/ConversationUploader.h"
 #include "App/Coredata/Engine/ManagedObjectContext.h"
@@ -96,6 +97,8 @@ AIDataChatGroup *QuickQueryConversation::save(const Exchange &exchange)
 
     AIDataChatMessage *answer =
         newMessage(context, ChatSourceObj::SourceType::other, exchange.answer, exchange.answerMessageId);
+    // After the question, so that time alone orders them.
+    answer->setCreationTime(Clock::nowAfter(question->creationTime()));
     answer->setIsError(exchange.isError);
     answer->setRelatedRecipient(group->defaultRobot());
     if (!session->nameEdited())

@@ -1,5 +1,6 @@
 #include "App/Context/AppContext.h"
 
+#include "App/Base/Clock.h"
 #include "App/Base/DebugLine.h"
 #include "App/Base/GAEvent.h"
 #include "App/Base/LoginItemSwitch.h"
@@ -17,7 +18,6 @@
 #include "App/Context/UserStoreLink.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -82,18 +82,19 @@ void AppContext::setSystemAppearanceDark(bool dark)
         Q_EMIT appearanceChanged(m_appearance.mode(), dark);
 }
 
+QUrl AppContext::webSiteURL() const
+{
+    return QUrl(m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
+}
+
 QUrl AppContext::termsURL() const
 {
-    const QUrl site(
-        m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
-    return m_appearance.termsURL(site);
+    return m_appearance.termsURL(webSiteURL());
 }
 
 QUrl AppContext::privacyURL() const
 {
-    const QUrl site(
-        m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
-    return m_appearance.privacyURL(site);
+    return m_appearance.privacyURL(webSiteURL());
 }
 
 void AppContext::loadCountries()
@@ -475,7 +476,7 @@ void AppContext::applyLoginInfo()
         DebugLine::print(QStringLiteral("defaultRobot before"));
         QTimer::singleShot(1000, self, [self] {
             NotificationCenter::shared().post(QStringLiteral("LoginSuccessNotificationName"));
-            GlobalStatus::shared().startTime = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+            GlobalStatus::shared().startTime = Clock::now();
             Q_EMIT self->loginSucceeded();
         });
     };

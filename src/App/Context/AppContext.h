@@ -102,6 +102,11 @@ public:
     CurrentValueSubject<std::pair<bool, bool>> orbelEnabled{{true, false}}; // (enabled, set by the user)
     CurrentValueSubject<int> textToolNew{0};
     CurrentValueSubject<bool> speedAskTag{true};
+
+    // --- Quick ask ----------------------------------------------------------------------------------
+    // The quick-ask panel's visibility, which the quick-ask manager follows: true asks it to show the panel,
+    // false to close it; the manager sends true after it has shown the panel and false after closing it.
+    CurrentValueSubject<bool> showStatueAskWindow{false};
     PassthroughSubject<QVariantMap> textToolDisableInfo;
 
     // --- Sign-in record and login state ------------------------------------------------------------------
@@ -125,6 +130,8 @@ public:
     // The desktop's own scheme (from the platform layer).
     void setSystemAppearanceDark(bool dark);
     bool systemAppearanceDark() const { return m_appearance.systemDark(); }
+    // The maker's web site ("WebSiteURL"), the base of its pages.
+    QUrl webSiteURL() const;
     QUrl termsURL() const;
     QUrl privacyURL() const;
 

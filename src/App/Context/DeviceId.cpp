@@ -2,16 +2,12 @@
 
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/SettingsStore.h"
+#include "App/Coredata/Engine/StoreFunctions.h"
 
 #include <QMessageAuthenticationCode>
 #include <QUuid>
 
 namespace {
-QString newUuid()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
 // A machine id is 32 lower-case hex digits and a line feed (machine-id(5)); anything else counts as none.
 QByteArray validMachineId(const QByteArray &contents)
 {
@@ -49,7 +45,7 @@ QString DeviceId::value(bool production)
         return hardwareId();
     if (const auto stored = m_store.stringValue(storageKey()); stored && !stored->isEmpty())
         return *stored;
-    const QString id = newUuid();
+    const QString id = Store::newUuid();
     m_store.setValue(storageKey(), id);
     return id;
 }
@@ -68,7 +64,7 @@ QString DeviceId::hardwareId()
     if (machineId.isEmpty()) {
         auto stored = m_store.stringValue(SettingsKeys::deviceIdFallback);
         if (!stored || stored->isEmpty()) {
-            stored = newUuid();
+            stored = Store::newUuid();
             m_store.setValue(SettingsKeys::deviceIdFallback, *stored);
         }
         m_hardwareId = *stored;

@@ -1,10 +1,10 @@
 #include "App/Context/GlobalStatus.h"
 
+#include "App/Base/Clock.h"
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
 #include "App/Coredata/Entities/AIDataChatPeople.h"
 
-#include <QDateTime>
 
 GlobalStatus &GlobalStatus::shared()
 {
@@ -14,7 +14,7 @@ GlobalStatus &GlobalStatus::shared()
 
 GlobalStatus::GlobalStatus(SettingsStore &localStorage, QObject *parent)
     : QObject(parent)
-    , startTime(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0)
+    , startTime(Clock::now())
     , m_store(localStorage)
 {
     // Load the user's text size so it survives a restart.

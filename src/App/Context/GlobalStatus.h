@@ -10,6 +10,7 @@
 #include <QPointer>
 
 class AIDataChatPeople;
+class AIDataContact;
 class SettingsStore;
 
 // App-wide interface state shared by views that do not hold each other: published values (properties with
@@ -88,6 +89,8 @@ public:
     PassthroughSubject<bool> inputDraftChanged;
     PassthroughSubject<bool> currentRobotChatModeChanged;
     PassthroughSubject<bool> receiveMessageAction;
+    // The chat partner a list has just opened (the chat view follows it).
+    PassthroughSubject<AIDataContact *> currentRobotChanged;
 
     double startTime;
     bool fromGuide = false;

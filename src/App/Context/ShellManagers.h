@@ -73,9 +73,13 @@ public:
     // Brings the program to the front.
     virtual void activateApplication() {}
 
-    // The new-user guide, and the open-at-login prompt when it is due (the side bar offers both).
+    // The guides: the new-user guide (in place of the main window and the side bar until it is finished),
+    // the what's-new window, the open-at-login prompt when it is due (after each hide of the side bar), and
+    // the browser extension's entry (the extension asked for its state; its guide when it is not enabled).
     virtual void showNewUserGuideWindow() {}
+    virtual void showWhatsNewGuideWindow() {}
     virtual void showBootUpPromptIfDue() {}
+    virtual void openSafariExtension(bool fromSideBar) { Q_UNUSED(fromSideBar) }
 
     // Closes every window whose identifier is not in `keep` (the status item's own excepted).
     virtual void closeWindowsExcept(const QStringList &keep) { Q_UNUSED(keep) }

@@ -1,20 +1,20 @@
 #include "App/Network/TokenAdapter.h"
 
-#include "App/Network/Pipeline/ServiceLogging.h"
+#include "App/Base/Clock.h"
+#include "App/Network/NetworkLog.h"
 #include "App/Network/ServiceAddress.h"
 #include "App/Network/SignInContext.h"
 #include "App/Network/UserEndpoints.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QJsonObject>
 #include <QPointer>
 
 #include <limits>
 
-using AINetwork::UserLogin::ResultModel;
 using AINetwork::AppState;
 using AINetwork::SignInContext;
+using AINetwork::UserLogin::ResultModel;
 
 std::shared_ptr<TokenAdapter> TokenAdapter::shared()
 {
@@ -25,7 +25,6 @@ std::shared_ptr<TokenAdapter> TokenAdapter::shared()
 
 TokenAdapter::TokenAdapter()
     : m_queue(QStringLiteral("TokenAdapter.login"))
-    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {}
 
 QString TokenAdapter::excludeHeaderName()
@@ -62,19 +61,12 @@ void TokenAdapter::ensureSignIn(QObject *context, SignInDone done)
     m_queue.post([this, probe, completion] { decide(probe, completion); });
 }
 
-void TokenAdapter::setClock(std::function<qint64()> clock)
-{
-    m_queue.post([this, clock] { m_clock = clock; });
-    m_queue.drain();
-}
-
 void TokenAdapter::resetForTests()
 {
     m_queue.post([this] {
         m_renewalRunning = false;
         m_renewedThisRun = false;
         m_waitingRequests.clear();
-        m_clock = [] { return QDateTime::currentMSecsSinceEpoch(); };
     });
     m_queue.drain();
 }
@@ -87,7 +79,7 @@ bool TokenAdapter::isExpired(qint64 expireAt) const
         return false;
     if (expireAt <= -limit)
         return true;
-    return m_clock() > expireAt * 1000;
+    return Clock::currentMSecsSinceEpoch() > expireAt * 1000;
 }
 
 void TokenAdapter::decide(const QNetworkRequest &request, const Completion &completion)
@@ -109,7 +101,7 @@ void TokenAdapter::decide(const QNetworkRequest &request, const Completion &comp
         if (record->isDeviceSignIn() && !m_renewedThisRun) {
             renewDeviceSignIn(qMakePair(request, completion));
         } else if (record->token && isExpired(record->token->expireAt)) {
-            qCInfo(lcService) << "the stored sign-in has expired; signing the device in again";
+            qCInfo(lcNetwork) << "the stored sign-in has expired; signing the device in again";
             completion(RequestError::adaptation(TokenError::uninit));
             renewDeviceSignIn(std::nullopt);
         } else {
@@ -130,7 +122,7 @@ void TokenAdapter::renewDeviceSignIn(const std::optional<QPair<QNetworkRequest, 
     if (m_renewalRunning)
         return;
     m_renewalRunning = true;
-    qCInfo(lcService) << "device sign-in started";
+    qCInfo(lcNetwork) << "device sign-in started";
     AINetwork::deviceLogin()->responseDecodable<SignInReply>(
         m_queue.context(), [this](const RequestResult<SignInReply> &reply) { finishRenewal(reply); });
 }
@@ -152,11 +144,11 @@ void TokenAdapter::finishRenewal(const RequestResult<SignInReply> &reply)
     }
 
     if (record) {
-        qCInfo(lcService) << "device sign-in succeeded";
+        qCInfo(lcNetwork) << "device sign-in succeeded";
         SignInContext::shared().raiseAppState(AppState::unbing);
         SignInContext::shared().saveUserLoginInfo(*record);
     } else {
-        qCWarning(lcService).noquote() << "device sign-in failed:" << failure->description;
+        qCWarning(lcNetwork).noquote() << "device sign-in failed:" << failure->description;
     }
 
     const QList<QPair<QNetworkRequest, Completion>> waiting = m_waitingRequests;

@@ -34,8 +34,6 @@ public:
     // sign-in calls for one. `done`, when given, gets the outcome on `context`'s thread (main when none).
     void ensureSignIn(QObject *context = nullptr, SignInDone done = nullptr);
 
-    // Milliseconds since 1970; tests set the clock.
-    void setClock(std::function<qint64()> clock);
     // Back to the state of a fresh run (tests).
     void resetForTests();
 
@@ -50,7 +48,6 @@ private:
     bool isExpired(qint64 expireAt) const;
 
     SerialQueue m_queue;
-    std::function<qint64()> m_clock;
     // Touched only on m_queue.
     bool m_renewalRunning = false;
     bool m_renewedThisRun = false;

@@ -1,6 +1,7 @@
 #include "App/Prompts/DefaultPrompts.h"
 
 #include "App/Coredata/Engine/ManagedObjectContext.h"
+#include "App/Coredata/Engine/StoreFunctions.h"
 #include "App/Coredata/Entities/AIPrompt.h"
 #include "App/Coredata/Entities/AIUser.h"
 
@@ -112,15 +113,14 @@ const QHash<QString, QStringList> &DefaultPrompts::defaultKeyOrders()
     return orders;
 }
 
-QList<AIPrompt *> DefaultPrompts::insertDefaultPrompts(AIUser *user, ManagedObjectContext *context,
-                                                       const std::function<double()> &clock)
+QList<AIPrompt *> DefaultPrompts::insertDefaultPrompts(AIUser *user, ManagedObjectContext *context)
 {
     QList<AIPrompt *> inserted;
     if (!user || !context)
         return inserted;
     // One reading of the clock for all rows: read per row, a millisecond passing between two rows
     // would mix up their order.
-    const double milliseconds = clock() * 1000;
+    const double milliseconds = Store::now() * 1000;
     qint64 n = defaultPrompts().size();
     for (const Row &row : defaultPrompts()) {
         auto *prompt = context->insert<AIPrompt>();

@@ -1,13 +1,9 @@
 #pragma once
 
-#include "App/Coredata/Engine/StoreFunctions.h"
-
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class AIPrompt;
 class AIUser;
@@ -42,9 +38,8 @@ public:
 
     // Inserts the eight local prompts for `user` into `context`, offered in chat, without saving.
     // sortNumber = t × 1000 + n and barSortIndex = n, n from 8 down, so ascending lists show them in reverse
-    // table order. `clock` gives t in seconds since 1970.
-    static QList<AIPrompt *> insertDefaultPrompts(AIUser *user, ManagedObjectContext *context,
-                                                  const std::function<double()> &clock = Store::now);
+    // table order, t the store's time (`Store::now()`) in seconds since 1970.
+    static QList<AIPrompt *> insertDefaultPrompts(AIUser *user, ManagedObjectContext *context);
 
     // One of the eight local prompts: a local uniqueId and no service key. Such a row is never a preset
     // and never the user's own prompt.

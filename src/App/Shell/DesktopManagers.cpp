@@ -3,14 +3,18 @@
 #include "App/Base/UserDefaultHelper.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/AppManager.h"
+#include "App/Context/DesktopSafariServices.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Coredata/Engine/PersistenceController.h"
 #include "App/Coredata/Entities/AIDataChatGroup.h"
 #include "App/Coredata/Entities/AIUser.h"
 #include "App/Shell/ShellSideBar.h"
+#include "Pages/Guides/BootUpPrompt.h"
+#include "Pages/Guides/NewUserGuide.h"
+#include "Pages/Guides/SafariGuide.h"
+#include "Pages/Guides/WhatsNewGuide.h"
 #include "Pages/Home/ListViewSelectDispatch.h"
 #include "Pages/Home/MainWindowManager.h"
-#include "Pages/Home/NewUserGuideStandIn.h"
 #include "Pages/StatusItem/StatusControl.h"
 #include "Platform/DesktopScreenSpaces.h"
 
@@ -79,6 +83,7 @@ MainWindowManager &DesktopManagers::mainWindows()
     environment.chatManage = m_context.chatManage();
     environment.dispatch = &ListViewSelectDispatch::shared();
     environment.showNewUserGuideWindow = [this] { showNewUserGuideWindow(); };
+    environment.showWhatsNewGuideWindow = [this] { showWhatsNewGuideWindow(); };
     m_mainWindows = std::make_unique<MainWindowManager>(std::move(environment));
     return *m_mainWindows;
 }
@@ -138,8 +143,52 @@ void DesktopManagers::resetSelections()
     ListViewSelectDispatch::shared().resetCommands();
 }
 
+NewUserGuide &DesktopManagers::newUserGuide()
+{
+    if (!m_newUserGuide)
+        m_newUserGuide = new NewUserGuide(m_context, GlobalStatus::shared(), this);
+    return *m_newUserGuide;
+}
+
+WhatsNewGuide &DesktopManagers::whatsNewGuide()
+{
+    if (!m_whatsNewGuide)
+        m_whatsNewGuide = new WhatsNewGuide(m_context, this);
+    return *m_whatsNewGuide;
+}
+
+BootUpPrompt &DesktopManagers::bootUpPrompt()
+{
+    if (!m_bootUpPrompt)
+        m_bootUpPrompt = new BootUpPrompt(m_context, this);
+    return *m_bootUpPrompt;
+}
+
+SafariGuide &DesktopManagers::safariGuide()
+{
+    if (!m_safariGuide) {
+        m_safariServices = std::make_unique<DesktopSafariServices>(m_context);
+        m_safariGuide = new SafariGuide(m_context, *m_safariServices, this);
+    }
+    return *m_safariGuide;
+}
+
 void DesktopManagers::showNewUserGuideWindow()
 {
-    // Until the guides exist, the guide counts as finished at once.
-    NewUserGuideStandIn::finishAtOnce(m_context.defaults().localStorage(), m_context);
+    newUserGuide().showNewUserGuideWindow();
+}
+
+void DesktopManagers::showWhatsNewGuideWindow()
+{
+    whatsNewGuide().showWhatsNewGuideWindow();
+}
+
+void DesktopManagers::showBootUpPromptIfDue()
+{
+    bootUpPrompt().showBootUpPromptIfDue();
+}
+
+void DesktopManagers::openSafariExtension(bool fromSideBar)
+{
+    safariGuide().openSafariExtension(fromSideBar);
 }

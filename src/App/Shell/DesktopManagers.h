@@ -9,15 +9,20 @@
 
 class AppContext;
 class AppManager;
+class BootUpPrompt;
+class DesktopSafariServices;
 class DesktopScreenSpaces;
 class MainWindowManager;
+class NewUserGuide;
+class SafariGuide;
 class ShellSideBar;
 class StatusControl;
+class WhatsNewGuide;
 
 // The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
 // set-up or the reopen path first needs it) with the side bar's managers, the main window (made on
-// demand; the new-user guide's stand-in finishes at once) and closing the program's windows. The
-// subsystems still to come (quick ask, ...) plug in here.
+// demand), the guides (each made on first use) and closing the program's windows. The subsystems still to
+// come (quick ask, ...) plug in here.
 class DesktopManagers : public QObject, public ShellManagers
 {
     Q_OBJECT
@@ -45,7 +50,16 @@ public:
     void selectFirstGroupChat() override;
     void activateApplication() override;
     void resetSelections() override;
+
     void showNewUserGuideWindow() override;
+    void showWhatsNewGuideWindow() override;
+    void showBootUpPromptIfDue() override;
+    void openSafariExtension(bool fromSideBar) override;
+
+    NewUserGuide &newUserGuide();
+    WhatsNewGuide &whatsNewGuide();
+    BootUpPrompt &bootUpPrompt();
+    SafariGuide &safariGuide();
 
 private:
     AppContext &m_context;
@@ -54,4 +68,9 @@ private:
     std::unique_ptr<ShellSideBar> m_sideBar;
     AppManager *m_appManager = nullptr;
     std::unique_ptr<MainWindowManager> m_mainWindows;
+    NewUserGuide *m_newUserGuide = nullptr;
+    WhatsNewGuide *m_whatsNewGuide = nullptr;
+    BootUpPrompt *m_bootUpPrompt = nullptr;
+    std::unique_ptr<DesktopSafariServices> m_safariServices;
+    SafariGuide *m_safariGuide = nullptr;
 };

@@ -16,7 +16,7 @@
 #include "App/Network/Stream/ServiceCompletionTransport.h"
 #include "App/Prompts/PromptIcons.h"
 #include "App/Shell/DesktopManagers.h"
-#include "App/Shell/ShellChatViews.h"
+#include "App/Shell/HomeChatSeams.h"
 #include "Pages/Home/ListViewSelectDispatch.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
@@ -158,7 +158,7 @@ void DesktopShell::start()
     });
 
     openStore();
-    ShellChatViews::install();
+    HomeChatSeams::install();
 
     m_delegate = new AppDelegate(context, *m_managers, this);
     m_delegate->setScreenFrames(&screenFrames);

@@ -1,9 +1,16 @@
 #include "App/Shell/ShellSideBar.h"
 
 #include "App/Context/ShellManagers.h"
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "Pages/Sidebar/OrbelBaseView.h"
 #include "Pages/StatusItem/StatusControl.h"
 #include "Platform/ScreenSpace.h"
 #include "ViewComponents/Popup/DelayScheduler.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcShellSideBar, "orbel.sidebar")
 
 ShellSideBar::ShellSideBar(AppContext &context, GlobalStatus &status, ShellManagers &managers,
                            StatusControl &statusControl)
@@ -13,6 +20,12 @@ ShellSideBar::ShellSideBar(AppContext &context, GlobalStatus &status, ShellManag
 {
     m_icon.setSideBar(&m_orbel);
     m_orbel.setIconManager(&m_icon);
+    m_desktop.setSideBarContent([this, &context, &status](OrbelManager &manager) -> QWidget * {
+        const OrbelBarView::Environment environment{{context, status, manager, m_links},
+                                                    PersistenceController::shared().viewContext(),
+                                                    [this] { m_icon.toggleSideBar(); }};
+        return new OrbelBaseView(environment);
+    });
 }
 
 bool ShellSideBar::Links::isUpdateForced() const
@@ -43,4 +56,15 @@ void ShellSideBar::Links::showBootUpPromptIfDue()
 void ShellSideBar::Links::shakeUpgradeWindow()
 {
     m_managers.shakeUpgradeWindow();
+}
+
+void ShellSideBar::Links::reportHotKeyProblem(const QString &message)
+{
+    // Once per problem and run: the root is made anew at every switch of the side bar.
+    if (m_reported.contains(message))
+        return;
+    m_reported.append(message);
+    qCWarning(lcShellSideBar).noquote() << message;
+    if (QSystemTrayIcon *item = m_statusControl.statusItem())
+        item->showMessage(QCoreApplication::applicationName(), message, QSystemTrayIcon::Warning);
 }

@@ -5,6 +5,8 @@
 #include "Pages/Sidebar/QtSideBarDesktop.h"
 #include "Pages/Sidebar/SideBarLinks.h"
 
+#include <QStringList>
+
 class AppContext;
 class GlobalStatus;
 class ShellManagers;
@@ -12,7 +14,8 @@ class StatusControl;
 
 // The side bar as the composition root builds it: the launcher icon's and the side-bar panel's managers on
 // the Qt desktop, linked to each other. They reach the tray icon through the status control, and the
-// guides and the new-version window through the shell's managers. The app manager sets them up.
+// guides and the new-version window through the shell's managers. The app manager sets them up. The panel
+// holds the side bar's root view, whose hot key toggles the side bar through the icon manager.
 class ShellSideBar
 {
 public:
@@ -35,10 +38,12 @@ private:
         void showNewUserGuideWindow() override;
         void showBootUpPromptIfDue() override;
         void shakeUpgradeWindow() override;
+        void reportHotKeyProblem(const QString &message) override;
 
     private:
         ShellManagers &m_managers;
         StatusControl &m_statusControl;
+        QStringList m_reported;
     };
 
     QtSideBarDesktop m_desktop;

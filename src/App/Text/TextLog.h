@@ -2,5 +2,9 @@
 
 #include <QLoggingCategory>
 
-// Log of the text helpers and language recognition. User text never goes to it.
-Q_DECLARE_LOGGING_CATEGORY(lcText)
+// The log of the text helpers and language recognition ("orbel.text"). User text never goes to it.
+inline const QLoggingCategory &lcText()
+{
+    static const QLoggingCategory category("orbel.text");
+    return category;
+}

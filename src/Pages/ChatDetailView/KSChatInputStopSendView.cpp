@@ -50,7 +50,8 @@ void KSChatInputView::KSChatInputStopSendView::refresh()
         return;
     m_busy = busy;
     setAttribute(Qt::WA_TransparentForMouseEvents, !busy);
-    setFocusPolicy(busy ? Qt::StrongFocus : Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where it was (the editor).
+    setFocusPolicy(busy ? Qt::TabFocus : Qt::NoFocus);
     if (!busy && hasFocus())
         clearFocus();
     update();
@@ -78,7 +79,9 @@ void KSChatInputView::KSChatInputStopSendView::paintEvent(QPaintEvent *)
     const QColor accent = AppPalette::color(QStringLiteral("mac-main-default"));
     const QRectF plate = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(accent, 1));
-    painter.setBrush(AppPalette::color(m_hover ? QStringLiteral("mac-bg-4") : QStringLiteral("mac-bg-2")));
+    // Under the pointer or reached by Tab.
+    painter.setBrush(
+        AppPalette::color(m_hover || hasFocus() ? QStringLiteral("mac-bg-4") : QStringLiteral("mac-bg-2")));
     painter.drawRoundedRect(plate, kRadius, kRadius);
 
     const QSize imageSize = NamedImage::size(kImage);

@@ -1,17 +1,26 @@
 #include "Pages/ChatDetailView/KSChatInputView.h"
 
 #include "App/Base/NotificationCenter.h"
+#include "App/Base/UserDefaultHelper.h"
 #include "App/ChatManage/ContactAttachments.h"
+#include "App/Context/AppContext.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIDataContact.h"
+#include "Pages/Bots/KSRobotListView.h"
 #include "Pages/ChatDetailView/AttachedImageSource.h"
+#include "Pages/ChatDetailView/HeaderGPTSwitchView.h"
+#include "Pages/ChatDetailView/HeaderModelSelectView.h"
 #include "Pages/ChatDetailView/ImageLargeModifier.h"
 #include "Pages/ChatDetailView/InputPickerPopovers.h"
+#include "Pages/ChatDetailView/InputPromptView.h"
 #include "Pages/ChatDetailView/InputUploadImage.h"
+#include "Pages/ChatDetailView/KSChatInputHeaderView.h"
 #include "Pages/ChatDetailView/KSChatInputViewQuoteRow.h"
 #include "Pages/ChatDetailView/KSChatInputViewSendButtonView.h"
 #include "Pages/ChatDetailView/LargeImageAlertVeiw.h"
+#include "Pages/ChatDetailView/WebAccessView.h"
+#include "Pages/FastSmartSearch/LanguageCodesView.h"
 #include "ViewComponents/AICustomTextEditorController.h"
 #include "ViewComponents/AICustomTextEditorMyTextView.h"
 #include "ViewComponents/AICustomTextEditorView.h"
@@ -199,11 +208,11 @@ QWidget *KSChatInputView::makeControlRow()
     row->setSpacing(kRowSpacing);
     m_promptButtonsGap = gap(kPromptButtonsGap, 1);
     row->addWidget(m_promptButtonsGap);
-    if (const auto &make = pieces().webAccess) {
-        m_webAccess = make(*this);
-        if (m_webAccess)
-            row->addWidget(m_webAccess);
-    }
+    m_webAccess =
+        new WebAccessView(m_model->inView() == ContentInViewType::main ? WebAccessViewType::mainWindow
+                                                                       : WebAccessViewType::orbelbar,
+                          m_model->environment().context.defaults().groupStorage());
+    row->addWidget(m_webAccess);
     row->addStretch(1);
 
     // The counter stands right beside the send button (its trailing padding of -8 takes up the spacing).
@@ -256,7 +265,7 @@ void KSChatInputView::focusEditor()
 
 void KSChatInputView::refresh()
 {
-    // A change made while building (a piece writing the store) builds once more afterwards.
+    // A change made while building (the header storing its group's default bot) builds once more afterwards.
     if (m_refreshing) {
         m_refreshAgain = true;
         return;
@@ -291,15 +300,34 @@ void KSChatInputView::build()
     refreshControls();
 }
 
+KSChatInputHeaderView *KSChatInputView::header() const
+{
+    return m_headerShown ? static_cast<KSChatInputHeaderView *>(m_header) : nullptr;
+}
+
+InputPromptView *KSChatInputView::promptChip() const
+{
+    return m_chip;
+}
+
 void KSChatInputView::refreshHeader()
 {
-    const bool wanted = m_model->showsHeader() && pieces().header;
-    if (m_header && wanted == m_headerShown)
+    const bool wanted = m_model->showsHeader();
+    if (m_header && wanted == m_headerShown) {
+        // The header follows the session's partner; its selector is made again only for another one.
+        KSChatInputHeaderView *shown = header();
+        if (shown && shown->model()->contact() != m_model->recipient())
+            shown->setChat(m_model->recipient(), m_model->session());
         return;
+    }
     delete m_header;
-    m_header = wanted ? pieces().header(*this) : nullptr;
-    m_headerShown = m_header;
-    if (!m_header) {
+    m_headerShown = wanted;
+    if (wanted) {
+        const Environment &environment = m_model->environment();
+        m_header = new KSChatInputHeaderView(
+            m_model->inView(), m_model->recipient(), m_model->session(), m_controller,
+            {environment.status, environment.context.managers(), environment.context.defaults()});
+    } else {
         m_header = gap(0, noHeaderHeight);
         m_header->setObjectName(QStringLiteral("noHeader"));
     }
@@ -325,11 +353,13 @@ void KSChatInputView::refreshChip()
     delete m_chip;
     m_model->setIsShowLanguageList(false);
     m_chipPrompt = prompt;
-    if (prompt && pieces().promptChip) {
-        m_chip = pieces().promptChip(*this, prompt);
-        if (m_chip)
-            m_stack->insertWidget(0, m_chip);
-    }
+    if (!prompt)
+        return;
+    m_chip = new InputPromptView(m_controller, prompt, m_model->contact(),
+                                 m_model->environment().context.defaults().localStorage());
+    connect(m_chip->model(), &InputPromptViewModel::isShowLanguageListChanged, m_model,
+            &KSChatInputViewModel::setIsShowLanguageList);
+    m_stack->insertWidget(0, m_chip);
 }
 
 void KSChatInputView::refreshControls()
@@ -344,8 +374,7 @@ void KSChatInputView::refreshControls()
         m_promptButtons = nullptr;
     }
     m_promptButtonsGap->setVisible(!m_promptButtons);
-    if (m_webAccess)
-        m_webAccess->setEnabled(!KSChatInputViewModel::hasAttachedImage(m_model->recipient()));
+    m_webAccess->setEnabled(!KSChatInputViewModel::hasAttachedImage(m_model->recipient()));
     m_counter->setVisible(m_model->showsCounter());
     m_sendButton->setAbled(!m_model->sendRefused());
 }

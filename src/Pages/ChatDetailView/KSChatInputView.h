@@ -11,6 +11,9 @@
 
 class AICustomTextEditorController;
 class AICustomTextEditorView;
+class InputPromptView;
+class KSChatInputHeaderView;
+class WebAccessView;
 class AIDataChatSession;
 class AIDataContact;
 class AIPrompt;
@@ -34,16 +37,10 @@ public:
     using Environment = KSChatInputViewModel::Environment;
 
     // What other areas make for the input. Each is asked when its place is built; an empty one leaves its
-    // place empty (the prompt buttons' place then keeps a 6-point gap).
+    // place empty.
     struct Pieces
     {
-        // The header above the box, shown when the session has a recipient and the user an API configuration.
-        std::function<QWidget *(KSChatInputView &input)> header;
-        // The chip of the chosen prompt; it reports its language list to model()->setIsShowLanguageList.
-        std::function<QWidget *(KSChatInputView &input, AIPrompt *prompt)> promptChip;
-        // The web-access switch of the control row.
-        std::function<QWidget *(KSChatInputView &input)> webAccess;
-        // The prompt and mention buttons of the control row.
+        // The prompt and mention buttons of the control row; without them their place keeps a 6-point gap.
         std::function<QWidget *(KSChatInputView &input)> promptButtons;
     };
     // The program's pieces, registered at start-up by the areas that make them.
@@ -76,13 +73,14 @@ public:
     void focusEditor();
 
     QFrame *box() const { return m_box; }
-    QWidget *header() const { return m_header; }
+    // The header, or null while the input shows the 19-point gap in its place.
+    KSChatInputHeaderView *header() const;
     InputUploadImage *imageView() const { return m_image; }
-    QWidget *promptChip() const { return m_chip; }
+    InputPromptView *promptChip() const;
     QuoteRow *quoteRow() const { return m_quoteRow; }
     QWidget *controlRow() const { return m_controlRow; }
     QWidget *promptButtons() const { return m_promptButtons; }
-    QWidget *webAccess() const { return m_webAccess; }
+    WebAccessView *webAccess() const { return m_webAccess; }
     QLabel *counter() const { return m_counter; }
     SendButtonView *sendButton() const { return m_sendButton; }
 
@@ -114,13 +112,13 @@ private:
     QVBoxLayout *m_stack;
     QWidget *m_editorFrame = nullptr;
     QPointer<InputUploadImage> m_image;
-    QPointer<QWidget> m_chip;
+    QPointer<InputPromptView> m_chip;
     QPointer<AIPrompt> m_chipPrompt;
     QuoteRow *m_quoteRow = nullptr;
     QWidget *m_controlRow = nullptr;
     QWidget *m_promptButtons = nullptr;
     QWidget *m_promptButtonsGap = nullptr;
-    QWidget *m_webAccess = nullptr;
+    WebAccessView *m_webAccess = nullptr;
     QLabel *m_counter = nullptr;
     SendButtonView *m_sendButton = nullptr;
     double m_inputminHeight = KSChatInputViewModel::minEditorHeight;

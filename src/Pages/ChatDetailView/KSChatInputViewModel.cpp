@@ -7,7 +7,6 @@
 #include "App/Context/AppContext.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Coredata/Engine/LiveFetch.h"
-#include "App/Coredata/Entities/AIDataChatGroup.h"
 #include "App/Coredata/Entities/AIDataChatPeople.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIPrompt.h"
@@ -61,13 +60,14 @@ KSChatInputViewModel::KSChatInputViewModel(ContentInViewType inView, AIUser *use
     followRecipient();
     if (user) {
         // Asking the store for the user's configurations at every build would query it at every keystroke.
+        // A configuration added or removed belongs to the configuration's row, not the user's: it shows in
+        // the user's list once saved here or merged from another context.
         m_hasApiConfig = user->apiConfig();
-        connect(user, &ManagedObject::propertyChanged, this, [this](const QString &key) {
-            if (key != QLatin1String("apiConfigs") || !m_user)
-                return;
-            m_hasApiConfig = m_user->apiConfig();
-            Q_EMIT changed();
-        });
+        if (ManagedObjectContext *store = user->managedObjectContext()) {
+            connect(store, &ManagedObjectContext::didSave, this, &KSChatInputViewModel::apiConfigsSaved);
+            connect(store, &ManagedObjectContext::didMergeChanges, this,
+                    &KSChatInputViewModel::apiConfigsSaved);
+        }
     }
 
     GlobalStatus &status = environment.status;
@@ -75,7 +75,6 @@ KSChatInputViewModel::KSChatInputViewModel(ContentInViewType inView, AIUser *use
         m_searchKey = m_environment.status.inputAtSearchKey();
         Q_EMIT searchKeyChanged(m_searchKey);
     });
-    connect(&status, &GlobalStatus::defaultRobotChanged, this, &KSChatInputViewModel::defaultRobotPublished);
 }
 
 KSChatInputViewModel::~KSChatInputViewModel() = default;
@@ -83,6 +82,15 @@ KSChatInputViewModel::~KSChatInputViewModel() = default;
 AIDataContact *KSChatInputViewModel::recipient() const
 {
     return m_session ? m_session->chatRecipient() : nullptr;
+}
+
+void KSChatInputViewModel::apiConfigsSaved()
+{
+    const bool hasApiConfig = m_user && m_user->apiConfig();
+    if (hasApiConfig == m_hasApiConfig)
+        return;
+    m_hasApiConfig = hasApiConfig;
+    Q_EMIT changed();
 }
 
 void KSChatInputViewModel::followRecipient()
@@ -335,20 +343,6 @@ void KSChatInputViewModel::transferText(const QVariant &object)
         return;
     m_session->setInputDraft(pair.at(1).toString());
     Q_EMIT focusEditorRequested();
-}
-
-void KSChatInputViewModel::defaultRobotPublished()
-{
-    auto *group = dynamic_cast<AIDataChatGroup *>(m_contact.data());
-    AIDataChatPeople *bot = m_environment.status.defaultRobot();
-    if (m_inView != ContentInViewType::main || !group || !bot)
-        return;
-    // Every header on screen publishes here: only a member of this group becomes its default bot.
-    if (!group->people().contains(bot))
-        return;
-    group->setDefaultRobotId(bot->id());
-    if (ManagedObjectContext *store = group->managedObjectContext())
-        store->saveData();
 }
 
 bool KSChatInputViewModel::takesDropFrom(const QString &windowIdentifier) const

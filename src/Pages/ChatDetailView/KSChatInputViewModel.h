@@ -144,8 +144,8 @@ private:
     void analyzeKeywords(const QString &text);
     void sessionChanged(const QString &key);
     void contactChanged(const QString &key);
-    void defaultRobotPublished();
     void followRecipient();
+    void apiConfigsSaved();
 
     ContentInViewType m_inView;
     QPointer<AIUser> m_user;

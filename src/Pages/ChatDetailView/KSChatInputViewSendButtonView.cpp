@@ -1,5 +1,6 @@
 #include "Pages/ChatDetailView/KSChatInputViewSendButtonView.h"
 
+#include "ViewComponents/AppPalette.h"
 #include "ViewComponents/NamedImage.h"
 #include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
 #include "ViewComponents/Popover/PromptText.h"
@@ -36,6 +37,8 @@ KSChatInputView::SendButtonView::SendButtonView(bool abled, bool hover, bool sho
     setAccessibleName(tr("Send"));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Reached by Tab; a click leaves the focus in the editor, where the next message is typed.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void KSChatInputView::SendButtonView::setAbled(bool abled)
@@ -72,8 +75,15 @@ void KSChatInputView::SendButtonView::paintEvent(QPaintEvent *)
     const QString name = imageName();
     const QSize size = NamedImage::size(name);
     const QPixmap image = NamedImage::pixmap(name, size, devicePixelRatioF());
-    painter.drawPixmap(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size),
-                       image);
+    const QRect imageRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    painter.drawPixmap(imageRect, image);
+    // Reached by Tab: a ring around the round image.
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppPalette::color(QStringLiteral("mac-main-default")), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(imageRect).adjusted(-1.5, -1.5, 1.5, 1.5));
+    }
 }
 
 void KSChatInputView::SendButtonView::enterEvent(QEnterEvent *event)

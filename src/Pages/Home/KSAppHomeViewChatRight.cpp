@@ -2,19 +2,16 @@
 
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIUser.h"
+#include "Pages/Home/ChatHistoryLayers.h"
 #include "Pages/Home/HomeViewSeams.h"
 #include "Pages/Home/KSAppHomeViewChatRightModel.h"
 #include "Pages/Home/SpaceshipPlaceholder.h"
-#include "ViewComponents/ModalViewContainer.h"
 #include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-const QColor maskColor(0, 0, 0, 51); // black at 0.2
-
 // The conversation's name until the chat screen is registered.
 QWidget *chatViewStandIn(AIDataChatSession *session, QWidget *parent)
 {
@@ -42,28 +39,8 @@ KSAppHomeViewChatRight::KSAppHomeViewChatRight(ListViewSelectDispatch &dispatch,
     auto *hostLayout = new QVBoxLayout(m_contentHost);
     hostLayout->setContentsMargins(0, 0, 0, 0);
 
-    // Later layers lie above earlier ones.
-    m_history = makeLayer(Qt::AlignBottom);
-    m_delete = makeLayer(Qt::AlignCenter);
-    m_rename = makeLayer(Qt::AlignCenter);
-
-    ChatRightData *state = &m_model->chatRightData();
-    connect(state, &ChatRightData::showHistoryChanged, this, &KSAppHomeViewChatRight::presentHistory);
-    connect(state, &ChatRightData::deleteSessionChanged, this, &KSAppHomeViewChatRight::presentDelete);
-    connect(state, &ChatRightData::editSessionChanged, this, &KSAppHomeViewChatRight::presentRename);
-    // A click on a mask closes its layer and clears the state behind it.
-    connect(m_history.container, &ModalViewContainer::isPresentedChanged, this, [state](bool shown) {
-        if (!shown && state->showHistory())
-            state->setShowHistory(false);
-    });
-    connect(m_delete.container, &ModalViewContainer::isPresentedChanged, this, [state](bool shown) {
-        if (!shown && state->deleteSession())
-            state->setDeleteSession(nullptr);
-    });
-    connect(m_rename.container, &ModalViewContainer::isPresentedChanged, this, [state](bool shown) {
-        if (!shown && state->editSession())
-            state->setEditSession(nullptr);
-    });
+    m_layers = new ChatHistoryLayers(
+        this, m_model->edits(), [this] { return m_user.data(); }, [this] { return m_model->partner(); });
     connect(m_model, &KSAppHomeViewChatRightModel::contentChanged, this,
             &KSAppHomeViewChatRight::showContent);
     showContent();
@@ -79,19 +56,6 @@ void KSAppHomeViewChatRight::setUser(AIUser *user)
 bool KSAppHomeViewChatRight::showsPlaceholder() const
 {
     return qobject_cast<SpaceshipPlaceholder *>(m_contentView.data()) != nullptr;
-}
-
-KSAppHomeViewChatRight::Layer KSAppHomeViewChatRight::makeLayer(Qt::Alignment alignment)
-{
-    Layer layer;
-    layer.slot = new QWidget;
-    layer.slot->setObjectName(QStringLiteral("layerSlot"));
-    auto *slotLayout = new QVBoxLayout(layer.slot);
-    slotLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget *slot = layer.slot;
-    layer.container = new ModalViewContainer(
-        this, false, alignment, maskColor, [slot] { return slot; }, false);
-    return layer;
 }
 
 void KSAppHomeViewChatRight::showContent()
@@ -112,71 +76,17 @@ void KSAppHomeViewChatRight::showContent()
         m_contentHost->layout()->addWidget(m_contentView);
 }
 
-void KSAppHomeViewChatRight::presentLayer(Layer &layer, bool presented,
-                                          const std::function<QWidget *(QWidget *)> &make)
+ModalViewContainer *KSAppHomeViewChatRight::historyLayer() const
 {
-    if (presented == layer.container->isPresented())
-        return;
-    if (presented) {
-        // A new view at each opening; the previous one stays while its layer slides away.
-        qDeleteAll(layer.slot->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
-        QWidget *view = make ? make(layer.slot) : nullptr;
-        if (view)
-            layer.slot->layout()->addWidget(view);
-        // A fixed-size view keeps its size, centred; any other fills the layer.
-        layer.slot->setMinimumSize(view ? view->minimumSize() : QSize());
-        layer.slot->setMaximumSize(view ? view->maximumSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    }
-    layer.container->setIsPresented(presented);
+    return m_layers->historyLayer();
 }
 
-void KSAppHomeViewChatRight::presentHistory()
+ModalViewContainer *KSAppHomeViewChatRight::deleteLayer() const
 {
-    ChatRightData *state = &m_model->chatRightData();
-    presentLayer(m_history, state->showHistory(), [this, state](QWidget *parent) -> QWidget * {
-        AIDataContact *partner = m_model->partner();
-        const auto &make = HomeViewSeams::shared().historyView;
-        if (!partner || !make)
-            return nullptr;
-        return make({m_user, partner, state, [state] { state->setShowHistory(false); }}, parent);
-    });
+    return m_layers->deleteLayer();
 }
 
-void KSAppHomeViewChatRight::presentDelete()
+ModalViewContainer *KSAppHomeViewChatRight::renameLayer() const
 {
-    presentLayer(m_delete, m_model->chatRightData().deleteSession(), [this](QWidget *parent) -> QWidget * {
-        const auto &make = HomeViewSeams::shared().historyDeleteView;
-        if (!m_model->partner() || !make)
-            return nullptr;
-        QPointer<KSAppHomeViewChatRightModel> model(m_model);
-        return make(
-            [model](bool confirmed) {
-                if (model)
-                    model->finishDelete(confirmed);
-            },
-            parent);
-    });
-}
-
-void KSAppHomeViewChatRight::presentRename()
-{
-    const bool editing = m_model->chatRightData().editSession();
-    if (editing && !m_rename.container->isPresented())
-        m_model->beginRename();
-    presentLayer(m_rename, editing, [this](QWidget *parent) -> QWidget * {
-        const auto &make = HomeViewSeams::shared().historyEditView;
-        if (!make)
-            return nullptr;
-        QPointer<KSAppHomeViewChatRightModel> model(m_model);
-        return make({m_model->newSessionName(),
-                     [model](const QString &title) {
-                         if (model)
-                             model->setNewSessionName(title);
-                     },
-                     [model](bool confirmed) {
-                         if (model)
-                             model->finishRename(confirmed);
-                     }},
-                    parent);
-    });
+    return m_layers->renameLayer();
 }

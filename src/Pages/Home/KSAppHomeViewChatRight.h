@@ -5,6 +5,7 @@
 
 class AIChatManage;
 class AIUser;
+class ChatHistoryLayers;
 class KSAppHomeViewChatRightModel;
 class ListViewSelectDispatch;
 class ManagedObjectContext;
@@ -29,29 +30,16 @@ public:
     // What the pane shows under its layers: the chat screen or the placeholder.
     QWidget *contentView() const { return m_contentView; }
     bool showsPlaceholder() const;
-    ModalViewContainer *historyLayer() const { return m_history.container; }
-    ModalViewContainer *deleteLayer() const { return m_delete.container; }
-    ModalViewContainer *renameLayer() const { return m_rename.container; }
+    ModalViewContainer *historyLayer() const;
+    ModalViewContainer *deleteLayer() const;
+    ModalViewContainer *renameLayer() const;
 
 private:
-    struct Layer
-    {
-        ModalViewContainer *container = nullptr;
-        QWidget *slot = nullptr; // the container's content: holds the view made at each opening
-    };
-
-    Layer makeLayer(Qt::Alignment alignment);
     void showContent();
-    void presentLayer(Layer &layer, bool presented, const std::function<QWidget *(QWidget *)> &make);
-    void presentHistory();
-    void presentDelete();
-    void presentRename();
 
     KSAppHomeViewChatRightModel *m_model;
     QPointer<AIUser> m_user;
     QWidget *m_contentHost;
     QPointer<QWidget> m_contentView;
-    Layer m_history;
-    Layer m_delete;
-    Layer m_rename;
+    ChatHistoryLayers *m_layers;
 };

@@ -26,6 +26,7 @@ KSAppHomeViewChatRightModel::KSAppHomeViewChatRightModel(ListViewSelectDispatch 
     , m_dispatch(dispatch)
     , m_viewContext(viewContext)
     , m_chatManage(chatManage)
+    , m_edits(viewContext, chatManage)
     , m_sessions(new LiveFetch(viewContext, sessionsOf(nullptr), this))
 {
     connect(m_sessions, &QAbstractItemModel::modelReset, this, &KSAppHomeViewChatRightModel::updateContent);
@@ -50,10 +51,7 @@ AIDataContact *KSAppHomeViewChatRightModel::partner() const
 void KSAppHomeViewChatRightModel::commandChanged()
 {
     // Any tab's new command closes the history and an open confirmation or rename, storing nothing.
-    m_chatRightData.setShowHistory(false);
-    m_chatRightData.setEditSession(nullptr);
-    m_chatRightData.setDeleteSession(nullptr);
-    setNewSessionName(QString());
+    m_edits.closeAll();
     followPartner();
     updateContent();
 }
@@ -112,46 +110,4 @@ std::optional<KSAppHomeViewChatRightModel::Content> KSAppHomeViewChatRightModel:
     if (!apiConfig)
         return std::nullopt;
     return Content{open, contact, apiConfig};
-}
-
-void KSAppHomeViewChatRightModel::setNewSessionName(const QString &name)
-{
-    m_newSessionName = name;
-    Q_EMIT newSessionNameChanged();
-}
-
-void KSAppHomeViewChatRightModel::beginRename()
-{
-    if (AIDataChatSession *session = m_chatRightData.editSession())
-        setNewSessionName(session->name());
-}
-
-void KSAppHomeViewChatRightModel::finishRename(bool confirmed)
-{
-    AIDataChatSession *session = m_chatRightData.editSession();
-    if (confirmed && session) {
-        session->setName(m_newSessionName);
-        if (session->name().isEmpty())
-            session->setName(tr("new session"));
-        session->setNameEdited(true);
-        if (m_viewContext)
-            m_viewContext->saveData();
-    }
-    m_chatRightData.setEditSession(nullptr);
-    setNewSessionName(QString());
-}
-
-void KSAppHomeViewChatRightModel::finishDelete(bool confirmed)
-{
-    QPointer<AIDataChatSession> session = m_chatRightData.deleteSession();
-    if (confirmed && session && m_viewContext) {
-        // An answer still streaming would go on writing into the deleted conversation and its partner.
-        if (m_chatManage && m_chatManage->currentSessions().contains(session->id()))
-            m_chatManage->stopGenerating(session);
-        m_viewContext->perform([session] {
-            if (session)
-                session->deleteSession();
-        });
-    }
-    m_chatRightData.setDeleteSession(nullptr);
 }

@@ -2,7 +2,7 @@
 
 #include "App/Coredata/Entities/AIApiConfig.h"
 #include "App/Coredata/Entities/AIDataContact.h"
-#include "Pages/Home/ChatRightData.h"
+#include "Pages/Home/ChatHistoryEdits.h"
 
 #include <QObject>
 #include <QPointer>
@@ -42,7 +42,8 @@ public:
 
     ListViewSelectDispatch &dispatch() const { return m_dispatch; }
     AIChatManage *chatManage() const;
-    ChatRightData &chatRightData() { return m_chatRightData; }
+    ChatRightData &chatRightData() { return m_edits.chatRightData(); }
+    ChatHistoryEdits &edits() { return m_edits; }
     // The chats tab's chosen partner, or none.
     AIDataContact *partner() const;
     // The partner's conversations, newest first.
@@ -50,22 +51,16 @@ public:
     // The partner's open conversation with the user's API configuration; none shows the placeholder.
     const std::optional<Content> &content() const { return m_content; }
 
-    // The rename field's text.
-    const QString &newSessionName() const { return m_newSessionName; }
-    void setNewSessionName(const QString &name);
-    // The rename view came on screen: the field takes the conversation's name.
-    void beginRename();
-    // The rename view's answer: a confirmed name is stored as typed (empty becomes "new session") and marks
-    // the conversation named by the user. Either way the rename closes.
-    void finishRename(bool confirmed);
-    // The delete confirmation's answer: a confirmed deletion stops an answer still streaming into the
-    // conversation, then deletes it on the view context's next turn. The confirmation closes at once.
-    void finishDelete(bool confirmed);
+    // The rename and deletion (ChatHistoryEdits).
+    const QString &newSessionName() const { return m_edits.newSessionName(); }
+    void setNewSessionName(const QString &name) { m_edits.setNewSessionName(name); }
+    void beginRename() { m_edits.beginRename(); }
+    void finishRename(bool confirmed) { m_edits.finishRename(confirmed); }
+    void finishDelete(bool confirmed) { m_edits.finishDelete(confirmed); }
 
 Q_SIGNALS:
     // content() is another conversation, partner or configuration, or none.
     void contentChanged();
-    void newSessionNameChanged();
 
 private:
     void commandChanged();
@@ -76,11 +71,10 @@ private:
     ListViewSelectDispatch &m_dispatch;
     QPointer<ManagedObjectContext> m_viewContext;
     QPointer<AIChatManage> m_chatManage;
-    ChatRightData m_chatRightData;
+    ChatHistoryEdits m_edits;
     LiveFetch *m_sessions;
     QPointer<AIDataContact> m_partner;
     QPointer<AIUser> m_partnerUser;
     QList<QMetaObject::Connection> m_partnerConnections;
     std::optional<Content> m_content;
-    QString m_newSessionName;
 };

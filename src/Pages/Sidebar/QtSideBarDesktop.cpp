@@ -65,6 +65,8 @@ std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeSideBarPanel(OrbelManager &
     KSAnimationPanel *panel = makePanel(QStringLiteral("orbelBar"), {});
     auto *host = new SideBarHost(manager, !panel->compositorRunning());
     fill(panel, host);
+    if (m_sideBarContent)
+        host->setContent(m_sideBarContent(manager));
     QObject::connect(host, &SideBarHost::shapeChanged, panel,
                      [panel, host] { panel->setMask(host->shape()); });
     const auto followSizes = [panel, &manager] {

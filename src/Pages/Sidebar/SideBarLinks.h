@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QString>
 
 #include <optional>
 
@@ -23,4 +24,8 @@ public:
     virtual void shakeUpgradeWindow() {}
     // Ends the program.
     virtual void quit();
+    // Tells the user that the side bar's hot key could not be registered (the text says why).
+    virtual void reportHotKeyProblem(const QString &message) { Q_UNUSED(message); }
+    // Opens the invite window, or brings it to front.
+    virtual void showInviteWindow() {}
 };

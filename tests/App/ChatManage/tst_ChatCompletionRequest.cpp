@@ -50,12 +50,10 @@ private Q_SLOTS:
     void textGoesThroughTemplate()
     {
         m_defaults->setValue(ChatPromptLanguage::settingsKey(), QStringLiteral("auto"));
-        ChatCompletionRequest::Input input;
-        input.text = QStringLiteral("GPT-3.5 Turbo or GPT-4 Turbo ${lang}");
-        input.prompt = ChatCompletionRequest::Prompt{QStringLiteral("Translate into ${lang}: ${input}"),
-                                                     QStringLiteral("translate")};
-        input.translateLang = QStringLiteral("de");
-        QCOMPARE(ChatCompletionRequest::textToSend(input, *m_defaults),
+        const ChatCompletionRequest::Prompt prompt{QStringLiteral("Translate into ${lang}: ${input}"),
+                                                   QStringLiteral("translate")};
+        QCOMPARE(ChatCompletionRequest::textToSend(QStringLiteral("GPT-3.5 Turbo or GPT-4 Turbo ${lang}"),
+                                                   prompt, QStringLiteral("de"), *m_defaults),
                  QStringLiteral("Translate into de: GPT-3.5-Turbo or GPT-4-Turbo ${lang}"));
     }
 };

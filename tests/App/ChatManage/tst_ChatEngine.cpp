@@ -1,10 +1,12 @@
 #include "ChatEngineFixture.h"
 
+#include "App/Base/Clock.h"
 #include "App/ChatManage/ChatStatus.h"
 #include "App/Network/Pipeline/ServerErrorCode.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
@@ -371,6 +373,28 @@ private Q_SLOTS:
         QCOMPARE(answers.first()->chatStatus(), ChatStatus::receiveComplete);
     }
 
+    // With the clock standing still, the question's answers are still made after it, one after another.
+    void answersFollowTheQuestionInTime()
+    {
+        Clock::setSource([] { return Q_INT64_C(1700000000000); });
+        const auto restore = qScopeGuard([] { Clock::setSource({}); });
+        const QList<AIDataChatPeople *> bots{chat.bot("gpt-3.5"), chat.bot("gpt-4")};
+        AIDataChatSession *session = chat.session(chat.group(bots));
+        AIChatManage::Send send = chat.request(session, "hi", bots);
+        send.isAtRobot = true;
+        chat.engine->send(send);
+        waitIdle(session);
+        AIDataChatMessage *question = questionOf(session);
+        QCOMPARE(question->creationTime(), 1700000000.0);
+        QList<double> times;
+        for (const AIDataChatMessage *answer : question->anwsers())
+            times.append(answer->creationTime());
+        std::sort(times.begin(), times.end());
+        QCOMPARE(times.size(), 2);
+        QVERIFY(question->creationTime() < times[0] && times[0] < times[1]);
+        QVERIFY(times[1] - question->creationTime() < 0.01);
+    }
+
     void stopWhileWaiting()
     {
         const QList<AIDataChatPeople *> bots{chat.bot("gpt-4"), chat.bot("claude2")};
@@ -484,6 +508,47 @@ private Q_SLOTS:
         AIDataChatMessage *question = questionOf(session);
         QCOMPARE(question->message(), QStringLiteral("Explain"));
         QCOMPARE(question->quoteText(), QStringLiteral("the quote"));
+    }
+
+    // A quoted image goes out with its id; a quoted text goes out after the typed text, without the image.
+    // The question keeps what was quoted.
+    void sendMessageQuotes_data()
+    {
+        QTest::addColumn<QString>("quoteText");
+        QTest::addColumn<QString>("quoteImageUrl");
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<bool>("sendsImage");
+
+        QTest::newRow("image") << QString() << "orbel://image/1"
+                               << "Describe" << true;
+        QTest::newRow("text, with an image id")
+            << "the quote" << QString() << "Describe:\nthe quote" << false;
+    }
+    void sendMessageQuotes()
+    {
+        QFETCH(QString, quoteText);
+        QFETCH(QString, quoteImageUrl);
+        QFETCH(QString, prompt);
+        QFETCH(bool, sendsImage);
+        const auto given = [](const QString &text) {
+            return text.isNull() ? std::nullopt : std::optional<QString>(text);
+        };
+        AIDataChatPeople *bot = chat.bot("gpt-4");
+        AIDataChatSession *session = chat.session(bot);
+        chat.engine->sendMessage("Describe", session, {bot}, nullptr, QStringLiteral("img-1"), true,
+                                 given(quoteImageUrl), given(quoteText), nullptr, std::nullopt, std::nullopt);
+        waitIdle(session);
+        const QJsonObject body = chat.completionBodies().last();
+        QCOMPARE(body.value("prompt").toString(), prompt);
+        QCOMPARE(body.value("image_id"),
+                 sendsImage ? QJsonValue("img-1") : QJsonValue(QJsonValue::Undefined));
+        QCOMPARE(body.value("force_ocr"), sendsImage ? QJsonValue(true) : QJsonValue(QJsonValue::Undefined));
+        AIDataChatMessage *question = questionOf(session);
+        QCOMPARE(question->message(), QStringLiteral("Describe"));
+        QCOMPARE(question->quoteText(), quoteText);
+        QCOMPARE(question->quoteImageUrl(), quoteImageUrl);
+        QCOMPARE(question->quoteImageId(), QStringLiteral("img-1"));
+        QVERIFY(question->quoteImageOcr());
     }
 
     void localAnswerCompletesNextTurn()

@@ -5,12 +5,12 @@
 #include "App/Context/AppContext.h"
 #include "App/Context/ShellManagers.h"
 #include "App/Context/UserStoreLink.h"
+#include "RecordingSecretStore.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 // Stands in for the request pipeline until the service client installs itself.
@@ -43,29 +43,6 @@ public:
     {
         calls.append(QStringLiteral("send"));
     }
-};
-
-// A keyring that answers a while after each call, as a real one does.
-class LaterSecretStore : public SecretStore
-{
-public:
-    MemorySecretStore kept;
-    void read(const QString &key, ReadDone done) override
-    {
-        later([this, key, done] { kept.read(key, done); });
-    }
-    void write(const QString &key, const QByteArray &value, WriteDone done) override
-    {
-        later([this, key, value, done] { kept.write(key, value, done); });
-    }
-    void remove(const QString &key, RemoveDone done) override
-    {
-        later([this, key, done] { kept.remove(key, done); });
-    }
-
-private:
-    void later(std::function<void()> answer) { QTimer::singleShot(30, &m_context, std::move(answer)); }
-    QObject m_context;
 };
 
 // The store's link once a current user exists.
@@ -197,7 +174,7 @@ private Q_SLOTS:
     // read: the token adapter starts with the stored sign-in, and nothing runs inside start() itself.
     void startFollowsTheKeyringsAnswer()
     {
-        LaterSecretStore keyring;
+        RecordingSecretStore keyring;
         KnownUser user;
         m_context->setSecretStore(&keyring);
         m_context->setUserStore(&user);
@@ -224,7 +201,7 @@ private Q_SLOTS:
     // not sign the user in again.
     void signOutDuringASlowSignInWins()
     {
-        LaterSecretStore keyring;
+        RecordingSecretStore keyring;
         m_context->setSecretStore(&keyring);
         m_context->start();
         m_context->saveUserLoginInfo(

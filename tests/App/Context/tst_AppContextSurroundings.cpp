@@ -1,9 +1,9 @@
-#include "App/Base/LoginItemSwitch.h"
 #include "App/Base/SettingsKeys.h"
 #include "App/Base/UserDefaultHelper.h"
 #include "App/Context/AppContext.h"
 #include "App/Context/CountryTable.h"
 #include "App/Context/DeviceId.h"
+#include "RecordingLoginItemSwitch.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -19,18 +19,6 @@ DeviceId::MachineIdReader fileReader(const QString &path)
         return file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray();
     };
 }
-
-class MemoryLoginItem : public LoginItemSwitch
-{
-public:
-    bool enabled = false;
-    bool isEnabled() const override { return enabled; }
-    bool setEnabled(bool on) override
-    {
-        enabled = on;
-        return true;
-    }
-};
 } // namespace
 
 class tst_AppContextSurroundings : public QObject
@@ -167,7 +155,7 @@ private Q_SLOTS:
     {
         auto helper = makeHelper();
         AppContext context(*helper);
-        MemoryLoginItem item;
+        RecordingLoginItemSwitch item;
         context.setLoginItemSwitch(&item);
         QList<bool> sent;
         QObject observer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "App/Base/Clock.h"
 #include "App/Network/Pipeline/ServiceRequest.h"
 #include "App/Network/PublicConfigure.h"
 #include "App/Network/SignInContext.h"
@@ -25,6 +26,7 @@ inline void resetClient(bool started)
     AINetwork::PublicConfigure::shared().reset();
     AINetwork::SignInContext::shared().reset();
     TokenAdapter::shared()->resetForTests();
+    Clock::setSource({});
     AINetwork::PublicConfigure::shared().setDeviceIdProvider(
         [] { return QStringLiteral("device-under-test"); });
     AINetwork::PublicConfigure::shared().setAppVersionProvider([] { return QStringLiteral("2.3.4"); });

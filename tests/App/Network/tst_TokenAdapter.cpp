@@ -182,12 +182,12 @@ private Q_SLOTS:
     void expiryBoundary()
     {
         SignInContext::shared().setUserLoginInfo(storedRecord("phone", 1000));
-        TokenAdapter::shared()->setClock([] { return Q_INT64_C(1000000); });
+        Clock::setSource([] { return Q_INT64_C(1000000); });
         const auto atExpiry = adaptOne(probe());
         QVERIFY(atExpiry && std::holds_alternative<QNetworkRequest>(*atExpiry));
         QVERIFY(!std::get<QNetworkRequest>(*atExpiry).hasRawHeader("Authorization"));
 
-        TokenAdapter::shared()->setClock([] { return Q_INT64_C(1000001); });
+        Clock::setSource([] { return Q_INT64_C(1000001); });
         const auto later = adaptOne(probe());
         QVERIFY(later && std::holds_alternative<RequestError>(*later));
         QCOMPARE(std::get<RequestError>(*later).tokenError, std::optional(TokenError::uninit));

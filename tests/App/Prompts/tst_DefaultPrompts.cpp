@@ -1,10 +1,12 @@
 #include "../Coredata/StoreFixture.h"
 
+#include "App/Base/Clock.h"
 #include "App/Coredata/Entities/AIPrompt.h"
 #include "App/Coredata/Entities/AIUser.h"
 #include "App/Prompts/DefaultPrompts.h"
 #include "App/Prompts/PromptQueries.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -55,8 +57,12 @@ private Q_SLOTS:
         store.controller->start();
         QTRY_VERIFY(store.controller->currentUser());
         AIUser *user = store.controller->currentUser();
-        const QList<AIPrompt *> inserted =
-            DefaultPrompts::insertDefaultPrompts(user, store.view(), [] { return 1700000000.25; });
+        QList<AIPrompt *> inserted;
+        {
+            Clock::setSource([] { return Q_INT64_C(1700000000250); });
+            const auto restore = qScopeGuard([] { Clock::setSource({}); });
+            inserted = DefaultPrompts::insertDefaultPrompts(user, store.view());
+        }
         QCOMPARE(inserted.size(), 8);
         QVERIFY(store.view()->hasChanges()); // not saved by the insert
         const AIPrompt *translate = inserted.first();

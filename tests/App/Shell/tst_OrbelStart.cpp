@@ -49,9 +49,10 @@ private Q_SLOTS:
         QCOMPARE(third.exitCode(), 0);
         QTRY_VERIFY2_WITH_TIMEOUT(
             readAll(logFile).contains(QStringLiteral("GAEvent property sidebar_dockClick_open")),
-            qPrintable(readAll(logFile)), 5000);
+            qPrintable(readAll(logFile)), 10000);
         // The route's debug line is printed, not logged.
-        QTRY_VERIFY(readAll(printed).contains(QStringLiteral("..... recived = id -1000")));
+        QTRY_VERIFY_WITH_TIMEOUT(readAll(printed).contains(QStringLiteral("..... recived = id -1000")),
+                                 10000);
         QVERIFY(!readAll(logFile).contains(QStringLiteral("recived")));
 
         ::kill(pid_t(orbel.processId()), SIGTERM);

@@ -3,6 +3,10 @@
 #include "App/Base/NotificationCenter.h"
 #include "App/ChatManage/ContactAttachments.h"
 #include "App/Coredata/Entities/AIDataChatMessage.h"
+#include "Pages/Bots/KSRobotListView.h"
+#include "Pages/ChatDetailView/HeaderGPTSwitchView.h"
+#include "Pages/ChatDetailView/HeaderModelSelectView.h"
+#include "Pages/ChatDetailView/KSChatInputHeaderView.h"
 #include "Pages/ChatDetailView/KSChatInputStopSendView.h"
 #include "Pages/ChatDetailView/KSChatInputView.h"
 #include "Pages/ChatDetailView/KSChatInputViewQuoteRow.h"
@@ -15,11 +19,15 @@
 #include "ViewComponents/DroppedImage.h"
 #include "ViewComponents/ThemedStyleSheet.h"
 
+#include "ScreenshotLooks.h"
+
 #include <QApplication>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
@@ -276,6 +284,8 @@ private Q_SLOTS:
         QTest::mouseClick(m_input->sendButton(), Qt::LeftButton);
         QCOMPARE(session->inputDraft(), QString());
         QVERIFY(fixture.eventNames().contains(QStringLiteral("main_window_send_message")));
+        // The click leaves the caret in the editor for the next message.
+        QVERIFY(textView()->hasFocus());
         QTRY_COMPARE_WITH_TIMEOUT(sentCount(), 1, kWaitMs);
         fixture.waitIdle(session);
     }
@@ -400,19 +410,47 @@ private Q_SLOTS:
         QVERIFY(m_input->model()->showPrompts());
     }
 
+    void theHeaderNeedsAnApiConfigurationAndFollowsThePartner()
+    {
+        AIDataChatSession *session = fixture.session(m_writer);
+        show(session);
+        QVERIFY(!m_input->header());
+        const QWidget *gap = m_input->findChild<QWidget *>(QStringLiteral("noHeader"));
+        QVERIFY(gap);
+        QCOMPARE(gap->height(), KSChatInputView::noHeaderHeight);
+
+        fixture.addApiConfig();
+        const auto withoutConfig = qScopeGuard([this] {
+            fixture.user->removeApiConfigsObject(fixture.user->apiConfigs().constLast());
+            fixture.chat.view()->saveData();
+        });
+        fixture.chat.view()->saveData();
+        QVERIFY(m_input->header());
+        QCOMPARE(m_input->header()->model()->contact(), m_writer);
+        AIDataChatGroup *group = fixture.group({m_writer, m_coder});
+        session->setChatRecipient(group);
+        QCOMPARE(m_input->header()->model()->contact(), group);
+    }
+
     void aGroupDefaultBotIsStoredOnlyForAMember()
     {
         AIDataChatGroup *group = fixture.group({m_writer, m_coder});
         AIDataChatPeople *stranger = fixture.bot(QStringLiteral("Stranger"));
         fixture.chat.view()->saveData();
+        // The choice is made in the input's own header (shown with an API configuration), its bot list open.
+        fixture.addApiConfig();
+        const auto withoutConfig = qScopeGuard(
+            [this] { fixture.user->removeApiConfigsObject(fixture.user->apiConfigs().constLast()); });
         show(fixture.session(group));
+        QVERIFY(m_input->header());
+        m_input->header()->model()->setPicking(true);
         fixture.status->setDefaultRobot(m_coder);
         QCOMPARE(group->defaultRobotId(), m_coder->id());
         QVERIFY(!group->hasChanges());
         fixture.status->setDefaultRobot(stranger);
         QCOMPARE(group->defaultRobotId(), m_coder->id());
 
-        // The side bar's input leaves the choice to its header.
+        // A bot published by another input (here the side bar's, its list closed) changes nothing stored.
         cleanup();
         show(fixture.session(group), ContentInViewType::orbel, QStringLiteral("orbelBar"));
         fixture.status->setDefaultRobot(m_writer);
@@ -461,19 +499,15 @@ private Q_SLOTS:
     // both looks (set ORBEL_SCREENSHOT_DIR).
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        fixture.addApiConfig();
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        ScreenshotLooks::inEachLook([this](const QDir &dir, const QString &look) {
+            // With an API configuration the header shows above the box, as in the program.
+            if (!fixture.user->apiConfig())
+                fixture.addApiConfig();
             for (const char *state : {"empty", "over-limit", "busy"}) {
                 AIDataChatSession *session = fixture.session(m_writer);
                 if (qstrcmp(state, "over-limit") == 0) {
                     session->setInputDraft(
-                        QStringLiteral("Please rewrite the following text so that it reads "
-                                       "well. ")
+                        QStringLiteral("Please rewrite the following text so that it reads well. ")
                             .repeated(120)
                             .left(6000));
                     m_writer->setAiprompt(
@@ -499,12 +533,29 @@ private Q_SLOTS:
                 QVERIFY(QTest::qWaitForWindowExposed(&page));
                 QTest::qWait(50);
                 QVERIFY(page.grab().save(
-                    dir +
-                    QStringLiteral("/chat-input-%1-%2.png").arg(QLatin1String(state), QLatin1String(name))));
+                    dir.filePath(QStringLiteral("chat-input-%1-%2.png").arg(QLatin1String(state), look))));
                 session->setChatStatus(QStringLiteral("none"));
                 m_writer->setAiprompt(nullptr);
             }
-        }
+
+            // The send button refused, at rest, under the pointer ...
+            QWidget strip;
+            strip.setObjectName(QStringLiteral("strip"));
+            ThemedStyleSheet::apply(&strip, QStringLiteral("QWidget#strip { background: @mac-bg-dark; }"));
+            auto *row = new QHBoxLayout(&strip);
+            for (const auto &[abled, hover] :
+                 {std::pair{false, false}, std::pair{true, false}, std::pair{true, true}})
+                row->addWidget(new KSChatInputView::SendButtonView(abled, hover, false, false));
+            // ... and reached by Tab.
+            auto *focused = new KSChatInputView::SendButtonView(true, false, false, false);
+            row->addWidget(focused);
+            strip.show();
+            strip.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&strip));
+            focused->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(focused->hasFocus());
+            QVERIFY(strip.grab().save(dir.filePath(QStringLiteral("send-button-%1.png").arg(look))));
+        });
     }
 };
 

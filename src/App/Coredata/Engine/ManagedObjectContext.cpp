@@ -57,27 +57,79 @@ void ManagedObjectContext::perform(std::function<void()> work)
     QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
-QVariant ManagedObjectContext::columnValue(const QString &entityName, const QString &key,
-                                           const QVariant &raw) const
+ManagedObjectContext::ColumnKind ManagedObjectContext::columnKind(const QString &entityName,
+                                                                  const QString &key) const
 {
     const StoreModel &model = m_store->model();
     if (const auto attribute = model.attribute(entityName, key)) {
         switch (attribute->type) {
         case AttributeType::Text:
-            return raw.isNull() ? QVariant() : QVariant(raw.toString());
+            return ColumnKind::text;
         case AttributeType::Data:
-            return raw.isNull() ? QVariant() : QVariant(raw.toByteArray());
+            return ColumnKind::data;
         case AttributeType::Bool:
-            return raw.toLongLong() != 0;
+            return ColumnKind::boolean;
         case AttributeType::Integer:
-            return raw.toLongLong();
+            return ColumnKind::integer;
         case AttributeType::Double:
-            return raw.toDouble();
+            return ColumnKind::number;
         }
     }
-    if (model.toOne(entityName, key))
+    return model.toOne(entityName, key) ? ColumnKind::toOne : ColumnKind::skip;
+}
+
+QVariant ManagedObjectContext::columnValue(ColumnKind kind, const QVariant &raw)
+{
+    switch (kind) {
+    case ColumnKind::text:
+        return raw.isNull() ? QVariant() : QVariant(raw.toString());
+    case ColumnKind::data:
+        return raw.isNull() ? QVariant() : QVariant(raw.toByteArray());
+    case ColumnKind::boolean:
+        return raw.toLongLong() != 0;
+    case ColumnKind::integer:
+        return raw.toLongLong();
+    case ColumnKind::number:
+        return raw.toDouble();
+    case ColumnKind::toOne:
         return raw.isNull() ? QVariant() : QVariant(raw.toLongLong());
+    case ColumnKind::skip:
+        break;
+    }
     return QVariant();
+}
+
+QVariant ManagedObjectContext::columnValue(const QString &entityName, const QString &key,
+                                           const QVariant &raw) const
+{
+    return columnValue(columnKind(entityName, key), raw);
+}
+
+// The columns of one query's rows, with each entity's conversion of them worked out once per query.
+struct ManagedObjectContext::RowReader
+{
+    QStringList names;
+    QHash<QString, int> index;
+    QHash<QString, QList<ColumnKind>> kinds;
+
+    QVariant value(const QVariantList &row, const QString &name) const
+    {
+        const int at = index.value(name, -1);
+        return at < 0 ? QVariant() : row.at(at);
+    }
+};
+
+const QList<ManagedObjectContext::ColumnKind> &
+ManagedObjectContext::columnKinds(RowReader &reader, const QString &entityName) const
+{
+    auto found = reader.kinds.find(entityName);
+    if (found == reader.kinds.end()) {
+        QList<ColumnKind> kinds;
+        for (const QString &name : std::as_const(reader.names))
+            kinds.append(columnKind(entityName, name));
+        found = reader.kinds.insert(entityName, kinds);
+    }
+    return *found;
 }
 
 ManagedObject *ManagedObjectContext::insertObject(const QString &entityName)
@@ -135,9 +187,9 @@ void ManagedObjectContext::deleteObject(ManagedObject *object)
     }
 }
 
-ManagedObject *ManagedObjectContext::materialize(const QSqlRecord &record)
+ManagedObject *ManagedObjectContext::materialize(const RowReader &reader, const QVariantList &row)
 {
-    const QString entityName = record.value(QStringLiteral("entity")).toString();
+    const QString entityName = reader.value(row, QStringLiteral("entity")).toString();
     const EntityDescription *entity = m_store->model().entity(entityName);
     if (!entity || !entity->make) {
         qCWarning(lcStore) << "a stored row names an unknown entity" << entityName << "and is skipped";
@@ -147,26 +199,30 @@ ManagedObject *ManagedObjectContext::materialize(const QSqlRecord &record)
     object->setParent(this);
     object->m_context = this;
     object->m_entity = entityName;
-    object->m_primaryKey = record.value(QStringLiteral("pk")).toLongLong();
+    object->m_primaryKey = reader.value(row, QStringLiteral("pk")).toLongLong();
     for (const Attribute &attribute : m_store->model().attributes(entityName))
         object->m_values.insert(attribute.name,
-                                columnValue(entityName, attribute.name, record.value(attribute.name)));
+                                columnValue(entityName, attribute.name, reader.value(row, attribute.name)));
     for (const ToOne &relationship : m_store->model().toOnes(entityName))
-        object->m_values.insert(relationship.name,
-                                columnValue(entityName, relationship.name, record.value(relationship.name)));
+        object->m_values.insert(relationship.name, columnValue(entityName, relationship.name,
+                                                               reader.value(row, relationship.name)));
     m_objects.insert(object->m_primaryKey, object);
     return object;
 }
 
-void ManagedObjectContext::refresh(ManagedObject *object, const QSqlRecord &record)
+void ManagedObjectContext::refresh(ManagedObject *object, RowReader &reader, const QVariantList &row)
 {
-    for (int i = 0; i < record.count(); ++i) {
-        const QString key = record.fieldName(i);
-        if (!object->m_values.contains(key) || object->m_changed.contains(key))
+    const QList<ColumnKind> &kinds = columnKinds(reader, object->m_entity);
+    for (int i = 0; i < row.size(); ++i) {
+        const QString &key = reader.names.at(i);
+        if (kinds.at(i) == ColumnKind::skip || object->m_changed.contains(key))
             continue;
-        const QVariant value = columnValue(object->m_entity, key, record.value(i));
-        if (Predicate::compare(value, object->m_values.value(key)) != 0) {
-            object->m_values.insert(key, value);
+        auto current = object->m_values.find(key);
+        if (current == object->m_values.end())
+            continue;
+        const QVariant value = columnValue(kinds.at(i), row.at(i));
+        if (Predicate::compare(value, *current) != 0) {
+            *current = value;
             Q_EMIT object->propertyChanged(key);
         }
     }
@@ -214,15 +270,25 @@ QList<ManagedObject *> ManagedObjectContext::execute(const FetchRequest &request
             return key == QLatin1String("pk") ? QVariant(object->m_primaryKey) : object->m_values.value(key);
         };
     };
+    RowReader reader;
+    const QSqlRecord columns = query.record();
+    for (int i = 0; i < columns.count(); ++i) {
+        reader.names.append(columns.fieldName(i));
+        reader.index.insert(reader.names.last(), i);
+    }
+    const int pkColumn = int(reader.index.value(QStringLiteral("pk"), -1));
     QList<ManagedObject *> result;
     QSet<ManagedObject *> seen;
+    QVariantList row(reader.names.size());
     while (query.next()) {
-        const QSqlRecord record = query.record();
-        ManagedObject *object = m_objects.value(record.value(QStringLiteral("pk")).toLongLong());
+        // Values by position: a QSqlRecord per row would copy every column's name and value again.
+        for (int i = 0; i < row.size(); ++i)
+            row[i] = query.value(i);
+        ManagedObject *object = pkColumn < 0 ? nullptr : m_objects.value(row.at(pkColumn).toLongLong());
         if (object)
-            refresh(object, record);
+            refresh(object, reader, row);
         else
-            object = materialize(record);
+            object = materialize(reader, row);
         // This context's own unsaved values decide, so the row is checked again in memory.
         if (object && !object->m_deleted && request.predicate.matches(valueOf(object))) {
             result.append(object);
@@ -235,14 +301,25 @@ QList<ManagedObject *> ManagedObjectContext::execute(const FetchRequest &request
             result.append(object);
     }
     if (!request.sortDescriptors.isEmpty()) {
-        std::stable_sort(result.begin(), result.end(), [&](const ManagedObject *a, const ManagedObject *b) {
-            for (const SortDescriptor &sort : request.sortDescriptors) {
-                const int order = Predicate::compare(valueOf(a)(sort.key), valueOf(b)(sort.key));
+        // Each record's sort values are read once, not at every comparison.
+        QList<std::pair<QVariantList, ManagedObject *>> keyed;
+        keyed.reserve(result.size());
+        for (ManagedObject *object : std::as_const(result)) {
+            QVariantList values;
+            for (const SortDescriptor &sort : request.sortDescriptors)
+                values.append(valueOf(object)(sort.key));
+            keyed.append({values, object});
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const auto &a, const auto &b) {
+            for (qsizetype i = 0; i < request.sortDescriptors.size(); ++i) {
+                const int order = Predicate::compare(a.first.at(i), b.first.at(i));
                 if (order != 0)
-                    return sort.ascending ? order < 0 : order > 0;
+                    return request.sortDescriptors.at(i).ascending ? order < 0 : order > 0;
             }
             return false;
         });
+        for (qsizetype i = 0; i < keyed.size(); ++i)
+            result[i] = keyed.at(i).second;
     }
     if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
         result.resize(request.fetchLimit);

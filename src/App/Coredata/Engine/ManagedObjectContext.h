@@ -75,9 +75,15 @@ private:
 
     bool checkThread() const;
     void markDirty(ManagedObject *object);
-    ManagedObject *materialize(const QSqlRecord &record);
-    void refresh(ManagedObject *object, const QSqlRecord &record);
+    // How a stored column becomes a property value of an entity (skip: not one of its properties).
+    enum class ColumnKind { skip, text, data, boolean, integer, number, toOne };
+    struct RowReader;
+    ColumnKind columnKind(const QString &entityName, const QString &key) const;
+    const QList<ColumnKind> &columnKinds(RowReader &reader, const QString &entityName) const;
+    static QVariant columnValue(ColumnKind kind, const QVariant &raw);
     QVariant columnValue(const QString &entityName, const QString &key, const QVariant &raw) const;
+    ManagedObject *materialize(const RowReader &reader, const QVariantList &row);
+    void refresh(ManagedObject *object, RowReader &reader, const QVariantList &row);
     QSet<qint64> &links(const ManagedObject *object, const QString &relationship);
     void changeLink(ManagedObject *object, const QString &relationship, ManagedObject *target, bool add);
     bool writeChanges(ChangeSet &changes, StoreError *error);

@@ -1,10 +1,10 @@
 #include "App/Coredata/Engine/StoreFunctions.h"
 
+#include "App/Base/Clock.h"
 #include "App/Text/StringHelpers.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QUuid>
 
 namespace Store {
@@ -20,7 +20,7 @@ QString newUuid()
 
 double now()
 {
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    return Clock::now();
 }
 
 QString localized(const QString &text)

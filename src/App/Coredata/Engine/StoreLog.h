@@ -2,4 +2,9 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcStore)
+// The store's log ("orbel.store").
+inline const QLoggingCategory &lcStore()
+{
+    static const QLoggingCategory category("orbel.store");
+    return category;
+}

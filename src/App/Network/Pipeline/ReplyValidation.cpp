@@ -1,9 +1,9 @@
 #include "App/Network/Pipeline/ReplyValidation.h"
 
 #include "App/Base/GAEvent.h"
+#include "App/Network/NetworkLog.h"
 #include "App/Network/Pipeline/JsonReader.h"
 #include "App/Network/Pipeline/LogRedaction.h"
-#include "App/Network/Pipeline/ServiceLogging.h"
 #include "App/Network/PublicConfigure.h"
 #include "App/Network/SignInContext.h"
 
@@ -39,14 +39,14 @@ std::optional<RequestError> validation(const std::optional<QNetworkRequest> &req
     if (!document.isObject() || !msg.isString() || !code) {
         if (httpStatus) {
             const QString url = request ? request->url().toString() : QString();
-            qCCritical(lcService).noquote() << "other URL = " + url;
+            qCCritical(lcNetwork).noquote() << "other URL = " + url;
         }
         return std::nullopt;
     }
 
     // A code outside the range of codes is no valid code; cut to 32 bits it could read as success.
     if (*code < std::numeric_limits<int>::min() || *code > std::numeric_limits<int>::max()) {
-        qCCritical(lcService).noquote()
+        qCCritical(lcNetwork).noquote()
             << "service replied an out-of-range code to" << (request ? request->url().path() : QString());
         return RequestError::decoding(QStringLiteral("reply: key \"code\" is out of range"));
     }
@@ -56,7 +56,7 @@ std::optional<RequestError> validation(const std::optional<QNetworkRequest> &req
         return std::nullopt;
 
     const QString path = request ? request->url().path() : QString();
-    qCCritical(lcService).noquote() << "service replied code" << resultCode << "to" << path << ":"
+    qCCritical(lcNetwork).noquote() << "service replied code" << resultCode << "to" << path << ":"
                                     << redactedForLog(body);
     if (resultCode == 1001 || resultCode == 1002 || resultCode == 1006) {
         AINetwork::SignInContext::shared().raiseAppState(AINetwork::AppState::binged);

@@ -1,8 +1,8 @@
 #include "App/Network/Pipeline/ServiceRequest.h"
 
+#include "App/Network/NetworkLog.h"
 #include "App/Network/Pipeline/ReplyValidation.h"
 #include "App/Network/Pipeline/RequestPipeline.h"
-#include "App/Network/Pipeline/ServiceLogging.h"
 #include "App/Network/PublicConfigure.h"
 
 #include <QFile>
@@ -51,7 +51,7 @@ void ServiceRequest::response(QObject *context, ReplyHandler handler)
     {
         QMutexLocker lock(&m_mutex);
         if (m_started) {
-            qCWarning(lcService) << "a service request was sent twice; the second handler is ignored";
+            qCWarning(lcNetwork) << "a service request was sent twice; the second handler is ignored";
             return;
         }
         m_replyHandler = std::move(handler);
@@ -64,7 +64,7 @@ void ServiceRequest::stream(QObject *context, ChunkHandler onChunk, EndHandler o
     {
         QMutexLocker lock(&m_mutex);
         if (m_started) {
-            qCWarning(lcService) << "a service request was sent twice; the second handler is ignored";
+            qCWarning(lcNetwork) << "a service request was sent twice; the second handler is ignored";
             return;
         }
         m_chunkHandler = std::move(onChunk);
@@ -185,7 +185,7 @@ void ServiceRequest::bound(QNetworkReply *reply)
     const int deadlineMs = m_parts.form.isEmpty() ? limits.deadlineMs : limits.uploadDeadlineMs;
     std::shared_ptr<ServiceRequest> self = shared_from_this();
     QTimer::singleShot(deadlineMs, reply, [self, reply, deadlineMs] {
-        qCWarning(lcService).noquote()
+        qCWarning(lcNetwork).noquote()
             << "request to" << reply->url().path() << "timed out after" << deadlineMs / 1000.0 << "s";
         reply->abort();
     });
@@ -193,7 +193,7 @@ void ServiceRequest::bound(QNetworkReply *reply)
                      [self, reply, max = limits.maxReplyBody](qint64 received, qint64 total) {
                          if (received <= max && total <= max)
                              return;
-                         qCWarning(lcService).noquote()
+                         qCWarning(lcNetwork).noquote()
                              << "reply from" << reply->url().path() << "is larger than" << max << "bytes";
                          self->m_tooLarge = true;
                          reply->abort();

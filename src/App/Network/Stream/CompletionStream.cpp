@@ -1,8 +1,8 @@
 #include "App/Network/Stream/CompletionStream.h"
 
 #include "App/Base/SerialQueue.h"
+#include "App/Network/NetworkLog.h"
 
-#include "App/Network/Stream/StreamLog.h"
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -104,7 +104,7 @@ void CompletionStream::end(const StreamParser::End &end)
     if (m_ended)
         return;
     m_ended = true;
-    qCInfo(lcStream) << "completion stream ended:" << int(end.kind) << end.code;
+    qCInfo(lcNetwork) << "completion stream ended:" << int(end.kind) << end.code;
     if (m_transport.endCheck) {
         m_transport.endCheck(end.kind == End::Kind::Finished ? std::nullopt
                                                              : std::optional(StreamParser::endError(end)));
@@ -149,7 +149,7 @@ CompletionStream *streamRequest(const QStringList &models, const CompletionText:
 {
     const QByteArray body = QJsonDocument(parameter.toJson()).toJson(QJsonDocument::Compact);
     if (transport.logRequests)
-        qCDebug(lcStream).noquote() << "completion request" << QString::fromUtf8(body);
+        qCDebug(lcNetwork).noquote() << "completion request" << QString::fromUtf8(body);
     auto *stream = new CompletionStream(models, std::move(responseStream), transport);
     stream->start(transport.url(QStringLiteral("v1/completion/text")), body);
     return stream;

@@ -1,7 +1,7 @@
 #include "App/Network/Stream/StreamParser.h"
 
+#include "App/Network/NetworkLog.h"
 #include "App/Network/Stream/StreamJson.h"
-#include "App/Network/Stream/StreamLog.h"
 #include "App/Network/Stream/StreamMessages.h"
 
 #include <QJsonArray>
@@ -200,7 +200,7 @@ void StreamParser::readErrorReply(QByteArrayView payload, QByteArrayView event, 
     const std::optional<int> code = StreamJson::integer(reply.value(QLatin1String("code")));
     const QJsonValue msg = reply.value(QLatin1String("msg"));
     const StreamError error = errorFor(code, msg.isString() ? std::optional(msg.toString()) : std::nullopt);
-    qCDebug(lcStream) << "stream error reply, code" << error.code;
+    qCDebug(lcNetwork) << "stream error reply, code" << error.code;
     if (code && msg.isString())
         update.errorReplies.append({*code, QJsonDocument(reply).toJson(QJsonDocument::Compact)});
     else
@@ -212,7 +212,7 @@ void StreamParser::readErrorReply(QByteArrayView payload, QByteArrayView event, 
 void StreamParser::applyPiece(const ResultModel &piece, Update &update)
 {
     if (!piece.chat_model) {
-        qCDebug(lcStream) << "stream piece without a chat model";
+        qCDebug(lcNetwork) << "stream piece without a chat model";
         return;
     }
     ResultTextModel *slot = slotFor(*piece.chat_model);
@@ -220,7 +220,7 @@ void StreamParser::applyPiece(const ResultModel &piece, Update &update)
         slot->done = true;
 
     if (piece.code.value_or(0) != 0) {
-        qCDebug(lcStream) << "stream error piece, code" << *piece.code;
+        qCDebug(lcNetwork) << "stream error piece, code" << *piece.code;
         if (slot) {
             if (!slot->error)
                 slot->error = errorFor(piece.code, piece.msg);

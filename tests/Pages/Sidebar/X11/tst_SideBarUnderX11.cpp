@@ -121,10 +121,17 @@ private Q_SLOTS:
         SteppedAnimationDriver clock; // moves the slide only when stepped
         bar.icon.toggleSideBar();
         QVERIFY(QTest::qWaitForWindowExposed(bar.panel()));
-        QTest::qWait(100); // whatever the window manager does on map, it has done
-        // Asked for one point inside the edge; openbox keeps a tenth of a new window on the screen.
+        // Whatever the window manager does on map, it has done once the frame stays put for a while
+        // (on a loaded machine it can place the window late).
         QWindow *window = bar.panel()->windowHandle();
         int x = X11Properties::rootPosition(window).x();
+        for (int still = 0, tries = 0; still < 3 && tries < 60; ++tries) {
+            QTest::qWait(50);
+            const int now = X11Properties::rootPosition(window).x();
+            still = now == x ? still + 1 : 0;
+            x = now;
+        }
+        // Asked for one point inside the edge; openbox keeps a tenth of a new window on the screen.
         QVERIFY2(x <= 1439 && x > shownFrame.x(), qPrintable(QString::number(x)));
         QCOMPARE(bar.panel()->geometry().x(), x);
         // From there it slides in without a step back towards the edge. The window manager places each

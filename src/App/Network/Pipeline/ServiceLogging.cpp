@@ -1,3 +1,0 @@
-#include "App/Network/Pipeline/ServiceLogging.h"
-
-Q_LOGGING_CATEGORY(lcService, "orbel.network")

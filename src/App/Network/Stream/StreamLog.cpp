@@ -1,3 +1,0 @@
-#include "App/Network/Stream/StreamLog.h"
-
-Q_LOGGING_CATEGORY(lcStream, "orbel.network")

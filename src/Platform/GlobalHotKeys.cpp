@@ -1,0 +1,58 @@
+#include "Platform/GlobalHotKeys.h"
+
+#include "Platform/X11GlobalHotKeys.h"
+
+namespace {
+GlobalHotKeys *installed = nullptr;
+} // namespace
+
+std::unique_ptr<GlobalHotKey> GlobalHotKeys::registerHotKey(const HotKeyChord &chord, Handler keyDown,
+                                                            Refusal *refusal)
+{
+    Refusal outcome = Refusal::unsupported;
+    const int id = m_nextId++;
+    if (chord.isValid())
+        outcome = grab(id, chord);
+    if (refusal)
+        *refusal = outcome;
+    if (outcome != Refusal::none)
+        return nullptr;
+    m_handlers.insert(id, std::make_shared<Handler>(std::move(keyDown)));
+    return std::unique_ptr<GlobalHotKey>(new GlobalHotKey(this, id, chord));
+}
+
+GlobalHotKeys &GlobalHotKeys::global()
+{
+    return installed ? *installed : X11GlobalHotKeys::shared();
+}
+
+void GlobalHotKeys::setGlobal(GlobalHotKeys *hotKeys)
+{
+    installed = hotKeys;
+}
+
+void GlobalHotKeys::pressed(int id)
+{
+    // A copy: the handler may release its own registration.
+    const std::shared_ptr<Handler> handler = m_handlers.value(id);
+    if (handler && *handler)
+        (*handler)();
+}
+
+void GlobalHotKeys::release(int id)
+{
+    if (m_handlers.remove(id))
+        ungrab(id);
+}
+
+GlobalHotKey::GlobalHotKey(GlobalHotKeys *owner, int id, const HotKeyChord &chord)
+    : m_owner(owner)
+    , m_id(id)
+    , m_chord(chord)
+{}
+
+GlobalHotKey::~GlobalHotKey()
+{
+    if (m_owner)
+        m_owner->release(m_id);
+}

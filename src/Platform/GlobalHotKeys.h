@@ -1,0 +1,70 @@
+#pragma once
+
+#include "App/Base/HotKeyChord.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class GlobalHotKey;
+
+// System-wide hot keys: a registered chord calls its handler when pressed in any program. A registration
+// lives as long as the GlobalHotKey handle returned for it. Main thread only; a handler may register or
+// release hot keys (its own included) while it runs.
+class GlobalHotKeys : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Refusal {
+        none,
+        unsupported, // the chord is not a valid one (see HotKeyChord)
+        noKey,       // no key of the keyboard gives the chord's keysym
+        taken,       // another program holds the combination
+        noDisplay,   // the program does not run on X11
+    };
+    using Handler = std::function<void()>;
+
+    // Registers `chord`; null (and the reason in `refusal`) when the system refuses it.
+    std::unique_ptr<GlobalHotKey> registerHotKey(const HotKeyChord &chord, Handler keyDown,
+                                                 Refusal *refusal = nullptr);
+
+    // The hot keys views use: the X11 ones unless a test installed others.
+    static GlobalHotKeys &global();
+    // Replaces the global hot keys (nullptr puts the X11 ones back). The caller keeps ownership.
+    static void setGlobal(GlobalHotKeys *hotKeys);
+
+protected:
+    virtual Refusal grab(int id, const HotKeyChord &chord) = 0;
+    virtual void ungrab(int id) = 0;
+    // The registration `id` was pressed.
+    void pressed(int id);
+
+private:
+    friend class GlobalHotKey;
+    void release(int id);
+
+    QHash<int, std::shared_ptr<Handler>> m_handlers;
+    int m_nextId = 1;
+};
+
+// One registration; destroying it removes the hot key at once.
+class GlobalHotKey
+{
+public:
+    GlobalHotKey(const GlobalHotKey &) = delete;
+    GlobalHotKey &operator=(const GlobalHotKey &) = delete;
+    ~GlobalHotKey();
+
+    const HotKeyChord &chord() const { return m_chord; }
+
+private:
+    friend class GlobalHotKeys;
+    GlobalHotKey(GlobalHotKeys *owner, int id, const HotKeyChord &chord);
+
+    QPointer<GlobalHotKeys> m_owner;
+    int m_id;
+    HotKeyChord m_chord;
+};

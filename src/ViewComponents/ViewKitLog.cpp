@@ -1,3 +1,0 @@
-#include "ViewComponents/ViewKitLog.h"
-
-Q_LOGGING_CATEGORY(lcViewKit, "orbel.viewkit")

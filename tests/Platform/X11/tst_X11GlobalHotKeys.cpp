@@ -1,0 +1,91 @@
+#include "OtherClientKeyGrab.h"
+#include "Platform/X11GlobalHotKeys.h"
+#include "Xdotool.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+HotKeyChord chord(const QList<quint32> &codes)
+{
+    return HotKeyChord::fromCombo(KeyCombo::fromCodes(codes));
+}
+// Virtual key codes: command 0x37, shift 0x38; P 0x23, J 0x26, K 0x28.
+const QList<quint32> commandP{0x37, 0x23}, commandJ{0x37, 0x26}, commandK{0x37, 0x28};
+} // namespace
+
+class tst_X11GlobalHotKeys : public QObject
+{
+    Q_OBJECT
+    GlobalHotKeys &hotKeys() { return GlobalHotKeys::global(); }
+
+private Q_SLOTS:
+    void initTestCase() { QCOMPARE(&hotKeys(), &X11GlobalHotKeys::shared()); }
+
+    // A press in whatever program has the keyboard, with the lock keys in any state, reaches the handler
+    // once however long the key is held; released, the combination does nothing more.
+    void pressesReachTheHandler()
+    {
+        int p = 0, j = 0;
+        GlobalHotKeys::Refusal refusal = GlobalHotKeys::Refusal::taken;
+        auto hotKeyP = hotKeys().registerHotKey(
+            chord(commandP), [&p] { ++p; }, &refusal);
+        QVERIFY(hotKeyP);
+        QCOMPARE(refusal, GlobalHotKeys::Refusal::none);
+        auto hotKeyJ = hotKeys().registerHotKey(chord(commandJ), [&j] { ++j; });
+        QVERIFY(hotKeyJ);
+
+        xdotool({"key", "super+p"});
+        QTRY_COMPARE(p, 1);
+        xdotool(
+            {"key", "Num_Lock", "key", "Caps_Lock", "key", "super+p", "key", "Num_Lock", "key", "Caps_Lock"});
+        QTRY_COMPARE(p, 2);
+        // Held: the key repeats, the handler runs once.
+        xdotool({"keydown", "super+p", "sleep", "0.7", "keyup", "super+p"});
+        xdotool({"key", "super+j"});
+        QTRY_COMPARE(j, 1);
+        QCOMPARE(p, 3);
+
+        hotKeyP.reset();
+        xdotool({"key", "super+p", "key", "super+j"});
+        QTRY_COMPARE(j, 2);
+        QCOMPARE(p, 3);
+    }
+
+    // A combination another client holds is refused, and nothing of it stays grabbed by us.
+    void combinationHeldElsewhereIsRefused()
+    {
+        auto other = std::make_unique<OtherClientKeyGrab>(0x6b, XCB_MOD_MASK_4); // Super+K
+        QVERIFY(other->held());
+
+        GlobalHotKeys::Refusal refusal = GlobalHotKeys::Refusal::none;
+        int pressed = 0;
+        QVERIFY(!hotKeys().registerHotKey(
+            chord(commandK), [&pressed] { ++pressed; }, &refusal));
+        QCOMPARE(refusal, GlobalHotKeys::Refusal::taken);
+
+        // Once the other client lets go, the combination can be ours, with every lock variant.
+        other.reset();
+        auto hotKeyK = hotKeys().registerHotKey(
+            chord(commandK), [&pressed] { ++pressed; }, &refusal);
+        QVERIFY(hotKeyK);
+        xdotool({"key", "super+k"});
+        QTRY_COMPARE(pressed, 1);
+    }
+
+    void invalidChordsAreRefused()
+    {
+        GlobalHotKeys::Refusal refusal = GlobalHotKeys::Refusal::none;
+        QVERIFY(!hotKeys().registerHotKey(
+            chord({0x37}), [] {}, &refusal));
+        QCOMPARE(refusal, GlobalHotKeys::Refusal::unsupported);
+        QVERIFY(!hotKeys().registerHotKey(
+            chord({0x3F, 0x23}), [] {}, &refusal));
+        QCOMPARE(refusal, GlobalHotKeys::Refusal::unsupported);
+    }
+};
+
+QTEST_MAIN(tst_X11GlobalHotKeys)
+#include "tst_X11GlobalHotKeys.moc"
