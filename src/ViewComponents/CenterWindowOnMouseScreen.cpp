@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QtMath>
 
 std::optional<QPointF> centerWindowOnMouseScreen(const QList<QRectF> &screenFrames, const QPointF &mouse,
                                                  const QSizeF &window)
@@ -29,11 +30,15 @@ void centerWindowOnMouseScreen(QWidget *window)
     for (const QScreen *screen : screens)
         frames.append(space.toYUp(QRectF(screen->geometry())));
     const QRect frame = window->frameGeometry();
+    // The pointer stands for the middle of its pixel: the top row of a screen lies inside it in the y-up
+    // space too, where the top edge itself is outside.
+    const QPointF pointer = QPointF(QCursor::pos()) + QPointF(0.5, 0.5);
     if (const std::optional<QPointF> origin =
-            centerWindowOnMouseScreen(frames, space.toYUp(QPointF(QCursor::pos())), QSizeF(frame.size()))) {
+            centerWindowOnMouseScreen(frames, space.toYUp(pointer), QSizeF(frame.size()))) {
         // The origin is the frame's bottom-left corner in y-up space.
         const QRectF placed = space.toQt(QRectF(*origin, QSizeF(frame.size())));
-        window->move(placed.topLeft().toPoint());
+        // Half a point rounds up and to the left, as centring a whole-pixel rectangle does.
+        window->move(qFloor(placed.left()), qFloor(placed.top()));
         return;
     }
     if (const QScreen *primary = QGuiApplication::primaryScreen()) {
