@@ -5,6 +5,7 @@
 #include "App/ChatManage/AIChatManage.h"
 #include "App/ChatManage/ContactAttachments.h"
 #include "App/Context/AppContext.h"
+#include "App/Context/CommentOnStarLink.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Coredata/Engine/ManagedObjectContext.h"
 #include "App/Coredata/Entities/AIDataChatGroup.h"
@@ -307,7 +308,143 @@ void ChatTranscript::webMessagesBox(const PageMessage &msg)
         Analytics::log(GAEvent::chat_message_copied);
     } else if (action == QLatin1String("clickImg")) {
         showImagePreview(msg.text(QStringLiteral("imageUrl")));
+    } else if (action == QLatin1String("searchOnLine")) {
+        // Fields read as text forms: a missing "data" is "null", answered again without web search.
+        answerAgain(msg.textForm(QStringLiteral("data")),
+                    msg.textForm(QStringLiteral("isSearch")) == QLatin1String("search"),
+                    msg.textForm(QStringLiteral("id")));
+    } else if (action == QLatin1String("compareAction")) {
+        compareAction(msg.textForm(QStringLiteral("data")), msg.textForm(QStringLiteral("id")));
     }
+}
+
+void ChatTranscript::compareAction(const QString &type, const QString &id)
+{
+    const auto logged = [&type] {
+        Analytics::log(GAEvent::chat_get_answer_from, QVariantMap{{QStringLiteral("type"), type}});
+    };
+    if (type == QLatin1String("search")) {
+        answerAgain(QStringLiteral("web"), true, id);
+        Analytics::log(GAEvent::chat_get_answer_from,
+                       QVariantMap{{QStringLiteral("type"), QStringLiteral("web")}});
+    } else if (type == QLatin1String("none")) {
+        answerAgain(QStringLiteral("re_answer"), false, id);
+        logged();
+    } else if (type == QLatin1String("claude2") || type == QLatin1String("gpt-4")) {
+        const PeopleObj::ChatbotType kind = type == QLatin1String("claude2")
+                                                ? PeopleObj::ChatbotType::claude2Bot
+                                                : PeopleObj::ChatbotType::gpt4Bot;
+        AIDataChatSession *current = session();
+        auto *group = current ? dynamic_cast<AIDataChatGroup *>(current->chatRecipient()) : nullptr;
+        if (!group)
+            return;
+        const QList<AIDataChatPeople *> members = group->people();
+        for (AIDataChatPeople *member : members) {
+            const std::optional<PeopleObj> people = member->peopleType();
+            if (people && people->chatbotType() == kind) {
+                answerWithBot(member, id);
+                logged();
+                return;
+            }
+        }
+    }
+}
+
+AIDataChatMessage *ChatTranscript::questionOf(AIDataChatMessage *answer) const
+{
+    if (answer && answer->askMessage())
+        return answer->askMessage();
+    const QList<AIDataChatMessage *> &all = messages();
+    for (auto it = all.crbegin(); it != all.crend(); ++it) {
+        const std::optional<ChatSourceObj> source = (*it)->sourceType();
+        if (source && source->source() == ChatSourceObj::SourceType::me)
+            return *it;
+    }
+    return nullptr;
+}
+
+void ChatTranscript::answerAgain(const QString &type, bool search, const QString &id)
+{
+    if (messages().size() < 2)
+        return;
+    lastOperMsgId = id;
+    AIDataChatMessage *answer = findMessage(id);
+    AIDataChatMessage *question = questionOf(answer);
+    AIDataChatSession *current = session();
+    AIChatManage *engine = AppContext::shared().chatManage();
+    if (!question || !current || !engine)
+        return;
+    AIDataContact *partner = current->chatRecipient();
+    AIDataChatPeople *bot = answer ? dynamic_cast<AIDataChatPeople *>(answer->relatedRecipient()) : nullptr;
+    if (!bot && partner)
+        bot = partner->defaultRobot();
+    if (!bot)
+        return;
+    const auto nonEmpty = [](const QString &text) {
+        return text.isEmpty() ? std::nullopt : std::optional(text);
+    };
+    if (!question->quoteText().isEmpty()) {
+        if (partner) {
+            partner->setValue(QStringLiteral("recentChatQuoteText"), QVariant());
+            AppContext::shared().saveData();
+        }
+        engine->sendMessage(question->message(), current, {bot}, question, std::nullopt, std::nullopt,
+                            std::nullopt, question->quoteText(), question->prompt(),
+                            nonEmpty(question->promptLanguage()), false);
+        return;
+    }
+    if (!question->quoteImageId().isEmpty() && !question->quoteImageUrl().isEmpty()) {
+        // The input's own attachment goes: the quoted image is sent again in its place.
+        ContactAttachments::shared().clearRecentChatImage(partner);
+        engine->sendMessage(question->message(), current, {bot}, question, question->quoteImageId(),
+                            question->quoteImageOcr(), question->quoteImageUrl(), std::nullopt, nullptr,
+                            std::nullopt, false);
+        Analytics::log(GAEvent::chat_answeragain_clicked);
+        return;
+    }
+    AIChatManage::Send send;
+    send.text = removeMemberMentions(question->message());
+    send.session = current;
+    send.chatRecipient = {bot};
+    send.searchObj = question;
+    send.prompt = question->prompt();
+    engine->reAnswer(send, type == QLatin1String("web") || search, type == QLatin1String("re_answer"));
+}
+
+void ChatTranscript::answerWithBot(AIDataChatPeople *bot, const QString &id)
+{
+    if (messages().size() < 2)
+        return;
+    lastOperMsgId = id;
+    AIDataChatMessage *question = questionOf(findMessage(id));
+    AIChatManage *engine = AppContext::shared().chatManage();
+    if (!question || !bot || !engine)
+        return;
+    AIChatManage::Send send;
+    send.text = removeMemberMentions(question->message());
+    send.session = session();
+    send.chatRecipient = {bot};
+    send.searchObj = question;
+    send.prompt = question->prompt();
+    engine->reAnswer(send, false, false);
+    AppContext &context = AppContext::shared();
+    CommentOnStarLink::countSentMessage(context.defaults().localStorage(), context.commentOnStar());
+}
+
+QString ChatTranscript::removeMemberMentions(const QString &text) const
+{
+    AIDataChatSession *current = session();
+    auto *group = current ? dynamic_cast<AIDataChatGroup *>(current->chatRecipient()) : nullptr;
+    if (!group)
+        return text;
+    QString result = text;
+    const QList<AIDataChatPeople *> members = group->people();
+    for (const AIDataChatPeople *member : members) {
+        // A member without a name would take every "@" with it.
+        if (!member->name().isEmpty())
+            result.remove(QLatin1Char('@') + member->name());
+    }
+    return result.trimmed();
 }
 
 void ChatTranscript::sendInitCookie()

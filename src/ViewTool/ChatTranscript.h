@@ -16,6 +16,7 @@
 #include <optional>
 
 class AIDataChatMessage;
+class AIDataChatPeople;
 class AIDataChatSession;
 
 // What the transcript view of one session does, apart from showing the page: it sends the whole
@@ -60,6 +61,15 @@ public:
     void openPageLink(const QString &link);
     AIDataChatMessage *findMessage(const QString &id) const;
     void showImagePreview(const QString &url);
+    // Another answer to the question of the answer `id`: from the same bot ("re_answer" sets the
+    // answer-again flag; "web" or `search` asks for web search), or sent again as a new message when the
+    // question quoted a text or an image. Needs two messages in the session.
+    void answerAgain(const QString &type, bool search, const QString &id);
+    // The answer's question answered again by `bot` (a comparison); counts as a sent message for the
+    // rating prompt.
+    void answerWithBot(AIDataChatPeople *bot, const QString &id);
+    // In a group chat, the text without "@" + a member's name, trimmed; otherwise the text as it is.
+    QString removeMemberMentions(const QString &text) const;
     void setPreviewOpener(PreviewOpener opener) { m_previewOpener = std::move(opener); }
 
     // The preview window's size for an image of `points`: half its width within 200 ... 1000, the height
@@ -87,6 +97,9 @@ private:
     void writeRecentMsgIds(const QStringList &ids);
     void sendInitCookie();
     void quoteMessage(const QString &id);
+    void compareAction(const QString &type, const QString &id);
+    // The answer's question, else the newest message of the user's own.
+    AIDataChatMessage *questionOf(AIDataChatMessage *answer) const;
 
     ChatWebModel *m_viewModel;
     QPointer<AIDataContact> m_contact;

@@ -3,6 +3,7 @@
 #include "App/Base/UserDefaultHelper.h"
 #include "App/Context/GlobalStatus.h"
 #include "App/Coredata/Entities/AIUser.h"
+#include "Pages/ChatDetailView/KSChatView.h"
 #include "Pages/Home/ChatPeopleList.h"
 #include "Pages/Home/ChatRightData.h"
 #include "Pages/Home/HomeViewSeams.h"
@@ -15,6 +16,10 @@
 void HomeChatSeams::install()
 {
     HomeViewSeams &seams = HomeViewSeams::shared();
+    seams.chatView = [](const HomeViewSeams::ChatViewRequest &request, QWidget *parent) -> QWidget * {
+        return new KSChatView(request.chatManage, request.user, request.session, request.contact,
+                              request.apiConfig, request.chatRightData, parent);
+    };
     seams.peopleList = [](AIUser *user, ListViewSelectDispatch &dispatch, QWidget *parent) -> QWidget * {
         ChatListEnvironment environment;
         environment.user = user;

@@ -1,11 +1,14 @@
 #include "Pages/ChatDetailView/ChatHeaderIconButton.h"
 
 #include "ViewComponents/HoverModifer.h"
+#include "ViewComponents/LocalizedKey.h"
 #include "ViewComponents/NamedImageLabel.h"
 #include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
 #include "ViewComponents/Popover/PromptText.h"
+#include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 
 ChatHeaderIconButton::ChatHeaderIconButton(const QString &imageName, const QString &tip, QWidget *parent,
                                            const std::optional<QString> &tipId,
@@ -53,4 +56,22 @@ KSHoverMessgaeViewModeifer *ChatHeaderIconButton::addTip(QWidget *view, const QS
 {
     return new KSHoverMessgaeViewModeifer(view, tipParameters(id, alignment),
                                           [text] { return new PromptText(text); });
+}
+
+ContentButton *ChatHeaderIconButton::makeNewChatButton(QWidget *parent)
+{
+    auto *button = new ContentButton(parent);
+    button->setObjectName(QStringLiteral("newChat"));
+    button->setFixedHeight(ChatHeaderIconButton::side);
+    ChatHeaderIconButton::addHoverBackground(button);
+    auto *text = new QLabel(button);
+    LocalizedKey::set(text, QStringLiteral("New chat"));
+    ThemedStyleSheet::apply(text, QStringLiteral("QLabel { color: @mac-chat-user; font-size: 12px; "
+                                                 "font-weight: 500; }"));
+    auto *label = new QHBoxLayout(button);
+    label->setContentsMargins(8, 0, 8, 0);
+    label->setSpacing(4);
+    label->addWidget(new NamedImageLabel(QStringLiteral("mac-add-new-session"), {}, button));
+    label->addWidget(text);
+    return button;
 }

@@ -27,6 +27,9 @@ public:
     // The header buttons' tip: 5 points from the button, centred, closed by a click outside its window.
     static KSParameter tipParameters(const std::optional<QString> &id = std::nullopt,
                                      KSParameter::Alignment alignment = KSParameter::Alignment::top);
+    // The New chat button of the chat headers: "mac-add-new-session" and "New chat" on the round hover
+    // background, 28 points high.
+    static ContentButton *makeNewChatButton(QWidget *parent);
     // The header buttons' round hover background on `view`.
     static HoverModifer *addHoverBackground(QWidget *view);
     // A tip with `text` on `view`.

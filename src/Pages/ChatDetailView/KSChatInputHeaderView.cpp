@@ -29,23 +29,6 @@ QWidget *slotWithTrailingSpace(QWidget *parent, int trailing)
     return slot;
 }
 
-ContentButton *makeNewChatButton(QWidget *parent)
-{
-    auto *button = new ContentButton(parent);
-    button->setObjectName(QStringLiteral("newChat"));
-    button->setFixedHeight(ChatHeaderIconButton::side);
-    ChatHeaderIconButton::addHoverBackground(button);
-    auto *text = new QLabel(button);
-    LocalizedKey::set(text, QStringLiteral("New chat"));
-    ThemedStyleSheet::apply(text, QStringLiteral("QLabel { color: @mac-chat-user; font-size: 12px; "
-                                                 "font-weight: 500; }"));
-    auto *label = new QHBoxLayout(button);
-    label->setContentsMargins(8, 0, 8, 0);
-    label->setSpacing(4);
-    label->addWidget(new NamedImageLabel(QStringLiteral("mac-add-new-session"), {}, button));
-    label->addWidget(text);
-    return button;
-}
 } // namespace
 
 KSChatInputHeaderView::Environment KSChatInputHeaderView::sharedEnvironment()
@@ -67,7 +50,7 @@ KSChatInputHeaderView::KSChatInputHeaderView(ContentInViewType inView, AIDataCon
     , m_image(new ChatHeaderIconButton(QStringLiteral("mac_image_open"), QStringLiteral("Upload an image"),
                                        this, KSChatInputHeaderViewModel::selectImageTipId))
     , m_sideBarButtons(new QWidget(this))
-    , m_newChat(makeNewChatButton(m_sideBarButtons))
+    , m_newChat(ChatHeaderIconButton::makeNewChatButton(m_sideBarButtons))
     , m_history(new ChatHeaderIconButton(QStringLiteral("mac-side-history"), QStringLiteral("History"),
                                          m_sideBarButtons))
 {

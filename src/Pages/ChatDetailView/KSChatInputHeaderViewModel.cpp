@@ -82,18 +82,23 @@ void KSChatInputHeaderViewModel::prepareImagePicker()
 
 void KSChatInputHeaderViewModel::newChat()
 {
+    startNewChat(m_contact, m_environment.defaults);
+}
+
+void KSChatInputHeaderViewModel::startNewChat(AIDataContact *contact, UserDefaultHelper &defaults)
+{
     // Only the key is shared with the transcript's settings (those live with the views, this in the logic).
-    if (SettingsStore *group = m_environment.defaults.groupStorage())
+    if (SettingsStore *group = defaults.groupStorage())
         group->setValue(ChatPageSettings::groupTipClosedKey, true);
-    if (!m_contact)
+    if (!contact)
         return;
-    ManagedObjectContext *context = m_contact->managedObjectContext();
-    AIDataChatSession *session = AIDataContact::createSession(context, m_contact);
-    m_contact->setChatSessionId(session->id());
-    m_contact->setRecentChatText(QString());
+    ManagedObjectContext *context = contact->managedObjectContext();
+    AIDataChatSession *session = AIDataContact::createSession(context, contact);
+    contact->setChatSessionId(session->id());
+    contact->setRecentChatText(QString());
     context->saveData();
-    Analytics::log(dynamic_cast<AIDataChatGroup *>(m_contact.data()) ? GAEvent::groupchat_newchat
-                                                                     : GAEvent::orbelbar_new_chat);
+    Analytics::log(dynamic_cast<AIDataChatGroup *>(contact) ? GAEvent::groupchat_newchat
+                                                            : GAEvent::orbelbar_new_chat);
 }
 
 void KSChatInputHeaderViewModel::showHistory()
@@ -169,17 +174,21 @@ void KSChatInputHeaderViewModel::watchChat()
 
 void KSChatInputHeaderViewModel::updateNewChatEnabled()
 {
-    bool enabled = false;
-    if (m_session && m_session->managedObjectContext()) {
-        FetchRequest request = AIDataChatMessage::fetchRequestForSession(m_session);
-        request.sortDescriptors.clear();
-        request.fetchLimit = 1;
-        enabled = !m_session->managedObjectContext()->execute(request).isEmpty();
-    }
+    const bool enabled = sessionHasMessages(m_session);
     if (enabled == m_newChatEnabled)
         return;
     m_newChatEnabled = enabled;
     Q_EMIT newChatEnabledChanged(enabled);
+}
+
+bool KSChatInputHeaderViewModel::sessionHasMessages(AIDataChatSession *session)
+{
+    if (!session || !session->managedObjectContext())
+        return false;
+    FetchRequest request = AIDataChatMessage::fetchRequestForSession(session);
+    request.sortDescriptors.clear();
+    request.fetchLimit = 1;
+    return !session->managedObjectContext()->execute(request).isEmpty();
 }
 
 void KSChatInputHeaderViewModel::setDefaultRobot(AIDataChatPeople *robot)

@@ -12,6 +12,7 @@
 #include "Pages/ChatDetailView/HeaderGPTSwitchView.h"
 #include "Pages/ChatDetailView/HeaderModelSelectView.h"
 #include "Pages/ChatDetailView/ImageLargeModifier.h"
+#include "Pages/ChatDetailView/InputPickerPopovers.h"
 #include "Pages/ChatDetailView/InputPromptView.h"
 #include "Pages/ChatDetailView/InputUploadImage.h"
 #include "Pages/ChatDetailView/KSChatInputHeaderView.h"
@@ -158,6 +159,7 @@ KSChatInputView::KSChatInputView(ContentInViewType inView, AIUser *user, AIDataC
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
             &KSChatInputView::notificationPosted);
     ImageLargeModifier::apply(this, inView);
+    new InputPickerPopovers(*this, user);
     refresh();
 }
 

@@ -1,12 +1,12 @@
 #include "Pages/Sidebar/OrbelBarModel.h"
 
 #include "App/ChatManage/AIChatManage.h"
-#include "App/ChatManage/ChatStatus.h"
 #include "App/Coredata/Engine/LiveFetch.h"
 #include "App/Coredata/Engine/ManagedObjectContext.h"
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIDataContact.h"
 #include "App/Coredata/Entities/AIUser.h"
+#include "Pages/ChatDetailView/KSChatViewModel.h"
 
 #include <algorithm>
 
@@ -80,16 +80,8 @@ void OrbelBarModel::chooseSession()
 
 bool OrbelBarModel::repairStaleChatState(AIDataChatSession *session, AIChatManage *chatManage)
 {
-    if (!session)
-        return false;
-    if (chatManage && chatManage->currentSessions().contains(session->id()))
-        return false;
-    if (!ChatStatus::isBusy(session->chatStatus()))
-        return false;
-    session->setChatStatus(ChatStatus::none);
-    if (chatManage)
-        chatManage->failPendingAnswers(session);
-    return true;
+    // The same repair as the main window's chat screen.
+    return KSChatViewModel::resetStaleChatStatus(session, chatManage);
 }
 
 bool OrbelBarModel::showsClearedNotice(AIDataChatSession *session, AIDataContact *contact)

@@ -3,6 +3,9 @@
 
 #include "App/Coredata/Entities/AIApiConfig.h"
 #include "App/Shell/HomeChatSeams.h"
+#include "Pages/ChatDetailView/ChatHeaderIconButton.h"
+#include "Pages/ChatDetailView/KSChatView.h"
+#include "Pages/ChatDetailView/KSChatViewTopView.h"
 #include "Pages/Home/ChatPeopleList.h"
 #include "Pages/Home/HomeViewSeams.h"
 #include "Pages/Home/KSAppHomeView.h"
@@ -21,6 +24,7 @@
 #include "ViewComponents/AITextField.h"
 #include "ViewComponents/AppStyle.h"
 #include "ViewComponents/ModalViewContainer.h"
+#include "ViewTool/ChatWebModel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -69,14 +73,16 @@ struct SeamedHome
             qFatal("the main window was not shown");
     }
 
-    // Chooses the bot in the chats list and opens its history, as the chat screen's top bar does.
+    // Chooses the bot in the chats list and opens its history with the chat screen's History button.
     void openHistoryOfTheBot()
     {
         QVERIFY(list());
         // After the list's first selection, which would choose again.
         QTRY_COMPARE(store.selection.selectedContact(TabIndex::chat), group);
         QTest::mouseClick(list()->cellFor(bot), Qt::LeftButton);
-        pane()->model().chatRightData().setShowHistory(true);
+        QTRY_VERIFY(qobject_cast<KSChatView *>(pane()->contentView()));
+        QTest::mouseClick(qobject_cast<KSChatView *>(pane()->contentView())->topView()->historyButton(),
+                          Qt::LeftButton);
         QTRY_VERIFY(history() && history()->cellFor(open));
         QTest::qWait(ModalViewContainer::animationMs + 50);
     }
@@ -99,6 +105,8 @@ class tst_HomeChatSeams : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QApplication::setStyle(new AppStyle); }
+    // The chat screens' page goes before the application does.
+    void cleanupTestCase() { ChatWebModel::releasePages(); }
     void init() { AppPalette::apply(*qApp, AppPalette::Look::Light); }
 
     void listChoosesTheChatOfThePane()
@@ -116,7 +124,11 @@ private Q_SLOTS:
         QCOMPARE(home.store.selection.selectedContact(TabIndex::chat), home.bot);
         QTRY_VERIFY(!home.pane()->showsPlaceholder());
         QCOMPARE(home.pane()->model().content()->session, home.open);
-        QCOMPARE(qobject_cast<QLabel *>(home.pane()->contentView())->text(), QStringLiteral("Draft"));
+        // The pane shows the chat screen of that conversation.
+        auto *chat = qobject_cast<KSChatView *>(home.pane()->contentView());
+        QVERIFY(chat);
+        QCOMPARE(chat->topView()->model()->session(), home.open);
+        QCOMPARE(chat->topView()->model()->contact(), home.bot);
     }
 
     void historyRenamesAndDeletesThroughThePane()
@@ -155,7 +167,9 @@ private Q_SLOTS:
                      ->fetch<AIDataChatSession>(Predicate::eq(QStringLiteral("chatRecipient"), home.bot))
                      .size(),
                  1);
-        QTRY_COMPARE(qobject_cast<QLabel *>(pane->contentView())->text(), QStringLiteral("Cover letter"));
+        QTRY_VERIFY(qobject_cast<KSChatView *>(pane->contentView()) &&
+                    qobject_cast<KSChatView *>(pane->contentView())->topView()->model()->session() ==
+                        home.older);
     }
 
     // The main window with the chats list and the history open, and with the rename dialog, in both looks

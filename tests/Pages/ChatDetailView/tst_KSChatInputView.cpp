@@ -307,11 +307,14 @@ private Q_SLOTS:
         type(QStringLiteral("Wr"));
         QCOMPARE(model->searchKey(), QStringLiteral("Wr"));
         QVERIFY(fixture.status->inputTextLength() > width);
-        // A list is shown: Return and the arrows are the list's, not the caret's or the draft's.
-        QTest::keyClick(textView(), Qt::Key_Return);
-        QTest::keyClick(textView(), Qt::Key_Left);
+        // A list is shown: the arrows and Return are the list's, not the caret's or the draft's; Return
+        // picks the highlighted bot, which takes the keyword's place.
+        QTest::keyClick(textView(), Qt::Key_Down);
+        QTest::keyClick(textView(), Qt::Key_Up);
         QCOMPARE(textView()->textCursor().position(), 6);
         QCOMPARE(session->inputDraft(), QStringLiteral("hi @Wr"));
+        QTest::keyClick(textView(), Qt::Key_Return);
+        QTRY_COMPARE(session->inputDraft(), QStringLiteral("hi @Writer "));
         QCOMPARE(sentCount(), 0);
         type(QStringLiteral("zz"));
         QVERIFY(!model->showModelRobots());

@@ -1,0 +1,140 @@
+// Opening a chat in the main window's chat screen with the page already loaded: from building KSChatView
+// for a stored session of 200 messages to the end of the event-loop turn in which it has painted and the
+// page has been handed "initMessage" (target: under 100 ms).
+// Run: QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orbel.*.debug=false" build/bench/bench_chatview, or
+// under X11 (tests/isolate --x11) for a real server.
+#include "App/Coredata/Engine/PersistenceController.h"
+#include "App/Coredata/Entities/AIDataChatMessage.h"
+#include "App/Coredata/Entities/AIDataChatPeople.h"
+#include "App/Coredata/Entities/AIDataChatSession.h"
+#include "App/Coredata/Entities/KestruneModel.h"
+#include "Pages/ChatDetailView/KSChatView.h"
+#include "Pages/Home/ChatRightData.h"
+#include "PaintWatch.h"
+#include "SampleAnswer.h"
+#include "ViewTool/ChatWebModel.h"
+#include "ViewTool/WebModel.h"
+#include "WebEngineBenchmark.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+namespace {
+constexpr int sessionMessages = 200;
+
+struct Surroundings
+{
+    QTemporaryDir dir;
+    PersistenceController store{dir.filePath(QStringLiteral("store.sqlite")), KestruneModel::model()};
+    ChatRightData rightData;
+    AIDataChatPeople *bot = nullptr;
+    AIDataChatSession *session = nullptr;
+    const QElapsedTimer *clock = nullptr;
+    qint64 initSentAt = -1;
+    bool pageReady = false;
+
+    Surroundings()
+    {
+        QString error;
+        if (!store.load(&error))
+            qFatal("%s", qPrintable(error));
+        ManagedObjectContext *view = store.viewContext();
+        bot = view->insert<AIDataChatPeople>();
+        bot->setId(QStringLiteral("bot-1"));
+        bot->setName(QStringLiteral("Writer"));
+        bot->setChatModel(QStringLiteral("gpt-4"));
+        bot->setPeopleType(PeopleObj(PeopleObj::PeopleType::robot, PeopleObj::ChatbotType::gpt4Bot));
+        session = AIDataContact::createSession(view, bot);
+        for (int i = 0; i < sessionMessages; ++i) {
+            auto *message = view->insert<AIDataChatMessage>();
+            const bool asks = i % 2 == 0;
+            message->setId(QStringLiteral("m%1").arg(i));
+            message->setSourceType(
+                ChatSourceObj(asks ? ChatSourceObj::SourceType::me : ChatSourceObj::SourceType::other));
+            message->setMessage(asks
+                                    ? QStringLiteral("Question %1: how do I group records by a field?").arg(i)
+                                    : sampleAnswer);
+            message->setChatStatus(QStringLiteral("receiveComplete"));
+            message->setCreationTime(1700000000 + i);
+            message->setSession(session);
+            if (!asks)
+                message->setRelatedRecipient(bot);
+        }
+        view->saveData();
+        // Every call still reaches the page; "initMessage" is noted on its way.
+        ChatWebModel::setBridgeWriter([this](bool isOrbel, const ChatBridgeCall &call) {
+            if (call.name() == ChatBridgeCall::Name::InitMessage) {
+                pageReady = true;
+                if (clock && initSentAt < 0)
+                    initSentAt = clock->nsecsElapsed();
+            }
+            (isOrbel ? ChatWebModel::sideBarWebModel() : ChatWebModel::mainWebModel())->callChatBridge(call);
+        });
+    }
+
+    std::unique_ptr<KSChatView> chatView()
+    {
+        auto view = std::make_unique<KSChatView>(nullptr, nullptr, session, bot, nullptr, &rightData);
+        view->resize(1086 - 308, 700);
+        return view;
+    }
+};
+
+void BM_OpenChatWithLoadedPage(benchmark::State &state)
+{
+    Surroundings around;
+    // The page is loaded once by a first chat screen, as the main window has it before a chat is opened.
+    {
+        auto first = around.chatView();
+        first->show();
+        QElapsedTimer waited;
+        waited.start();
+        while (!around.pageReady && waited.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!around.pageReady) {
+            state.SkipWithError("the page did not load");
+            return;
+        }
+    }
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        PaintWatch watch;
+        around.clock = &clock;
+        around.initSentAt = -1;
+        clock.start();
+        auto view = around.chatView();
+        view->installEventFilter(&watch);
+        view->show();
+        while ((!watch.painted || around.initSentAt < 0) && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (!watch.painted || around.initSentAt < 0) {
+            state.SkipWithError("no paint or no initMessage");
+            return;
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        view.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    around.clock = nullptr;
+}
+} // namespace
+
+BENCHMARK(BM_OpenChatWithLoadedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+int main(int argc, char **argv)
+{
+    prepareWebEngineBenchmark();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ChatWebModel::setBridgeWriter({});
+    ChatWebModel::releasePages();
+    return 0;
+}
