@@ -9,15 +9,10 @@
 #include "ViewTool/WebModel.h"
 #include "WebEngineBenchmark.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QWidget>
-
-#include <functional>
 
 inline QList<ChatMessageRecord> transcript(int pairs = 100)
 {
@@ -80,16 +75,3 @@ struct BenchPage
         return inPage;
     }
 };
-
-// The entry point of the page benchmarks: the engine set up as the program sets it up; `closePages` drops
-// the benchmark's pages before the engine's profile goes with the application.
-inline int runPageBenchmarks(int argc, char **argv, const std::function<void()> &closePages)
-{
-    prepareWebEngineBenchmark();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    closePages();
-    return 0;
-}

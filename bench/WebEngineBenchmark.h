@@ -2,7 +2,12 @@
 
 #include "Platform/SoftwareRendering.h"
 
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
 #include <QtGlobal>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -13,4 +18,17 @@ inline void prepareWebEngineBenchmark()
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     SoftwareRendering::select();
+}
+
+// The entry point of the page benchmarks: the engine set up as the program sets it up; `closePages` drops
+// the benchmark's pages before the engine's profile goes with the application.
+inline int runPageBenchmarks(int argc, char **argv, const std::function<void()> &closePages)
+{
+    prepareWebEngineBenchmark();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    closePages();
+    return 0;
 }

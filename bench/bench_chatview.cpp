@@ -129,12 +129,8 @@ BENCHMARK(BM_OpenChatWithLoadedPage)->UseManualTime()->Unit(benchmark::kMillisec
 
 int main(int argc, char **argv)
 {
-    prepareWebEngineBenchmark();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ChatWebModel::setBridgeWriter({});
-    ChatWebModel::releasePages();
-    return 0;
+    return runPageBenchmarks(argc, argv, [] {
+        ChatWebModel::setBridgeWriter({});
+        ChatWebModel::releasePages();
+    });
 }

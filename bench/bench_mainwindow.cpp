@@ -156,11 +156,5 @@ BENCHMARK(BM_HiddenWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iter
 
 int main(int argc, char **argv)
 {
-    prepareWebEngineBenchmark();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    HomeViewSeams::shared() = HomeViewSeams();
-    return 0;
+    return runPageBenchmarks(argc, argv, [] { HomeViewSeams::shared() = HomeViewSeams(); });
 }

@@ -204,11 +204,5 @@ BENCHMARK(BM_HotKeyToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 int main(int argc, char **argv)
 {
-    prepareWebEngineBenchmark();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ChatWebModel::releasePages();
-    return 0;
+    return runPageBenchmarks(argc, argv, [] { ChatWebModel::releasePages(); });
 }
