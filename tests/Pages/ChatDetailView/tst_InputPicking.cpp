@@ -1,4 +1,4 @@
-#include "InputEngineFixture.h"
+#include "FocusedInputWindow.h"
 
 #include "App/ChatManage/ChatPromptLanguage.h"
 #include "App/FastSmartSearch/LanguageCode.h"
@@ -10,9 +10,7 @@
 #include "ViewComponents/AppStyle.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 // Picks in the chat input's two lists, on the real input in a focused window: a picked bot takes the
 // place of the mention keyword, a picked prompt removes the prompt keyword, each change of the prompt is
@@ -22,30 +20,19 @@ class tst_InputPicking : public QObject
     Q_OBJECT
 private:
     InputEngineFixture fixture;
-    std::unique_ptr<QWidget> m_window;
-    QPushButton *m_other = nullptr;
-    KSChatInputView *m_input = nullptr;
+    FocusedInputWindow m_shown;
     AIDataChatPeople *m_writer = nullptr;
     AIDataChatGroup *m_group = nullptr;
 
-    AICustomTextEditorView::MyTextView *textView() const { return m_input->editor()->textView(); }
-    KSChatInputPicking *picking() const { return m_input->findChild<InputPickerPopovers *>()->picking(); }
+    AICustomTextEditorView::MyTextView *textView() const { return m_shown.textView(); }
+    KSChatInputPicking *picking() const
+    {
+        return m_shown.input->findChild<InputPickerPopovers *>()->picking();
+    }
 
     void show(AIDataChatSession *session, ContentInViewType place = ContentInViewType::main)
     {
-        m_window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(m_window.get());
-        m_other = new QPushButton(QStringLiteral("elsewhere"));
-        layout->addWidget(m_other);
-        m_input = new KSChatInputView(place, fixture.user, session, session->chatRecipient(),
-                                      fixture.environment());
-        layout->addWidget(m_input);
-        m_window->resize(600, 360);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        textView()->setFocus();
-        QTRY_VERIFY(textView()->hasFocus());
+        m_shown.show(fixture, session, place);
     }
     void type(const QString &text) { QTest::keyClicks(textView(), text); }
 
@@ -64,8 +51,8 @@ private Q_SLOTS:
     void init() { fixture.events.clear(); }
     void cleanup()
     {
-        m_window.reset();
-        m_input = nullptr;
+        m_shown.window.reset();
+        m_shown.input = nullptr;
     }
 
     void aPickedBotReplacesTheMention_data()
@@ -93,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(textView()->toPlainText(), draft);
         QCOMPARE(session->inputDraft(), draft);
         // The replacement passed without an analysis, and the next edit is analysed again.
-        QVERIFY(!m_input->model()->skipOnceHandleInputBoxBubbles);
+        QVERIFY(!m_shown.input->model()->skipOnceHandleInputBoxBubbles);
         fixture.status->setSelectedRobot(nullptr);
     }
 
@@ -116,12 +103,12 @@ private Q_SLOTS:
         show(session, place);
         type(QStringLiteral("Read /abc"));
         fixture.events.clear();
-        m_other->setFocus();
+        m_shown.other->setFocus();
         Q_EMIT picking()->promptData()->selectComplete(summary);
         QCOMPARE(m_writer->aiprompt(), summary);
-        QCOMPARE(m_input->model()->selectedPrompt(), summary);
+        QCOMPARE(m_shown.input->model()->selectedPrompt(), summary);
         QCOMPARE(textView()->toPlainText(), QStringLiteral("Read "));
-        QVERIFY(!m_input->model()->showPrompts());
+        QVERIFY(!m_shown.input->model()->showPrompts());
         QVERIFY(!fixture.status->isInputAnalyze());
         QTRY_VERIFY(textView()->hasFocus());
         QCOMPARE(fixture.eventNames(), events);
@@ -134,7 +121,7 @@ private Q_SLOTS:
         fixture.events.clear();
         QTest::keyClick(textView(), Qt::Key_Backspace);
         QVERIFY(!m_writer->aiprompt());
-        QVERIFY(!m_input->model()->selectedPrompt());
+        QVERIFY(!m_shown.input->model()->selectedPrompt());
         QVERIFY(fixture.events.isEmpty());
         QVERIFY(textView()->hasFocus());
     }

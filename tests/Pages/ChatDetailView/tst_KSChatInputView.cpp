@@ -1,4 +1,4 @@
-#include "InputEngineFixture.h"
+#include "FocusedInputWindow.h"
 
 #include "App/Base/NotificationCenter.h"
 #include "App/ChatManage/ContactAttachments.h"
@@ -26,7 +26,6 @@
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -48,31 +47,16 @@ class tst_KSChatInputView : public QObject
     Q_OBJECT
 private:
     InputEngineFixture fixture;
-    std::unique_ptr<QWidget> m_window;
-    QPushButton *m_other = nullptr;
-    KSChatInputView *m_input = nullptr;
+    FocusedInputWindow m_shown;
     AIDataChatPeople *m_writer = nullptr;
     AIDataChatPeople *m_coder = nullptr;
 
-    AICustomTextEditorView::MyTextView *textView() const { return m_input->editor()->textView(); }
+    AICustomTextEditorView::MyTextView *textView() const { return m_shown.textView(); }
 
     void show(AIDataChatSession *session, ContentInViewType place = ContentInViewType::main,
               const QString &windowId = kMainWindow)
     {
-        m_window = std::make_unique<QWidget>();
-        m_window->setObjectName(windowId);
-        auto *layout = new QVBoxLayout(m_window.get());
-        m_other = new QPushButton(QStringLiteral("elsewhere"));
-        layout->addWidget(m_other);
-        m_input = new KSChatInputView(place, fixture.user, session, session->chatRecipient(),
-                                      fixture.environment());
-        layout->addWidget(m_input);
-        m_window->resize(600, 360);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        textView()->setFocus();
-        QTRY_VERIFY(textView()->hasFocus());
+        m_shown.show(fixture, session, place, windowId);
     }
     void type(const QString &text) { QTest::keyClicks(textView(), text); }
     int sentCount() { return int(fixture.chat.completionBodies().size()); }
@@ -98,8 +82,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        m_window.reset();
-        m_input = nullptr;
+        m_shown.window.reset();
+        m_shown.input = nullptr;
     }
 
     void theBorderTurnsRedOverTheLimit_data()
@@ -118,15 +102,15 @@ private Q_SLOTS:
         m_writer->setAiprompt(
             fixture.prompt(QStringLiteral("long"), QString(promptLength, QLatin1Char('p'))));
         show(session);
-        QCOMPARE(m_input->borderColorName(), border);
-        const QImage box = m_input->box()->grab().toImage();
+        QCOMPARE(m_shown.input->borderColorName(), border);
+        const QImage box = m_shown.input->box()->grab().toImage();
         const QColor edge = box.pixelColor(0, box.height() / 2);
         QVERIFY2(near(edge, AppPalette::color(border)), qPrintable(edge.name()));
         // Only the draft's own 6,000 characters show the counter.
-        QVERIFY(!m_input->counter()->isVisible());
-        QCOMPARE(m_input->sendButton()->imageName(), border == QLatin1String("mac-input-error")
-                                                         ? QStringLiteral("sendMsg_disable")
-                                                         : QStringLiteral("sendMsg_nomal"));
+        QVERIFY(!m_shown.input->counter()->isVisible());
+        QCOMPARE(m_shown.input->sendButton()->imageName(), border == QLatin1String("mac-input-error")
+                                                               ? QStringLiteral("sendMsg_disable")
+                                                               : QStringLiteral("sendMsg_nomal"));
         m_writer->setAiprompt(nullptr);
     }
 
@@ -135,12 +119,12 @@ private Q_SLOTS:
         AIDataChatSession *session = fixture.session(m_writer);
         session->setInputDraft(QString(5999, QLatin1Char('a')));
         show(session);
-        QVERIFY(!m_input->counter()->isVisible());
+        QVERIFY(!m_shown.input->counter()->isVisible());
         type(QStringLiteral("b"));
         QCOMPARE(session->inputDraft().size(), 6000);
-        QVERIFY(m_input->counter()->isVisible());
-        QCOMPARE(m_input->counter()->text(), QStringLiteral("(6000/6000)"));
-        QCOMPARE(m_input->sendButton()->imageName(), QStringLiteral("sendMsg_nomal"));
+        QVERIFY(m_shown.input->counter()->isVisible());
+        QCOMPARE(m_shown.input->counter()->text(), QStringLiteral("(6000/6000)"));
+        QCOMPARE(m_shown.input->sendButton()->imageName(), QStringLiteral("sendMsg_nomal"));
         // The editor cuts what is typed beyond the limit.
         type(QStringLiteral("c"));
         QCOMPARE(session->inputDraft().size(), 6000);
@@ -150,23 +134,23 @@ private Q_SLOTS:
     {
         AIDataChatSession *session = fixture.session(m_writer);
         show(session);
-        QCOMPARE(m_input->inputminHeight(), 72.0);
-        QCOMPARE(m_input->editor()->height(), 72);
+        QCOMPARE(m_shown.input->inputminHeight(), 72.0);
+        QCOMPARE(m_shown.input->editor()->height(), 72);
         double last = 72;
         for (int line = 1; line < 12; ++line) {
             QTest::keyClick(textView(), Qt::Key_Return, Qt::ShiftModifier);
             type(QStringLiteral("line"));
-            QVERIFY(m_input->inputminHeight() >= last);
-            last = m_input->inputminHeight();
+            QVERIFY(m_shown.input->inputminHeight() >= last);
+            last = m_shown.input->inputminHeight();
         }
         QCOMPARE(last, 190.0);
-        QCOMPARE(m_input->editor()->height(), 190);
+        QCOMPARE(m_shown.input->editor()->height(), 190);
         QCOMPARE(KSChatInputViewModel::editorHeight(100), 118.0);
         QCOMPARE(KSChatInputViewModel::editorHeight(20), 72.0);
         // Emptied, it is small again.
         session->setInputDraft(QString());
         type(QStringLiteral("x"));
-        QCOMPARE(m_input->inputminHeight(), 72.0);
+        QCOMPARE(m_shown.input->inputminHeight(), 72.0);
     }
 
     void theQuoteRowIsOneOrTwoLinesHigh()
@@ -174,19 +158,19 @@ private Q_SLOTS:
         AIDataChatSession *session = fixture.session(m_writer);
         m_writer->setRecentChatQuoteText(QStringLiteral("A short quote"));
         show(session);
-        QVERIFY(m_input->quoteRow()->isVisible());
-        QTRY_COMPARE(m_input->quoteRow()->quoteTextHeight(), 28);
-        QVERIFY(m_input->quoteRow()->height() >= 28);
+        QVERIFY(m_shown.input->quoteRow()->isVisible());
+        QTRY_COMPARE(m_shown.input->quoteRow()->quoteTextHeight(), 28);
+        QVERIFY(m_shown.input->quoteRow()->height() >= 28);
         m_writer->setRecentChatQuoteText(QStringLiteral("A long quote ").repeated(30));
-        QTRY_COMPARE(m_input->quoteRow()->quoteTextHeight(), 44);
-        QCOMPARE(m_input->quoteRow()->lineCount(), 2);
-        QVERIFY(m_input->quoteRow()->height() >= 44);
-        QVERIFY(m_input->quoteRow()->width() <= KSChatInputView::QuoteRow::maxWidth);
+        QTRY_COMPARE(m_shown.input->quoteRow()->quoteTextHeight(), 44);
+        QCOMPARE(m_shown.input->quoteRow()->lineCount(), 2);
+        QVERIFY(m_shown.input->quoteRow()->height() >= 44);
+        QVERIFY(m_shown.input->quoteRow()->width() <= KSChatInputView::QuoteRow::maxWidth);
 
-        QTest::mouseClick(m_input->quoteRow()->closeButton(), Qt::LeftButton);
+        QTest::mouseClick(m_shown.input->quoteRow()->closeButton(), Qt::LeftButton);
         QCOMPARE(m_writer->recentChatQuoteText(), QString());
         QVERIFY(!m_writer->hasChanges()); // saved
-        QVERIFY(!m_input->quoteRow()->isVisible());
+        QVERIFY(!m_shown.input->quoteRow()->isVisible());
     }
 
     void returnSendsAndShiftReturnBreaksTheLine()
@@ -239,9 +223,9 @@ private Q_SLOTS:
         QCOMPARE(session->inputDraft(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(sentCount(), 1, kWaitMs);
         // The tip follows the setting once the settings announce it.
-        QCOMPARE(m_input->sendButton()->tipText(), QStringLiteral("Send(\u23CE)"));
+        QCOMPARE(m_shown.input->sendButton()->tipText(), QStringLiteral("Send(\u23CE)"));
         fixture.status->sendMsgSortcutsChanged.send(true);
-        QCOMPARE(m_input->sendButton()->tipText(), QStringLiteral("Send(\u21E7\u23CE)"));
+        QCOMPARE(m_shown.input->sendButton()->tipText(), QStringLiteral("Send(\u21E7\u23CE)"));
         fixture.waitIdle(session);
     }
 
@@ -271,17 +255,17 @@ private Q_SLOTS:
         m_writer->setRecentChatImageUploading(true);
         session->setInputDraft(QStringLiteral("look at this"));
         show(session);
-        QCOMPARE(m_input->sendButton()->imageName(), QStringLiteral("sendMsg_disable"));
+        QCOMPARE(m_shown.input->sendButton()->imageName(), QStringLiteral("sendMsg_disable"));
         QTest::keyClick(textView(), Qt::Key_Return);
-        QTest::mouseClick(m_input->sendButton(), Qt::LeftButton);
+        QTest::mouseClick(m_shown.input->sendButton(), Qt::LeftButton);
         QCOMPARE(session->inputDraft(), QStringLiteral("look at this"));
         QTest::qWait(200);
         QCOMPARE(sentCount(), 0);
 
         // Uploaded: both roads send again; the button logs its own event.
         m_writer->setRecentChatImageUploading(false);
-        QCOMPARE(m_input->sendButton()->imageName(), QStringLiteral("sendMsg_nomal"));
-        QTest::mouseClick(m_input->sendButton(), Qt::LeftButton);
+        QCOMPARE(m_shown.input->sendButton()->imageName(), QStringLiteral("sendMsg_nomal"));
+        QTest::mouseClick(m_shown.input->sendButton(), Qt::LeftButton);
         QCOMPARE(session->inputDraft(), QString());
         QVERIFY(fixture.eventNames().contains(QStringLiteral("main_window_send_message")));
         // The click leaves the caret in the editor for the next message.
@@ -298,7 +282,7 @@ private Q_SLOTS:
         fixture.status->atRobots = {m_coder};
         fixture.status->setSelectedRobot(m_coder);
         type(QStringLiteral("hi @"));
-        KSChatInputViewModel *model = m_input->model();
+        KSChatInputViewModel *model = m_shown.input->model();
         QVERIFY(model->showModelRobots());
         QVERIFY(fixture.status->isInputAnalyze());
         QCOMPARE(model->searchKey(), QString());
@@ -355,10 +339,10 @@ private Q_SLOTS:
                                           QVariant::fromValue(DroppedImage{textView(), image}));
         QVERIFY(KSChatInputViewModel::hasAttachedImage(m_writer));
         // The image row shows above the editor, and the web-access switch would be off meanwhile.
-        QTRY_VERIFY(m_input->imageView() && m_input->imageView()->isVisible());
+        QTRY_VERIFY(m_shown.input->imageView() && m_shown.input->imageView()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!m_writer->recentChatImageId().isEmpty(), kWaitMs);
         ContactAttachments::shared().clearRecentChatImage(m_writer);
-        QTRY_VERIFY(!m_input->imageView());
+        QTRY_VERIFY(!m_shown.input->imageView());
     }
 
     void aSideBarInputTakesDropsOnlyFromTheSideBar()
@@ -373,15 +357,15 @@ private Q_SLOTS:
         NotificationCenter::shared().post(DroppedImage::notificationName(),
                                           QVariant::fromValue(DroppedImage{mainEditor, image}));
         QVERIFY(!KSChatInputViewModel::hasAttachedImage(m_writer));
-        QVERIFY(m_input->model()->takesDropFrom(QStringLiteral("orbelBar")));
-        QVERIFY(!m_input->model()->takesDropFrom(QString()));
+        QVERIFY(m_shown.input->model()->takesDropFrom(QStringLiteral("orbelBar")));
+        QVERIFY(!m_shown.input->model()->takesDropFrom(QString()));
     }
 
     void transferredTextBecomesTheDraft()
     {
         AIDataChatSession *session = fixture.session(m_writer);
         show(session);
-        m_other->setFocus();
+        m_shown.other->setFocus();
         NotificationCenter::shared().post(QStringLiteral("transferTextToOrbelName"),
                                           QVariantList{false, QStringLiteral("ignored")});
         NotificationCenter::shared().post(QStringLiteral("transferTextToOrbelName"), QStringLiteral("odd"));
@@ -399,23 +383,23 @@ private Q_SLOTS:
     {
         AIDataChatSession *session = fixture.session(m_writer);
         show(session);
-        m_other->setFocus();
-        QTRY_VERIFY(m_other->hasFocus());
-        QTest::keyClick(m_other, Qt::Key_Slash);
+        m_shown.other->setFocus();
+        QTRY_VERIFY(m_shown.other->hasFocus());
+        QTest::keyClick(m_shown.other, Qt::Key_Slash);
         QTRY_VERIFY(textView()->hasFocus());
         QCOMPARE(textView()->toPlainText(), QString());
         // Typed in the editor it is text.
         QTest::keyClick(textView(), Qt::Key_Slash);
         QCOMPARE(session->inputDraft(), QStringLiteral("/"));
-        QVERIFY(m_input->model()->showPrompts());
+        QVERIFY(m_shown.input->model()->showPrompts());
     }
 
     void theHeaderNeedsAnApiConfigurationAndFollowsThePartner()
     {
         AIDataChatSession *session = fixture.session(m_writer);
         show(session);
-        QVERIFY(!m_input->header());
-        const QWidget *gap = m_input->findChild<QWidget *>(QStringLiteral("noHeader"));
+        QVERIFY(!m_shown.input->header());
+        const QWidget *gap = m_shown.input->findChild<QWidget *>(QStringLiteral("noHeader"));
         QVERIFY(gap);
         QCOMPARE(gap->height(), KSChatInputView::noHeaderHeight);
 
@@ -425,11 +409,11 @@ private Q_SLOTS:
             fixture.chat.view()->saveData();
         });
         fixture.chat.view()->saveData();
-        QVERIFY(m_input->header());
-        QCOMPARE(m_input->header()->model()->contact(), m_writer);
+        QVERIFY(m_shown.input->header());
+        QCOMPARE(m_shown.input->header()->model()->contact(), m_writer);
         AIDataChatGroup *group = fixture.group({m_writer, m_coder});
         session->setChatRecipient(group);
-        QCOMPARE(m_input->header()->model()->contact(), group);
+        QCOMPARE(m_shown.input->header()->model()->contact(), group);
     }
 
     void aGroupDefaultBotIsStoredOnlyForAMember()
@@ -442,8 +426,8 @@ private Q_SLOTS:
         const auto withoutConfig = qScopeGuard(
             [this] { fixture.user->removeApiConfigsObject(fixture.user->apiConfigs().constLast()); });
         show(fixture.session(group));
-        QVERIFY(m_input->header());
-        m_input->header()->model()->setPicking(true);
+        QVERIFY(m_shown.input->header());
+        m_shown.input->header()->model()->setPicking(true);
         fixture.status->setDefaultRobot(m_coder);
         QCOMPARE(group->defaultRobotId(), m_coder->id());
         QVERIFY(!group->hasChanges());
