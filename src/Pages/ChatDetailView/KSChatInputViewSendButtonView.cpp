@@ -1,5 +1,6 @@
 #include "Pages/ChatDetailView/KSChatInputViewSendButtonView.h"
 
+#include "Pages/ChatDetailView/ChatHeaderIconButton.h"
 #include "ViewComponents/AppPalette.h"
 #include "ViewComponents/NamedImage.h"
 #include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
@@ -10,17 +11,6 @@
 namespace {
 constexpr int kSidePadding = 12;
 const QString kImageSize = QStringLiteral("sendMsg_nomal");
-
-KSParameter tipParameters()
-{
-    KSParameter parameters;
-    parameters.space = 5;
-    parameters.alignment = KSParameter::Alignment::top;
-    parameters.secondAlignment = KSParameter::SecondAlignment::middle;
-    parameters.popType = KSParameter::PopType::tip;
-    parameters.closeWhenOutsideWindowClick = true;
-    return parameters;
-}
 } // namespace
 
 KSChatInputView::SendButtonView::SendButtonView(bool abled, bool hover, bool showTip,
@@ -30,8 +20,8 @@ KSChatInputView::SendButtonView::SendButtonView(bool abled, bool hover, bool sho
     , m_hover(hover)
     , m_showTip(showTip)
     , m_useDefaultShortCutForSend(useDefaultShortCutForSend)
-    , m_tip(
-          new KSHoverMessgaeViewModeifer(this, tipParameters(), [this] { return new PromptText(tipText()); }))
+    , m_tip(new KSHoverMessgaeViewModeifer(this, ChatHeaderIconButton::tipParameters(),
+                                           [this] { return new PromptText(tipText()); }))
 {
     setObjectName(QStringLiteral("sendButton"));
     setAccessibleName(tr("Send"));

@@ -1,5 +1,6 @@
 #include "Pages/Sidebar/SideBarHistoryViewClosePanel.h"
 
+#include "Pages/ChatDetailView/ChatHeaderIconButton.h"
 #include "ViewComponents/AppPalette.h"
 #include "ViewComponents/NamedImage.h"
 #include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
@@ -14,18 +15,6 @@
 namespace {
 constexpr int buttonPadding = 3;
 constexpr qreal buttonRadius = 4;
-
-KSParameter tipParameters()
-{
-    KSParameter parameters;
-    parameters.space = 5;
-    parameters.alignment = KSParameter::Alignment::top;
-    parameters.secondAlignment = KSParameter::SecondAlignment::middle;
-    parameters.popType = KSParameter::PopType::tip;
-    parameters.closeWhenOutsideWindowClick = true;
-    parameters.closeWhenOutsideArea = false;
-    return parameters;
-}
 } // namespace
 
 // An image button drawn by hand (rows are made by the hundred, and style sheets cost per widget): its image,
@@ -43,7 +32,8 @@ public:
         setFocusPolicy(Qt::TabFocus);
         setCursor(Qt::ArrowCursor);
         setFixedSize(NamedImage::size(image) + QSize(2 * buttonPadding, 2 * buttonPadding));
-        new KSHoverMessgaeViewModeifer(this, tipParameters(), [tip] { return new PromptText(tip); });
+        new KSHoverMessgaeViewModeifer(this, ChatHeaderIconButton::tipParameters(),
+                                       [tip] { return new PromptText(tip); });
     }
 
     bool hovered = false;
