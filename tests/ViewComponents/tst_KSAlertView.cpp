@@ -1,3 +1,4 @@
+#include "ScreenshotLooks.h"
 #include "ViewComponents/AppPalette.h"
 #include "ViewComponents/KSAlertView.h"
 
@@ -187,21 +188,15 @@ private Q_SLOTS:
     // The delete confirmation in both looks, for a reviewer (set ORBEL_SCREENSHOT_DIR).
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        ScreenshotLooks::inEachLook([&](const QDir &dir, const QString &look) {
             KSAlertView alert(QStringLiteral("delete"), tr("Delete this chat?"),
                               tr("The chat and its messages are removed from this computer."), tr("Cancel"),
                               tr("Delete"));
             alert.setAttribute(Qt::WA_TranslucentBackground);
             alert.show();
             QVERIFY(QTest::qWaitForWindowExposed(&alert));
-            QVERIFY(alert.grab().save(
-                QDir(dir).filePath(QStringLiteral("alert-delete-%1.png").arg(QLatin1String(name)))));
-        }
+            QVERIFY(alert.grab().save(dir.filePath(QStringLiteral("alert-delete-%1.png").arg(look))));
+        });
     }
 };
 

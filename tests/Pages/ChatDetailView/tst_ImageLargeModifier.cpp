@@ -1,6 +1,7 @@
 #include "App/Base/NotificationCenter.h"
 #include "Pages/ChatDetailView/ImageLargeModifier.h"
 #include "Pages/ChatDetailView/LargeImageAlertVeiw.h"
+#include "ScreenshotLooks.h"
 #include "ViewComponents/AppPalette.h"
 
 #include <QApplication>
@@ -95,18 +96,12 @@ private Q_SLOTS:
     // The alert in both looks, for a reviewer (set ORBEL_SCREENSHOT_DIR).
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        ScreenshotLooks::inEachLook([&](const QDir &dir, const QString &look) {
             LargeImageAlertVeiw alert;
             alert.setAttribute(Qt::WA_TranslucentBackground);
             alert.adjustSize();
-            QVERIFY(alert.grab().save(dir +
-                                      QStringLiteral("/image-restrictions-%1.png").arg(QLatin1String(name))));
-        }
+            QVERIFY(alert.grab().save(dir.filePath(QStringLiteral("image-restrictions-%1.png").arg(look))));
+        });
     }
 
 private:

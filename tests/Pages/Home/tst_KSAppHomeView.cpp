@@ -1,4 +1,5 @@
 #include "HomeFixture.h"
+#include "ScreenshotLooks.h"
 
 #include "App/Base/AnalyticsSink.h"
 #include "App/Base/NotificationCenter.h"
@@ -235,27 +236,20 @@ private Q_SLOTS:
     // and dark.
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
         AIUser *user = home.user(true, true, 1000);
         AIDataChatPeople *contact = home.partner(user);
         home.conversation(contact, 1, QStringLiteral("Weekend trip ideas"), true);
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        ScreenshotLooks::inEachLook([&](const QDir &dir, const QString &look) {
             home.dispatch.resetCommands();
             KSAppHomeWindow window(*home.store, home.engine.get(), home.dispatch);
             window.resize(KSAppHomeWindow::defaultWidth, KSAppHomeWindow::defaultHeight);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            QVERIFY(window.grab().save(
-                QDir(dir).filePath(QStringLiteral("home-no-message-%1.png").arg(QLatin1String(name)))));
+            QVERIFY(window.grab().save(dir.filePath(QStringLiteral("home-no-message-%1.png").arg(look))));
             home.dispatch.select(contact, TabIndex::chat);
             QTRY_VERIFY(window.findChild<QLabel *>(QStringLiteral("chatViewStandIn"))->isVisible());
-            QVERIFY(window.grab().save(
-                QDir(dir).filePath(QStringLiteral("home-chat-%1.png").arg(QLatin1String(name)))));
-        }
+            QVERIFY(window.grab().save(dir.filePath(QStringLiteral("home-chat-%1.png").arg(look))));
+        });
     }
 };
 

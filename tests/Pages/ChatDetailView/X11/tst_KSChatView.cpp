@@ -2,6 +2,7 @@
 // a session left busy, the split that keeps the transcript, and the top bar's actions.
 #include "PageTestHelpers.h"
 #include "PatientWait.h"
+#include "ScreenshotLooks.h"
 #include "TranscriptFixture.h"
 
 #include "App/Base/AnalyticsSink.h"
@@ -191,27 +192,22 @@ private Q_SLOTS:
 
     void screenshots()
     {
-        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
-        if (dir.isEmpty())
-            QSKIP("ORBEL_SCREENSHOT_DIR not set");
         AIDataChatPeople *bot = f.bot(QStringLiteral("Travel planner"));
         f.session(bot);
         AIDataChatSession *session = f.session(bot);
         f.question(session, QStringLiteral("Three ideas for a rainy Sunday in Lisbon?"));
-        f.answer(session, QStringLiteral("1. **Tile museum**, 2. a tram ride on line 28, 3. pastries in Belém."), bot);
+        f.answer(session,
+                 QStringLiteral("1. **Tile museum**, 2. a tram ride on line 28, 3. pastries in Belém."), bot);
         f.view()->saveData();
-        for (const auto &[look, name] :
-             {std::pair{AppPalette::Look::Light, "light"}, std::pair{AppPalette::Look::Dark, "dark"}}) {
-            AppPalette::apply(*qApp, look);
+        ScreenshotLooks::inEachLook([&](const QDir &dir, const QString &look) {
             auto view = show(session, bot, 700);
             QVERIFY(view);
             QTRY_VERIFY(
                 runJs(ChatWebModel::mainWebModel(), QStringLiteral("typeof window.chatBridge === 'function'"))
                     .toBool());
             QTest::qWait(500);
-            QVERIFY(view->grab().save(
-                QDir(dir).filePath(QStringLiteral("chat-view-%1.png").arg(QLatin1String(name)))));
-        }
+            QVERIFY(view->grab().save(dir.filePath(QStringLiteral("chat-view-%1.png").arg(look))));
+        });
     }
 };
 
