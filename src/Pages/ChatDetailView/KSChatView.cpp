@@ -8,13 +8,9 @@
 #include "Pages/ChatDetailView/KSChatViewModel.h"
 #include "Pages/ChatDetailView/KSChatViewTopView.h"
 #include "Pages/ChatDetailView/KSChatWebView.h"
-#include "ViewComponents/LocalizedKey.h"
-#include "ViewComponents/NamedImage.h"
 #include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -22,34 +18,6 @@
 namespace {
 constexpr int kNoticeSideInset = 100;
 constexpr int kNoticeTop = 32;
-constexpr int kNoticeSpacing = 5;
-
-QWidget *makeNotice(QWidget *parent)
-{
-    auto *notice = new QWidget(parent);
-    notice->setObjectName(QStringLiteral("clearedContextNotice"));
-    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *row = new QHBoxLayout(notice);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(kNoticeSpacing);
-    auto *sun = new QLabel(notice);
-    sun->setPixmap(NamedImage::pixmap(QStringLiteral("mac-sun")));
-    sun->setAlignment(Qt::AlignTop);
-    auto *text = new QLabel(notice);
-    text->setObjectName(QStringLiteral("noticeText"));
-    LocalizedKey::set(text, QStringLiteral("The previous context is cleared, you can now start a new chat."));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    // Two lines at most.
-    text->setMaximumHeight(2 * text->fontMetrics().lineSpacing() + 2);
-    ThemedStyleSheet::apply(text,
-                            QStringLiteral("QLabel { color: @mac-text-placeholder; font-size: 12px; }"));
-    row->addStretch(1);
-    row->addWidget(sun, 0, Qt::AlignTop);
-    row->addWidget(text, 0, Qt::AlignTop);
-    row->addStretch(1);
-    return notice;
-}
 } // namespace
 
 KSChatView::KSChatView(AIChatManage *chatManage, AIUser *user, AIDataChatSession *session,
@@ -63,7 +31,7 @@ KSChatView::KSChatView(AIChatManage *chatManage, AIUser *user, AIDataChatSession
     , m_split(new QSplitter(Qt::Vertical, this))
     , m_upper(new QWidget(m_split))
     , m_web(new KSChatWebView(session, false, contact, m_upper))
-    , m_notice(makeNotice(m_upper))
+    , m_notice(new ClearedContextNotice(m_upper))
     , m_stop(new KSChatInputView::KSChatInputStopSendView(session, m_upper))
 {
     // Nothing is read from the API configuration: the pane rebuilds this view when it changes.
@@ -127,14 +95,7 @@ void KSChatView::refreshNotice()
 void KSChatView::placeOverlays()
 {
     const QRect area = m_upper->rect();
-    const int width = std::max(0, area.width() - 2 * kNoticeSideInset);
-    // The text takes the width it needs on one line, wrapping (to two lines at most) only past the insets.
-    auto *text = m_notice->findChild<QLabel *>(QStringLiteral("noticeText"));
-    const int sun = NamedImage::size(QStringLiteral("mac-sun")).width() + kNoticeSpacing;
-    text->setFixedWidth(
-        std::max(0, std::min(text->fontMetrics().horizontalAdvance(text->text()) + 2, width - sun)));
-    m_notice->setGeometry(kNoticeSideInset, kNoticeTop, width,
-                          std::min(text->heightForWidth(text->width()), text->maximumHeight()));
+    m_notice->place(area, kNoticeSideInset, kNoticeTop);
     const QSize stop = m_stop->sizeHint();
     m_stop->setGeometry((area.width() - stop.width()) / 2, area.height() - stopViewBottom - stop.height(),
                         stop.width(), stop.height());

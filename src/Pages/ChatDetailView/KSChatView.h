@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Pages/ChatDetailView/ClearedContextNotice.h"
 #include "Pages/ChatDetailView/KSChatInputStopSendView.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@ class ChatRightData;
 class KSChatInputView;
 class KSChatViewTopView;
 class KSChatWebView;
-class QLabel;
 class QSplitter;
 
 // The main window's chat screen for one partner and session: the top bar over a vertical split of the
@@ -57,7 +57,7 @@ private:
     QSplitter *m_split;
     QWidget *m_upper;
     KSChatWebView *m_web;
-    QWidget *m_notice;
+    ClearedContextNotice *m_notice;
     KSChatInputView::KSChatInputStopSendView *m_stop;
     KSChatInputView *m_input = nullptr;
     bool m_canEndEdit = true;

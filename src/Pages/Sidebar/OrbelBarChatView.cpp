@@ -16,12 +16,9 @@
 #include "Pages/Sidebar/OrbelBarTopView.h"
 #include "Pages/Sidebar/OrbelManager.h"
 #include "Pages/Sidebar/SideBarLinks.h"
-#include "ViewComponents/NamedImageLabel.h"
 #include "ViewComponents/ThemedStyleSheet.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -30,25 +27,6 @@ constexpr int inputInset = 20;
 constexpr int noticeSide = 60;
 constexpr int noticeTop = 32;
 constexpr int stopBottom = 12;
-
-QWidget *makeNotice(QWidget *parent)
-{
-    auto *notice = new QWidget(parent);
-    notice->setObjectName(QStringLiteral("orbelClearedNotice"));
-    auto *row = new QHBoxLayout(notice);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(5);
-    row->addWidget(new NamedImageLabel(QStringLiteral("mac-sun"), {}, notice), 0, Qt::AlignTop);
-    auto *text = new QLabel(
-        OrbelBarChatView::tr("The previous context is cleared, you can now start a new chat."), notice);
-    text->setObjectName(QStringLiteral("orbelClearedText"));
-    text->setWordWrap(true);
-    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    // Two lines at most.
-    text->setMaximumHeight(text->fontMetrics().lineSpacing() * 2 + 2);
-    row->addWidget(text, 1);
-    return notice;
-}
 } // namespace
 
 std::function<QWidget *(const OrbelBarChatView::InviteHeaderRequest &, QWidget *)> &
@@ -78,9 +56,7 @@ OrbelBarChatView::OrbelBarChatView(AIDataChatSession *session, AIUser *user, AID
     setObjectName(QStringLiteral("OrbelBarChatView"));
     ThemedStyleSheet::apply(this,
                             QStringLiteral("QSplitter#orbelSplit { background: @mac-bg-dark; }"
-                                           "QSplitter#orbelSplit::handle { background: @mac-stroke-dark; }"
-                                           "QLabel#orbelClearedText { color: @mac-text-placeholder; "
-                                           "font-size: 12px; }"));
+                                           "QSplitter#orbelSplit::handle { background: @mac-stroke-dark; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_splitter);
@@ -99,7 +75,7 @@ OrbelBarChatView::OrbelBarChatView(AIDataChatSession *session, AIUser *user, AID
     areaLayout->setContentsMargins(0, 0, 0, 0);
     m_page = new KSChatWebView(session, true, contact, m_chatArea);
     areaLayout->addWidget(m_page);
-    m_notice = makeNotice(m_chatArea);
+    m_notice = new ClearedContextNotice(m_chatArea);
     m_stop = new KSChatInputView::KSChatInputStopSendView(session, m_chatArea, &environment.context);
     column->addWidget(m_chatArea, 1);
     m_chatArea->installEventFilter(this);
@@ -170,11 +146,7 @@ void OrbelBarChatView::refreshInviteHeader()
 void OrbelBarChatView::placeOverlays()
 {
     const QRect area = m_chatArea->rect();
-    const int noticeWidth = qMax(0, area.width() - 2 * noticeSide);
-    const int noticeHeight = m_notice->layout()->hasHeightForWidth()
-                                 ? m_notice->layout()->totalHeightForWidth(noticeWidth)
-                                 : m_notice->sizeHint().height();
-    m_notice->setGeometry(noticeSide, noticeTop, noticeWidth, noticeHeight);
+    m_notice->place(area, noticeSide, noticeTop);
     const QSize stop = m_stop->sizeHint();
     m_stop->setGeometry((area.width() - stop.width()) / 2, area.height() - stopBottom - stop.height(),
                         stop.width(), stop.height());

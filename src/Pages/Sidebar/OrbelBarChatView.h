@@ -4,6 +4,7 @@
 #include "App/Coredata/Entities/AIDataChatSession.h"
 #include "App/Coredata/Entities/AIDataContact.h"
 #include "App/Coredata/Entities/AIUser.h"
+#include "Pages/ChatDetailView/ClearedContextNotice.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -89,7 +90,7 @@ private:
     OrbelBarTopView *m_topBar;
     QWidget *m_chatArea;
     KSChatWebView *m_page;
-    QWidget *m_notice;
+    ClearedContextNotice *m_notice;
     QWidget *m_stop;
     QPointer<QWidget> m_inviteHeader;
     KSChatInputView *m_input = nullptr;
