@@ -3,10 +3,10 @@
 // The chat page as the benchmarks drive it: a transcript of 200 messages (about 100 KB of Markdown) and a
 // page that waits for its "init" before it is used.
 #include "SampleAnswer.h"
-#include "ViewTool/ChatBridgeCall.h"
-#include "ViewTool/ChatMessageRecord.h"
-#include "ViewTool/PageAddress.h"
-#include "ViewTool/WebModel.h"
+#include "WebPage/Transcript/ChatBridgeCall.h"
+#include "WebPage/Transcript/ChatMessageRecord.h"
+#include "WebPage/PageAddress.h"
+#include "WebPage/WebModel.h"
 #include "WebEngineBenchmark.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
-#include "../tests/App/ChatManage/ChatEngineFixture.h"
+#include "../tests/Core/Chat/ChatEngineFixture.h"
 
-#include "App/ChatManage/ChatStatus.h"
+#include "Core/Chat/ChatStatus.h"
 
 #include <benchmark/benchmark.h>
 

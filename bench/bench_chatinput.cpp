@@ -5,20 +5,20 @@
 // no title matching (no list), and with only the last title matching (the list shows, so the width of the
 // whole text before the caret is measured as well).
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_chatinput
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
-#include "App/Context/GlobalStatus.h"
-#include "App/Coredata/Engine/PersistenceController.h"
-#include "App/Coredata/Entities/AIDataChatGroup.h"
-#include "App/Coredata/Entities/AIDataChatPeople.h"
-#include "App/Coredata/Entities/AIDataChatSession.h"
-#include "App/Coredata/Entities/AIPrompt.h"
-#include "App/Coredata/Entities/AIUser.h"
-#include "App/Coredata/Entities/KestruneModel.h"
-#include "Pages/ChatDetailView/KSChatInputView.h"
-#include "ViewComponents/AICustomTextEditorController.h"
-#include "ViewComponents/AICustomTextEditorMyTextView.h"
-#include "ViewComponents/AICustomTextEditorView.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "App/AppContext.h"
+#include "App/GlobalStatus.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Store/Entities/AIDataChatGroup.h"
+#include "Store/Entities/AIDataChatPeople.h"
+#include "Store/Entities/AIDataChatSession.h"
+#include "Store/Entities/AIPrompt.h"
+#include "Store/Entities/AIUser.h"
+#include "Store/Entities/KestruneModel.h"
+#include "Views/Chat/Input/KSChatInputView.h"
+#include "Widgets/TextInput/AICustomTextEditorController.h"
+#include "Widgets/TextInput/AICustomTextEditorMyTextView.h"
+#include "Widgets/TextInput/AICustomTextEditorView.h"
 
 #include <benchmark/benchmark.h>
 

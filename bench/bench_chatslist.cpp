@@ -6,10 +6,10 @@
 #include "ChatStoreFixture.h"
 #include "PaintWatch.h"
 
-#include "App/Coredata/Engine/LiveFetch.h"
-#include "Pages/Home/ChatPeopleList.h"
-#include "Pages/Home/ChatPeopleListModel.h"
-#include "Pages/Sidebar/SideBarHistoryView.h"
+#include "Store/Engine/LiveFetch.h"
+#include "Views/Home/ChatPeopleList.h"
+#include "Models/Home/ChatPeopleListModel.h"
+#include "Views/Sidebar/History/SideBarHistoryView.h"
 
 #include <benchmark/benchmark.h>
 

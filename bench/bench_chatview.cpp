@@ -3,17 +3,17 @@
 // page has been handed "initMessage" (target: under 100 ms).
 // Run: QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orbel.*.debug=false" build/bench/bench_chatview, or
 // under X11 (tests/isolate --x11) for a real server.
-#include "App/Coredata/Engine/PersistenceController.h"
-#include "App/Coredata/Entities/AIDataChatMessage.h"
-#include "App/Coredata/Entities/AIDataChatPeople.h"
-#include "App/Coredata/Entities/AIDataChatSession.h"
-#include "App/Coredata/Entities/KestruneModel.h"
-#include "Pages/ChatDetailView/KSChatView.h"
-#include "Pages/Home/ChatRightData.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Store/Entities/AIDataChatMessage.h"
+#include "Store/Entities/AIDataChatPeople.h"
+#include "Store/Entities/AIDataChatSession.h"
+#include "Store/Entities/KestruneModel.h"
+#include "Views/Chat/KSChatView.h"
+#include "Models/Home/ChatRightData.h"
 #include "PaintWatch.h"
 #include "SampleAnswer.h"
-#include "ViewTool/ChatWebModel.h"
-#include "ViewTool/WebModel.h"
+#include "WebPage/Transcript/ChatWebModel.h"
+#include "WebPage/WebModel.h"
 #include "WebEngineBenchmark.h"
 
 #include <benchmark/benchmark.h>

@@ -2,8 +2,8 @@
 // and painted). It must stay within one frame (16 ms) so tips never lag behind the pointer.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_hovertip, or under X11 (xvfb-run) for a real server.
 #include "PaintWatch.h"
-#include "ViewComponents/Popover/KSHoverMessgaeViewModeifer.h"
-#include "ViewComponents/Popover/PromptText.h"
+#include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"
+#include "Widgets/Popover/PromptText.h"
 
 #include <benchmark/benchmark.h>
 

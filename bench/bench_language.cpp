@@ -1,5 +1,5 @@
-#include "App/FastSmartSearch/LanguageCode.h"
-#include "App/Text/Cld2LanguageIdentifier.h"
+#include "Core/QuickAsk/LanguageCode.h"
+#include "Foundation/Text/Cld2LanguageIdentifier.h"
 
 #include <benchmark/benchmark.h>
 

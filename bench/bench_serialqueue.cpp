@@ -1,4 +1,4 @@
-#include "App/Base/SerialQueue.h"
+#include "Foundation/SerialQueue.h"
 
 #include <benchmark/benchmark.h>
 

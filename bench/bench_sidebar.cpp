@@ -6,21 +6,21 @@
 //   bar holding its chat with the page loaded: under 50 ms.
 // Run the first anywhere (QT_QPA_PLATFORM=offscreen build/bench/bench_sidebar); the others need X11
 // (xvfb-run -a build/bench/bench_sidebar, with a window manager for a real desktop's path).
-#include "../tests/Pages/Sidebar/SideBarRootFixture.h"
+#include "../tests/Views/Sidebar/SideBarRootFixture.h"
 #include "FakeSideBarDesktop.h"
 #include "ManualScheduler.h"
 #include "PageTestHelpers.h"
-#include "Pages/Sidebar/IconManager.h"
-#include "Pages/Sidebar/OrbelBaseView.h"
-#include "Pages/Sidebar/OrbelIconView.h"
-#include "Pages/Sidebar/OrbelManager.h"
-#include "Pages/Sidebar/QtSideBarDesktop.h"
-#include "Pages/Sidebar/SideBarHost.h"
-#include "Pages/Sidebar/SideBarWindow.h"
+#include "Views/Sidebar/IconManager.h"
+#include "Views/Sidebar/OrbelBaseView.h"
+#include "Views/Sidebar/OrbelIconView.h"
+#include "Views/Sidebar/OrbelManager.h"
+#include "Views/Sidebar/QtSideBarDesktop.h"
+#include "Views/Sidebar/SideBarHost.h"
+#include "Views/Sidebar/SideBarWindow.h"
 #include "PaintWatch.h"
 #include "SideBarSurroundings.h"
-#include "ViewComponents/Popup/DelayScheduler.h"
-#include "ViewTool/ChatWebModel.h"
+#include "Models/Popup/DelayScheduler.h"
+#include "WebPage/Transcript/ChatWebModel.h"
 #include "WebEngineBenchmark.h"
 
 #include <benchmark/benchmark.h>

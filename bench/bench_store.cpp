@@ -1,7 +1,7 @@
-#include "App/Base/SerialQueue.h"
-#include "App/Coredata/Engine/PersistenceController.h"
-#include "App/Coredata/Entities/AIDataChatMessage.h"
-#include "App/Coredata/Entities/KestruneModel.h"
+#include "Foundation/SerialQueue.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Store/Entities/AIDataChatMessage.h"
+#include "Store/Entities/KestruneModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "App/Network/Stream/StreamParser.h"
+#include "Service/Stream/StreamParser.h"
 
 #include <benchmark/benchmark.h>
 

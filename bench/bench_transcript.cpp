@@ -2,12 +2,12 @@
 // written as the script the page would get, and go nowhere): the records built and "initMessage" handed
 // over; and the whole switch, with the messages read from the store.
 // Run: QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orbel.*.debug=false" build/bench/bench_transcript
-#include "App/Coredata/Engine/PersistenceController.h"
-#include "App/Coredata/Entities/AIDataChatMessage.h"
-#include "App/Coredata/Entities/AIDataChatPeople.h"
-#include "App/Coredata/Entities/AIDataChatSession.h"
-#include "App/Coredata/Entities/KestruneModel.h"
-#include "ViewTool/ChatTranscript.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Store/Entities/AIDataChatMessage.h"
+#include "Store/Entities/AIDataChatPeople.h"
+#include "Store/Entities/AIDataChatSession.h"
+#include "Store/Entities/KestruneModel.h"
+#include "WebPage/Transcript/ChatTranscript.h"
 
 #include "SampleAnswer.h"
 

@@ -12,17 +12,34 @@ if(ORBEL_SANITIZE)
     target_link_options(orbel_settings INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Adds every .cpp and .h of the calling folder, and of the sub-folders named after TARGET, to TARGET:
-# orbel_add_folder_sources(orbel_core Engine Entities).
-function(orbel_add_folder_sources target)
-    set(_patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
-    foreach(_sub IN LISTS ARGN)
-        list(APPEND _patterns "${CMAKE_CURRENT_SOURCE_DIR}/${_sub}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/${_sub}/*.h")
-    endforeach()
-    file(GLOB _sources CONFIGURE_DEPENDS ${_patterns})
-    target_sources(${target} PRIVATE ${_sources})
-endfunction()
-
 set(ORBEL_PCH_HEADERS
     <QByteArray> <QDateTime> <QHash> <QJsonArray> <QJsonDocument> <QJsonObject> <QJsonValue>
     <QList> <QObject> <QPointer> <QString> <QStringList> <QTimer> <QVariant> <memory> <functional>)
+
+# orbel_include_root(<target> <folder>): the include root of <target> holds src/<folder> alone (as a link in
+# the build tree), so code that links <target> includes "<folder>/..." and nothing of a floor it does not
+# link: a wrong include fails to compile.
+function(orbel_include_root target folder)
+    set(_root "${CMAKE_BINARY_DIR}/include/${target}")
+    set(_link "${_root}/${folder}")
+    get_filename_component(_parent "${_link}" DIRECTORY)
+    file(MAKE_DIRECTORY "${_parent}")
+    if(NOT IS_SYMLINK "${_link}")
+        file(CREATE_LINK "${CMAKE_SOURCE_DIR}/src/${folder}" "${_link}" SYMBOLIC)
+    endif()
+    target_include_directories(${target} PUBLIC "${_root}")
+endfunction()
+
+# orbel_add_floor(<target> <folder> [LINKS <targets...>]): one static library of every .cpp and .h under
+# src/<folder>, linking only the floors named (and what they link).
+function(orbel_add_floor target folder)
+    cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+    add_library(${target} STATIC)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
+        "${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/src/${folder}/*.h")
+    target_sources(${target} PRIVATE ${_sources})
+    orbel_include_root(${target} ${folder})
+    target_link_libraries(${target} PUBLIC orbel_settings ${ARG_LINKS})
+    target_precompile_headers(${target} PRIVATE ${ORBEL_PCH_HEADERS})
+endfunction()
+

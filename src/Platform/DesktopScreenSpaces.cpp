@@ -1,6 +1,6 @@
 #include "Platform/DesktopScreenSpaces.h"
 
-#include "Platform/X11Connection.h"
+#include "Platform/X11/X11Connection.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "Platform/GlobalHotKeys.h"
 
-#include "Platform/X11GlobalHotKeys.h"
+#include "Platform/X11/X11GlobalHotKeys.h"
 
 namespace {
 GlobalHotKeys *installed = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Base/HotKeyChord.h"
+#include "Foundation/Keys/HotKeyChord.h"
 
 #include <QHash>
 #include <QObject>

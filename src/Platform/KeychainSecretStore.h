@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/Base/MemorySecretStore.h"
-#include "App/Base/SecretStore.h"
+#include "Foundation/MemorySecretStore.h"
+#include "Foundation/SecretStore.h"
 
 #include <QObject>
 

@@ -1,6 +1,6 @@
 #include "Platform/MouseMonitor.h"
 
-#include "Platform/XInputMouseMonitor.h"
+#include "Platform/X11/XInputMouseMonitor.h"
 
 #include <algorithm>
 

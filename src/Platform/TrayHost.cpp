@@ -1,6 +1,6 @@
 #include "Platform/TrayHost.h"
 
-#include "Platform/X11Connection.h"
+#include "Platform/X11/X11Connection.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

@@ -1,6 +1,6 @@
 #include "Platform/WindowState.h"
 
-#include "Platform/X11WindowState.h"
+#include "Platform/X11/X11WindowState.h"
 
 #include <QGuiApplication>
 

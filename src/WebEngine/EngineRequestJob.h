@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewTool/PageRequestJob.h"
+#include "WebPage/PageRequestJob.h"
 
 #include <QWebEngineUrlRequestJob>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewTool/EnginePage.h"
+#include "WebPage/EnginePage.h"
 
 #include <QPointer>
 #include <QWebEnginePage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewTool/WebEngineHost.h"
+#include "WebPage/WebEngineHost.h"
 
 #include <QObject>
 #include <QPointer>

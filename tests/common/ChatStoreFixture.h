@@ -1,18 +1,18 @@
 #pragma once
 
-#include "App/Base/AnalyticsSink.h"
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/GlobalStatus.h"
-#include "App/Coredata/Engine/PersistenceController.h"
-#include "App/Coredata/Engine/StoreFunctions.h"
-#include "App/Coredata/Entities/AIDataChatGroup.h"
-#include "App/Coredata/Entities/AIDataChatMessage.h"
-#include "App/Coredata/Entities/AIDataChatPeople.h"
-#include "App/Coredata/Entities/AIDataChatSession.h"
-#include "App/Coredata/Entities/AIUser.h"
-#include "App/Coredata/Entities/KestruneModel.h"
-#include "App/Coredata/Entities/StoreEnvironment.h"
-#include "Pages/Home/ChatListEnvironment.h"
+#include "Foundation/Log/AnalyticsSink.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "App/GlobalStatus.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Store/Engine/StoreFunctions.h"
+#include "Store/Entities/AIDataChatGroup.h"
+#include "Store/Entities/AIDataChatMessage.h"
+#include "Store/Entities/AIDataChatPeople.h"
+#include "Store/Entities/AIDataChatSession.h"
+#include "Store/Entities/AIUser.h"
+#include "Store/Entities/KestruneModel.h"
+#include "Store/Entities/StoreEnvironment.h"
+#include "Models/Home/ChatListEnvironment.h"
 
 #include <QHash>
 #include <QPointer>

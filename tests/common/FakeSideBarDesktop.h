@@ -2,10 +2,10 @@
 
 #include <QStringList>
 
-#include "Pages/Sidebar/SideBarDesktop.h"
-#include "Pages/Sidebar/SideBarGeometry.h"
-#include "Pages/Sidebar/SideBarLinks.h"
-#include "Pages/Sidebar/SideBarWindow.h"
+#include "Views/Sidebar/SideBarDesktop.h"
+#include "Views/Sidebar/SideBarGeometry.h"
+#include "Views/Sidebar/SideBarLinks.h"
+#include "Views/Sidebar/SideBarWindow.h"
 #include "RecordingMouseMonitor.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewComponents/Popup/DelayScheduler.h"
+#include "Models/Popup/DelayScheduler.h"
 
 #include <QObject>
 #include <QPointer>

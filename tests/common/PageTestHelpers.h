@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewTool/WebModel.h"
+#include "WebPage/WebModel.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Base/LoginItemSwitch.h"
+#include "Foundation/LoginItemSwitch.h"
 
 #include <QList>
 

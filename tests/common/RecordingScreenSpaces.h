@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Base/ScreenSpaces.h"
+#include "Foundation/ScreenSpaces.h"
 
 #include <QHash>
 

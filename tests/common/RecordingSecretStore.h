@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Base/MemorySecretStore.h"
+#include "Foundation/MemorySecretStore.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ViewComponents/AppPalette.h"
+#include "Widgets/Style/AppPalette.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Text/LanguageIdentifier.h"
+#include "Foundation/Text/LanguageIdentifier.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "App/Base/SettingsKeys.h"
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
-#include "App/Context/GlobalStatus.h"
+#include "Foundation/Settings/SettingsKeys.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "App/AppContext.h"
+#include "App/GlobalStatus.h"
 
 #include <QTemporaryDir>
 

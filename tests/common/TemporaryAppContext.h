@@ -1,7 +1,7 @@
 #pragma once
 
-#include "App/Base/UserDefaultHelper.h"
-#include "App/Context/AppContext.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "App/AppContext.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "OtherClientKeyGrab.h"
-#include "Platform/X11GlobalHotKeys.h"
+#include "Platform/X11/X11GlobalHotKeys.h"
 #include "Xdotool.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,5 @@
 #include "OtherX11Client.h"
-#include "Platform/XInputMouseMonitor.h"
+#include "Platform/X11/XInputMouseMonitor.h"
 #include "Xdotool.h"
 
 #include <QGuiApplication>

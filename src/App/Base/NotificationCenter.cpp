@@ -1,7 +1,0 @@
-#include "App/Base/NotificationCenter.h"
-
-NotificationCenter &NotificationCenter::shared()
-{
-    static NotificationCenter *center = new NotificationCenter;
-    return *center;
-}

@@ -1,0 +1,220 @@
+#include "Models/Home/PeopleListCellModel.h"
+
+#include "Foundation/Log/GAEvent.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "App/GlobalStatus.h"
+#include "Store/Engine/ManagedObjectContext.h"
+#include "Store/Engine/StoreFunctions.h"
+#include "Store/Entities/AIDataChatGroup.h"
+#include "Store/Entities/AIDataChatPeople.h"
+#include "Store/Entities/AIDataChatSession.h"
+#include "Store/Entities/AIUser.h"
+
+#include <algorithm>
+
+namespace {
+const QString chooseARobot = QStringLiteral("ChooseARobotNotificationName");
+
+QVariantMap idParameter(const AIDataContact *contact)
+{
+    return {{QStringLiteral("ID"), contact->id()}};
+}
+
+// An absent service id reads as "0", as the service's delete request takes it.
+QString serviceId(const AIDataChatPeople *bot)
+{
+    return bot->value(QStringLiteral("botId")).isNull() ? QStringLiteral("0") : bot->botId();
+}
+
+// The selected partner of the tab is this bot, or another record of the same bot at the service.
+bool selectedIsSameBot(const ChatListEnvironment &environment, PeopleListCellModel::Tab tab,
+                       const AIDataChatPeople *bot, const QVariant &botId)
+{
+    AIDataContact *selected =
+        environment.selectDispatch ? environment.selectDispatch->selectedContact(tab) : nullptr;
+    if (selected == bot)
+        return true;
+    const auto *other = dynamic_cast<const AIDataChatPeople *>(selected);
+    return other && !botId.isNull() && other->value(QStringLiteral("botId")) == botId;
+}
+} // namespace
+
+bool PeopleListCellModel::isRolePlayBot(const AIDataContact *contact)
+{
+    const auto *bot = dynamic_cast<const AIDataChatPeople *>(contact);
+    if (!bot)
+        return false;
+    // A kind that cannot be read counts as a persona bot, as the store reads it.
+    const auto kind = bot->peopleType();
+    return !kind || kind->chatbotType() == PeopleObj::ChatbotType::rolePlayBot;
+}
+
+void PeopleListCellModel::openChat(AIDataContact *contact, ManagedObjectContext *context,
+                                   ListViewSelectDispatch *selection, Tab tab)
+{
+    if (!contact)
+        return;
+    AIDataContact *record = context ? context->object<AIDataContact>(contact->objectID()) : contact;
+    if (auto *bot = dynamic_cast<AIDataChatPeople *>(record)) {
+        QList<AIDataChatSession *> sessions = bot->sessions();
+        if (sessions.isEmpty()) {
+            AIDataContact::createSession(bot->managedObjectContext(), bot);
+            bot->managedObjectContext()->saveData();
+        } else {
+            const QString current = bot->chatSessionId();
+            const bool named = !bot->value(QStringLiteral("chatSessionId")).isNull() &&
+                               std::any_of(sessions.cbegin(), sessions.cend(),
+                                           [&current](AIDataChatSession *s) { return s->id() == current; });
+            if (!named) {
+                // Any of them will do; the newest is the one the user most likely wants back.
+                const auto newest =
+                    std::max_element(sessions.cbegin(), sessions.cend(),
+                                     [](auto *a, auto *b) { return a->creationTime() < b->creationTime(); });
+                bot->setChatSessionId((*newest)->id());
+            }
+        }
+    }
+    if (selection)
+        selection->select(contact, tab);
+}
+
+std::optional<QString> PeopleListCellModel::subtitle(const AIDataContact *contact, Tab tab)
+{
+    if (!contact)
+        return std::nullopt;
+    const auto *bot = dynamic_cast<const AIDataChatPeople *>(contact);
+    if (tab == Tab::contact) {
+        if (!bot || bot->value(QStringLiteral("signature")).isNull())
+            return std::nullopt;
+        return bot->signature();
+    }
+    const QVariant recent = contact->value(QStringLiteral("recentChatText"));
+    if (dynamic_cast<const AIDataChatGroup *>(contact) || contact->sessions().size() > 1)
+        return recent.isNull() ? QStringLiteral(" ") : recent.toString();
+    if (!recent.isNull())
+        return recent.toString();
+    if (bot && !bot->value(QStringLiteral("greeting")).isNull())
+        return bot->greeting();
+    return std::nullopt;
+}
+
+QList<PeopleListCellModel::MenuEntry> PeopleListCellModel::menu(const AIDataContact *contact, Tab tab)
+{
+    QList<MenuEntry> entries;
+    if (!contact || contact->isDeleted())
+        return entries;
+    const QString light = QStringLiteral("mac-text-light2");
+    const QString error = QStringLiteral("mac-input-error");
+    const QString trash = QStringLiteral("trash-2");
+    if (tab == Tab::chat) {
+        if (contact->top())
+            entries.append({MenuItem::pin, QStringLiteral("bookmark-minus"), tr("Unpin chat"), light, true});
+        else
+            entries.append({MenuItem::pin, QStringLiteral("bookmark-plus"), tr("Pin chat"), light, true});
+        if (isRolePlayBot(contact))
+            entries.append({MenuItem::deleteChat, trash, tr("Delete chat"), error, false});
+    } else if (isRolePlayBot(contact)) {
+        entries.append({MenuItem::deleteBot, trash, tr("Delete bot"), error, false});
+    }
+    return entries;
+}
+
+bool PeopleListCellModel::isFocus(const AIDataContact *contact, const ListViewSelectDispatch *selection,
+                                  Tab tab)
+{
+    return contact && selection && selection->selectedContact(tab) == contact;
+}
+
+void PeopleListCellModel::selectRow(AIDataContact *contact, const ChatListEnvironment &environment, Tab tab)
+{
+    if (!contact)
+        return;
+    openChat(contact, environment.viewContext, environment.selectDispatch, tab);
+    if (tab == Tab::contact) {
+        Analytics::log(GAEvent::Contacts_select, idParameter(contact));
+    } else {
+        if (environment.defaults)
+            environment.defaults->saveLastChatRobotID(contact->id());
+        Analytics::log(GAEvent::Chat_select, idParameter(contact));
+    }
+    if (environment.status)
+        environment.status->currentRobotChanged.send(contact);
+}
+
+void PeopleListCellModel::togglePin(AIDataContact *contact)
+{
+    if (!contact || !contact->managedObjectContext())
+        return;
+    if (contact->top()) {
+        contact->setTop(false);
+        Analytics::log(GAEvent::groupchat_unpin_clicked);
+    } else {
+        contact->setTop(true);
+        contact->setRecentChatTime(Store::now());
+    }
+    contact->managedObjectContext()->saveData();
+    Analytics::log(GAEvent::Chat_session_pin, idParameter(contact));
+}
+
+QString PeopleListCellModel::deleteAlertTitle(const AIDataContact *contact, Tab tab)
+{
+    if (tab == Tab::chat)
+        return tr("Are you sure?");
+    return tr("Are you sure you want to delete\nthe ") + QLatin1Char('"') +
+           (contact ? contact->name() : QString()) + QStringLiteral("\" ?");
+}
+
+std::optional<QString> PeopleListCellModel::deleteAlertMessage(Tab tab)
+{
+    if (tab == Tab::chat)
+        return tr("You can find this bot again in your bots list.");
+    return std::nullopt;
+}
+
+void PeopleListCellModel::confirmDelete(AIDataContact *contact, const ChatListEnvironment &environment,
+                                        Tab tab)
+{
+    if (!contact)
+        return;
+    ManagedObjectContext *context = contact->managedObjectContext();
+    if (tab == Tab::chat) {
+        contact->setAdd(false);
+        if (context)
+            context->saveData();
+        if (environment.selectDispatch && environment.selectDispatch->selectedContact(Tab::chat) == contact) {
+            if (environment.defaults)
+                environment.defaults->saveLastChatRobotID(QString());
+            environment.selectDispatch->setCommand(Tab::chat,
+                                                   ListViewSelectDispatch::DispatchCommand::none());
+            NotificationCenter::shared().post(chooseARobot);
+        }
+        return;
+    }
+    auto *bot = dynamic_cast<AIDataChatPeople *>(contact);
+    if (!bot)
+        return;
+    const QString id = serviceId(bot);
+    Analytics::log(GAEvent::Contacts_delete_clicked,
+                   QVariantMap{{QStringLiteral("ID"), bot->id()}, {QStringLiteral("botId"), id}});
+    if (bot->saved()) {
+        // Hidden at once; removed from the store when the service confirms.
+        bot->setRemoved(true);
+        if (context)
+            context->saveData();
+        if (environment.deleteRobot)
+            environment.deleteRobot(id, bot);
+        return;
+    }
+    const QVariant botId = bot->value(QStringLiteral("botId"));
+    const bool wasSelected = selectedIsSameBot(environment, Tab::contact, bot, botId);
+    bot->setAdd(false);
+    if (AIUser *owner = bot->user())
+        owner->removeContactsObject(bot);
+    if (context) {
+        context->deleteObject(bot);
+        context->saveData();
+    }
+    if (wasSelected && environment.selectDispatch)
+        environment.selectDispatch->setCommand(Tab::contact, ListViewSelectDispatch::DispatchCommand::none());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Models/Home/ChatListEnvironment.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+class AIDataContact;
+class ManagedObjectContext;
+
+// The decisions of a chat partner's row (PeopleListCell), on the chats tab or the bots tab: what it shows,
+// what its click and its menu do to the store and the selection.
+class PeopleListCellModel
+{
+    Q_DECLARE_TR_FUNCTIONS(PeopleListCell)
+public:
+    using Tab = TabIndex;
+
+    enum class MenuItem { pin, deleteChat, deleteBot };
+    struct MenuEntry
+    {
+        MenuItem item;
+        QString icon;
+        QString text;              // translated
+        QString color;             // named colour of the text
+        bool templateIcon = false; // drawn in the text's colour
+    };
+
+    // Makes sure a bot has an open conversation (one of its own: an id naming none of them counts as absent;
+    // a new saved one when it has none), then selects the partner on the tab. Groups are left as they are.
+    static void openChat(AIDataContact *contact, ManagedObjectContext *context,
+                         ListViewSelectDispatch *selection, Tab tab);
+    // The second line; none when the row shows the name alone.
+    static std::optional<QString> subtitle(const AIDataContact *contact, Tab tab);
+    static QList<MenuEntry> menu(const AIDataContact *contact, Tab tab);
+    // Whether the partner is the one selected on the tab.
+    static bool isFocus(const AIDataContact *contact, const ListViewSelectDispatch *selection, Tab tab);
+
+    // The click: opens the chat, remembers the last chatted partner (chats tab), logs, tells the chat view.
+    static void selectRow(AIDataContact *contact, const ChatListEnvironment &environment, Tab tab);
+    static void togglePin(AIDataContact *contact);
+
+    static QString deleteAlertTitle(const AIDataContact *contact, Tab tab);
+    static std::optional<QString> deleteAlertMessage(Tab tab);
+    // The confirmation's ok: "Delete chat" takes the partner off the chats list; "Delete bot" deletes a
+    // bot (at once when the service does not know it, else hidden until the service confirms).
+    static void confirmDelete(AIDataContact *contact, const ChatListEnvironment &environment, Tab tab);
+
+    static bool isRolePlayBot(const AIDataContact *contact);
+};

@@ -1,7 +1,0 @@
-#include "Pages/Home/HomeViewSeams.h"
-
-HomeViewSeams &HomeViewSeams::shared()
-{
-    static HomeViewSeams seams;
-    return seams;
-}

@@ -1,8 +1,0 @@
-#include "Pages/Sidebar/SideBarLinks.h"
-
-#include <QCoreApplication>
-
-void SideBarLinks::quit()
-{
-    QCoreApplication::quit();
-}

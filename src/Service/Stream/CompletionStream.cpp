@@ -1,0 +1,158 @@
+#include "Service/Stream/CompletionStream.h"
+
+#include "Foundation/SerialQueue.h"
+#include "Service/NetworkLog.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+namespace AINetwork {
+
+namespace {
+using End = StreamParser::End;
+
+End endOf(const QNetworkReply *reply)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError)
+        return {};
+    if (error == QNetworkReply::OperationCanceledError)
+        return {End::Kind::Cancelled, reply->errorString(), error};
+    // An HTTP status is no failure of the stream: the reply and its body were read as they came.
+    const bool httpStatus =
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
+        ((error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError) ||
+         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError));
+    if (httpStatus)
+        return {};
+    return {End::Kind::ConnectionFailed, reply->errorString(), error};
+}
+} // namespace
+
+CompletionStream::CompletionStream(const QStringList &models, ResponseStream responseStream,
+                                   const CompletionTransport &transport, QObject *parent)
+    : QObject(parent)
+    , m_transport(transport)
+    , m_responseStream(std::move(responseStream))
+    , m_parser(std::make_shared<StreamParser>(models))
+{
+    Q_ASSERT(m_transport.manager && m_transport.queue);
+}
+
+void CompletionStream::start(const QUrl &url, const QByteArray &body)
+{
+    m_body = body;
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    m_transport.prepareThen(
+        request, this, [this](const std::optional<QNetworkRequest> &prepared, const StreamError &failure) {
+            if (m_ended)
+                return;
+            if (prepared)
+                send(*prepared);
+            else
+                end({End::Kind::PreparationFailed, failure.domain, failure.code});
+        });
+}
+
+void CompletionStream::cancel()
+{
+    if (m_ended)
+        return;
+    if (m_reply)
+        m_reply->abort();
+    else
+        end({End::Kind::Cancelled, QString(), QNetworkReply::OperationCanceledError});
+}
+
+void CompletionStream::send(const QNetworkRequest &request)
+{
+    m_reply = m_transport.manager->post(request, m_body);
+    connect(m_reply, &QNetworkReply::readyRead, this, &CompletionStream::readChunk);
+    connect(m_reply, &QNetworkReply::finished, this, &CompletionStream::replyFinished);
+    // The replies go with their manager: a stream whose manager is destroyed ends without an error.
+    connect(m_reply, &QObject::destroyed, this, [this] {
+        m_reply = nullptr;
+        end({End::Kind::SessionInvalidated, QString(), 0});
+    });
+}
+
+void CompletionStream::readChunk()
+{
+    if (!m_reply->isReadable())
+        return;
+    const QByteArray chunk = m_reply->readAll();
+    if (chunk.isEmpty())
+        return;
+    step([chunk](StreamParser &parser) { return parser.feed(chunk); });
+}
+
+void CompletionStream::replyFinished()
+{
+    readChunk();
+    const End result = endOf(m_reply);
+    disconnect(m_reply, nullptr, this, nullptr);
+    m_reply->deleteLater();
+    m_reply = nullptr;
+    end(result);
+}
+
+void CompletionStream::end(const StreamParser::End &end)
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    qCInfo(lcNetwork) << "completion stream ended:" << int(end.kind) << end.code;
+    if (m_transport.endCheck) {
+        m_transport.endCheck(end.kind == End::Kind::Finished ? std::nullopt
+                                                             : std::optional(StreamParser::endError(end)));
+    }
+    step([end](StreamParser &parser) { return parser.finish(end); });
+    Q_EMIT ended();
+    deleteLater();
+}
+
+void CompletionStream::step(std::function<StreamParser::Update(StreamParser &)> work)
+{
+    m_transport.queue->post([parser = m_parser, work = std::move(work),
+                             handleResultCode = m_transport.handleResultCode,
+                             replyCheck = m_transport.replyCheck, responseStream = m_responseStream] {
+        const StreamParser::Update update = work(*parser);
+        QList<int> codes = update.serviceCodes;
+        for (const StreamParser::ErrorReply &reply : update.errorReplies) {
+            // One reply, one reaction: the reply check applies the code of the replies it is given.
+            if (replyCheck)
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(), [replyCheck, body = reply.body] { replyCheck(body); },
+                    Qt::QueuedConnection);
+            else
+                codes.append(reply.code);
+        }
+        if (handleResultCode) {
+            for (int code : std::as_const(codes))
+                handleResultCode(code);
+        }
+        if (!update.notify || !responseStream)
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [responseStream, changes = parser->takeChanges()] { responseStream(changes); },
+            Qt::QueuedConnection);
+    });
+}
+
+CompletionStream *streamRequest(const QStringList &models, const CompletionText::RequestModal &parameter,
+                                CompletionStream::ResponseStream responseStream,
+                                const CompletionTransport &transport)
+{
+    const QByteArray body = QJsonDocument(parameter.toJson()).toJson(QJsonDocument::Compact);
+    if (transport.logRequests)
+        qCDebug(lcNetwork).noquote() << "completion request" << QString::fromUtf8(body);
+    auto *stream = new CompletionStream(models, std::move(responseStream), transport);
+    stream->start(transport.url(QStringLiteral("v1/completion/text")), body);
+    return stream;
+}
+
+} // namespace AINetwork

@@ -1,0 +1,67 @@
+#include "Service/UserLogin.h"
+
+#include "Service/Pipeline/JsonReader.h"
+
+namespace AINetwork::UserLogin {
+
+QJsonObject RequestModal::toJson() const
+{
+    return {{QStringLiteral("app_name"), app_name},
+            {QStringLiteral("app_version"), app_version},
+            {QStringLiteral("device_id"), device_id}};
+}
+
+std::optional<ResultModel> ResultModel::fromJson(const QJsonValue &value, QString *why)
+{
+    if (!value.isObject()) {
+        if (why)
+            *why = QStringLiteral("sign-in record: not an object");
+        return std::nullopt;
+    }
+    JsonReader reader(value.toObject(), QStringLiteral("sign-in record"));
+    ResultModel model;
+    model.id = reader.string(QStringLiteral("id"));
+    model.email = reader.string(QStringLiteral("email"));
+    model.phone = reader.string(QStringLiteral("phone"));
+    model.avatar = reader.string(QStringLiteral("avatar"));
+    model.registerType = reader.string(QStringLiteral("register_type"));
+    model.nickName = reader.string(QStringLiteral("nickname"));
+    if (const std::optional<QJsonObject> tokenObject = reader.optionalObject(QStringLiteral("token"))) {
+        JsonReader tokenReader(*tokenObject, QStringLiteral("token record"));
+        Token token;
+        token.token = tokenReader.string(QStringLiteral("token"));
+        token.expireAt = tokenReader.int64(QStringLiteral("expire_at"));
+        token.refreshToken = tokenReader.string(QStringLiteral("refresh_token"));
+        token.refreshExpireAt = tokenReader.int64(QStringLiteral("refresh_expire_at"));
+        if (tokenReader.ok())
+            model.token = token;
+        else
+            reader.fail(tokenReader.error());
+    }
+    if (!reader.ok()) {
+        if (why)
+            *why = reader.error();
+        return std::nullopt;
+    }
+    return model;
+}
+
+QJsonObject ResultModel::toJson() const
+{
+    QJsonObject object{{QStringLiteral("id"), id},
+                       {QStringLiteral("email"), email},
+                       {QStringLiteral("phone"), phone},
+                       {QStringLiteral("avatar"), avatar},
+                       {QStringLiteral("register_type"), registerType},
+                       {QStringLiteral("nickname"), nickName}};
+    if (token) {
+        object.insert(QStringLiteral("token"),
+                      QJsonObject{{QStringLiteral("token"), token->token},
+                                  {QStringLiteral("expire_at"), token->expireAt},
+                                  {QStringLiteral("refresh_token"), token->refreshToken},
+                                  {QStringLiteral("refresh_expire_at"), token->refreshExpireAt}});
+    }
+    return object;
+}
+
+} // namespace AINetwork::UserLogin

@@ -1,0 +1,194 @@
+#include "Shell/DesktopManagers.h"
+
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "App/AppContext.h"
+#include "App/AppManager.h"
+#include "App/DesktopSafariServices.h"
+#include "App/GlobalStatus.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Store/Entities/AIDataChatGroup.h"
+#include "Store/Entities/AIUser.h"
+#include "Shell/ShellSideBar.h"
+#include "Views/Guides/BootUpPrompt.h"
+#include "Views/Guides/NewUserGuide.h"
+#include "Views/Guides/SafariGuide.h"
+#include "Views/Guides/WhatsNewGuide.h"
+#include "Models/Home/ListViewSelectDispatch.h"
+#include "Views/Home/MainWindowManager.h"
+#include "Views/StatusItem/StatusControl.h"
+#include "Platform/DesktopScreenSpaces.h"
+
+#include <QApplication>
+#include <QWidget>
+
+DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reopen, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_spaces(new DesktopScreenSpaces(this))
+    , m_statusControl(new StatusControl(
+          context, {[this] { appManager(); }, std::move(reopen), [] { QCoreApplication::quit(); }}, this))
+{}
+
+DesktopManagers::~DesktopManagers()
+{
+    // The app manager uses the screens, the side bar and these managers: it goes first.
+    delete m_appManager;
+}
+
+AppManager &DesktopManagers::appManager()
+{
+    if (!m_appManager) {
+        m_sideBar =
+            std::make_unique<ShellSideBar>(m_context, GlobalStatus::shared(), *this, *m_statusControl);
+        m_appManager = new AppManager(m_context, *this, *m_spaces, &m_sideBar->icon(), &m_sideBar->orbel());
+    }
+    return *m_appManager;
+}
+
+void DesktopManagers::setUpStatusItem()
+{
+    m_statusControl->setUp();
+}
+
+void DesktopManagers::setHomeWindowOpenFromDock()
+{
+    appManager().homeWindowOpenFromDack = true;
+}
+
+void DesktopManagers::setProhibitionClose(bool value)
+{
+    if (m_sideBar)
+        m_sideBar->orbel().prohibitionClose = value;
+}
+
+void DesktopManagers::closeWindowsExcept(const QStringList &keep)
+{
+    // Hidden windows stay as they are (a panel made ahead of time is only hidden); the tray icon's own
+    // window is never closed.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && !keep.contains(window->objectName()) &&
+            window->objectName() != QLatin1String("QSystemTrayIconSys"))
+            window->close();
+    }
+}
+
+MainWindowManager &DesktopManagers::mainWindows()
+{
+    if (m_mainWindows)
+        return *m_mainWindows;
+    MainWindowManager::Environment environment;
+    environment.settings = &m_context.defaults().localStorage();
+    environment.store = &PersistenceController::shared();
+    environment.chatManage = m_context.chatManage();
+    environment.dispatch = &ListViewSelectDispatch::shared();
+    environment.showNewUserGuideWindow = [this] { showNewUserGuideWindow(); };
+    environment.showWhatsNewGuideWindow = [this] { showWhatsNewGuideWindow(); };
+    m_mainWindows = std::make_unique<MainWindowManager>(std::move(environment));
+    return *m_mainWindows;
+}
+
+bool DesktopManagers::raiseMainWindow()
+{
+    if (!MainWindowManager::findMainWindow())
+        return false;
+    bool fromDock = false;
+    mainWindows().showMainWindow(fromDock);
+    return true;
+}
+
+void DesktopManagers::showMainWindow()
+{
+    mainWindows().showMainWindow(appManager().homeWindowOpenFromDack);
+}
+
+void DesktopManagers::hideMainWindow()
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        window->hide();
+}
+
+std::optional<QRect> DesktopManagers::mainWindowFrame()
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        return window->frameGeometry();
+    return std::nullopt;
+}
+
+void DesktopManagers::moveMainWindow(const QPoint &topLeft)
+{
+    if (QWidget *window = MainWindowManager::findMainWindow())
+        window->move(topLeft);
+}
+
+void DesktopManagers::selectFirstGroupChat()
+{
+    AIUser *user = PersistenceController::shared().currentUser();
+    const QList<AIDataChatGroup *> groups = user ? user->chatGroups() : QList<AIDataChatGroup *>();
+    if (!groups.isEmpty())
+        ListViewSelectDispatch::shared().select(groups.constFirst(), TabIndex::chat);
+}
+
+void DesktopManagers::activateApplication()
+{
+    // On X11 the program is brought forward by focusing its window (asked once).
+    if (QWidget *window = MainWindowManager::findMainWindow(); window && window->isVisible())
+        window->activateWindow();
+}
+
+void DesktopManagers::resetSelections()
+{
+    GlobalStatus::shared().setSelectedRobot(nullptr);
+    GlobalStatus::shared().setDefaultRobot(nullptr);
+    ListViewSelectDispatch::shared().resetCommands();
+}
+
+NewUserGuide &DesktopManagers::newUserGuide()
+{
+    if (!m_newUserGuide)
+        m_newUserGuide = new NewUserGuide(m_context, GlobalStatus::shared(), this);
+    return *m_newUserGuide;
+}
+
+WhatsNewGuide &DesktopManagers::whatsNewGuide()
+{
+    if (!m_whatsNewGuide)
+        m_whatsNewGuide = new WhatsNewGuide(m_context, this);
+    return *m_whatsNewGuide;
+}
+
+BootUpPrompt &DesktopManagers::bootUpPrompt()
+{
+    if (!m_bootUpPrompt)
+        m_bootUpPrompt = new BootUpPrompt(m_context, this);
+    return *m_bootUpPrompt;
+}
+
+SafariGuide &DesktopManagers::safariGuide()
+{
+    if (!m_safariGuide) {
+        m_safariServices = std::make_unique<DesktopSafariServices>(m_context);
+        m_safariGuide = new SafariGuide(m_context, *m_safariServices, this);
+    }
+    return *m_safariGuide;
+}
+
+void DesktopManagers::showNewUserGuideWindow()
+{
+    newUserGuide().showNewUserGuideWindow();
+}
+
+void DesktopManagers::showWhatsNewGuideWindow()
+{
+    whatsNewGuide().showWhatsNewGuideWindow();
+}
+
+void DesktopManagers::showBootUpPromptIfDue()
+{
+    bootUpPrompt().showBootUpPromptIfDue();
+}
+
+void DesktopManagers::openSafariExtension(bool fromSideBar)
+{
+    safariGuide().openSafariExtension(fromSideBar);
+}

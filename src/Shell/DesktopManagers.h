@@ -1,0 +1,76 @@
+#pragma once
+
+#include "App/Links/ShellManagers.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class AppContext;
+class AppManager;
+class BootUpPrompt;
+class DesktopSafariServices;
+class DesktopScreenSpaces;
+class MainWindowManager;
+class NewUserGuide;
+class SafariGuide;
+class ShellSideBar;
+class StatusControl;
+class WhatsNewGuide;
+
+// The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
+// set-up or the reopen path first needs it) with the side bar's managers, the main window (made on
+// demand), the guides (each made on first use) and closing the program's windows. The subsystems still to
+// come (quick ask, ...) plug in here.
+class DesktopManagers : public QObject, public ShellManagers
+{
+    Q_OBJECT
+public:
+    // `reopen` is start-up's reopen path, taken by a left click on the tray icon.
+    DesktopManagers(AppContext &context, std::function<void()> reopen, QObject *parent = nullptr);
+    ~DesktopManagers() override;
+
+    AppManager &appManager();
+    StatusControl &statusControl() { return *m_statusControl; }
+
+    // Made on first use, once the store and the chat engine exist.
+    MainWindowManager &mainWindows();
+
+    void setUpStatusItem() override;
+    void setHomeWindowOpenFromDock() override;
+    void setProhibitionClose(bool value) override;
+    void closeWindowsExcept(const QStringList &keep) override;
+
+    bool raiseMainWindow() override;
+    void showMainWindow() override;
+    void hideMainWindow() override;
+    std::optional<QRect> mainWindowFrame() override;
+    void moveMainWindow(const QPoint &topLeft) override;
+    void selectFirstGroupChat() override;
+    void activateApplication() override;
+    void resetSelections() override;
+
+    void showNewUserGuideWindow() override;
+    void showWhatsNewGuideWindow() override;
+    void showBootUpPromptIfDue() override;
+    void openSafariExtension(bool fromSideBar) override;
+
+    NewUserGuide &newUserGuide();
+    WhatsNewGuide &whatsNewGuide();
+    BootUpPrompt &bootUpPrompt();
+    SafariGuide &safariGuide();
+
+private:
+    AppContext &m_context;
+    DesktopScreenSpaces *m_spaces;
+    StatusControl *m_statusControl;
+    std::unique_ptr<ShellSideBar> m_sideBar;
+    AppManager *m_appManager = nullptr;
+    std::unique_ptr<MainWindowManager> m_mainWindows;
+    NewUserGuide *m_newUserGuide = nullptr;
+    WhatsNewGuide *m_whatsNewGuide = nullptr;
+    BootUpPrompt *m_bootUpPrompt = nullptr;
+    std::unique_ptr<DesktopSafariServices> m_safariServices;
+    SafariGuide *m_safariGuide = nullptr;
+};

@@ -1,0 +1,244 @@
+#include "Shell/DesktopShell.h"
+
+#include "Foundation/Log/AnalyticsUploader.h"
+#include "Foundation/Log/LogSinks.h"
+#include "Foundation/Settings/SettingsKeys.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ContactAttachments.h"
+#include "App/AppContext.h"
+#include "App/AppDelegate.h"
+#include "App/GlobalStatus.h"
+#include "App/Links/NetworkServiceClient.h"
+#include "App/Links/StoreUserLink.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Store/Entities/StoreEnvironment.h"
+#include "Service/Stream/ServiceCompletionTransport.h"
+#include "Core/Prompts/PromptIcons.h"
+#include "Shell/DesktopManagers.h"
+#include "Shell/HomeChatSeams.h"
+#include "Models/Home/ListViewSelectDispatch.h"
+#include "Platform/AccessibilityTrust.h"
+#include "Platform/DesktopColorScheme.h"
+#include "Platform/KeychainSecretStore.h"
+#include "Platform/MachineId.h"
+#include "Platform/SingleInstance.h"
+#include "Platform/SystemLogSink.h"
+#include "Platform/UnixSignalWatcher.h"
+#include "Platform/XdgAutostartEntry.h"
+#include "Platform/XdgPaths.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/AppStyle.h"
+#include "WebPage/SchemeHandleModal.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+
+Q_LOGGING_CATEGORY(lcShell, "orbel.shell")
+
+namespace {
+// The message of a store that cannot be opened, while it is on screen.
+QPointer<QMessageBox> g_fatalMessage;
+
+// Screen frames in the design's coordinates: origin at the bottom-left of the primary screen, y up.
+QList<QRectF> screenFrames()
+{
+    QList<QRectF> frames;
+    const QScreen *primary = QGuiApplication::primaryScreen();
+    if (!primary)
+        return frames;
+    const qreal top = primary->geometry().bottom() + 1;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect g = screen->geometry();
+        frames.append(QRectF(g.x(), top - (g.y() + g.height()), g.width(), g.height()));
+    }
+    return frames;
+}
+} // namespace
+
+QString DesktopShell::urlFromArguments(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments.at(i).startsWith(QLatin1String("orbelAI:"), Qt::CaseInsensitive))
+            return arguments.at(i);
+    }
+    return {};
+}
+
+DesktopShell::DesktopShell(QApplication &app)
+    : m_app(app)
+{
+    // First, so that a stop request during start-up still ends the program cleanly.
+    m_signals = new UnixSignalWatcher(this);
+    connect(m_signals, &UnixSignalWatcher::terminationRequested, &m_app, [](int signalNumber) {
+        qCInfo(lcShell) << "stopping on signal" << signalNumber;
+        // While the store's error is shown the main loop has not started and quit() would do nothing; the
+        // program was going to stop anyway.
+        if (g_fatalMessage) {
+            LogSinks::flush();
+            UnixSignalWatcher::endBySignal(signalNumber);
+        }
+        QCoreApplication::quit();
+    });
+
+    const QString url = urlFromArguments(QCoreApplication::arguments());
+    m_instance = new SingleInstance(XdgPaths::runtimeDir() + QStringLiteral("/Orbel"), this);
+    if (!m_instance->tryBecomePrimary()) {
+        handOver(url);
+        return;
+    }
+    start();
+    if (!url.isEmpty())
+        m_delegate->handleURL(url);
+}
+
+void DesktopShell::handOver(const QString &url)
+{
+    // Never a second program on the same store and log: a launch that cannot hand over ends.
+    switch (m_instance->sendToPrimary(url)) {
+    case SingleInstance::Handover::delivered:
+        m_exitCode = 0;
+        break;
+    case SingleInstance::Handover::refused:
+        qCWarning(lcShell) << "the running Orbel refused the address of this launch (too long)";
+        m_exitCode = 0;
+        break;
+    case SingleInstance::Handover::noAnswer:
+        qCCritical(lcShell) << "Orbel is already running but does not answer; this launch ends";
+        m_exitCode = 1;
+        break;
+    }
+}
+
+DesktopShell::~DesktopShell()
+{
+    if (!m_delegate)
+        return;
+    SchemeHandleModal::setServiceCredentialProvider(nullptr);
+    AppContext &context = AppContext::shared();
+    context.setLoginItemSwitch(nullptr);
+    context.setManagers(nullptr);
+    context.setSecretStore(nullptr);
+    context.setUserStore(nullptr);
+    context.setChatManage(nullptr);
+    context.setServiceClient(nullptr);
+    SchemeHandleModal::setPromptIconProvider({});
+}
+
+void DesktopShell::start()
+{
+    connect(&m_app, &QCoreApplication::aboutToQuit, this, &DesktopShell::stop);
+    installLog();
+    UserDefaultHelper &defaults = UserDefaultHelper::shared();
+    GlobalStatus::shared();
+
+    AppContext &context = AppContext::shared();
+    context.setMachineIdReader(&MachineId::read);
+    m_secrets = std::make_unique<KeychainSecretStore>();
+    context.setSecretStore(m_secrets.get());
+    m_managers = std::make_unique<DesktopManagers>(context, [this] {
+        if (m_delegate)
+            m_delegate->applicationShouldHandleReopen();
+    });
+    context.setManagers(m_managers.get());
+    context.setServiceClient(new NetworkServiceClient(context, this));
+    context.setTrustCheck(&AccessibilityTrust::isTrusted);
+    m_autostart = std::make_unique<XdgAutostartEntry>(QApplication::applicationDirPath() +
+                                                      QStringLiteral("/KestruneMacOSHelper"));
+    context.setLoginItemSwitch(m_autostart.get());
+    context.setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+    // The chat pages' image requests to the service go out as the signed-in user.
+    SchemeHandleModal::setServiceCredentialProvider([&context] {
+        const std::optional<SignInRecord> &record = context.userLoginInfo();
+        return record ? record->token().value_or(QString()) : QString();
+    });
+
+    openStore();
+    HomeChatSeams::install();
+
+    m_delegate = new AppDelegate(context, *m_managers, this);
+    m_delegate->setScreenFrames(&screenFrames);
+    connect(m_instance, &SingleInstance::urlReceived, m_delegate, &AppDelegate::handleURL);
+    connect(m_instance, &SingleInstance::reopenRequested, m_delegate,
+            [this] { m_delegate->applicationShouldHandleReopen(); });
+    connect(&m_app, &QGuiApplication::applicationStateChanged, &context,
+            [&context](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    context.reloadOnActivation();
+            });
+
+    m_delegate->applicationWillFinishLaunching();
+    connectAppearance();
+    m_uploader = AnalyticsUploader::startIfConfigured(
+        defaults.localStorage().stringValue(SettingsKeys::analyticsEndpoint).value_or(QString()), this);
+    m_delegate->applicationDidFinishLaunching();
+}
+
+void DesktopShell::openStore()
+{
+    // A store that cannot be opened stops the program; the user sees why before it does.
+    PersistenceController::setFatalHandler([](const QString &message) {
+        QMessageBox box(QMessageBox::Critical,
+                        QCoreApplication::translate("DesktopShell", "Orbel cannot start"), message);
+        g_fatalMessage = &box;
+        box.exec();
+    });
+    StoreEnvironment &environment = StoreEnvironment::shared();
+    environment.storeSecret = [this](const QString &name, const QString &secret,
+                                     std::function<void(bool)> done) {
+        m_secrets->write(name, secret.toUtf8(), std::move(done));
+    };
+    environment.deviceId = [] { return AppContext::shared().deviceId(); };
+    environment.clearListSelection = [] { ListViewSelectDispatch::shared().resetCommands(); };
+    AppContext &context = AppContext::shared();
+    context.setObjectDeleter([](const QUrl &uri) { PersistenceController::shared().deleteObject(uri); });
+    m_userStore = std::make_unique<StoreUserLink>(PersistenceController::shared());
+    ListViewSelectDispatch::shared().followDeletions(PersistenceController::shared().viewContext());
+    context.setUserStore(m_userStore.get());
+    // Uploaded chat images go straight into the page's cache, so the page never fetches them again.
+    ContactAttachments::shared().setImageCacheHook(&SchemeHandleModal::cacheImageDataInBackground);
+    m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
+                                    AINetwork::serviceCompletionTransport(&context.queue()), this);
+    context.setChatManage(m_chatManage);
+    // The chat page shows the icons of the current user's prompts.
+    SchemeHandleModal::setPromptIconProvider(
+        [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });
+}
+
+void DesktopShell::installLog()
+{
+    if (!LogSinks::install(XdgPaths::logFolder(), SystemLogSink::make()))
+        qCWarning(lcShell) << "log files cannot be written in" << XdgPaths::logFolder();
+    qCInfo(lcShell).noquote() << "Orbel" << QCoreApplication::applicationVersion() << "started";
+}
+
+void DesktopShell::connectAppearance()
+{
+    AppContext &context = AppContext::shared();
+    QApplication::setStyle(new AppStyle);
+    m_colorScheme = new DesktopColorScheme(this);
+    context.setSystemAppearanceDark(m_colorScheme->isDark());
+    connect(m_colorScheme, &DesktopColorScheme::darkChanged, &context, &AppContext::setSystemAppearanceDark);
+    connect(&context, &AppContext::appearanceChanged, this, [this](int mode, bool dark) {
+        ListViewSelectDispatch::shared().setCurrentTheme(mode);
+        // Following the desktop: Qt's own theme may not know the portal's preference, so a dark
+        // preference gets our dark palette.
+        const AppPalette::Look look = mode == 0 ? AppPalette::Look::Light
+                                      : dark    ? AppPalette::Look::Dark
+                                                : AppPalette::Look::System;
+        AppPalette::apply(m_app, look);
+    });
+}
+
+void DesktopShell::stop()
+{
+    m_delegate->applicationWillTerminate();
+    if (SettingsStore *group = UserDefaultHelper::shared().groupStorage())
+        group->synchronize();
+    qCInfo(lcShell) << "stopped";
+    LogSinks::flush();
+}

@@ -1,0 +1,70 @@
+#include "Shell/ShellSideBar.h"
+
+#include "App/Links/ShellManagers.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Views/Sidebar/OrbelBaseView.h"
+#include "Views/StatusItem/StatusControl.h"
+#include "Platform/ScreenSpace.h"
+#include "Models/Popup/DelayScheduler.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcShellSideBar, "orbel.sidebar")
+
+ShellSideBar::ShellSideBar(AppContext &context, GlobalStatus &status, ShellManagers &managers,
+                           StatusControl &statusControl)
+    : m_links(managers, statusControl)
+    , m_icon(context, status, m_desktop, m_links, DelayScheduler::mainQueue())
+    , m_orbel(context, m_desktop, m_links, DelayScheduler::mainQueue())
+{
+    m_icon.setSideBar(&m_orbel);
+    m_orbel.setIconManager(&m_icon);
+    m_desktop.setSideBarContent([this, &context, &status](OrbelManager &manager) -> QWidget * {
+        const OrbelBarView::Environment environment{{context, status, manager, m_links},
+                                                    PersistenceController::shared().viewContext(),
+                                                    [this] { m_icon.toggleSideBar(); }};
+        return new OrbelBaseView(environment);
+    });
+}
+
+bool ShellSideBar::Links::isUpdateForced() const
+{
+    return m_managers.isUpdateForced();
+}
+
+std::optional<QRectF> ShellSideBar::Links::statusItemFrame() const
+{
+    // The tray icon stands for the status item's window; a tray that tells no geometry exempts nothing.
+    const QSystemTrayIcon *item = m_statusControl.statusItem();
+    const QRect frame = item ? item->geometry() : QRect();
+    if (frame.isEmpty())
+        return std::nullopt;
+    return ScreenSpace::primary().toYUp(QRectF(frame));
+}
+
+void ShellSideBar::Links::showNewUserGuideWindow()
+{
+    m_managers.showNewUserGuideWindow();
+}
+
+void ShellSideBar::Links::showBootUpPromptIfDue()
+{
+    m_managers.showBootUpPromptIfDue();
+}
+
+void ShellSideBar::Links::shakeUpgradeWindow()
+{
+    m_managers.shakeUpgradeWindow();
+}
+
+void ShellSideBar::Links::reportHotKeyProblem(const QString &message)
+{
+    // Once per problem and run: the root is made anew at every switch of the side bar.
+    if (m_reported.contains(message))
+        return;
+    m_reported.append(message);
+    qCWarning(lcShellSideBar).noquote() << message;
+    if (QSystemTrayIcon *item = m_statusControl.statusItem())
+        item->showMessage(QCoreApplication::applicationName(), message, QSystemTrayIcon::Warning);
+}

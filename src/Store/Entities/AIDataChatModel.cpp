@@ -1,0 +1,32 @@
+#include "Store/Entities/AIDataChatModel.h"
+
+#include "Store/Entities/AIDataChatPeople.h"
+
+EntityDescription AIDataChatModel::description()
+{
+    return {entityName(),
+            QString(),
+            {{QStringLiteral("name"), AttributeType::Text},
+             {QStringLiteral("identity"), AttributeType::Text},
+             {QStringLiteral("level"), AttributeType::Integer}},
+            {},
+            {{QStringLiteral("robots"), QStringLiteral("AIDataChatPeople"), QStringLiteral("serviceModel"),
+              DeleteRule::Nullify}},
+            {},
+            [] { return new AIDataChatModel; }};
+}
+
+QList<AIDataChatPeople *> AIDataChatModel::robots() const
+{
+    return relatedSetAs<AIDataChatPeople>(QStringLiteral("robots"));
+}
+
+void AIDataChatModel::addRobotsObject(AIDataChatPeople *value)
+{
+    addRelated(QStringLiteral("robots"), value);
+}
+
+void AIDataChatModel::removeRobotsObject(AIDataChatPeople *value)
+{
+    removeRelated(QStringLiteral("robots"), value);
+}

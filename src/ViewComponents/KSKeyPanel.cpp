@@ -1,5 +1,0 @@
-#include "ViewComponents/KSKeyPanel.h"
-
-KSKeyPanel::KSKeyPanel(QWidget *parent, WindowState *windowState)
-    : KSPanel(parent, windowState)
-{}

@@ -1,0 +1,91 @@
+#include "Views/Chat/Input/KSChatInputViewSendButtonView.h"
+
+#include "Views/Chat/Header/ChatHeaderIconButton.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/NamedImage.h"
+#include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"
+#include "Widgets/Popover/PromptText.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kSidePadding = 12;
+const QString kImageSize = QStringLiteral("sendMsg_nomal");
+} // namespace
+
+KSChatInputView::SendButtonView::SendButtonView(bool abled, bool hover, bool showTip,
+                                                bool useDefaultShortCutForSend, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_abled(abled)
+    , m_hover(hover)
+    , m_showTip(showTip)
+    , m_useDefaultShortCutForSend(useDefaultShortCutForSend)
+    , m_tip(new KSHoverMessgaeViewModeifer(this, ChatHeaderIconButton::tipParameters(),
+                                           [this] { return new PromptText(tipText()); }))
+{
+    setObjectName(QStringLiteral("sendButton"));
+    setAccessibleName(tr("Send"));
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Reached by Tab; a click leaves the focus in the editor, where the next message is typed.
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void KSChatInputView::SendButtonView::setAbled(bool abled)
+{
+    if (abled == m_abled)
+        return;
+    m_abled = abled;
+    update();
+}
+
+QString KSChatInputView::SendButtonView::imageName() const
+{
+    if (!m_abled)
+        return QStringLiteral("sendMsg_disable");
+    return m_hover ? QStringLiteral("sendMsg_hover") : QStringLiteral("sendMsg_nomal");
+}
+
+QString KSChatInputView::SendButtonView::tipText(bool useDefaultShortCutForSend)
+{
+    const QString returnSymbol = QString(QChar(0x23CE));
+    const QString key = useDefaultShortCutForSend ? QString(QChar(0x21E7)) + returnSymbol : returnSymbol;
+    return tr("Send") + QLatin1Char('(') + key + QLatin1Char(')');
+}
+
+QSize KSChatInputView::SendButtonView::sizeHint() const
+{
+    const QSize image = NamedImage::size(kImageSize);
+    return {kSidePadding + image.width() + kSidePadding, image.height()};
+}
+
+void KSChatInputView::SendButtonView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QString name = imageName();
+    const QSize size = NamedImage::size(name);
+    const QPixmap image = NamedImage::pixmap(name, size, devicePixelRatioF());
+    const QRect imageRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    painter.drawPixmap(imageRect, image);
+    // Reached by Tab: a ring around the round image.
+    if (hasFocus()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(AppPalette::color(QStringLiteral("mac-main-default")), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QRectF(imageRect).adjusted(-1.5, -1.5, 1.5, 1.5));
+    }
+}
+
+void KSChatInputView::SendButtonView::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    m_hover = true;
+    update();
+}
+
+void KSChatInputView::SendButtonView::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    m_hover = false;
+    update();
+}

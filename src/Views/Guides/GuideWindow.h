@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Widgets/Windows/DraggableViewAppKit.h"
+
+class QVBoxLayout;
+
+// The window a guide lives in: found again among the program's windows by its identifier (its object name),
+// carrying only a close button in the window manager's title bar, kept above other windows, on the named
+// background colour, moved by dragging its background, and as large as its content. Closing it deletes it.
+class GuideWindow : public DraggableViewAppKit
+{
+    Q_OBJECT
+public:
+    // `background` is a named colour. `titleBar`: room at the top for the design's toolbar, under which the
+    // content starts.
+    GuideWindow(const QString &identifier, const QString &background, QWidget *content, bool titleBar = true);
+
+    // The first visible window of the program with this identifier, or null.
+    static QWidget *find(const QString &identifier);
+
+    // Shows a window in front with the keyboard.
+    static void makeKeyAndOrderFront(QWidget *window);
+    // Titles the window (the title is the window manager's to show), sizes it to its content, centres it on
+    // the pointer's screen and shows it in front with the keyboard.
+    void showOnPointerScreen(const QString &title);
+
+private:
+    QVBoxLayout *m_layout;
+};

@@ -1,0 +1,7 @@
+#include "Views/Home/HomeViewSeams.h"
+
+HomeViewSeams &HomeViewSeams::shared()
+{
+    static HomeViewSeams seams;
+    return seams;
+}

@@ -1,0 +1,122 @@
+#include "Views/Home/KSAppHomeView.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Core/Chat/AIChatManage.h"
+#include "Store/Engine/LiveFetch.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Store/Entities/AIUser.h"
+#include "Views/Home/HomeViewSeams.h"
+#include "Views/Home/KSAppHomeViewChat.h"
+#include "Models/Home/ListViewSelectDispatch.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+const QString switchToChatViewName = QStringLiteral("SwitchToChatViewName");
+const QString chooseARobotNotificationName = QStringLiteral("ChooseARobotNotificationName");
+} // namespace
+
+KSAppHomeView::KSAppHomeView(PersistenceController &store, AIChatManage *chatManage,
+                             ListViewSelectDispatch &dispatch, QWidget *parent)
+    : QWidget(parent)
+    , m_store(store)
+    , m_chatManage(chatManage)
+    , m_dispatch(dispatch)
+    , m_users(new LiveFetch(store.viewContext(),
+                            {AIUser::entityName(),
+                             Predicate::eq(QStringLiteral("default"), true),
+                             {{QStringLiteral("updateTime"), false}},
+                             0},
+                            this))
+    , m_tabs(new QStackedWidget(this))
+    , m_chatTab(new KSAppHomeViewChat(dispatch, store.viewContext(), chatManage, m_tabs))
+{
+    setObjectName(QStringLiteral("KSAppHomeViewRoot"));
+    setMinimumSize(896, 600);
+    updateCurrentUser();
+    connect(m_users, &QAbstractItemModel::modelReset, this, &KSAppHomeView::updateCurrentUser);
+    connect(&store, &PersistenceController::currentUserChanged, this, &KSAppHomeView::updateCurrentUser);
+
+    const auto &makeContactTab = HomeViewSeams::shared().contactTab;
+    m_contactTab = makeContactTab ? makeContactTab(*this, m_tabs) : nullptr;
+    if (!m_contactTab)
+        m_contactTab = new QWidget(m_tabs);
+    m_contactTab->installEventFilter(this);
+    m_tabs->addWidget(m_chatTab);
+    m_tabs->addWidget(m_contactTab);
+
+    const auto &makeLeftColumn = HomeViewSeams::shared().leftColumn;
+    QWidget *left = makeLeftColumn ? makeLeftColumn(*this, this) : nullptr;
+    if (!left)
+        left = new QWidget(this);
+    left->setObjectName(QStringLiteral("KSHomeLeftView"));
+    left->setFixedWidth(leftColumnWidth);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+    row->addWidget(left);
+    row->addWidget(m_tabs, 1);
+
+    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
+            &KSAppHomeView::notificationPosted);
+}
+
+KSAppHomeView::~KSAppHomeView() = default;
+
+QWidget *KSAppHomeView::currentTab() const
+{
+    return m_tabs->currentWidget();
+}
+
+void KSAppHomeView::setSidebarSelectedIndex(TabIndex tab)
+{
+    m_sidebarSelectedIndex = tab;
+    m_tabs->setCurrentWidget(tab == TabIndex::chat ? static_cast<QWidget *>(m_chatTab) : m_contactTab);
+    Q_EMIT sidebarSelectedIndexChanged();
+}
+
+void KSAppHomeView::showEvent(QShowEvent *event)
+{
+    m_sidebarTabs = {{TabIndex::chat, tr("Chat"), QStringLiteral("sidebar_chat")},
+                     {TabIndex::contact, tr("Bots"), QStringLiteral("sidebar_bots")}};
+    Q_EMIT sidebarTabsChanged();
+    QWidget::showEvent(event);
+}
+
+bool KSAppHomeView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The bots tab came on screen: no chat stream is shown there.
+    if (watched == m_contactTab && event->type() == QEvent::Show && m_chatManage)
+        m_chatManage->clearMessages();
+    return QWidget::eventFilter(watched, event);
+}
+
+void KSAppHomeView::updateCurrentUser()
+{
+    const QList<AIUser *> defaults = m_users->objectsAs<AIUser>();
+    AIUser *user = defaults.isEmpty() ? m_store.currentUser() : defaults.constFirst();
+    if (user == m_currentUser)
+        return;
+    m_currentUser = user;
+    m_chatTab->setUser(user);
+    Q_EMIT currentUserChanged();
+}
+
+void KSAppHomeView::notificationPosted(const QString &name, const QVariant &payload)
+{
+    if (name == switchToChatViewName) {
+        setSidebarSelectedIndex(TabIndex::chat);
+        QTimer::singleShot(chooseRobotDelayMs, this,
+                           [] { NotificationCenter::shared().post(chooseARobotNotificationName); });
+    } else if (name == QLatin1String(TabIndexes::mainChangeItem)) {
+        if (payload.metaType() != QMetaType::fromType<TabIndex>())
+            return;
+        const TabIndex tab = payload.value<TabIndex>();
+        if (tab != m_sidebarSelectedIndex)
+            setSidebarSelectedIndex(tab);
+    }
+}

@@ -1,0 +1,29 @@
+#include "Views/Home/KSAppHomeWindow.h"
+
+#include "Views/Home/KSAppHomeView.h"
+#include "Widgets/Style/ThemedStyleSheet.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+KSAppHomeWindow::KSAppHomeWindow(PersistenceController &store, AIChatManage *chatManage,
+                                 ListViewSelectDispatch &dispatch, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_homeView(new KSAppHomeView(store, chatManage, dispatch, this))
+{
+    setObjectName(windowIdentifier);
+    setWindowTitle(tr("Orbel"));
+    setAttribute(Qt::WA_StyledBackground);
+    ThemedStyleSheet::apply(this, QStringLiteral("#KSAppHomeView { background: @mac-bg-light; }"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_homeView);
+    resize(defaultWidth, defaultHeight);
+}
+
+void KSAppHomeWindow::closeEvent(QCloseEvent *event)
+{
+    // Kept for the next show: only hidden.
+    event->ignore();
+    hide();
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Store/Entities/AIDataContact.h"
+#include "Models/Home/ChatListEnvironment.h"
+#include "Widgets/Modifiers/ModalViewContainer.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+#include <optional>
+
+class AvatarView;
+class ElidedLabel;
+class QMenu;
+
+// One chat partner in a list, on the chats tab or the bots tab: avatar, name and a second line. A click
+// (or Space, Return) opens the partner's chat; its context menu pins or unpins the chat and removes it or
+// deletes the bot, after a confirmation laid over the host.
+class PeopleListCell : public QAbstractButton
+{
+    Q_OBJECT
+public:
+    using Tab = TabIndex;
+
+    static constexpr int rowHeight = 64;
+    static constexpr int avatarSize = 36;
+
+    PeopleListCell(AIDataContact *contact, const ChatListEnvironment &environment, Tab selectedIndex,
+                   QWidget *parent = nullptr);
+
+    AIDataContact *contact() const { return m_contact; }
+    Tab selectedIndex() const { return m_selectedIndex; }
+    bool isFocus() const { return m_isFocus; }
+    QString hoverId() const { return m_hoverId; }
+    QString nameText() const;
+    // The second line as shown; none when hidden.
+    std::optional<QString> subtitleText() const;
+
+    // Confirmations are laid over this widget (the row's window when none is set).
+    void setOverlayHost(QWidget *host) { m_overlayHost = host; }
+    // A new context menu for the partner as it is now (empty when there is nothing to offer).
+    QMenu *contextMenu();
+    bool showDelete() const;
+    void setShowDelete(bool show);
+    // The delete confirmation while it is shown.
+    ModalViewContainer *deleteConfirmation() const { return m_confirmation; }
+
+    void selectRow();
+    void updateFocus();
+    // Reads the partner again (name, second line, avatar).
+    void refresh();
+
+Q_SIGNALS:
+    // The row changed its partner in a way the list's order or sections may follow (pin, removal).
+    void contactEdited();
+    void showDeleteChanged(bool show);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QPointer<AIDataContact> m_contact;
+    ChatListEnvironment m_environment;
+    Tab m_selectedIndex;
+    bool m_isFocus = false;
+    QString m_hoverId;
+    QString m_avatarText;
+    AvatarView *m_avatar;
+    ElidedLabel *m_name;
+    ElidedLabel *m_subtitle;
+    QPointer<QWidget> m_overlayHost;
+    QPointer<ModalViewContainer> m_confirmation;
+};

@@ -1,0 +1,102 @@
+#include "Views/Sidebar/QtSideBarDesktop.h"
+
+#include "Views/Sidebar/OrbelIconView.h"
+#include "Views/Sidebar/OrbelManager.h"
+#include "Views/Sidebar/PanelWindow.h"
+#include "Views/Sidebar/SideBarHost.h"
+#include "Platform/ScreenSpace.h"
+#include "Widgets/Windows/KSAnimationPanel.h"
+#include "Widgets/Modifiers/LocalMouseMonitor.h"
+#include "Widgets/Windows/WindowBackgroundDrag.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int resizeMargin = 5;
+
+// A translucent panel above other windows on every desktop, filled by `content`.
+KSAnimationPanel *makePanel(const QString &identifier, Qt::WindowFlags extraFlags)
+{
+    auto *panel = new KSAnimationPanel(nullptr, nullptr, extraFlags);
+    panel->setObjectName(identifier);
+    panel->setAttribute(Qt::WA_TranslucentBackground);
+    panel->setLevel(KSPanel::statusLevel);
+    panel->setOnAllDesktops(true);
+    return panel;
+}
+
+void fill(QWidget *panel, QWidget *content)
+{
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+}
+} // namespace
+
+QList<QRectF> QtSideBarDesktop::screenFrames() const
+{
+    const ScreenSpace space = ScreenSpace::primary();
+    QList<QRectF> frames;
+    for (const QScreen *screen : QGuiApplication::screens())
+        frames.append(space.toYUp(QRectF(screen->geometry())));
+    return frames;
+}
+
+QPointF QtSideBarDesktop::mouseLocation() const
+{
+    return ScreenSpace::primary().toYUp(QPointF(QCursor::pos()));
+}
+
+MouseMonitor &QtSideBarDesktop::globalMonitor()
+{
+    return MouseMonitor::global();
+}
+
+MouseMonitor &QtSideBarDesktop::localMonitor()
+{
+    return LocalMouseMonitor::shared();
+}
+
+std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeSideBarPanel(OrbelManager &manager, const QRectF &frame)
+{
+    KSAnimationPanel *panel = makePanel(QStringLiteral("orbelBar"), {});
+    auto *host = new SideBarHost(manager, !panel->compositorRunning());
+    fill(panel, host);
+    if (m_sideBarContent)
+        host->setContent(m_sideBarContent(manager));
+    QObject::connect(host, &SideBarHost::shapeChanged, panel,
+                     [panel, host] { panel->setMask(host->shape()); });
+    const auto followSizes = [panel, &manager] {
+        panel->setMinimumSize(manager.nomalSize().toSize());
+        panel->setMaximumSize(manager.maxSize().toSize());
+    };
+    followSizes();
+    QObject::connect(&manager, &OrbelManager::nomalSizeChanged, panel, followSizes);
+
+    auto window = std::make_unique<PanelWindow>(panel, true);
+    auto *drag = new WindowBackgroundDrag(panel);
+    drag->setResizeMargin(resizeMargin);
+    QObject::connect(drag, &WindowBackgroundDrag::willMove, window.get(), &SideBarWindow::willMove);
+    window->setFrame(frame, false);
+    return window;
+}
+
+std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeIconPanel(IconManager &manager, const QRectF &frame)
+{
+    KSAnimationPanel *panel =
+        makePanel(QStringLiteral("iconBar"), Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
+    auto *view = new OrbelIconView(manager, !panel->compositorRunning());
+    fill(panel, view);
+    QObject::connect(view, &OrbelIconView::shapeChanged, panel,
+                     [panel, view] { panel->setMask(view->shape()); });
+    panel->setMask(view->shape());
+
+    auto window = std::make_unique<PanelWindow>(panel, false);
+    auto *drag = new WindowBackgroundDrag(view);
+    QObject::connect(drag, &WindowBackgroundDrag::willMove, window.get(), &SideBarWindow::willMove);
+    window->setFrame(frame, false);
+    return window;
+}

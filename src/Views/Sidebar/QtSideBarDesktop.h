@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Views/Sidebar/SideBarDesktop.h"
+
+#include <functional>
+
+class QWidget;
+
+// The side bar's desktop on Qt: the screens and pointer through QScreen and QCursor converted by
+// ScreenSpace, the global and local mouse monitors, and the two real panels. The side-bar panel
+// ("orbelBar") is a managed tool window that takes the keyboard when shown, stays above and on every
+// desktop, and is dragged and resized by its background. The icon panel ("iconBar") bypasses the window
+// manager (it stands partly beyond the screen edge), never takes the keyboard, is dragged by the icon, and
+// takes clicks only where the icon shows.
+class QtSideBarDesktop : public SideBarDesktop
+{
+public:
+    // Makes the side bar's root view when the panel is made (none: an empty panel).
+    using ContentMaker = std::function<QWidget *(OrbelManager &manager)>;
+    void setSideBarContent(ContentMaker make) { m_sideBarContent = std::move(make); }
+
+    QList<QRectF> screenFrames() const override;
+    QPointF mouseLocation() const override;
+    MouseMonitor &globalMonitor() override;
+    MouseMonitor &localMonitor() override;
+    std::unique_ptr<SideBarWindow> makeSideBarPanel(OrbelManager &manager, const QRectF &frame) override;
+    std::unique_ptr<SideBarWindow> makeIconPanel(IconManager &manager, const QRectF &frame) override;
+
+private:
+    ContentMaker m_sideBarContent;
+};

@@ -1,0 +1,8 @@
+#include "Views/Sidebar/SideBarLinks.h"
+
+#include <QCoreApplication>
+
+void SideBarLinks::quit()
+{
+    QCoreApplication::quit();
+}

@@ -1,0 +1,113 @@
+#include "WebPage/Transcript/SessionMessagesQuery.h"
+
+#include "Store/Engine/ManagedObjectContext.h"
+#include "Store/Entities/AIDataChatMessage.h"
+#include "Store/Entities/AIDataChatSession.h"
+
+#include <algorithm>
+
+namespace {
+
+// Oldest first. The engine makes answers after their question; a question and answers that share an instant
+// (stored by an older version) still show the question first.
+bool earlier(const AIDataChatMessage *a, const AIDataChatMessage *b)
+{
+    if (a->creationTime() != b->creationTime())
+        return a->creationTime() < b->creationTime();
+    const auto rank = [](const AIDataChatMessage *message) {
+        const std::optional<ChatSourceObj> source = message->sourceType();
+        return source && source->source() == ChatSourceObj::SourceType::me ? 0 : 1;
+    };
+    return rank(a) < rank(b);
+}
+
+} // namespace
+
+SessionMessagesQuery::SessionMessagesQuery(QObject *parent)
+    : QObject(parent)
+{
+    m_pending.setSingleShot(true);
+    m_pending.setInterval(0);
+    connect(&m_pending, &QTimer::timeout, this, &SessionMessagesQuery::refresh);
+}
+
+void SessionMessagesQuery::setSession(AIDataChatSession *session)
+{
+    if (m_context)
+        disconnect(m_context, nullptr, this, nullptr);
+    m_session = session;
+    m_context = session ? session->managedObjectContext() : nullptr;
+    if (m_context) {
+        connect(m_context, &ManagedObjectContext::didSave, this, &SessionMessagesQuery::onChanges);
+        connect(m_context, &ManagedObjectContext::didMergeChanges, this, &SessionMessagesQuery::onChanges);
+    }
+    m_pending.stop();
+    m_refetch = false;
+    fetch();
+}
+
+void SessionMessagesQuery::onChanges(const ChangeSet &changes)
+{
+    if (!m_session)
+        return;
+    const QString entity = AIDataChatMessage::entityName();
+    const qint64 session = m_session->primaryKey();
+    for (const ChangeSet::Write &write : changes.inserted) {
+        if (write.id.entity() == entity &&
+            write.values.value(QStringLiteral("session")).toLongLong() == session)
+            return schedule(true);
+    }
+    for (const ObjectId &id : changes.deleted) {
+        if (m_keys.contains(id.primaryKey()))
+            return schedule(true);
+    }
+    for (const ChangeSet::Write &write : changes.updated) {
+        if (write.id.entity() != entity)
+            continue;
+        // A message may also have moved into or out of the session.
+        const auto moved = write.values.constFind(QStringLiteral("session"));
+        if (moved != write.values.constEnd() &&
+            (moved->toLongLong() == session) != m_keys.contains(write.id.primaryKey()))
+            return schedule(true);
+        if (m_keys.contains(write.id.primaryKey()))
+            schedule(false);
+    }
+}
+
+void SessionMessagesQuery::schedule(bool refetch)
+{
+    m_refetch = m_refetch || refetch;
+    if (!m_pending.isActive())
+        m_pending.start();
+}
+
+void SessionMessagesQuery::refresh()
+{
+    if (m_refetch) {
+        m_refetch = false;
+        fetch();
+    } else {
+        // The same messages; a changed creation time may move one.
+        std::stable_sort(m_messages.begin(), m_messages.end(), earlier);
+    }
+    Q_EMIT changed();
+}
+
+void SessionMessagesQuery::fetch()
+{
+    for (AIDataChatMessage *message : std::as_const(m_messages))
+        disconnect(message, nullptr, this, nullptr);
+    m_messages.clear();
+    m_keys.clear();
+    if (!m_session || !m_context || m_session->isDeleted())
+        return;
+    for (ManagedObject *object : m_context->execute(AIDataChatMessage::fetchRequestForSession(m_session))) {
+        auto *message = static_cast<AIDataChatMessage *>(object);
+        m_messages.append(message);
+        m_keys.insert(message->primaryKey());
+        // Edits in this context that are not saved yet.
+        connect(message, &ManagedObject::propertyChanged, this,
+                [this](const QString &key) { schedule(key == QLatin1String("session")); });
+    }
+    std::stable_sort(m_messages.begin(), m_messages.end(), earlier);
+}

@@ -1,0 +1,207 @@
+#include "WebPage/WebModel.h"
+
+#include "WebPage/EnginePage.h"
+#include "WebPage/PageAddress.h"
+#include "WebPage/WebEngineHost.h"
+#include "WebPage/WebEngineLoader.h"
+#include "WebPage/WebPage.h"
+
+#include <QLoggingCategory>
+#include <QVBoxLayout>
+#include <QWidget>
+
+Q_LOGGING_CATEGORY(lcWebModel, "orbel.page.model")
+
+namespace {
+
+constexpr int loadStateResetMs = 500;
+constexpr int progressResetMs = 350;
+
+} // namespace
+
+QString WebModel::desktopUserAgent()
+{
+    return QStringLiteral(
+        "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+        "Version/17.0 Safari/605.1.15");
+}
+
+QString WebModel::mobileUserAgent()
+{
+    return QStringLiteral(
+        "Mozilla/5.0 (iPhone; CPU iPhone OS 13_2 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like "
+        "Gecko) CriOS/109.0.0.0 Mobile/15E148 Safari/604.1");
+}
+
+WebModel::WebModel(QObject *parent)
+    : WebModel(false, parent)
+{}
+
+WebModel::WebModel(bool mobileAgent, QObject *parent)
+    : QObject(parent)
+    , m_mobileAgent(mobileAgent)
+{
+    m_web = new QWidget();
+    m_web->setObjectName(QStringLiteral("webView"));
+    auto *layout = new QVBoxLayout(m_web);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_loadTimeout.setSingleShot(true);
+    m_loadStateReset.setSingleShot(true);
+    m_loadStateReset.setInterval(loadStateResetMs);
+    m_progressReset.setSingleShot(true);
+    m_progressReset.setInterval(progressResetMs);
+    connect(&m_loadStateReset, &QTimer::timeout, this, [this] { setLoadState(LoadState::None); });
+    connect(&m_progressReset, &QTimer::timeout, this, [this] {
+        m_estimatedProgress = 0;
+        Q_EMIT estimatedProgressChanged(0);
+    });
+    connect(&m_loadTimeout, &QTimer::timeout, this, [this] {
+        if (m_loadState != LoadState::Loading)
+            return;
+        qCWarning(lcWebModel) << "page load timed out";
+        m_page->stop();
+        finishLoad(LoadState::Error, tr("The request timed out."));
+    });
+}
+
+WebModel::~WebModel()
+{
+    m_page.reset();
+    delete m_web; // whichever view shows it, the widget is the model's
+}
+
+QWidget *WebModel::web() const
+{
+    return m_web;
+}
+
+QUrl WebModel::url() const
+{
+    if (!m_page)
+        return {};
+    return m_page->requestedUrl().isEmpty() ? m_page->url() : m_page->requestedUrl();
+}
+
+bool WebModel::makePage()
+{
+    if (m_page)
+        return true;
+    QString error;
+    WebEngineHost *engine = WebEngineLoader::engine(&error);
+    if (!engine) {
+        finishLoad(LoadState::Error, tr("The page cannot be shown: %1").arg(error));
+        return false;
+    }
+    const bool confined = !m_mobileAgent;
+    EnginePageHandlers handlers;
+    handlers.loadChanged = [this](EnginePageHandlers::Load load, const QString &loadError) {
+        switch (load) {
+        case EnginePageHandlers::Load::Started:
+            m_pageProgress = 0;
+            setLoadState(LoadState::Loading);
+            break;
+        case EnginePageHandlers::Load::Succeeded:
+            finishLoad(LoadState::Success);
+            break;
+        case EnginePageHandlers::Load::Failed:
+            qCWarning(lcWebModel) << "page load failed:" << loadError;
+            finishLoad(LoadState::Error, loadError);
+            break;
+        case EnginePageHandlers::Load::Stopped:
+            // A cancelled load changes nothing (a timeout has already been reported).
+            m_loadTimeout.stop();
+            break;
+        }
+    };
+    handlers.loadProgress = [this](int percent) { onProgress(percent); };
+    handlers.messagePosted = [this](const QJsonValue &body) { onPageMessage(body); };
+    handlers.acceptNavigation = [confined](const QUrl &target, bool isMainFrame) {
+        return WebPage::acceptsNavigation(target, isMainFrame, confined);
+    };
+    // What a new window would show loads in this page instead, when the page may go there.
+    handlers.newWindowRequested = [this, confined](const QUrl &target) {
+        if (WebPage::acceptsNavigation(target, true, confined))
+            load(target);
+    };
+    m_page = engine->createPage(m_mobileAgent ? EnginePage::Kind::SignIn : EnginePage::Kind::Program, m_web,
+                                std::move(handlers));
+    m_web->layout()->addWidget(m_page->view());
+    return true;
+}
+
+void WebModel::load(const QUrl &url, int timeoutMs)
+{
+    if (!makePage())
+        return;
+    m_page->load(url);
+    m_loadTimeout.start(timeoutMs);
+}
+
+void WebModel::setOperatePageMessage(std::function<void(const PageMessage &)> handler)
+{
+    m_operatePageMessage = std::move(handler);
+}
+
+void WebModel::callChatBridge(const ChatBridgeCall &call)
+{
+    if (!m_page)
+        return;
+    // "initCookie" carries the sign-in token: only our own page may have it.
+    if (call.name() == ChatBridgeCall::Name::InitCookie && !PageAddress::isOwnPage(m_page->url())) {
+        qCWarning(lcWebModel) << "withheld the image sign-in from a page that is not ours";
+        return;
+    }
+    m_page->runJavaScript(call.script(), nullptr);
+}
+
+void WebModel::runJavaScript(const QString &script, std::function<void(const QVariant &)> done)
+{
+    if (m_page)
+        m_page->runJavaScript(script, std::move(done));
+    else if (done)
+        done(QVariant());
+}
+
+void WebModel::setLoadState(LoadState state, const QString &error)
+{
+    if (state != LoadState::Error && m_loadState == state)
+        return;
+    m_loadState = state;
+    m_loadError = error;
+    Q_EMIT loadStateChanged(state);
+}
+
+void WebModel::finishLoad(LoadState state, const QString &error)
+{
+    m_loadTimeout.stop();
+    setLoadState(state, error);
+    m_loadStateReset.start();
+}
+
+void WebModel::onProgress(int percent)
+{
+    m_pageProgress = percent;
+    m_estimatedProgress = percent / 100.0;
+    Q_EMIT estimatedProgressChanged(m_estimatedProgress);
+    if (percent >= 100)
+        m_progressReset.start();
+    else
+        m_progressReset.stop();
+}
+
+void WebModel::onPageMessage(const QJsonValue &body)
+{
+    // Only our own page may act; whatever else is loaded in the view is ignored.
+    if (!m_page || !PageAddress::isOwnPage(m_page->url())) {
+        qCWarning(lcWebModel) << "ignored a page message from outside the page";
+        return;
+    }
+    const std::optional<PageMessage> message = PageMessage::fromBody(body);
+    if (!message) {
+        qCDebug(lcWebModel) << "ignored an unknown page message";
+        return;
+    }
+    if (m_operatePageMessage)
+        m_operatePageMessage(*message);
+}

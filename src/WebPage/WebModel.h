@@ -1,0 +1,92 @@
+#pragma once
+
+#include "WebPage/Transcript/ChatBridgeCall.h"
+#include "WebPage/Transcript/PageMessage.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class EnginePage;
+class QWidget;
+
+// One of the program's pages for the whole run, so the page keeps its state while the views that show
+// it come and go. Its view is a plain widget until the first load: the web engine is loaded and the page
+// made only then (`WebEngineLoader`). Program pages are served by the page resource handler on our own
+// scheme and post their actions on "toNative"; the sign-in page (mobile agent) is an ordinary web page.
+class WebModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(LoadState loadState READ loadState NOTIFY loadStateChanged)
+    Q_PROPERTY(double estimatedProgress READ estimatedProgress NOTIFY estimatedProgressChanged)
+public:
+    enum class LoadState { None, Loading, Success, Error };
+    Q_ENUM(LoadState)
+
+    static constexpr char toNativeFuncName[] = "toNative";
+    static constexpr int defaultLoadTimeoutMs = 60000;
+
+    explicit WebModel(QObject *parent = nullptr);
+    // `mobileAgent` true: the phone user agent, no resource handler, no confinement (the sign-in page).
+    explicit WebModel(bool mobileAgent, QObject *parent = nullptr);
+    ~WebModel() override;
+
+    // The widget that shows the page; the views put it in their layouts and hand it back (it is the
+    // model's, never deleted by a view).
+    QWidget *web() const;
+    // True once the page exists in the web engine (after the first load).
+    bool hasPage() const { return m_page != nullptr; }
+    // The address shown, or the one loading.
+    QUrl url() const;
+    LoadState loadState() const { return m_loadState; }
+    // The error text of the last failed load (while loadState is Error).
+    QString loadError() const { return m_loadError; }
+    double estimatedProgress() const { return m_estimatedProgress; }
+    // True once a load of the current address has started (it may have finished since).
+    bool hasStartedLoading() const { return m_pageProgress > 0 || m_loadState == LoadState::Loading; }
+
+    // Loads `url` (bypassing caches), making the page first if needed; a load still running after
+    // `timeoutMs` is stopped and reported as an error.
+    void load(const QUrl &url, int timeoutMs = defaultLoadTimeoutMs);
+
+    // The page's action handler, replaced by whichever view shows the page. Receives only known actions,
+    // and only while the page shown is our own page.
+    void setOperatePageMessage(std::function<void(const PageMessage &)> handler);
+
+    // Evaluates one bridge call in the page; fire and forget (nothing before the first load). "initCookie" goes
+    // to our own page only.
+    void callChatBridge(const ChatBridgeCall &call);
+    // Runs `script` in the page and hands its result to `done`; an invalid value when there is no page.
+    void runJavaScript(const QString &script, std::function<void(const QVariant &)> done);
+
+    static QString desktopUserAgent();
+    static QString mobileUserAgent();
+
+Q_SIGNALS:
+    void loadStateChanged(WebModel::LoadState state);
+    void estimatedProgressChanged(double progress);
+
+private:
+    bool makePage();
+    void setLoadState(LoadState state, const QString &error = QString());
+    void finishLoad(LoadState state, const QString &error = QString());
+    void onProgress(int percent);
+    void onPageMessage(const QJsonValue &body);
+
+    bool m_mobileAgent;
+    QPointer<QWidget> m_web;
+    std::unique_ptr<EnginePage> m_page;
+    LoadState m_loadState = LoadState::None;
+    QString m_loadError;
+    double m_estimatedProgress = 0;
+    int m_pageProgress = 0;
+    QTimer m_loadTimeout;
+    QTimer m_loadStateReset;
+    QTimer m_progressReset;
+    std::function<void(const PageMessage &)> m_operatePageMessage;
+};

@@ -1,0 +1,48 @@
+#include "Widgets/Buttons/ToggleSwitch.h"
+
+#include "Widgets/Style/AppPalette.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+// A desktop switch shown at 0.7 of its size.
+constexpr QSize switchSize(27, 16);
+constexpr qreal knobInset = 1.5;
+constexpr qreal disabledOpacity = 0.5;
+} // namespace
+
+ToggleSwitch::ToggleSwitch(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setFocusPolicy(Qt::TabFocus);
+    setFixedSize(switchSize);
+    setCursor(Qt::PointingHandCursor);
+}
+
+QSize ToggleSwitch::sizeHint() const
+{
+    return switchSize;
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        painter.setOpacity(disabledOpacity);
+    const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = track.height() / 2;
+    QPainterPath trackPath;
+    trackPath.addRoundedRect(track, radius, radius);
+    painter.fillPath(trackPath, AppPalette::color(isChecked() ? QStringLiteral("mac-main-default")
+                                                              : QStringLiteral("mac-stroke-dark")));
+    if (hasFocus())
+        painter.strokePath(trackPath, QPen(AppPalette::color(QStringLiteral("mac-main-default")), 1));
+    const qreal knob = track.height() - 2 * knobInset;
+    const qreal x = isChecked() ? track.right() - knobInset - knob : track.left() + knobInset;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(AppPalette::color(QStringLiteral("mac-main")));
+    painter.drawEllipse(QRectF(x, track.top() + knobInset, knob, knob));
+}

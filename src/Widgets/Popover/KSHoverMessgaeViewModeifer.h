@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Widgets/Popover/KSPopViewModeifer.h"
+
+// Shows a popover (usually a tip) while the pointer is over the anchor, with no delay either way; the
+// popover goes as soon as the pointer leaves the anchor, also onto the popover itself.
+class KSHoverMessgaeViewModeifer : public QObject
+{
+    Q_OBJECT
+public:
+    KSHoverMessgaeViewModeifer(QWidget *anchor, const KSParameter &parameters,
+                               KSPopViewModeifer::ContentBuilder contentV);
+
+    bool hover() const { return m_pop->isPresented(); }
+    KSPopViewModeifer *popover() const { return m_pop; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    KSPopViewModeifer *m_pop;
+};

@@ -1,0 +1,120 @@
+#include "Widgets/Popover/KSPopViewModeifer.h"
+
+#include "Foundation/NotificationCenter.h"
+#include "Widgets/Modifiers/KSFrameModifier.h"
+#include "Widgets/Popover/KSPopContentModel.h"
+#include "Widgets/Popover/KSPopContentView.h"
+#include "Models/Popover/PopViewClose.h"
+
+#include <QEvent>
+#include <QWidget>
+
+KSPopViewModeifer::KSPopViewModeifer(QWidget *anchor, const KSParameter &parameters, ContentBuilder contentV)
+    : QObject(anchor)
+    , m_anchor(anchor)
+    , m_parameters(parameters)
+    , m_contentV(std::move(contentV))
+{
+    onGlobalFrameChange(anchor, [this](const QRectF &) {
+        NotificationCenter::shared().post(PopViewClose::pushViewFrame, QVariant::fromValue(m_parameters));
+    });
+    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
+            &KSPopViewModeifer::onNotification);
+    // A popover asked for while the window is hidden shows when the window does.
+    anchor->installEventFilter(this);
+    m_watchedWindow = anchor->window();
+    m_watchedWindow->installEventFilter(this);
+}
+
+KSPopViewModeifer::~KSPopViewModeifer()
+{
+    // The panel belongs to the anchor's window, not to the anchor: it must not outlive its anchor.
+    if (m_panel) {
+        m_panel->hide();
+        m_panel->deleteLater();
+    }
+}
+
+QString KSPopViewModeifer::identifier(const QWidget *anchor, const KSParameter &parameters)
+{
+    return parameters.id ? *parameters.id : QString::number(quintptr(anchor));
+}
+
+void KSPopViewModeifer::setIsPresented(bool presented)
+{
+    if (m_isPresented == presented)
+        return;
+    m_isPresented = presented;
+    Q_EMIT isPresentedChanged(presented);
+    update();
+}
+
+bool KSPopViewModeifer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange && watched == m_anchor &&
+        m_anchor->window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = m_anchor->window();
+        m_watchedWindow->installEventFilter(this);
+    } else if (event->type() == QEvent::Show && watched == m_watchedWindow) {
+        update();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void KSPopViewModeifer::update()
+{
+    const QWidget *window = m_anchor->window();
+    if (m_isPresented && !m_shown && window->isVisible() && window->windowOpacity() > 0) {
+        m_shown = true;
+        presentPopover();
+    } else if (!m_isPresented && m_shown) {
+        m_shown = false;
+        dismissPopover();
+    }
+}
+
+void KSPopViewModeifer::presentPopover()
+{
+    // Other popovers close by their rules; this one ignores its own opening.
+    NotificationCenter::shared().post(PopViewClose::name, PopViewClose{m_parameters, false}.toVariant());
+    if (!m_isPresented)
+        return; // a rule of another popover closed this one meanwhile
+
+    auto *panel = new KSPopContentView(m_anchor->window(), identifier(m_anchor, m_parameters),
+                                       m_contentV ? m_contentV() : nullptr,
+                                       m_parameters.popType == KSParameter::PopType::tip);
+    panel->adjustSize();
+    m_panel = panel;
+    auto *model = new KSPopContentModel(m_anchor, panel, m_parameters);
+    model->show();
+}
+
+void KSPopViewModeifer::dismissPopover()
+{
+    const QString id = identifier(m_anchor, m_parameters);
+    // The panel is found by its identifier among the window's own windows (its own first, should two
+    // popovers share an id).
+    QWidget *match = m_panel && m_panel->objectName() == id ? m_panel.data() : nullptr;
+    if (!match) {
+        const auto children = m_anchor->window()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *child : children) {
+            if (child->isWindow() && child->objectName() == id) {
+                match = child;
+                break;
+            }
+        }
+    }
+    if (!match)
+        return;
+    // Hidden now, deleted later: a close rule may be running inside the panel's own model.
+    match->hide();
+    match->deleteLater();
+}
+
+void KSPopViewModeifer::onNotification(const QString &name, const QVariant &object)
+{
+    if (name == PopViewClose::name && m_isPresented && PopViewClose::closes(m_parameters, object))
+        setIsPresented(false);
+}

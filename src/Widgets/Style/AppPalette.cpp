@@ -1,0 +1,206 @@
+#include "Widgets/Style/AppPalette.h"
+
+#include "Widgets/ViewKitLog.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPalette>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStyle>
+
+namespace {
+struct NamedColor
+{
+    const char *name;
+    QRgb light;
+    QRgb dark;
+};
+
+// The named colours, light and dark, as #AARRGGBB. One line each, sorted by name.
+constexpr NamedColor namedColors[] = {
+    {"blur-hud", 0xd9f2f2f7, 0xd91c1c1e},
+    {"blur-popover", 0xd9ffffff, 0xd92c2c2e},
+    {"blur-sidebar", 0xd9f5f5f7, 0xd9242427},
+    {"blur-window", 0xd9ececec, 0xd9202022},
+    {"clear", 0x00000000, 0x00000000},
+    {"clears", 0x01000000, 0x01000000},            // nearly clear: present for hit testing, never seen
+    {"guide-card-text", 0xff000000, 0xff000000},   // the what's-new card always shows the light look
+    {"guide-card-white", 0xb8ffffff, 0xb8ffffff},  // white at 72 %
+    {"guide-logo-shadow", 0x1f000000, 0x1f000000}, // black at 12 %
+    {"icon_pin_bg", 0x33000000, 0x33000000},
+    {"icon_pin_bg_hover", 0x66000000, 0x66000000},
+    {"icon_shadow", 0x4d000000, 0x4d000000},
+    {"launch_bg", 0xffffffff, 0xff1f2024},
+    {"launch_btn1", 0xff8a8d93, 0xff8e9096},
+    {"launch_subtitle", 0xff5d6068, 0xffa8abb2},
+    {"launch_title", 0xff1c1c1e, 0xfff2f2f7},
+    {"mac-bg-1", 0xffffffff, 0xff1e1f22},
+    {"mac-bg-2", 0xfff7f8fa, 0xff252629},
+    {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
+    {"mac-bg-4", 0xffe8e8ed, 0xff323236},
+    {"mac-bg-dark", 0xffffffff, 0xff2c2d31},
+    {"mac-bg-hover", 0x0f000000, 0x14ffffff},
+    {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
+    {"mac-bg-popup-1", 0xffffffff, 0xff2a2a2d},
+    {"mac-bg-popup-3", 0xfff2f2f7, 0xff3a3a3d},
+    {"mac-bg-popup-4", 0xffefeff3, 0xff3c3c40},
+    {"mac-black-white", 0xff000000, 0xffffffff},
+    {"mac-botAvatar-bg", 0xfff2f3f5, 0xff3a3b3f},
+    {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},
+    {"mac-btn2", 0xff3c3c43, 0xffd1d1d6},
+    {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
+    {"mac-chat-user", 0xff5b5e66, 0xffb8bac0},
+    {"mac-error", 0xffff3b30, 0xffff453a},
+    {"mac-global-text-header", 0xff1c1c1e, 0xff3a3a3c},
+    {"mac-guide-bg", 0xfff7f8fc, 0xff1f2024},
+    {"mac-guide-block-bg", 0xffe9ebf1, 0xff2f3137},
+    {"mac-guide-btn-gral", 0xff4f6bf5, 0xff4f6bf5},
+    {"mac-guide-btn-grar", 0xff8e5cf7, 0xff8e5cf7},
+    {"mac-guide-desc-text", 0xff3c3c43, 0xffd1d1d6},
+    {"mac-guide-esc-bg", 0xffd9dce4, 0xff464950},
+    {"mac-guide-esc-gral", 0x47ffffff, 0x47ffffff},
+    {"mac-guide-esc-grar", 0x1fffffff, 0x1fffffff},
+    {"mac-guide-esc-text", 0xff6b6e76, 0xffb4b7be},
+    {"mac-guide-text", 0xff1c1c1e, 0xfff2f2f7},
+    {"mac-guide-whatsnew-bg-left", 0xff4f6bf5, 0xff4f6bf5},
+    {"mac-guide-whatsnew-bg-right", 0xff9a63f2, 0xff9a63f2},
+    {"mac-icon", 0xffe8e9ed, 0xff3a3b40},
+    {"mac-input-error", 0xffff3b30, 0xffff453a},
+    {"mac-invite-bg", 0xffffffff, 0xff1f2024},
+    {"mac-invite-text", 0xff3c3c43, 0xffd1d1d6},
+    {"mac-main", 0xffffffff, 0xffffffff},
+    {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
+    {"mac-promt-hover", 0xe6303134, 0xe6505257},
+    {"mac-select-2", 0xffe4e9fe, 0xff343a5c},
+    {"mac-stroke-1", 0xffe4e5e9, 0xff3a3b3f},
+    {"mac-stroke-2", 0x1f000000, 0x29ffffff},
+    {"mac-stroke-dark", 0xffe6e7eb, 0xff232428},
+    {"mac-stroke-light", 0xffe5e5ea, 0xff3a3a3c},
+    {"mac-text-header", 0xff1c1c1e, 0xfff2f2f7},
+    {"mac-text-light", 0xff3c3c43, 0xffd1d1d6},
+    {"mac-text-light2", 0xff8e8e93, 0xff98989d},
+    {"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},
+    {"mac-text-subtitle", 0xff8a8d93, 0xff8e9097},
+    {"mac-text-userchat", 0xffffffff, 0xffffffff},
+    {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
+    {"modal-mask", 0x33000000, 0x33000000}, // black at 20 %, under in-window dialogs
+    {"orbel_short_color", 0xffc7c7cc, 0xffc7c7cc},
+    {"sheet-shadow", 0x33000000, 0x33000000},
+    {"systemRed", 0xffff3b30, 0xffff453a},
+    {"tip-background", 0xcc000000, 0xcc000000},
+};
+
+AppPalette::Look currentLook = AppPalette::Look::System;
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x1e, 0x1f, 0x22);
+    const QColor base(0x2b, 0x2d, 0x31);
+    const QColor text(0xe8, 0xea, 0xed);
+    const QColor accent(0x4c, 0x8b, 0xf5);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, window);
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, base);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::ToolTipBase, base);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Highlight, accent);
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Link, accent);
+    p.setColor(QPalette::PlaceholderText, text.darker(160));
+    return p;
+}
+
+const QHash<QString, NamedColor> &table()
+{
+    static const QHash<QString, NamedColor> colors = [] {
+        QHash<QString, NamedColor> byName;
+        for (const NamedColor &entry : namedColors)
+            byName.insert(QString::fromLatin1(entry.name), entry);
+        return byName;
+    }();
+    return colors;
+}
+} // namespace
+
+void AppPalette::apply(QApplication &app, Look look)
+{
+    currentLook = look;
+    switch (look) {
+    case Look::Dark:
+        app.setPalette(darkPalette());
+        break;
+    case Look::Light:
+        app.setPalette(app.style()->standardPalette());
+        break;
+    case Look::System:
+        app.setPalette(QPalette());
+        break;
+    }
+}
+
+bool AppPalette::isDark()
+{
+    switch (currentLook) {
+    case Look::Dark:
+        return true;
+    case Look::Light:
+        return false;
+    case Look::System:
+        break;
+    }
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+QColor AppPalette::color(const QString &name)
+{
+    return color(name, isDark());
+}
+
+QColor AppPalette::color(const QString &name, bool dark)
+{
+    const auto found = table().constFind(name);
+    if (found == table().cend()) {
+        static QSet<QString> reported;
+        if (!reported.contains(name)) {
+            reported.insert(name);
+            qCWarning(lcViewKit) << "no named colour" << name;
+        }
+        return QColor();
+    }
+    return QColor::fromRgba(dark ? found->dark : found->light);
+}
+
+QString AppPalette::resolve(const QString &styleSheet)
+{
+    return resolve(styleSheet, isDark());
+}
+
+QString AppPalette::resolve(const QString &styleSheet, bool dark)
+{
+    static const QRegularExpression token(QStringLiteral("@([A-Za-z0-9_-]+)"));
+    QString out;
+    qsizetype last = 0;
+    for (auto it = token.globalMatch(styleSheet); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QColor value = color(match.captured(1), dark);
+        out += QStringView(styleSheet).mid(last, match.capturedStart() - last);
+        last = match.capturedEnd();
+        if (!value.isValid()) {
+            out += match.captured(0); // an invalid declaration, which the style sheet ignores
+            continue;
+        }
+        out += QStringLiteral("rgba(%1, %2, %3, %4)")
+                   .arg(value.red())
+                   .arg(value.green())
+                   .arg(value.blue())
+                   .arg(value.alpha());
+    }
+    out += QStringView(styleSheet).mid(last);
+    return out;
+}

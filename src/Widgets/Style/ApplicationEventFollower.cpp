@@ -1,0 +1,27 @@
+#include "Widgets/Style/ApplicationEventFollower.h"
+
+#include <QCoreApplication>
+
+ApplicationEventFollower::ApplicationEventFollower(QEvent::Type type, std::function<void(QObject *)> apply)
+    : m_type(type)
+    , m_apply(std::move(apply))
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void ApplicationEventFollower::follow(QObject *object)
+{
+    if (m_objects.contains(object))
+        return;
+    m_objects.append(object);
+    connect(object, &QObject::destroyed, this, [this, object] { m_objects.removeAll(object); });
+}
+
+bool ApplicationEventFollower::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == m_type) {
+        for (QObject *object : std::as_const(m_objects))
+            m_apply(object);
+    }
+    return false;
+}

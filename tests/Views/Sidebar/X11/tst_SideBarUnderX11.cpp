@@ -1,0 +1,168 @@
+#include "FakeSideBarDesktop.h"
+#include "OtherX11Client.h"
+#include "Views/Sidebar/IconManager.h"
+#include "Views/Sidebar/OrbelManager.h"
+#include "Views/Sidebar/QtSideBarDesktop.h"
+#include "Views/Sidebar/SideBarHost.h"
+#include "Views/Sidebar/SideBarWindow.h"
+#include "SideBarSurroundings.h"
+#include "SteppedAnimationDriver.h"
+#include "Widgets/Windows/KSAnimationPanel.h"
+#include "Models/Popup/DelayScheduler.h"
+#include "X11Properties.h"
+#include "Xdotool.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+// The Xvfb screen is 1440 by 900: the side bar is 440 by 768 and opens at (1000, 42) in Qt's coordinates.
+const QRect shownFrame(1000, 42, 440, 768);
+
+// The side bar as the program runs it, on the real desktop, with its own settings.
+struct RealSideBar : SideBarSurroundings
+{
+    QtSideBarDesktop desktop;
+    RecordingSideBarLinks links;
+    IconManager icon{context, status, desktop, links, DelayScheduler::mainQueue()};
+    OrbelManager orbel{context, desktop, links, DelayScheduler::mainQueue()};
+
+    RealSideBar()
+    {
+        icon.setSideBar(&orbel);
+        orbel.setIconManager(&icon);
+        icon.createIconWindow();
+        icon.startObserving();
+        orbel.setUp();
+    }
+
+    KSAnimationPanel *panel() const { return static_cast<KSAnimationPanel *>(orbel.orbelBarWindow()); }
+    KSAnimationPanel *iconPanel() const
+    {
+        return static_cast<KSAnimationPanel *>(icon.iconBarWindow()->nativeWindow());
+    }
+    SideBarHost *host() const { return panel()->findChild<SideBarHost *>(); }
+    // Waits until the icon has slid into view.
+    void waitForIcon() const
+    {
+        QTRY_VERIFY(icon.iconShowed());
+        QTRY_VERIFY(iconPanel()->mask().contains(iconPanel()->mapFromGlobal(logo())));
+    }
+    // The middle of the logo, which stays in view at the right edge.
+    QPoint logo() const
+    {
+        const QRect frame = iconPanel()->geometry();
+        return {frame.x() + 100 + int(icon.contentWidth() / 2) - 24, frame.center().y()};
+    }
+};
+
+QStringList clickAt(const QPoint &at, const QString &button = QStringLiteral("1"))
+{
+    return {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+            QStringLiteral("click"), button};
+}
+} // namespace
+
+class tst_SideBarUnderX11 : public QObject
+{
+    Q_OBJECT
+    OtherX11Client m_other;
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_other.start(QRect(100, 400, 300, 200))); }
+
+    void pressesAnywhereReachTheSubject()
+    {
+        RealSideBar bar;
+        bar.waitForIcon();
+        QList<QPointF> presses;
+        bar.icon.mouseDownSubject.subscribe(this, [&](const QPointF &at) { presses.append(at); });
+        xdotool(clickAt({200, 500})); // in another program
+        QTRY_COMPARE(presses, QList<QPointF>{QPointF(200, 900 - 500)});
+        const QPoint logo = bar.logo();
+        xdotool(clickAt(logo, QStringLiteral("3"))); // on our own icon
+        QTRY_COMPARE(presses.size(), 2);
+        QCOMPARE(presses.last(), QPointF(logo.x(), 900 - logo.y()));
+    }
+
+    void theIconOpensTheSideBarWhichTakesTypingAndLeavesOnAClickElsewhere()
+    {
+        RealSideBar bar;
+        auto *field = new QLineEdit;
+        bar.host()->setContent(field);
+        bar.waitForIcon();
+        QVERIFY(!bar.panel()->isVisible()); // no compositor: alpha 0 unmaps it
+
+        xdotool(clickAt(bar.logo()));
+        QTRY_VERIFY(bar.orbel.orbelBarShowed.value());
+        QTRY_COMPARE(bar.panel()->geometry(), shownFrame);
+        QTRY_COMPARE(X11Properties::rootPosition(bar.panel()->windowHandle()), shownFrame.topLeft());
+        QVERIFY(!bar.iconPanel()->isVisible()); // the icon steps aside while the side bar is shown
+        QTRY_VERIFY(bar.panel()->isActiveWindow());
+        field->setFocus();
+        xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                 QStringLiteral("hello")});
+        QTRY_COMPARE(field->text(), QStringLiteral("hello"));
+
+        xdotool(clickAt({250, 450}));
+        QTRY_VERIFY(!bar.orbel.orbelBarShowed.value());
+        // At the edge: one point in, or the tenth of it that openbox keeps on the screen.
+        QVERIFY2(bar.panel()->geometry().x() >= 1440 - 44,
+                 qPrintable(QString::number(bar.panel()->geometry().x())));
+        QVERIFY(!bar.panel()->isVisible());
+        QTRY_VERIFY(bar.iconPanel()->isVisible());
+    }
+
+    void theSlideStartsWhereTheWindowManagerLetsThePanelLand()
+    {
+        RealSideBar bar;
+        bar.waitForIcon();
+        SteppedAnimationDriver clock; // moves the slide only when stepped
+        bar.icon.toggleSideBar();
+        QVERIFY(QTest::qWaitForWindowExposed(bar.panel()));
+        // Whatever the window manager does on map, it has done once the frame stays put for a while
+        // (on a loaded machine it can place the window late).
+        QWindow *window = bar.panel()->windowHandle();
+        int x = X11Properties::rootPosition(window).x();
+        for (int still = 0, tries = 0; still < 3 && tries < 60; ++tries) {
+            QTest::qWait(50);
+            const int now = X11Properties::rootPosition(window).x();
+            still = now == x ? still + 1 : 0;
+            x = now;
+        }
+        // Asked for one point inside the edge; openbox keeps a tenth of a new window on the screen.
+        QVERIFY2(x <= 1439 && x > shownFrame.x(), qPrintable(QString::number(x)));
+        QCOMPARE(bar.panel()->geometry().x(), x);
+        // From there it slides in without a step back towards the edge. The window manager places each
+        // requested frame on whole pixels of its own, which can differ from ours by one.
+        for (int step = 0; step < 11; ++step) {
+            clock.step(20);
+            QTest::qWait(20);
+            const int now = X11Properties::rootPosition(window).x();
+            QVERIFY2(now <= x + 1, qPrintable(QStringLiteral("%1 after %2").arg(now).arg(x)));
+            x = qMin(x, now);
+        }
+        QTRY_COMPARE(X11Properties::rootPosition(window), shownFrame.topLeft());
+    }
+
+    void aPanelDraggedNearTheEdgeSnapsBack()
+    {
+        RealSideBar bar;
+        bar.waitForIcon();
+        bar.icon.toggleSideBar();
+        QTRY_VERIFY(bar.orbel.orbelBarShowed.value());
+        QTRY_COMPARE(bar.panel()->geometry(), shownFrame);
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("1200"), QStringLiteral("400"),
+                 QStringLiteral("mousedown"), QStringLiteral("1")});
+        xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("-20"),
+                 QStringLiteral("0")});
+        QTRY_COMPARE(bar.panel()->geometry().x(), shownFrame.x() - 20);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QTRY_COMPARE(bar.panel()->geometry(), shownFrame);
+        QVERIFY(!bar.orbel.userNailed());
+    }
+};
+
+QTEST_MAIN(tst_SideBarUnderX11)
+#include "tst_SideBarUnderX11.moc"

@@ -1,0 +1,759 @@
+// The chat page in a real web engine: served by our scheme handler, driven through the bridge, its
+// actions read back; one page is shared by every test here.
+#include "Store/Values/AvatarObj.h"
+#include "FakeServiceProcess.h"
+#include "PageTestHelpers.h"
+#include "WebPage/Transcript/ChatBridgeCall.h"
+#include "WebPage/Transcript/ChatMessageRecord.h"
+#include "WebPage/ImageCache.h"
+#include "WebPage/PageAddress.h"
+#include "WebPage/Transcript/QuickAskMessage.h"
+#include "WebPage/SchemeHandleModal.h"
+#include "WebPage/WebModel.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+ChatMessageRecord answer(const QString &id, const QString &markdown)
+{
+    ChatMessageRecord record;
+    record.id = id;
+    record.content = markdown;
+    record.people = QStringLiteral("Writer");
+    record.avatar = QStringLiteral("testbot.avatar");
+    record.createAt = QStringLiteral("Today 10:00");
+    return record;
+}
+
+ChatMessageRecord question(const QString &id, const QString &text)
+{
+    ChatMessageRecord record;
+    record.id = id;
+    record.fromUser = true;
+    record.content = text;
+    record.createAt = QStringLiteral("Today 10:00");
+    return record;
+}
+
+// A quick-ask answer that failed with an action on offer.
+QuickAskMessage quotaError()
+{
+    QuickAskMessage failed;
+    failed.content = QStringLiteral("You have used all of today's answers.");
+    failed.isError = true;
+    failed.errorType = QStringLiteral("quota");
+    failed.errorAction = QStringLiteral("Upgrade to keep asking");
+    return failed;
+}
+
+} // namespace
+
+class tst_ChatPage : public QObject
+{
+    Q_OBJECT
+
+private:
+    WebModel *page() const { return m_model.get(); }
+    QString js(const QString &script) { return runJs(page(), script).toString(); }
+    // Answers an image address on the page's scheme with "load" or "error".
+    QString loadImage(const QString &src)
+    {
+        return runAsyncJs(page(), QStringLiteral("return await new Promise(r => { const i = new Image(); "
+                                                 "i.onload = () => r('load'); i.onerror = () => r('error'); "
+                                                 "i.src = %1; });")
+                                      .arg(quoted(src)));
+    }
+    QString fetchType(const QString &src)
+    {
+        return runAsyncJs(
+            page(),
+            QStringLiteral("return await new Promise(r => { const x = new XMLHttpRequest(); "
+                           "x.open('GET', %1); x.onload = () => r(x.getResponseHeader('content-type')); "
+                           "x.onerror = () => r('error'); x.send(); });")
+                .arg(quoted(src)));
+    }
+    // The size of what the page gets for an address on its scheme.
+    int byteLength(const QString &src)
+    {
+        return runAsyncJs(page(), QStringLiteral(
+                                      "return await new Promise(r => { const x = new XMLHttpRequest(); "
+                                      "x.open('GET', %1); x.responseType = 'arraybuffer'; "
+                                      "x.onload = () => r(x.response.byteLength); x.onerror = () => r(-1); "
+                                      "x.send(); });")
+                                      .arg(quoted(src)))
+            .toInt();
+    }
+    static QString quoted(const QString &text)
+    {
+        return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact))
+            .mid(1)
+            .chopped(1);
+    }
+    void showTranscript(const QList<ChatMessageRecord> &records, const QStringList &latest = {})
+    {
+        m_model->callChatBridge(
+            ChatBridgeCall::initMessage(records, latest.isEmpty() ? std::nullopt : std::optional(latest),
+                                        QString(), QStringLiteral("s1")));
+        QVERIFY(runJs(page(), QStringLiteral("true")).toBool()); // the call above has run
+    }
+
+    FakeServiceProcess m_service;
+    std::unique_ptr<WebModel> m_model;
+    QList<PageMessage> m_messages;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_service.start());
+        PageAddress::setServiceBaseUrl(m_service.baseUrl());
+        ImageCache::shared().clear();
+        SchemeHandleModal::setPromptIconProvider([](const QString &key) {
+            return key == QLatin1String("custom_1")
+                       ? QByteArrayLiteral("<svg xmlns='http://www.w3.org/2000/svg'/>")
+                       : QByteArray();
+        });
+
+        m_model = std::make_unique<WebModel>();
+        m_model->setOperatePageMessage([this](const PageMessage &message) { m_messages.append(message); });
+        m_model->web()->resize(900, 700);
+        m_model->web()->show();
+        QSignalSpy states(m_model.get(), &WebModel::loadStateChanged);
+        m_model->load(PageAddress::pageUrl());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty(), 15000);
+        QCOMPARE(m_messages.first().actionType(), QStringLiteral("init"));
+        // A finished load shows success, then none half a second later.
+        QTRY_COMPARE(m_model->loadState(), WebModel::LoadState::None);
+        QVERIFY(states.contains({QVariant::fromValue(WebModel::LoadState::Success)}));
+        QCOMPARE(m_model->estimatedProgress(), 0.0);
+    }
+
+    void rendersMarkdownAnswer()
+    {
+        showTranscript(
+            {question(QStringLiteral("q1"), QStringLiteral("How do I add numbers?")),
+             answer(QStringLiteral("a1"),
+                    QStringLiteral("# Adding\n\nUse **plus**:\n\n```js\nconst sum = 1 + 2;\n```\n"))},
+            {QStringLiteral("a1")});
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] .content h1').textContent")),
+                 QStringLiteral("Adding"));
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] strong').textContent")),
+                 QStringLiteral("plus"));
+        QCOMPARE(
+            js(QStringLiteral("document.querySelector('[data-id=\"a1\"] .code-block code').textContent")),
+            QStringLiteral("const sum = 1 + 2;\n"));
+        QVERIFY(runJs(page(), QStringLiteral(
+                                  "!!document.querySelector('[data-id=\"a1\"] .code-block .hljs-keyword')"))
+                    .toBool());
+        QVERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] button.copy-code')"))
+                    .toBool());
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"q1\"] .question-text').textContent")),
+                 QStringLiteral("How do I add numbers?"));
+        // The latest answer offers to answer again; the avatar came from the assets.
+        QVERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] .action-again')"))
+                    .toBool());
+        QTRY_VERIFY(
+            runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] .avatar.has-image')"))
+                .toBool());
+    }
+
+    void streamingUpdateGrowsTheAnswer()
+    {
+        ChatMessageRecord growing = answer(QStringLiteral("a1"), QStringLiteral("# Adding\n\nPart one"));
+        growing.isProcessing = true;
+        m_model->callChatBridge(
+            ChatBridgeCall::updateMessages({growing}, {QStringLiteral("a1")}, QStringLiteral("s1")));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] .content p').textContent")),
+                     QStringLiteral("Part one"));
+        // The heading already shown is kept, not rebuilt.
+        runJs(page(), QStringLiteral("document.querySelector('[data-id=\"a1\"] h1').kept = 'kept'; true"));
+        growing.content = QStringLiteral("# Adding\n\nPart one, part two");
+        m_model->callChatBridge(
+            ChatBridgeCall::updateMessages({growing}, {QStringLiteral("a1")}, QStringLiteral("s1")));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] .content p').textContent")),
+                     QStringLiteral("Part one, part two"));
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] h1').kept")),
+                 QStringLiteral("kept"));
+        QVERIFY(runJs(page(),
+                      QStringLiteral(
+                          "document.querySelector('[data-id=\"a1\"]').classList.contains('is-processing')"))
+                    .toBool());
+        // An update for another session leaves this transcript alone.
+        m_model->callChatBridge(ChatBridgeCall::updateMessages(
+            {answer(QStringLiteral("x9"), QStringLiteral("other"))}, {}, QStringLiteral("s2")));
+        QCOMPARE(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"x9\"]')")).toBool(),
+                 false);
+    }
+
+    // A streamed answer is parsed again only from its last blocks: what it shows in the end is what the
+    // whole text shows at once, whatever the pieces.
+    void streamedAnswerRendersAsWhole_data()
+    {
+        QTest::addColumn<QString>("markdown");
+        QTest::addColumn<QString>("shows");
+        const QString text = QStringLiteral(
+            "# Title\n\nIntro with [docs][ref] and a list:\n\n1. one\n2. two\n\n   still item two\n\n"
+            "```python\nprint('x')\n\nprint('y')\n```\n\nSetext\n------\n\n> quote\nlazy line\n\n"
+            "| a | b |\n|---|---|\n| 1 | 2 |\n\n    indented code\n\nlast words");
+        QTest::newRow("blocks") << text << QStringLiteral("<table>");
+        QTest::newRow("reference") << text + QStringLiteral("\n\n[ref]: https://example.com/d")
+                                   << QStringLiteral("href=\"https://example.com/d\"");
+        // "1. one\n\n2" shows a list and a paragraph, until "." makes the paragraph the list's next item.
+        QTest::newRow("list item after a paragraph")
+            << QStringLiteral("1. one\n\n2. two\n\nend") << QStringLiteral("<li>\n<p>two</p>");
+    }
+
+    void streamedAnswerRendersAsWhole()
+    {
+        QFETCH(QString, markdown);
+        QFETCH(QString, shows);
+        const QString streamedId = QStringLiteral("streamed-") + QLatin1String(QTest::currentDataTag());
+        const QString wholeId = QStringLiteral("whole-") + QLatin1String(QTest::currentDataTag());
+        ChatMessageRecord streamed = answer(streamedId, QString());
+        streamed.isProcessing = true;
+        for (qsizetype length = 0; length <= markdown.size(); length += 3) {
+            streamed.content = markdown.left(length);
+            m_model->callChatBridge(ChatBridgeCall::updateMessages({streamed}, {}, QStringLiteral("s1")));
+        }
+        streamed.content = markdown;
+        streamed.isProcessing = false;
+        m_model->callChatBridge(
+            ChatBridgeCall::updateMessages({streamed, answer(wholeId, markdown)}, {}, QStringLiteral("s1")));
+        const QString shown = QStringLiteral("document.querySelector('[data-id=\"%1\"] .content').innerHTML");
+        QTRY_VERIFY(!js(shown.arg(wholeId)).isEmpty());
+        QCOMPARE(js(shown.arg(streamedId)), js(shown.arg(wholeId)));
+        QVERIFY(js(shown.arg(streamedId)).contains(shows));
+    }
+
+    void linkClickIsPostedNotFollowed()
+    {
+        m_messages.clear();
+        showTranscript(
+            {answer(QStringLiteral("l"), QStringLiteral("See [the docs](https://example.com/docs?a=1)."))});
+        runJs(page(), QStringLiteral("document.querySelector('[data-id=\"l\"] a').click(); true"));
+        QTRY_COMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.first().actionType(), QStringLiteral("clickLink"));
+        QCOMPARE(m_messages.first().text(QStringLiteral("data")),
+                 QStringLiteral("https://example.com/docs?a=1"));
+        QCOMPARE(page()->url(), PageAddress::pageUrl());
+    }
+
+    void mainFrameNeverLeavesThePage()
+    {
+        runJs(page(), QStringLiteral("location.href = 'https://example.com/'; true"));
+        QTest::qWait(300);
+        QCOMPARE(page()->url(), PageAddress::pageUrl());
+        QVERIFY(runJs(page(), QStringLiteral("typeof window.chatBridge === 'function'")).toBool());
+    }
+
+    void payloadArrivesIntact()
+    {
+        const QString tricky = QStringLiteral("He said \"hi\" and 'bye' \\ back\nnext line\r\n") +
+                               QChar(0x2028) + QStringLiteral("after separator ") + QChar(0x2029) +
+                               QStringLiteral("</script> end");
+        showTranscript({question(QStringLiteral("t"), tricky)});
+        QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"t\"] .question-text').textContent")),
+                 tricky);
+    }
+
+    void logoutClearsTheTranscript()
+    {
+        showTranscript({question(QStringLiteral("q"), QStringLiteral("hello"))});
+        m_model->callChatBridge(ChatBridgeCall::logout());
+        QTRY_COMPARE(
+            runJs(page(), QStringLiteral("document.querySelectorAll('#transcript .msg').length")).toInt(), 0);
+    }
+
+    void pageFilesAndAssets_data()
+    {
+        QTest::addColumn<QString>("src");
+        QTest::addColumn<QString>("contentType");
+        QTest::newRow("page") << "index.html"
+                              << "\"text/html\"";
+        QTest::newRow("script") << "app.js"
+                                << "\"application/javascript\"";
+        QTest::newRow("avatar") << "testbot.avatar"
+                                << "\"image/png\"";
+        QTest::newRow("built-in prompt icon") << "summarize_icon.pticon"
+                                              << "\"image/png\"";
+        QTest::newRow("stored prompt icon") << "custom_1.pticon"
+                                            << "\"image/svg+xml\"";
+    }
+
+    void pageFilesAndAssets()
+    {
+        QFETCH(QString, src);
+        QFETCH(QString, contentType);
+        const QString type = fetchType(src);
+        QVERIFY2(type.section(QLatin1Char(';'), 0, 0).remove(QLatin1Char('"')) ==
+                     QString(contentType).remove(QLatin1Char('"')),
+                 qPrintable(type));
+    }
+
+    void missingResourcesFailAtOnce_data()
+    {
+        QTest::addColumn<QString>("src");
+        QTest::newRow("avatar without asset") << "nobody.avatar";
+        QTest::newRow("encoded ../") << "..%2F..%2Fweb%2Fapp.js";
+        QTest::newRow("not on the service") << "images/missing.png";
+    }
+
+    void missingResourcesFailAtOnce()
+    {
+        QFETCH(QString, src);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(loadImage(src), QStringLiteral("\"error\""));
+        QVERIFY(clock.elapsed() < 3000);
+    }
+
+    void forwardedImageIsCachedSmall()
+    {
+        m_service.reset();
+        const QString src = m_service.url(QStringLiteral("/images/dot.png")).toString();
+        const QString pageSrc = QStringLiteral("orbel://") + src.mid(int(qstrlen("http://")));
+        QCOMPARE(loadImage(pageSrc), QStringLiteral("\"load\""));
+        QCOMPARE(m_service.requestsTo(QStringLiteral("/images/dot.png")).size(), 1);
+        QTRY_VERIFY(ImageCache::shared().contains(src + QStringLiteral("-small")));
+        QVERIFY(ImageCache::shared().contains(SchemeHandleModal::contactImageCacheKey(src)));
+
+        // Asked again (past the engine's own memory cache): answered from the "-small" copy, as PNG.
+        QCOMPARE(fetchType(pageSrc), QStringLiteral("\"image/png\""));
+        QCOMPARE(loadImage(pageSrc + QStringLiteral("#again")), QStringLiteral("\"load\""));
+        QCOMPARE(m_service.requestsTo(QStringLiteral("/images/dot.png")).size(), 1);
+
+        // An upper-case extension is never answered from the cache.
+        const QString upper =
+            QStringLiteral("orbel://") + m_service.url(QStringLiteral("/images/dot.PNG")).toString().mid(7);
+        QCOMPARE(fetchType(upper), QStringLiteral("\"image/png\""));
+        QTRY_VERIFY(ImageCache::shared().contains(
+            m_service.url(QStringLiteral("/images/dot.PNG")).toString() + QStringLiteral("-small")));
+        QCOMPARE(fetchType(upper), QStringLiteral("\"image/png\""));
+        QCOMPARE(m_service.requestsTo(QStringLiteral("/images/dot.PNG")).size(), 2);
+    }
+
+    // Custom bots' avatars: an address goes through the program's image cache, a file path loads only from
+    // inside the avatar folder.
+    void customBotAvatarsLoad()
+    {
+        m_service.reset();
+        ImageCache::shared().clear();
+        QFile asset(QStringLiteral(":/images/testbot.png"));
+        QVERIFY(asset.open(QIODevice::ReadOnly));
+        const QByteArray png = asset.readAll();
+        const QString inFolder = AvatarObj::avatarImagesDirectory() + QStringLiteral("/face one.png");
+        const QString outside = AvatarObj::avatarImagesDirectory() + QStringLiteral("/../face.png");
+        for (const QString &path : {inFolder, outside}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(png);
+        }
+        const QString address = m_service.url(QStringLiteral("/images/dot.png")).toString();
+        QList<ChatMessageRecord> records{answer(QStringLiteral("av1"), QStringLiteral("by address")),
+                                         answer(QStringLiteral("av2"), QStringLiteral("from the folder")),
+                                         answer(QStringLiteral("av3"), QStringLiteral("from elsewhere"))};
+        records[0].avatar = address + QStringLiteral(".avatar");
+        records[1].avatar = inFolder + QStringLiteral(".avatar");
+        records[2].avatar = outside + QStringLiteral(".avatar");
+        showTranscript(records);
+        const auto hasImage = [this](const QString &id) {
+            return runJs(page(),
+                         QStringLiteral("!!document.querySelector('[data-id=\"%1\"] .avatar.has-image')")
+                             .arg(id))
+                .toBool();
+        };
+        QTRY_VERIFY(hasImage(QStringLiteral("av1")));
+        QTRY_VERIFY(hasImage(QStringLiteral("av2")));
+        QTRY_VERIFY(runJs(page(), QStringLiteral("(() => { const i = document.querySelector("
+                                                 "'[data-id=\"av3\"] .avatar img'); "
+                                                 "return i.complete && i.naturalWidth === 0; })()"))
+                        .toBool());
+        QVERIFY(!hasImage(QStringLiteral("av3")));
+        QCOMPARE(m_service.requestsTo(QStringLiteral("/images/dot.png")).size(), 1);
+        QTRY_VERIFY(ImageCache::shared().contains(address + QStringLiteral("-small")));
+    }
+
+    // The image sign-in (with the access token) reaches our own page only.
+    void signInGoesToOurPageOnly()
+    {
+        WebModel other(true); // a page that can show another origin than ours
+        QSignalSpy states(&other, &WebModel::loadStateChanged);
+        other.load(QUrl(QStringLiteral("about:blank")));
+        QTRY_VERIFY(states.contains({QVariant::fromValue(WebModel::LoadState::Success)}));
+        QVERIFY(
+            runJs(&other, QStringLiteral("window.calls = []; "
+                                               "window.chatBridge = (name) => window.calls.push(name); true"))
+                .toBool());
+        other.callChatBridge(ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie"),
+                                                        QStringLiteral("T")));
+        other.callChatBridge(ChatBridgeCall::logout());
+        QTRY_COMPARE(runJs(&other, QStringLiteral("window.calls.join()")).toString(),
+                     QStringLiteral("logout"));
+    }
+
+    void groupTipClosesAndReports()
+    {
+        m_messages.clear();
+        m_model->callChatBridge(
+            ChatBridgeCall::initMessage({question(QStringLiteral("gq"), QStringLiteral("hi"))}, {},
+                                        QStringLiteral("Group chat is new."), QStringLiteral("s1")));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('.group-tip p').textContent")),
+                     QStringLiteral("Group chat is new."));
+        runJs(page(), QStringLiteral("document.querySelector('.group-tip button').click(); true"));
+        QTRY_COMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.first().actionType(), QStringLiteral("closeGroupChatTip"));
+        QVERIFY(!runJs(page(), QStringLiteral("!!document.querySelector('.group-tip')")).toBool());
+    }
+
+    void quickAskAnswerReportsItsHeight()
+    {
+        m_messages.clear();
+        QuickAskMessage message;
+        message.content = QStringLiteral("**Short** answer");
+        message.id = QStringLiteral("11");
+        m_model->callChatBridge(ChatBridgeCall::updateResultMessage(message));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('#transcript .msg strong').textContent")),
+                     QStringLiteral("Short"));
+        QCOMPARE(
+            runJs(page(), QStringLiteral("document.querySelectorAll('#transcript .msg').length")).toInt(), 1);
+        QTRY_VERIFY(!m_messages.isEmpty());
+        QCOMPARE(m_messages.last().actionType(), QStringLiteral("contentHeight"));
+        QVERIFY(m_messages.last().number(QStringLiteral("data")) > 0);
+    }
+
+    void unknownActionsAreDropped()
+    {
+        m_messages.clear();
+        runJs(page(),
+              QStringLiteral(
+                  "window.__toNative = null; new QWebChannel(qt.webChannelTransport, c => { "
+                  "c.objects.toNative.postMessage({actionType: 'bogus'}); "
+                  "c.objects.toNative.postMessage({actionType: 'quoteAction', data: 'q'}); }); true"));
+        QTRY_COMPARE(m_messages.size(), 1); // the unknown action never arrives
+        QCOMPARE(m_messages.first().actionType(), QStringLiteral("quoteAction"));
+    }
+
+    // A failed answer shows the error's own text on a line of its own, under the Markdown of whatever
+    // text had arrived before it, and never a developer's code label.
+    void errorsReadAsSentences_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("strong");
+        QTest::addColumn<QString>("error");
+        const QChar cr(13);
+        QTest::newRow("error alone") << "Too many requests right now." << QString()
+                                     << "Too many requests right now.";
+        QTest::newRow("cut answer") << QStringLiteral("Partial **bold**") + cr +
+                                           QStringLiteral("The connection was lost.")
+                                    << "bold"
+                                    << "The connection was lost.";
+        QTest::newRow("line endings kept")
+            << QStringLiteral("Line one\r\nLine **two**\r\n") + cr + QStringLiteral("Stopped.") << "two"
+            << "Stopped.";
+    }
+
+    void errorsReadAsSentences()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, strong);
+        QFETCH(QString, error);
+        ChatMessageRecord failed = answer(QStringLiteral("e1"), content);
+        failed.isError = true;
+        failed.errorType = 1101;
+        showTranscript({question(QStringLiteral("eq"), QStringLiteral("Tell me more")), failed},
+                       {QStringLiteral("e1")});
+        const QString message = QStringLiteral("document.querySelector('[data-id=\"e1\"]')");
+        QCOMPARE(js(message + QStringLiteral(".querySelector('.error-line').textContent")), error);
+        QCOMPARE(js(message + QStringLiteral(".querySelector('.content strong')?.textContent ?? ''")),
+                 strong);
+        QVERIFY(!js(message + QStringLiteral(".querySelector('.content').textContent")).contains(error));
+        QVERIFY(!js(message + QStringLiteral(".textContent")).contains(QLatin1String("1101")));
+    }
+
+    // The quick-ask answer offers the error's action by its caption, and only actions its host handles.
+    void quickAskErrorShowsItsActionCaption()
+    {
+        const QuickAskMessage failed = quotaError();
+        m_model->callChatBridge(ChatBridgeCall::updateResultMessage(failed));
+        QTRY_COMPARE(
+            js(QStringLiteral("document.querySelector('.single .error-message')?.textContent ?? ''")),
+            failed.content);
+        QCOMPARE(js(QStringLiteral("document.querySelector('.single .error-action').textContent")),
+                 failed.errorAction);
+        QVERIFY(!js(QStringLiteral("document.getElementById('transcript').textContent"))
+                     .contains(QLatin1String("quota")));
+
+        QuickAskMessage done;
+        done.content = QStringLiteral("All **fine**");
+        m_model->callChatBridge(ChatBridgeCall::updateResultMessage(done));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('.single strong')?.textContent ?? ''")),
+                     QStringLiteral("fine"));
+        QCOMPARE(js(QStringLiteral("Array.from(document.querySelectorAll('.single .action'), "
+                                   "b => b.className).join(' ')")),
+                 QStringLiteral("action action-copy"));
+    }
+
+    // Every built-in prompt's chip shows the program's own icon; a prompt without one shows the
+    // placeholder, never an empty slot.
+    void promptChipsShowTheirIcon()
+    {
+        const QStringList names{QStringLiteral("format_icon"),      QStringLiteral("summarize_icon"),
+                                QStringLiteral("explaincode_icon"), QStringLiteral("grammar_icon"),
+                                QStringLiteral("explain_icon"),     QStringLiteral("write_icon"),
+                                QStringLiteral("translate_icon"),   QStringLiteral("question_icon"),
+                                QStringLiteral("custom_404")};
+        QList<ChatMessageRecord> records;
+        for (const QString &name : names) {
+            ChatMessageRecord asked = question(QStringLiteral("p-") + name, QStringLiteral("text"));
+            asked.promptName = name;
+            asked.promptImage = name + QStringLiteral(".pticon");
+            records << asked;
+        }
+        showTranscript(records);
+        QTRY_COMPARE(runJs(page(), QStringLiteral("Array.from(document.querySelectorAll('.prompt-chip img'))"
+                                                  ".filter(i => i.complete && i.naturalWidth > 0).length"))
+                         .toInt(),
+                     int(names.size()));
+        for (const QString &name : names) {
+            const QString asset = name.startsWith(QLatin1String("custom"))
+                                      ? QLatin1String(SchemeHandleModal::promptIconPlaceholder)
+                                      : name;
+            QFile file(SchemeHandleModal::assetPath(asset + QStringLiteral("@2x")));
+            QCOMPARE(byteLength(name + QStringLiteral(".pticon")), int(file.size()));
+        }
+    }
+
+    // The service's images load as the signed-in user; no other origin ever sees the credential, not
+    // even through a redirect.
+    void forwardedImagesCarryTheCredentialOnlyToTheService()
+    {
+        m_service.reset();
+        SchemeHandleModal::setServiceCredentialProvider([] { return QStringLiteral("token-123"); });
+        const int port = m_service.baseUrl().port();
+        m_service.addScenario(
+            {{QStringLiteral("path"), QStringLiteral("/images/elsewhere.png")},
+             {QStringLiteral("status"), 302},
+             {QStringLiteral("headers"),
+              QJsonObject{{QStringLiteral("Location"),
+                           QStringLiteral("http://localhost:%1/images/dot.png?case=moved").arg(port)}}},
+             {QStringLiteral("body"), QString()}});
+        m_service.addScenario(
+            {{QStringLiteral("path"), QStringLiteral("/images/renamed.png")},
+             {QStringLiteral("status"), 302},
+             {QStringLiteral("headers"),
+              QJsonObject{{QStringLiteral("Location"), QStringLiteral("/images/dot.png?case=renamed")}}},
+             {QStringLiteral("body"), QString()}});
+        const QString service = QStringLiteral("orbel://127.0.0.1:%1").arg(port);
+        QCOMPARE(loadImage(service + QStringLiteral("/images/dot.png?case=own")), QStringLiteral("\"load\""));
+        QCOMPARE(loadImage(service + QStringLiteral("/images/elsewhere.png")), QStringLiteral("\"load\""));
+        QCOMPARE(loadImage(service + QStringLiteral("/images/renamed.png")), QStringLiteral("\"load\""));
+        SchemeHandleModal::setServiceCredentialProvider(nullptr);
+
+        QStringList seen; // path, "case", host and credential of every request
+        for (const QJsonValue &value : m_service.requests()) {
+            const QJsonObject request = value.toObject();
+            const QJsonObject headers = request.value(QLatin1String("headers")).toObject();
+            seen << request.value(QLatin1String("path")).toString() + QStringLiteral("?case=") +
+                        request.value(QLatin1String("query"))
+                            .toObject()
+                            .value(QLatin1String("case"))
+                            .toString() +
+                        QLatin1Char(' ') +
+                        headers.value(QLatin1String("host")).toString().section(QLatin1Char(':'), 0, 0) +
+                        QLatin1Char(' ') + headers.value(QLatin1String("authorization")).toString();
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("/images/dot.png?case=own 127.0.0.1 token-123"),
+                                    QStringLiteral("/images/elsewhere.png?case= 127.0.0.1 token-123"),
+                                    QStringLiteral("/images/dot.png?case=moved localhost "),
+                                    QStringLiteral("/images/renamed.png?case= 127.0.0.1 token-123"),
+                                    QStringLiteral("/images/dot.png?case=renamed 127.0.0.1 token-123")}));
+    }
+
+    // A group chat's newest answer keeps its six actions on one line at the side bar's width, each
+    // named for keyboard and screen-reader users.
+    void groupActionsFitOneLine()
+    {
+        const QSize size = m_model->web()->size();
+        m_model->web()->resize(400, 700);
+        m_model->callChatBridge(ChatBridgeCall::updateTheme(QStringLiteral("light"), QJsonObject(), true));
+        showTranscript({question(QStringLiteral("gq"), QStringLiteral("Compare these")),
+                        answer(QStringLiteral("ga"), QStringLiteral("Here is **one** view."))},
+                       {QStringLiteral("ga")});
+        const QString buttons =
+            QStringLiteral("Array.from(document.querySelectorAll('[data-id=\"ga\"] .action'))");
+        QTRY_COMPARE(runJs(page(), buttons + QStringLiteral(".length")).toInt(), 6);
+        QCOMPARE(
+            runJs(page(),
+                  QStringLiteral("new Set(%1.map(b => b.getBoundingClientRect().top)).size").arg(buttons))
+                .toInt(),
+            1);
+        QVERIFY(runJs(page(), QStringLiteral("document.documentElement.scrollWidth <= 400")).toBool());
+        QCOMPARE(js(buttons + QStringLiteral(".map(b => b.getAttribute('aria-label')).join('|')")),
+                 QStringLiteral("Copy|Quote|Answer again|Search the web for better answer|"
+                                "Compare answer from GPT-4 Turbo|Compare answer from Claude-2"));
+        // Keyboard focus shows the name.
+        QCOMPARE(
+            js(QStringLiteral("const b = document.querySelector('[data-id=\"ga\"] .action-web'); b.focus(); "
+                              "getComputedStyle(b, '::after').content")),
+            QStringLiteral("\"Search the web for better answer\""));
+        m_model->callChatBridge(ChatBridgeCall::updateTheme(QStringLiteral("light"), QJsonObject(), false));
+        m_model->web()->resize(size);
+    }
+
+    // Renders a realistic transcript in both themes for a reviewer (set ORBEL_SCREENSHOT_DIR).
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORBEL_SCREENSHOT_DIR not set");
+        QList<ChatMessageRecord> records;
+        ChatMessageRecord q1 =
+            question(QStringLiteral("s-q1"),
+                     QStringLiteral("How can I read a file line by line in Python and skip empty lines?"));
+        q1.createAt = QStringLiteral("Today 09:41");
+        ChatMessageRecord a1 = answer(
+            QStringLiteral("s-a1"),
+            QStringLiteral(
+                "Open the file with a `with` block and test each stripped line:\n\n"
+                "```python\nfrom pathlib import Path\n\ndef non_empty_lines(path: str):\n"
+                "    with Path(path).open(encoding=\"utf-8\") as handle:\n        for line in handle:\n"
+                "            if line.strip():\n                yield line.rstrip(\"\\n\")\n```\n\n"
+                "A few notes:\n\n- The file is closed even if an exception is raised.\n"
+                "- `line.strip()` treats lines with only spaces as empty.\n"
+                "- For large files this streams, so memory stays flat.\n"));
+        a1.model = QStringLiteral("gpt-4-turbo");
+        a1.createAt = QStringLiteral("Today 09:41");
+        ChatMessageRecord q2 =
+            question(QStringLiteral("s-q2"), QStringLiteral("Compare it with reading everything at once."));
+        q2.quoteText = QStringLiteral("For large files this streams, so memory stays flat.");
+        q2.promptName = QStringLiteral("Explain");
+        q2.createAt = QStringLiteral("Today 09:43");
+        ChatMessageRecord a2 =
+            answer(QStringLiteral("s-a2"),
+                   QStringLiteral(
+                       "### Streaming or loading at once\n\n| Approach | Memory | Best for |\n|---|---|---|\n"
+                       "| `for line in handle` | constant | logs, large exports |\n| "
+                       "`handle.read().splitlines()` | whole file | small configs |\n\n"
+                       "Reading everything is **simpler** when the file is small, but a 2 GB log would need "
+                       "2 GB of RAM. "
+                       "See the [io module docs](https://docs.python.org/3/library/io.html) for buffering "
+                       "details."));
+        a2.searchKeywords = QStringLiteral("python read file memory");
+        a2.model = QStringLiteral("gpt-4-turbo");
+        a2.createAt = QStringLiteral("Today 09:43");
+        ChatMessageRecord a3 =
+            answer(QStringLiteral("s-a3"),
+                   QStringLiteral("Both read the same bytes; the difference is *when* they"));
+        a3.people = QStringLiteral("Coder");
+        a3.isProcessing = true;
+        a3.model = QStringLiteral("claude-2");
+        records << q1 << a1 << q2 << a2 << a3;
+
+        QJsonObject texts;
+        const QSize size = m_model->web()->size();
+        m_model->web()->resize(900, 1100);
+        for (const char *theme : {"light", "dark"}) {
+            m_model->callChatBridge(ChatBridgeCall::updateTheme(QLatin1String(theme), texts, false));
+            m_model->callChatBridge(*ChatBridgeCall::updateFontSize(14));
+            m_model->callChatBridge(ChatBridgeCall::initMessage(records, QStringList{QStringLiteral("s-a2")},
+                                                                QString(), QStringLiteral("s1")));
+            QTRY_VERIFY(
+                runJs(page(), QStringLiteral("document.querySelectorAll('.avatar.has-image').length === 3"))
+                    .toBool());
+            runJs(page(), QStringLiteral("window.scrollTo(0, 0); true"));
+            QTest::qWait(400);
+            QVERIFY(m_model->web()->grab().save(dir + QStringLiteral("/chat-page-") + QLatin1String(theme) +
+                                                QStringLiteral(".png")));
+        }
+        m_model->web()->resize(size);
+    }
+
+    // The states a finished answer can end in (errors, a cut answer, prompt chips, a group chat's
+    // latest answer, an answer about an image) at the side bar's width, and a quick-ask error.
+    void stateScreenshots()
+    {
+        const QString dir = qEnvironmentVariable("ORBEL_SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("ORBEL_SCREENSHOT_DIR not set");
+        ChatMessageRecord q1 =
+            question(QStringLiteral("st-q1"), QStringLiteral("Good morning, see you at ten."));
+        q1.promptName = QStringLiteral("Translate into French");
+        q1.promptImage = QStringLiteral("translate_icon.pticon");
+        ChatMessageRecord a1 =
+            answer(QStringLiteral("st-a1"), QStringLiteral("Bonjour, à **dix heures** alors."));
+        a1.model = QStringLiteral("gpt-4-turbo");
+        ChatMessageRecord q2 = question(QStringLiteral("st-q2"), QStringLiteral("Sum up the release notes."));
+        q2.promptName = QStringLiteral("Summarize");
+        q2.promptImage = QStringLiteral("summarize_icon.pticon");
+        ChatMessageRecord a2 =
+            answer(QStringLiteral("st-a2"),
+                   QStringLiteral("The release brings:\n\n- **faster** start-up\n- a new "
+                                  "`--quiet` flag\n- fixes for") +
+                       QChar(13) + QStringLiteral("The connection was lost. Please try again."));
+        a2.isError = true;
+        a2.errorType = 1101;
+        ChatMessageRecord q3 =
+            question(QStringLiteral("st-q3"), QStringLiteral("What does this chart show?"));
+        q3.imageUrl = m_service.url(QStringLiteral("/images/dot.png")).toString();
+        ChatMessageRecord a3 = answer(QStringLiteral("st-a3"),
+                                      QStringLiteral("The chart shows **sales by month**, peaking in June."));
+        a3.isAnswer4Image = true;
+        a3.model = QStringLiteral("gpt-4-turbo");
+        ChatMessageRecord q4 = question(QStringLiteral("st-q4"), QStringLiteral("And in July?"));
+        ChatMessageRecord a4 =
+            answer(QStringLiteral("st-a4"), QStringLiteral("Too many requests right now."));
+        a4.isError = true;
+        a4.errorType = -200;
+        a4.people = QStringLiteral("Coder");
+        ChatMessageRecord a5 =
+            answer(QStringLiteral("st-a5"), QStringLiteral("July dropped by **12 %** against June."));
+        a5.model = QStringLiteral("claude-2");
+        const QList<ChatMessageRecord> records{q1, a1, q2, a2, q3, a3, q4, a4, a5};
+
+        const QSize size = m_model->web()->size();
+        for (const char *theme : {"light", "dark"}) {
+            m_model->web()->resize(440, 1500);
+            m_model->callChatBridge(ChatBridgeCall::updateTheme(QLatin1String(theme), QJsonObject(), true));
+            m_model->callChatBridge(*ChatBridgeCall::updateFontSize(14));
+            m_model->callChatBridge(ChatBridgeCall::initMessage(
+                records, QStringList{QStringLiteral("st-a4"), QStringLiteral("st-a5")}, QString(),
+                QStringLiteral("s1")));
+            QTRY_VERIFY(
+                runJs(page(), QStringLiteral("document.querySelectorAll('.avatar.has-image').length === 5"))
+                    .toBool());
+            // Keyboard focus on an action shows its name.
+            runJs(page(), QStringLiteral("document.querySelector('[data-id=\"st-a5\"] .action-web').focus(); "
+                                         "window.scrollTo(0, 0); true"));
+            QTest::qWait(400);
+            QVERIFY(m_model->web()->grab().save(dir + QStringLiteral("/chat-states-") + QLatin1String(theme) +
+                                                QStringLiteral(".png")));
+
+            const QuickAskMessage failed = quotaError();
+            m_model->web()->resize(480, 160);
+            m_model->callChatBridge(ChatBridgeCall::updateResultMessage(failed));
+            QTRY_VERIFY(runJs(page(), QStringLiteral("document.body.classList.contains('single')")).toBool());
+            QTest::qWait(400);
+            QVERIFY(m_model->web()->grab().save(dir + QStringLiteral("/quick-ask-error-") +
+                                                QLatin1String(theme) + QStringLiteral(".png")));
+        }
+        m_model->web()->resize(size);
+    }
+
+    void cleanupTestCase() { m_model.reset(); }
+};
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    tst_ChatPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "PatientWait.h"
+#include "tst_ChatPage.moc"
