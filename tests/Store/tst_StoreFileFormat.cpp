@@ -24,8 +24,8 @@
 // is the one it was made with (fixtures/schema-v1.sql), and the same records written now give the same rows.
 namespace {
 // Attributes written through their typed setters (JSON value objects), and the one never written.
-const QSet<QString> typedAttributes{QStringLiteral("avatar"), QStringLiteral("gender"),
-                                    QStringLiteral("peopleType"), QStringLiteral("source"),
+const QSet<QString> typedAttributes{QStringLiteral("avatar"),         QStringLiteral("gender"),
+                                    QStringLiteral("peopleType"),     QStringLiteral("source"),
                                     QStringLiteral("supportApiType"), QStringLiteral("sourceType")};
 const QString neverWritten = QStringLiteral("chatGPTApiKey");
 
@@ -133,7 +133,8 @@ QString schemaDump(const QString &path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dump"));
         db.setDatabaseName(path);
         db.open();
-        QSqlQuery query(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"), db);
+        QSqlQuery query(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name"),
+                        db);
         while (query.next()) {
             for (int i = 0; i < 4; ++i)
                 dump += query.value(i).toString() + (i == 3 ? QStringLiteral(";\n") : QStringLiteral("|"));
@@ -159,7 +160,8 @@ QStringList rowsDump(const QString &path)
             const QString table = tables.value(0).toString();
             QStringList columns;
             QSqlQuery info(QStringLiteral("SELECT name, pk FROM pragma_table_info('%1')").arg(table), db);
-            QSqlQuery keys(QStringLiteral("SELECT \"from\" FROM pragma_foreign_key_list('%1')").arg(table), db);
+            QSqlQuery keys(QStringLiteral("SELECT \"from\" FROM pragma_foreign_key_list('%1')").arg(table),
+                           db);
             QSet<QString> foreign;
             while (keys.next())
                 foreign.insert(keys.value(0).toString());
@@ -173,8 +175,9 @@ QStringList rowsDump(const QString &path)
             if (table == QLatin1String("orbel_store_meta"))
                 columns = QStringList{QStringLiteral("key")};
             const QString select = columns.isEmpty()
-                ? QStringLiteral("SELECT 'row' FROM \"%1\"").arg(table)
-                : QStringLiteral("SELECT %1 FROM \"%2\"").arg(columns.join(QStringLiteral(" || ' ' || ")), table);
+                                       ? QStringLiteral("SELECT 'row' FROM \"%1\"").arg(table)
+                                       : QStringLiteral("SELECT %1 FROM \"%2\"")
+                                             .arg(columns.join(QStringLiteral(" || ' ' || ")), table);
             QSqlQuery query(select, db);
             while (query.next())
                 rows.append(table + QLatin1Char(' ') + query.value(0).toString());
@@ -230,28 +233,31 @@ private Q_SLOTS:
         for (const QString &entity : model().entityNames()) {
             const QString table = model().rootOf(entity);
             QHash<QString, QString> columns;
-            QSqlQuery info(QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info('%1')")
-                               .arg(table),
-                           db);
+            QSqlQuery info(
+                QStringLiteral("SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info('%1')")
+                    .arg(table),
+                db);
             while (info.next()) {
-                columns.insert(info.value(0).toString(),
-                               QStringList{info.value(1).toString(), info.value(2).toString(),
-                                           info.value(3).toString()}
-                                   .join(QLatin1Char(' ')));
+                columns.insert(
+                    info.value(0).toString(),
+                    QStringList{info.value(1).toString(), info.value(2).toString(), info.value(3).toString()}
+                        .join(QLatin1Char(' ')));
             }
             if (!unclaimed.contains(table)) {
                 unclaimed.insert(table, QSet<QString>(columns.keyBegin(), columns.keyEnd()) -
                                             QSet<QString>{QStringLiteral("pk"), QStringLiteral("entity")});
             }
             for (const Attribute &attribute : model().attributes(entity)) {
-                static const QHash<AttributeType, QString> kinds{{AttributeType::Text, QStringLiteral("TEXT 0 ")},
-                                                                 {AttributeType::Data, QStringLiteral("BLOB 0 ")},
-                                                                 {AttributeType::Bool, QStringLiteral("INTEGER 1 0")},
-                                                                 {AttributeType::Integer, QStringLiteral("INTEGER 1 0")},
-                                                                 {AttributeType::Double, QStringLiteral("REAL 1 0")}};
+                static const QHash<AttributeType, QString> kinds{
+                    {AttributeType::Text, QStringLiteral("TEXT 0 ")},
+                    {AttributeType::Data, QStringLiteral("BLOB 0 ")},
+                    {AttributeType::Bool, QStringLiteral("INTEGER 1 0")},
+                    {AttributeType::Integer, QStringLiteral("INTEGER 1 0")},
+                    {AttributeType::Double, QStringLiteral("REAL 1 0")}};
                 QCOMPARE(entity + QLatin1Char('.') + attribute.name + QLatin1Char(' ') +
                              columns.value(attribute.name, QStringLiteral("missing")),
-                         entity + QLatin1Char('.') + attribute.name + QLatin1Char(' ') + kinds.value(attribute.type));
+                         entity + QLatin1Char('.') + attribute.name + QLatin1Char(' ') +
+                             kinds.value(attribute.type));
                 unclaimed[table].remove(attribute.name);
             }
             for (const ToOne &relationship : model().toOnes(entity))
@@ -259,7 +265,8 @@ private Q_SLOTS:
         }
         db.close();
         for (auto it = unclaimed.cbegin(); it != unclaimed.cend(); ++it)
-            QVERIFY2(it->isEmpty(), qPrintable(it.key() + QStringLiteral(": ") + it->values().join(QLatin1Char(' '))));
+            QVERIFY2(it->isEmpty(),
+                     qPrintable(it.key() + QStringLiteral(": ") + it->values().join(QLatin1Char(' '))));
     }
 
     void everyAttributeReadsBack()
