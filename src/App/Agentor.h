@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 
 // Installed as an event filter on a window (a widget or a QWindow): a close request hides the window and is
@@ -11,5 +12,13 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        // Widgets and windows both have a hide() slot.
+        QMetaObject::invokeMethod(watched, "hide");
+        return true;
+    }
 };

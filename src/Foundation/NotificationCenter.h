@@ -10,7 +10,11 @@ class NotificationCenter : public QObject
 {
     Q_OBJECT
 public:
-    static NotificationCenter &shared();
+    static NotificationCenter &shared()
+    {
+        static NotificationCenter *center = new NotificationCenter;
+        return *center;
+    }
     void post(const QString &name, const QVariant &payload = {}) { Q_EMIT posted(name, payload); }
 
 Q_SIGNALS:

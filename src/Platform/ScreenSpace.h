@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QPointF>
 #include <QRectF>
+#include <QScreen>
 
 // Converts between Qt's screen coordinates (origin at the top-left, y growing downwards) and the y-up
 // screen space in which placement arithmetic is written (origin at the bottom-left of the primary
@@ -15,7 +17,14 @@ public:
     {}
 
     // The space of the running application's primary screen (an empty one without screens).
-    static ScreenSpace primary();
+    static ScreenSpace primary()
+    {
+        const QScreen *screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+        if (!screen)
+            return ScreenSpace(0);
+        const QRect g = screen->geometry();
+        return ScreenSpace(g.y() + g.height());
+    }
 
     QPointF toYUp(const QPointF &qt) const { return {qt.x(), m_bottom - qt.y()}; }
     QPointF toQt(const QPointF &yUp) const { return {yUp.x(), m_bottom - yUp.y()}; }

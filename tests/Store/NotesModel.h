@@ -1,28 +1,30 @@
 #pragma once
 
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/ManagedObject.h"
 #include "Store/Engine/StoreModel.h"
 
 // A small model for exercising the store engine: folders own notes (cascade), notes carry tags
 // (many-to-many).
+#define Folder_ATTRIBUTES(A) A(QString, name, Name)
+
 class Folder : public ManagedObject
 {
 public:
     static QString entityName() { return QStringLiteral("Folder"); }
-    QString name() const { return text(QStringLiteral("name")); }
-    void setName(const QString &v) { setValue(QStringLiteral("name"), v); }
+    ORBEL_ATTRIBUTES(Folder_ATTRIBUTES)
 };
+
+#define Note_ATTRIBUTES(A)                                                                                   \
+    A(QString, title, Title)                                                                                 \
+    A(QString, body, Body)                                                                                   \
+    A(qint64, rank, Rank)
 
 class Note : public ManagedObject
 {
 public:
     static QString entityName() { return QStringLiteral("Note"); }
-    QString title() const { return text(QStringLiteral("title")); }
-    void setTitle(const QString &v) { setValue(QStringLiteral("title"), v); }
-    QString body() const { return text(QStringLiteral("body")); }
-    void setBody(const QString &v) { setValue(QStringLiteral("body"), v); }
-    qint64 rank() const { return integer(QStringLiteral("rank")); }
-    void setRank(qint64 v) { setValue(QStringLiteral("rank"), v); }
+    ORBEL_ATTRIBUTES(Note_ATTRIBUTES)
     Folder *folder() const { return relatedAs<Folder>(QStringLiteral("folder")); }
     void setFolder(Folder *f) { setRelated(QStringLiteral("folder"), f); }
 };
@@ -34,12 +36,13 @@ public:
 };
 
 // A sub-entity stored in Note's table.
+#define Task_ATTRIBUTES(A) A(bool, done, Done)
+
 class Task : public Note
 {
 public:
     static QString entityName() { return QStringLiteral("Task"); }
-    bool done() const { return flag(QStringLiteral("done")); }
-    void setDone(bool v) { setValue(QStringLiteral("done"), v); }
+    ORBEL_ATTRIBUTES(Task_ATTRIBUTES)
 };
 
 inline StoreModel notesModel()
@@ -47,27 +50,20 @@ inline StoreModel notesModel()
     EntityDescription folder{
         QStringLiteral("Folder"),
         {},
-        {{QStringLiteral("name"), AttributeType::Text}},
+        Folder::attributeTable(),
         {},
         {{QStringLiteral("notes"), QStringLiteral("Note"), QStringLiteral("folder"), DeleteRule::Cascade}},
         {},
         [] { return new Folder; }};
     EntityDescription note{QStringLiteral("Note"),
                            {},
-                           {{QStringLiteral("title"), AttributeType::Text},
-                            {QStringLiteral("body"), AttributeType::Text},
-                            {QStringLiteral("rank"), AttributeType::Integer}},
+                           Note::attributeTable(),
                            {{QStringLiteral("folder"), QStringLiteral("Folder")}},
                            {},
                            {{QStringLiteral("tags"), QStringLiteral("Tag"), QStringLiteral("NoteTag"),
                              QStringLiteral("note"), QStringLiteral("tag"), QStringLiteral("notes")}},
                            [] { return new Note; }};
-    EntityDescription task{QStringLiteral("Task"),
-                           QStringLiteral("Note"),
-                           {{QStringLiteral("done"), AttributeType::Bool}},
-                           {},
-                           {},
-                           {},
+    EntityDescription task{QStringLiteral("Task"), QStringLiteral("Note"), Task::attributeTable(), {}, {}, {},
                            [] { return new Task; }};
     EntityDescription tag{QStringLiteral("Tag"),
                           {},

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Foundation/Settings/SettingsStore.h"
+
 #include <QString>
 #include <QtGlobal>
-
-class SettingsStore;
 
 // What the chat views ask of the rating prompt: whether to ask the user for a rating after a sent message.
 // The settings-and-feedback subsystem subclasses it and installs it on AppContext; this base never asks.
@@ -18,5 +18,11 @@ public:
     // The count of sent messages, in the standard settings.
     static inline const QString sendMessageCountKey = QStringLiteral("KSCommentOnStar.sendMessageCount");
     // Counts one sent message; from the second one on, the rating check runs (without alert).
-    static void countSentMessage(SettingsStore &localStorage, CommentOnStarLink &rating);
+    static void countSentMessage(SettingsStore &localStorage, CommentOnStarLink &rating)
+    {
+        const qint64 count = localStorage.value(sendMessageCountKey).toLongLong() + 1;
+        localStorage.setValue(sendMessageCountKey, count);
+        if (count >= 2)
+            rating.checkRatingPrompt(false);
+    }
 };

@@ -15,5 +15,10 @@ inline bool isSideBar(ContentInViewType type)
     return type == ContentInViewType::orbel;
 }
 // The place a notification's object names: only the engine's bool names one; any other object none.
-std::optional<ContentInViewType> fromNotificationObject(const QVariant &object);
+inline std::optional<ContentInViewType> fromNotificationObject(const QVariant &object)
+{
+    if (object.typeId() != QMetaType::Bool)
+        return std::nullopt;
+    return object.toBool() ? ContentInViewType::orbel : ContentInViewType::main;
+}
 } // namespace ContentInView

@@ -11,8 +11,9 @@
 class ManagedObjectContext;
 
 // One stored record as seen from one context. It belongs to that context's thread and never leaves it;
-// hand its objectID() to other threads. Entity classes derive from it and add typed accessors over
-// value()/setValue() and the relationship helpers; the context does the loading, tracking and saving.
+// hand its objectID() to other threads. Entity classes derive from it and get typed accessors from their
+// attribute table (AttributeTable.h) and the relationship helpers; the context does the loading, tracking
+// and saving.
 class ManagedObject : public QObject
 {
     Q_OBJECT
@@ -65,11 +66,8 @@ Q_SIGNALS:
 protected:
     ManagedObject() = default;
 
-    QString text(const QString &key) const { return m_values.value(key).toString(); }
-    bool flag(const QString &key) const { return m_values.value(key).toBool(); }
-    qint64 integer(const QString &key) const { return m_values.value(key).toLongLong(); }
-    double number(const QString &key) const { return m_values.value(key).toDouble(); }
-    QByteArray bytes(const QString &key) const { return m_values.value(key).toByteArray(); }
+    // What the typed accessors of an attribute table read (value() without the out-of-line call).
+    QVariant storedValue(const QString &key) const { return m_values.value(key); }
 
 private:
     friend class ManagedObjectContext;

@@ -18,7 +18,14 @@ public:
     bool isValid() const { return m_primaryKey > 0 && !m_entity.isEmpty(); }
     QString entity() const { return m_entity; }
     qint64 primaryKey() const { return m_primaryKey; }
-    QUrl uriRepresentation(const QString &storeId) const;
+    QUrl uriRepresentation(const QString &storeId) const
+    {
+        QUrl url;
+        url.setScheme(uriScheme());
+        url.setHost(storeId);
+        url.setPath(QLatin1Char('/') + m_entity + QLatin1Char('/') + QString::number(m_primaryKey));
+        return url;
+    }
 
     bool operator==(const ObjectId &other) const
     {

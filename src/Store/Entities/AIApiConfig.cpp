@@ -7,11 +7,7 @@ EntityDescription AIApiConfig::description()
 {
     return {entityName(),
             QString(),
-            {{QStringLiteral("serviceMethod"), AttributeType::Text},
-             {QStringLiteral("useCustomAddress"), AttributeType::Bool},
-             {QStringLiteral("customChatAddress"), AttributeType::Text},
-             {QStringLiteral("chatGPTApiKey"), AttributeType::Text},
-             {QStringLiteral("webUseModelData"), AttributeType::Data}},
+            attributeTable() + QList<Attribute>{{chatGPTApiKeyColumn, AttributeType::Text}},
             {{QStringLiteral("user"), QStringLiteral("AIUser")}},
             {},
             {},
@@ -36,6 +32,6 @@ QString AIApiConfig::chatGPTApiKeySecretName() const
 
 void AIApiConfig::storeChatGPTApiKey(const QString &key, std::function<void(bool kept)> done)
 {
-    setValue(QStringLiteral("chatGPTApiKey"), QVariant());
+    setValue(chatGPTApiKeyColumn, QVariant());
     StoreEnvironment::shared().storeSecret(chatGPTApiKeySecretName(), key, std::move(done));
 }

@@ -1,12 +1,19 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/ManagedObject.h"
 
 #include <functional>
 #include <optional>
 
 class AIUser;
+
+// AIApiConfig's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIApiConfig_ATTRIBUTES(A)                                                                            \
+    A(QString, serviceMethod, ServiceMethod)                                                                 \
+    A(bool, useCustomAddress, UseCustomAddress)                                                              \
+    A(QString, customChatAddress, CustomChatAddress)                                                         \
+    A(QByteArray, webUseModelData, WebUseModelData)
 
 // A user's choice of chat route.
 class AIApiConfig : public ManagedObject
@@ -15,14 +22,7 @@ public:
     static QString entityName() { return QStringLiteral("AIApiConfig"); }
     static EntityDescription description();
 
-    QString serviceMethod() const { return text(QStringLiteral("serviceMethod")); }
-    void setServiceMethod(const QString &value) { setValue(QStringLiteral("serviceMethod"), value); }
-    bool useCustomAddress() const { return flag(QStringLiteral("useCustomAddress")); }
-    void setUseCustomAddress(bool value) { setValue(QStringLiteral("useCustomAddress"), value); }
-    QString customChatAddress() const { return text(QStringLiteral("customChatAddress")); }
-    void setCustomChatAddress(const QString &value) { setValue(QStringLiteral("customChatAddress"), value); }
-    QByteArray webUseModelData() const { return bytes(QStringLiteral("webUseModelData")); }
-    void setWebUseModelData(const QByteArray &value) { setValue(QStringLiteral("webUseModelData"), value); }
+    ORBEL_ATTRIBUTES(AIApiConfig_ATTRIBUTES)
 
     AIUser *user() const;
     void setUser(const AIUser *value);
@@ -31,4 +31,8 @@ public:
     // later whether it was kept.
     void storeChatGPTApiKey(const QString &key, std::function<void(bool kept)> done = {});
     QString chatGPTApiKeySecretName() const;
+
+private:
+    // A column of the schema that is never written (the key goes to the keyring), so it has no accessors.
+    static inline const QString chatGPTApiKeyColumn = QStringLiteral("chatGPTApiKey");
 };

@@ -1,9 +1,18 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/ManagedObject.h"
 
 #include <optional>
+
+// AIAttachment's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIAttachment_ATTRIBUTES(A)                                                                           \
+    A(QString, id, Id)                                                                                       \
+    A(QString, mimeType, MimeType)                                                                           \
+    A(double, createTime, CreateTime)                                                                        \
+    A(QByteArray, fileType, FileType)                                                                        \
+    A(bool, removed, Removed)                                                                                \
+    A(QString, remoteUrl, RemoteUrl)
 
 // An attachment (part of the model; no records are made).
 class AIAttachment : public ManagedObject
@@ -12,16 +21,5 @@ public:
     static QString entityName() { return QStringLiteral("AIAttachment"); }
     static EntityDescription description();
 
-    QString id() const { return text(QStringLiteral("id")); }
-    void setId(const QString &value) { setValue(QStringLiteral("id"), value); }
-    QString mimeType() const { return text(QStringLiteral("mimeType")); }
-    void setMimeType(const QString &value) { setValue(QStringLiteral("mimeType"), value); }
-    double createTime() const { return number(QStringLiteral("createTime")); }
-    void setCreateTime(double value) { setValue(QStringLiteral("createTime"), value); }
-    QByteArray fileType() const { return bytes(QStringLiteral("fileType")); }
-    void setFileType(const QByteArray &value) { setValue(QStringLiteral("fileType"), value); }
-    bool removed() const { return flag(QStringLiteral("removed")); }
-    void setRemoved(bool value) { setValue(QStringLiteral("removed"), value); }
-    QString remoteUrl() const { return text(QStringLiteral("remoteUrl")); }
-    void setRemoteUrl(const QString &value) { setValue(QStringLiteral("remoteUrl"), value); }
+    ORBEL_ATTRIBUTES(AIAttachment_ATTRIBUTES)
 };

@@ -6,7 +6,7 @@ EntityDescription AIDataChatCategory::description()
 {
     return {entityName(),
             QString(),
-            {{QStringLiteral("name"), AttributeType::Text}},
+            attributeTable(),
             {},
             {},
             {{QStringLiteral("people"), QStringLiteral("AIDataChatPeople"),

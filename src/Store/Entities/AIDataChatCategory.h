@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/FetchRequest.h"
 #include "Store/Engine/ManagedObject.h"
 #include "Store/Engine/StoreError.h"
@@ -10,6 +10,9 @@
 class AIDataChatPeople;
 class ManagedObjectContext;
 
+// AIDataChatCategory's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIDataChatCategory_ATTRIBUTES(A) A(QString, name, Name)
+
 // A category that bots are listed under.
 class AIDataChatCategory : public ManagedObject
 {
@@ -17,8 +20,7 @@ public:
     static QString entityName() { return QStringLiteral("AIDataChatCategory"); }
     static EntityDescription description();
 
-    QString name() const { return text(QStringLiteral("name")); }
-    void setName(const QString &value) { setValue(QStringLiteral("name"), value); }
+    ORBEL_ATTRIBUTES(AIDataChatCategory_ATTRIBUTES)
 
     QList<AIDataChatPeople *> people() const;
     void addPeopleObject(AIDataChatPeople *value);

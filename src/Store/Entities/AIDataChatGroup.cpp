@@ -11,8 +11,7 @@ EntityDescription AIDataChatGroup::description()
 {
     return {entityName(),
             QStringLiteral("AIDataContact"),
-            {{QStringLiteral("localId"), AttributeType::Text},
-             {QStringLiteral("defaultRobotId"), AttributeType::Text}},
+            attributeTable(),
             {},
             {},
             {{QStringLiteral("people"), QStringLiteral("AIDataChatPeople"),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Entities/AIDataContact.h"
 
 #include <optional>
@@ -9,6 +9,11 @@ class AIDataChatPeople;
 class AIUser;
 class ManagedObjectContext;
 
+// AIDataChatGroup's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIDataChatGroup_ATTRIBUTES(A)                                                                        \
+    A(QString, localId, LocalId)                                                                             \
+    A(QString, defaultRobotId, DefaultRobotId)
+
 // A group chat of bots.
 class AIDataChatGroup : public AIDataContact
 {
@@ -16,10 +21,7 @@ public:
     static QString entityName() { return QStringLiteral("AIDataChatGroup"); }
     static EntityDescription description();
 
-    QString localId() const { return text(QStringLiteral("localId")); }
-    void setLocalId(const QString &value) { setValue(QStringLiteral("localId"), value); }
-    QString defaultRobotId() const { return text(QStringLiteral("defaultRobotId")); }
-    void setDefaultRobotId(const QString &value) { setValue(QStringLiteral("defaultRobotId"), value); }
+    ORBEL_ATTRIBUTES(AIDataChatGroup_ATTRIBUTES)
 
     QList<AIDataChatPeople *> people() const;
     void addPeopleObject(AIDataChatPeople *value);

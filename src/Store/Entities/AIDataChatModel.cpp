@@ -6,9 +6,7 @@ EntityDescription AIDataChatModel::description()
 {
     return {entityName(),
             QString(),
-            {{QStringLiteral("name"), AttributeType::Text},
-             {QStringLiteral("identity"), AttributeType::Text},
-             {QStringLiteral("level"), AttributeType::Integer}},
+            attributeTable(),
             {},
             {{QStringLiteral("robots"), QStringLiteral("AIDataChatPeople"), QStringLiteral("serviceModel"),
               DeleteRule::Nullify}},

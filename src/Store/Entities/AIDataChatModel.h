@@ -1,11 +1,17 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/ManagedObject.h"
 
 #include <optional>
 
 class AIDataChatPeople;
+
+// AIDataChatModel's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIDataChatModel_ATTRIBUTES(A)                                                                        \
+    A(QString, name, Name)                                                                                   \
+    A(QString, identity, Identity)                                                                           \
+    A(qint64, level, Level)
 
 // A chat model record (part of the model; no records are made).
 class AIDataChatModel : public ManagedObject
@@ -14,12 +20,7 @@ public:
     static QString entityName() { return QStringLiteral("AIDataChatModel"); }
     static EntityDescription description();
 
-    QString name() const { return text(QStringLiteral("name")); }
-    void setName(const QString &value) { setValue(QStringLiteral("name"), value); }
-    QString identity() const { return text(QStringLiteral("identity")); }
-    void setIdentity(const QString &value) { setValue(QStringLiteral("identity"), value); }
-    qint64 level() const { return integer(QStringLiteral("level")); }
-    void setLevel(qint64 value) { setValue(QStringLiteral("level"), value); }
+    ORBEL_ATTRIBUTES(AIDataChatModel_ATTRIBUTES)
 
     QList<AIDataChatPeople *> robots() const;
     void addRobotsObject(AIDataChatPeople *value);

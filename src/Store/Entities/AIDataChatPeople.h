@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/FetchRequest.h"
 #include "Store/Entities/AIDataContact.h"
 #include "Store/Values/AvatarObj.h"
@@ -18,6 +18,25 @@ class AIDataChatGroup;
 class AIDataChatMessage;
 class AIDataChatModel;
 
+// AIDataChatPeople's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIDataChatPeople_ATTRIBUTES(A)                                                                       \
+    A(QString, prompt, Prompt)                                                                               \
+    A(QString, signature, Signature)                                                                         \
+    A(QString, career, Career)                                                                               \
+    A(QString, firstCommand, FirstCommand)                                                                   \
+    A(QString, greeting, Greeting)                                                                           \
+    A(QString, botId, BotId)                                                                                 \
+    A(QString, localId, LocalId)                                                                             \
+    A(QString, abstract, Abstract)                                                                           \
+    A(QString, language, Language)                                                                           \
+    A(QString, chatModel, ChatModel)                                                                         \
+    A(bool, like, Like)                                                                                      \
+    A(qint64, creatorNum, CreatorNum)                                                                        \
+    A(std::optional<GenderObj>, gender, Gender)                                                              \
+    A(std::optional<AvatarObj>, avatar, Avatar)                                                              \
+    A(std::optional<PeopleObj>, peopleType, PeopleType)                                                      \
+    A(std::optional<SourceObj>, source, Source)
+
 // A bot persona.
 class AIDataChatPeople : public AIDataContact
 {
@@ -25,53 +44,7 @@ public:
     static QString entityName() { return QStringLiteral("AIDataChatPeople"); }
     static EntityDescription description();
 
-    QString prompt() const { return text(QStringLiteral("prompt")); }
-    void setPrompt(const QString &value) { setValue(QStringLiteral("prompt"), value); }
-    QString signature() const { return text(QStringLiteral("signature")); }
-    void setSignature(const QString &value) { setValue(QStringLiteral("signature"), value); }
-    QString career() const { return text(QStringLiteral("career")); }
-    void setCareer(const QString &value) { setValue(QStringLiteral("career"), value); }
-    QString firstCommand() const { return text(QStringLiteral("firstCommand")); }
-    void setFirstCommand(const QString &value) { setValue(QStringLiteral("firstCommand"), value); }
-    QString greeting() const { return text(QStringLiteral("greeting")); }
-    void setGreeting(const QString &value) { setValue(QStringLiteral("greeting"), value); }
-    QString botId() const { return text(QStringLiteral("botId")); }
-    void setBotId(const QString &value) { setValue(QStringLiteral("botId"), value); }
-    QString localId() const { return text(QStringLiteral("localId")); }
-    void setLocalId(const QString &value) { setValue(QStringLiteral("localId"), value); }
-    QString abstract() const { return text(QStringLiteral("abstract")); }
-    void setAbstract(const QString &value) { setValue(QStringLiteral("abstract"), value); }
-    QString language() const { return text(QStringLiteral("language")); }
-    void setLanguage(const QString &value) { setValue(QStringLiteral("language"), value); }
-    QString chatModel() const { return text(QStringLiteral("chatModel")); }
-    void setChatModel(const QString &value) { setValue(QStringLiteral("chatModel"), value); }
-    bool like() const { return flag(QStringLiteral("like")); }
-    void setLike(bool value) { setValue(QStringLiteral("like"), value); }
-    qint64 creatorNum() const { return integer(QStringLiteral("creatorNum")); }
-    void setCreatorNum(qint64 value) { setValue(QStringLiteral("creatorNum"), value); }
-    std::optional<GenderObj> gender() const { return GenderObj::fromStored(text(QStringLiteral("gender"))); }
-    void setGender(const std::optional<GenderObj> &value)
-    {
-        setValue(QStringLiteral("gender"), value ? QVariant(value->toStored()) : QVariant());
-    }
-    std::optional<AvatarObj> avatar() const { return AvatarObj::fromStored(text(QStringLiteral("avatar"))); }
-    void setAvatar(const std::optional<AvatarObj> &value)
-    {
-        setValue(QStringLiteral("avatar"), value ? QVariant(value->toStored()) : QVariant());
-    }
-    std::optional<PeopleObj> peopleType() const
-    {
-        return PeopleObj::fromStored(text(QStringLiteral("peopleType")));
-    }
-    void setPeopleType(const std::optional<PeopleObj> &value)
-    {
-        setValue(QStringLiteral("peopleType"), value ? QVariant(value->toStored()) : QVariant());
-    }
-    std::optional<SourceObj> source() const { return SourceObj::fromStored(text(QStringLiteral("source"))); }
-    void setSource(const std::optional<SourceObj> &value)
-    {
-        setValue(QStringLiteral("source"), value ? QVariant(value->toStored()) : QVariant());
-    }
+    ORBEL_ATTRIBUTES(AIDataChatPeople_ATTRIBUTES)
 
     AIDataChatModel *serviceModel() const;
     void setServiceModel(const AIDataChatModel *value);

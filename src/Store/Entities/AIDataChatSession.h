@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/ManagedObject.h"
 
 #include <optional>
@@ -9,6 +9,20 @@ class AIDataChatMessage;
 class AIDataChatPeople;
 class AIDataContact;
 
+// AIDataChatSession's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIDataChatSession_ATTRIBUTES(A)                                                                      \
+    A(QString, id, Id)                                                                                       \
+    A(QString, name, Name)                                                                                   \
+    A(bool, nameEdited, NameEdited)                                                                          \
+    A(QString, chatStatus, ChatStatus)                                                                       \
+    A(QString, myAipCid, MyAipCid)                                                                           \
+    A(QString, inputDraft, InputDraft)                                                                       \
+    A(QString, recentMsgIds, RecentMsgIds)                                                                   \
+    A(QString, customAipCid, CustomAipCid)                                                                   \
+    A(QString, webCid, WebCid)                                                                               \
+    A(double, creationTime, CreationTime)                                                                    \
+    A(double, modifyTime, ModifyTime)
+
 // A conversation with a chat partner.
 class AIDataChatSession : public ManagedObject
 {
@@ -16,28 +30,7 @@ public:
     static QString entityName() { return QStringLiteral("AIDataChatSession"); }
     static EntityDescription description();
 
-    QString id() const { return text(QStringLiteral("id")); }
-    void setId(const QString &value) { setValue(QStringLiteral("id"), value); }
-    QString name() const { return text(QStringLiteral("name")); }
-    void setName(const QString &value) { setValue(QStringLiteral("name"), value); }
-    bool nameEdited() const { return flag(QStringLiteral("nameEdited")); }
-    void setNameEdited(bool value) { setValue(QStringLiteral("nameEdited"), value); }
-    QString chatStatus() const { return text(QStringLiteral("chatStatus")); }
-    void setChatStatus(const QString &value) { setValue(QStringLiteral("chatStatus"), value); }
-    QString myAipCid() const { return text(QStringLiteral("myAipCid")); }
-    void setMyAipCid(const QString &value) { setValue(QStringLiteral("myAipCid"), value); }
-    QString inputDraft() const { return text(QStringLiteral("inputDraft")); }
-    void setInputDraft(const QString &value) { setValue(QStringLiteral("inputDraft"), value); }
-    QString recentMsgIds() const { return text(QStringLiteral("recentMsgIds")); }
-    void setRecentMsgIds(const QString &value) { setValue(QStringLiteral("recentMsgIds"), value); }
-    QString customAipCid() const { return text(QStringLiteral("customAipCid")); }
-    void setCustomAipCid(const QString &value) { setValue(QStringLiteral("customAipCid"), value); }
-    QString webCid() const { return text(QStringLiteral("webCid")); }
-    void setWebCid(const QString &value) { setValue(QStringLiteral("webCid"), value); }
-    double creationTime() const { return number(QStringLiteral("creationTime")); }
-    void setCreationTime(double value) { setValue(QStringLiteral("creationTime"), value); }
-    double modifyTime() const { return number(QStringLiteral("modifyTime")); }
-    void setModifyTime(double value) { setValue(QStringLiteral("modifyTime"), value); }
+    ORBEL_ATTRIBUTES(AIDataChatSession_ATTRIBUTES)
 
     AIDataContact *chatRecipient() const;
     void setChatRecipient(const AIDataContact *value);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/ManagedObject.h"
 #include <QSizeF>
 
@@ -12,6 +12,28 @@ class ManagedObjectContext;
 class AIPrompt;
 class AIUser;
 
+// AIDataContact's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIDataContact_ATTRIBUTES(A)                                                                          \
+    A(QString, id, Id)                                                                                       \
+    A(QString, name, Name)                                                                                   \
+    A(QString, latinIndexedName, LatinIndexedName)                                                           \
+    A(QString, chatSessionId, ChatSessionId)                                                                 \
+    A(QString, recentChatText, RecentChatText)                                                               \
+    A(double, recentChatTime, RecentChatTime)                                                                \
+    A(QString, recentChatQuoteText, RecentChatQuoteText)                                                     \
+    A(QByteArray, recentChatImageData, RecentChatImageData)                                                  \
+    A(bool, recentChatImageUploading, RecentChatImageUploading)                                              \
+    A(QString, recentChatImageId, RecentChatImageId)                                                         \
+    A(QString, recentChatImageUrl, RecentChatImageUrl)                                                       \
+    A(QString, autoLanguage, AutoLanguage)                                                                   \
+    A(bool, top, Top)                                                                                        \
+    A(bool, add, Add)                                                                                        \
+    A(bool, saved, Saved)                                                                                    \
+    A(bool, removed, Removed)                                                                                \
+    A(bool, canbeDeleted, CanbeDeleted)                                                                      \
+    A(double, creationTime, CreationTime)                                                                    \
+    A(double, modifyTime, ModifyTime)
+
 // A chat partner: a bot (AIDataChatPeople) or a group chat (AIDataChatGroup). Deleted softly (removed).
 class AIDataContact : public ManagedObject
 {
@@ -19,56 +41,7 @@ public:
     static QString entityName() { return QStringLiteral("AIDataContact"); }
     static EntityDescription description();
 
-    QString id() const { return text(QStringLiteral("id")); }
-    void setId(const QString &value) { setValue(QStringLiteral("id"), value); }
-    QString name() const { return text(QStringLiteral("name")); }
-    void setName(const QString &value) { setValue(QStringLiteral("name"), value); }
-    QString latinIndexedName() const { return text(QStringLiteral("latinIndexedName")); }
-    void setLatinIndexedName(const QString &value) { setValue(QStringLiteral("latinIndexedName"), value); }
-    QString chatSessionId() const { return text(QStringLiteral("chatSessionId")); }
-    void setChatSessionId(const QString &value) { setValue(QStringLiteral("chatSessionId"), value); }
-    QString recentChatText() const { return text(QStringLiteral("recentChatText")); }
-    void setRecentChatText(const QString &value) { setValue(QStringLiteral("recentChatText"), value); }
-    double recentChatTime() const { return number(QStringLiteral("recentChatTime")); }
-    void setRecentChatTime(double value) { setValue(QStringLiteral("recentChatTime"), value); }
-    QString recentChatQuoteText() const { return text(QStringLiteral("recentChatQuoteText")); }
-    void setRecentChatQuoteText(const QString &value)
-    {
-        setValue(QStringLiteral("recentChatQuoteText"), value);
-    }
-    QByteArray recentChatImageData() const { return bytes(QStringLiteral("recentChatImageData")); }
-    void setRecentChatImageData(const QByteArray &value)
-    {
-        setValue(QStringLiteral("recentChatImageData"), value);
-    }
-    bool recentChatImageUploading() const { return flag(QStringLiteral("recentChatImageUploading")); }
-    void setRecentChatImageUploading(bool value)
-    {
-        setValue(QStringLiteral("recentChatImageUploading"), value);
-    }
-    QString recentChatImageId() const { return text(QStringLiteral("recentChatImageId")); }
-    void setRecentChatImageId(const QString &value) { setValue(QStringLiteral("recentChatImageId"), value); }
-    QString recentChatImageUrl() const { return text(QStringLiteral("recentChatImageUrl")); }
-    void setRecentChatImageUrl(const QString &value)
-    {
-        setValue(QStringLiteral("recentChatImageUrl"), value);
-    }
-    QString autoLanguage() const { return text(QStringLiteral("autoLanguage")); }
-    void setAutoLanguage(const QString &value) { setValue(QStringLiteral("autoLanguage"), value); }
-    bool top() const { return flag(QStringLiteral("top")); }
-    void setTop(bool value) { setValue(QStringLiteral("top"), value); }
-    bool add() const { return flag(QStringLiteral("add")); }
-    void setAdd(bool value) { setValue(QStringLiteral("add"), value); }
-    bool saved() const { return flag(QStringLiteral("saved")); }
-    void setSaved(bool value) { setValue(QStringLiteral("saved"), value); }
-    bool removed() const { return flag(QStringLiteral("removed")); }
-    void setRemoved(bool value) { setValue(QStringLiteral("removed"), value); }
-    bool canbeDeleted() const { return flag(QStringLiteral("canbeDeleted")); }
-    void setCanbeDeleted(bool value) { setValue(QStringLiteral("canbeDeleted"), value); }
-    double creationTime() const { return number(QStringLiteral("creationTime")); }
-    void setCreationTime(double value) { setValue(QStringLiteral("creationTime"), value); }
-    double modifyTime() const { return number(QStringLiteral("modifyTime")); }
-    void setModifyTime(double value) { setValue(QStringLiteral("modifyTime"), value); }
+    ORBEL_ATTRIBUTES(AIDataContact_ATTRIBUTES)
 
     AIUser *user() const;
     void setUser(const AIUser *value);

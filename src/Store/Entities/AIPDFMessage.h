@@ -1,11 +1,25 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/ManagedObject.h"
 
 #include <optional>
 
 class AIPDFModule;
+
+// AIPDFMessage's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIPDFMessage_ATTRIBUTES(A)                                                                           \
+    A(QString, id, Id)                                                                                       \
+    A(QString, ask, Ask)                                                                                     \
+    A(QString, questpar, Questpar)                                                                           \
+    A(QString, message, Message)                                                                             \
+    A(QString, resultMsg, ResultMsg)                                                                         \
+    A(bool, owner, Owner)                                                                                    \
+    A(qint64, state, State)                                                                                  \
+    A(qint64, messageType, MessageType)                                                                      \
+    A(qint64, messageFormat, MessageFormat)                                                                  \
+    A(double, createTime, CreateTime)                                                                        \
+    A(double, modifyTime, ModifyTime)
 
 // A message of a document conversation (part of the model; no records are made).
 class AIPDFMessage : public ManagedObject
@@ -14,28 +28,7 @@ public:
     static QString entityName() { return QStringLiteral("AIPDFMessage"); }
     static EntityDescription description();
 
-    QString id() const { return text(QStringLiteral("id")); }
-    void setId(const QString &value) { setValue(QStringLiteral("id"), value); }
-    QString ask() const { return text(QStringLiteral("ask")); }
-    void setAsk(const QString &value) { setValue(QStringLiteral("ask"), value); }
-    QString questpar() const { return text(QStringLiteral("questpar")); }
-    void setQuestpar(const QString &value) { setValue(QStringLiteral("questpar"), value); }
-    QString message() const { return text(QStringLiteral("message")); }
-    void setMessage(const QString &value) { setValue(QStringLiteral("message"), value); }
-    QString resultMsg() const { return text(QStringLiteral("resultMsg")); }
-    void setResultMsg(const QString &value) { setValue(QStringLiteral("resultMsg"), value); }
-    bool owner() const { return flag(QStringLiteral("owner")); }
-    void setOwner(bool value) { setValue(QStringLiteral("owner"), value); }
-    qint64 state() const { return integer(QStringLiteral("state")); }
-    void setState(qint64 value) { setValue(QStringLiteral("state"), value); }
-    qint64 messageType() const { return integer(QStringLiteral("messageType")); }
-    void setMessageType(qint64 value) { setValue(QStringLiteral("messageType"), value); }
-    qint64 messageFormat() const { return integer(QStringLiteral("messageFormat")); }
-    void setMessageFormat(qint64 value) { setValue(QStringLiteral("messageFormat"), value); }
-    double createTime() const { return number(QStringLiteral("createTime")); }
-    void setCreateTime(double value) { setValue(QStringLiteral("createTime"), value); }
-    double modifyTime() const { return number(QStringLiteral("modifyTime")); }
-    void setModifyTime(double value) { setValue(QStringLiteral("modifyTime"), value); }
+    ORBEL_ATTRIBUTES(AIPDFMessage_ATTRIBUTES)
 
     AIPDFModule *pdfmodule() const;
     void setPdfmodule(const AIPDFModule *value);

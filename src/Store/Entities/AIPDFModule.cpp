@@ -9,12 +9,7 @@ EntityDescription AIPDFModule::description()
     return {
         entityName(),
         QString(),
-        {{QStringLiteral("id"), AttributeType::Text},
-         {QStringLiteral("cid"), AttributeType::Text},
-         {QStringLiteral("lastMsg"), AttributeType::Text},
-         {QStringLiteral("chatState"), AttributeType::Integer},
-         {QStringLiteral("createTime"), AttributeType::Double},
-         {QStringLiteral("modifyTime"), AttributeType::Double}},
+        attributeTable(),
         {{QStringLiteral("user"), QStringLiteral("AIUser")}},
         {{QStringLiteral("pdfs"), QStringLiteral("AIPDF"), QStringLiteral("pdfmodule"), DeleteRule::Cascade},
          {QStringLiteral("messages"), QStringLiteral("AIPDFMessage"), QStringLiteral("pdfmodule"),

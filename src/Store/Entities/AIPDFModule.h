@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/ManagedObject.h"
 
 #include <optional>
@@ -9,6 +9,15 @@ class AIPDF;
 class AIPDFMessage;
 class AIUser;
 
+// AIPDFModule's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIPDFModule_ATTRIBUTES(A)                                                                            \
+    A(QString, id, Id)                                                                                       \
+    A(QString, cid, Cid)                                                                                     \
+    A(QString, lastMsg, LastMsg)                                                                             \
+    A(qint64, chatState, ChatState)                                                                          \
+    A(double, createTime, CreateTime)                                                                        \
+    A(double, modifyTime, ModifyTime)
+
 // A document conversation (part of the model; no records are made).
 class AIPDFModule : public ManagedObject
 {
@@ -16,18 +25,7 @@ public:
     static QString entityName() { return QStringLiteral("AIPDFModule"); }
     static EntityDescription description();
 
-    QString id() const { return text(QStringLiteral("id")); }
-    void setId(const QString &value) { setValue(QStringLiteral("id"), value); }
-    QString cid() const { return text(QStringLiteral("cid")); }
-    void setCid(const QString &value) { setValue(QStringLiteral("cid"), value); }
-    QString lastMsg() const { return text(QStringLiteral("lastMsg")); }
-    void setLastMsg(const QString &value) { setValue(QStringLiteral("lastMsg"), value); }
-    qint64 chatState() const { return integer(QStringLiteral("chatState")); }
-    void setChatState(qint64 value) { setValue(QStringLiteral("chatState"), value); }
-    double createTime() const { return number(QStringLiteral("createTime")); }
-    void setCreateTime(double value) { setValue(QStringLiteral("createTime"), value); }
-    double modifyTime() const { return number(QStringLiteral("modifyTime")); }
-    void setModifyTime(double value) { setValue(QStringLiteral("modifyTime"), value); }
+    ORBEL_ATTRIBUTES(AIPDFModule_ATTRIBUTES)
 
     AIUser *user() const;
     void setUser(const AIUser *value);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Store/Engine/EntityDescription.h"
+#include "Store/Engine/AttributeTable.h"
 #include "Store/Engine/ManagedObject.h"
 #include "Store/Values/AvatarObj.h"
 #include "Store/Values/GenderObj.h"
@@ -15,6 +15,21 @@ class AIDataContact;
 class AIPDFModule;
 class AIPrompt;
 
+// AIUser's stored attributes (see Store/Engine/AttributeTable.h).
+#define AIUser_ATTRIBUTES(A)                                                                                 \
+    A(QString, id, Id)                                                                                       \
+    A(QString, name, Name)                                                                                   \
+    A(QString, email, Email)                                                                                 \
+    A(QString, phone, Phone)                                                                                 \
+    A(QString, registerType, RegisterType)                                                                   \
+    A(QString, career, Career)                                                                               \
+    A(QString, signature, Signature)                                                                         \
+    A(std::optional<AvatarObj>, avatar, Avatar)                                                              \
+    A(std::optional<GenderObj>, gender, Gender)                                                              \
+    A(bool, isDefault, Default, "default")                                                                   \
+    A(double, creationTime, CreationTime)                                                                    \
+    A(double, updateTime, UpdateTime)
+
 // A user: the device's default user, or an account's user after a sign-in. Every record hangs from one.
 class AIUser : public ManagedObject
 {
@@ -22,36 +37,7 @@ public:
     static QString entityName() { return QStringLiteral("AIUser"); }
     static EntityDescription description();
 
-    QString id() const { return text(QStringLiteral("id")); }
-    void setId(const QString &value) { setValue(QStringLiteral("id"), value); }
-    QString name() const { return text(QStringLiteral("name")); }
-    void setName(const QString &value) { setValue(QStringLiteral("name"), value); }
-    QString email() const { return text(QStringLiteral("email")); }
-    void setEmail(const QString &value) { setValue(QStringLiteral("email"), value); }
-    QString phone() const { return text(QStringLiteral("phone")); }
-    void setPhone(const QString &value) { setValue(QStringLiteral("phone"), value); }
-    QString registerType() const { return text(QStringLiteral("registerType")); }
-    void setRegisterType(const QString &value) { setValue(QStringLiteral("registerType"), value); }
-    QString career() const { return text(QStringLiteral("career")); }
-    void setCareer(const QString &value) { setValue(QStringLiteral("career"), value); }
-    QString signature() const { return text(QStringLiteral("signature")); }
-    void setSignature(const QString &value) { setValue(QStringLiteral("signature"), value); }
-    std::optional<AvatarObj> avatar() const { return AvatarObj::fromStored(text(QStringLiteral("avatar"))); }
-    void setAvatar(const std::optional<AvatarObj> &value)
-    {
-        setValue(QStringLiteral("avatar"), value ? QVariant(value->toStored()) : QVariant());
-    }
-    std::optional<GenderObj> gender() const { return GenderObj::fromStored(text(QStringLiteral("gender"))); }
-    void setGender(const std::optional<GenderObj> &value)
-    {
-        setValue(QStringLiteral("gender"), value ? QVariant(value->toStored()) : QVariant());
-    }
-    bool isDefault() const { return flag(QStringLiteral("default")); }
-    void setDefault(bool value) { setValue(QStringLiteral("default"), value); }
-    double creationTime() const { return number(QStringLiteral("creationTime")); }
-    void setCreationTime(double value) { setValue(QStringLiteral("creationTime"), value); }
-    double updateTime() const { return number(QStringLiteral("updateTime")); }
-    void setUpdateTime(double value) { setValue(QStringLiteral("updateTime"), value); }
+    ORBEL_ATTRIBUTES(AIUser_ATTRIBUTES)
 
     QList<AIDataContact *> contacts() const;
     void addContactsObject(AIDataContact *value);

@@ -8,5 +8,7 @@ class ImagePanel : public RoundedImageView
 {
     Q_OBJECT
 public:
-    explicit ImagePanel(const QString &imageName, QWidget *parent = nullptr);
+    explicit ImagePanel(const QString &imageName, QWidget *parent = nullptr)
+        : RoundedImageView(imageName, QSize(), 10, parent)
+    {}
 };

@@ -19,7 +19,11 @@ class QWidget;
 // returns a new widget with the given parent, or null for nothing.
 struct HomeViewSeams
 {
-    static HomeViewSeams &shared();
+    static HomeViewSeams &shared()
+    {
+        static HomeViewSeams seams;
+        return seams;
+    }
 
     // The chat screen of one partner and conversation. Empty: a plain panel naming the conversation.
     struct ChatViewRequest

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Views/Sidebar/SideBarGeometry.h"
+#include "Views/Sidebar/SideBarWindow.h"
+
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -24,7 +27,12 @@ public:
 
     // The frame of the screen the panel is on (the one it overlaps most); the zero rectangle for no panel or
     // a panel on no screen.
-    QRectF screenOf(const SideBarWindow *panel) const;
+    QRectF screenOf(const SideBarWindow *panel) const
+    {
+        if (!panel)
+            return {};
+        return SideBarGeometry::screenOf(panel->frame(), screenFrames()).value_or(QRectF());
+    }
 
     // Mouse events over other programs' windows, and over this program's own.
     virtual MouseMonitor &globalMonitor() = 0;

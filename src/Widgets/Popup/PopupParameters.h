@@ -71,10 +71,17 @@ public:
         return with(&PopupParameters::m_dismissCallback, std::move(callback));
     }
     // For callers that do not need the reason.
-    PopupParameters dismissCallback(std::function<void()> callback) const;
+    PopupParameters dismissCallback(std::function<void()> callback) const
+    {
+        return dismissCallback([callback = std::move(callback)](DismissSource) { callback(); });
+    }
 
     // The placement these options give, before anything has been measured.
-    PopupGeometry geometry() const;
+    PopupGeometry geometry() const
+    {
+        return PopupGeometry(m_type, m_position, m_appearFrom, m_isOpaque, m_closeOnTapOutside,
+                             m_dragToDismiss);
+    }
 
 private:
     template <typename Field, typename Value>

@@ -10,5 +10,7 @@ public:
     // The identifier of the quick-ask panel, by which full-screen detection recognises it.
     static constexpr const char *fastSmartSearchIdentifier = "FastSmartSearchView";
 
-    explicit KSKeyPanel(QWidget *parent = nullptr, WindowState *windowState = nullptr);
+    explicit KSKeyPanel(QWidget *parent = nullptr, WindowState *windowState = nullptr)
+        : KSPanel(parent, windowState)
+    {}
 };

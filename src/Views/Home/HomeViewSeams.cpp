@@ -1,7 +1,0 @@
-#include "Views/Home/HomeViewSeams.h"
-
-HomeViewSeams &HomeViewSeams::shared()
-{
-    static HomeViewSeams seams;
-    return seams;
-}
