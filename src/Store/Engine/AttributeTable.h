@@ -10,14 +10,15 @@
 #include <string_view>
 #include <type_traits>
 
-// An entity's attributes are one table, a macro of rows A(type, getter, Setter[, "column"]), one a line:
+// An entity's attributes are one table: a macro whose rows are A(type, getter, Setter[, "column"]), e.g.
 //
 //   #define AIDataChatSession_ATTRIBUTES(A)  A(QString, name, Name)  A(bool, nameEdited, NameEdited)
 //
-// and ORBEL_ATTRIBUTES(AIDataChatSession_ATTRIBUTES) in the class makes, for each row, `type getter() const`
-// and `void setSetter(type)` over the column (the getter's name unless given), plus attributeTable(), the
-// rows as the description's attributes. The column is spelt once, so a getter, a setter and the schema
-// list cannot disagree; a Setter that is not the column's name with a capital letter fails to compile.
+// (the entities' tables put a row on each line). ORBEL_ATTRIBUTES(AIDataChatSession_ATTRIBUTES) in the
+// class makes, for each row, `type getter() const` and `void setSetter(type)` over the column (the getter's
+// name unless given), plus attributeTable(), the rows as the description's attributes. The column is spelt
+// once, so a getter, a setter and the schema list cannot disagree; a Setter that is not the column's name
+// with a capital letter fails to compile.
 
 // How an attribute's C++ type is stored: the column's kind and the conversions.
 template <class T> struct StoredForm;
