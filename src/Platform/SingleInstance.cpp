@@ -1,6 +1,7 @@
 #include "Platform/SingleInstance.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -21,6 +22,9 @@ constexpr char kAccepted = 'A';
 constexpr char kRefused = 'R';
 constexpr int kRetryPauseMs = 200;
 constexpr int kWatchIntervalMs = 1000;
+// A frame: the message's size (qint32), when the launch began to send it (qint64, ms since 1970), the
+// message.
+constexpr int kFrameHead = 12;
 
 int remaining(const QDeadlineTimer &deadline)
 {
@@ -28,14 +32,17 @@ int remaining(const QDeadlineTimer &deadline)
 }
 
 // One attempt: the first instance's answer byte, or none when it did not answer before `deadline`.
-std::optional<char> sendOnce(const QString &path, const QByteArray &message, const QDeadlineTimer &deadline)
+// `sentAt`: when the launch began to hand over, which its wait counts from.
+std::optional<char> sendOnce(const QString &path, const QByteArray &message, qint64 sentAt,
+                             const QDeadlineTimer &deadline)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(remaining(deadline)))
         return std::nullopt;
     QByteArray frame;
-    QDataStream(&frame, QIODevice::WriteOnly) << qint32(message.size());
+    QDataStream(&frame, QIODevice::WriteOnly)
+        << qint32(message.size()) << sentAt;
     // Only the size of an over-long message goes out: the first instance refuses it from that.
     if (message.size() <= SingleInstance::kMaxMessage)
         frame += message;
@@ -107,8 +114,9 @@ SingleInstance::Handover SingleInstance::sendToPrimary(const QString &url, int w
 {
     const QByteArray message = url.isEmpty() ? kReopen : kUrlPrefix + url.toUtf8();
     const QDeadlineTimer deadline(waitMs);
+    const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
     for (;;) {
-        if (const std::optional<char> reply = sendOnce(socketPath(), message, deadline))
+        if (const std::optional<char> reply = sendOnce(socketPath(), message, sentAt, deadline))
             return *reply == kAccepted ? Handover::delivered : Handover::refused;
         if (deadline.hasExpired())
             return Handover::noAnswer;
@@ -145,20 +153,30 @@ void SingleInstance::onNewConnection()
 
 void SingleInstance::readFrom(QLocalSocket *socket)
 {
-    if (socket->bytesAvailable() < 4)
+    if (socket->bytesAvailable() < kFrameHead)
         return;
     qint32 size = 0;
-    QDataStream(socket->peek(4)) >> size;
+    qint64 sentAt = 0;
+    QDataStream(socket->peek(kFrameHead)) >> size >> sentAt;
     if (size < 0 || size > kMaxMessage) {
         qCWarning(lcInstance) << "refused a message of" << size << "bytes from another launch (at most"
                               << kMaxMessage << "are taken)";
         answer(socket, kRefused);
         return;
     }
-    if (socket->bytesAvailable() < 4 + size)
+    if (socket->bytesAvailable() < kFrameHead + size)
         return;
-    socket->read(4);
+    socket->read(kFrameHead);
     const QByteArray message = socket->read(size);
+    // A launch that waited longer than this has given up and ended; a primary that was stopped meanwhile
+    // must not act on what it finds queued.
+    const qint64 age = QDateTime::currentMSecsSinceEpoch() - sentAt;
+    if (age > kHandoverWaitMs) {
+        qCWarning(lcInstance) << "dropped a message another launch sent" << age / 1000.0
+                              << "s ago (it has given up)";
+        answer(socket, kRefused);
+        return;
+    }
     answer(socket, kAccepted);
     if (message == kReopen)
         Q_EMIT reopenRequested();

@@ -9,8 +9,9 @@ class QTimer;
 
 // One Orbel per user: the first instance holds a lock file and listens on a local socket in the runtime
 // directory (this user only); a later one hands its URL, or a reopen, to it and quits. Messages are
-// length-framed and capped; the first instance answers each with one byte. A connection gets a deadline,
-// connections beyond a cap are closed at once, and a server that stopped listening listens again.
+// length-framed, capped and carry their send time; the first instance answers each with one byte and drops
+// one older than a launch waits (that launch has given up). A connection gets a deadline, connections
+// beyond a cap are closed at once, and a server that stopped listening listens again.
 class SingleInstance : public QObject
 {
     Q_OBJECT

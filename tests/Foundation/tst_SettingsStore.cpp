@@ -72,22 +72,21 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(dir.filePath(aside.first()) + QStringLiteral("/inside")));
     }
 
-    // A link is followed only into the user's own folders; a dangling one never makes a file elsewhere.
-    void linksOutOfTheUsersFoldersAreNotFollowed_data()
+    // A link at the settings path is never written through, wherever it leads (even to a settings file in
+    // the home folder): it is set aside like a damaged file, and a dangling one never makes a file elsewhere.
+    void linksAreNeverFollowed_data()
     {
         QTest::addColumn<bool>("targetExists");
         QTest::addColumn<bool>("targetInHome");
-        QTest::addColumn<bool>("followed");
-        QTest::newRow("dangling, outside") << false << false << false;
-        QTest::newRow("dangling, in home") << false << true << false;
-        QTest::newRow("existing, outside") << true << false << false;
-        QTest::newRow("existing, in home") << true << true << true;
+        QTest::newRow("dangling, outside") << false << false;
+        QTest::newRow("dangling, in home") << false << true;
+        QTest::newRow("existing, outside") << true << false;
+        QTest::newRow("existing, in home") << true << true;
     }
-    void linksOutOfTheUsersFoldersAreNotFollowed()
+    void linksAreNeverFollowed()
     {
         QFETCH(bool, targetExists);
         QFETCH(bool, targetInHome);
-        QFETCH(bool, followed);
         QTemporaryDir outside; // under the temporary folder, which is not the user's
         QVERIFY(!outside.path().startsWith(QDir::homePath()));
         QTemporaryDir home(QDir::homePath() + QStringLiteral("/links-XXXXXX"));
@@ -98,18 +97,17 @@ private Q_SLOTS:
         const QString path = settings.filePath(QStringLiteral("Orbel.conf"));
         QVERIFY(QFile::link(target, path));
 
-        if (!followed)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("link that leads out")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is a link")));
         SettingsStore store(path);
         store.setValue(QStringLiteral("key"), 9);
         store.synchronize();
 
-        QCOMPARE(QFileInfo(path).isSymLink(), followed);
-        QCOMPARE(read(target).contains("key=9"), followed);
+        QVERIFY(!QFileInfo(path).isSymLink());
+        QVERIFY(!read(target).contains("key=9"));
         QCOMPARE(QFileInfo::exists(target), targetExists);
         if (targetExists)
             QVERIFY(read(target).contains("kept=1"));
-        QCOMPARE(setAside(QDir(settings.path())).size(), followed ? 0 : 1);
+        QCOMPARE(setAside(QDir(settings.path())).size(), 1);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "Platform/SingleInstance.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QSignalSpy>
@@ -23,10 +24,11 @@ static Handover launch(const QString &folder, const QString &url,
     return result.get();
 }
 
-static QByteArray frameHead(qint32 size)
+// A frame's head: the message's size and when it was sent, `ageMs` ago.
+static QByteArray frameHead(qint32 size, qint64 ageMs = 0)
 {
     QByteArray head;
-    QDataStream(&head, QIODevice::WriteOnly) << size;
+    QDataStream(&head, QIODevice::WriteOnly) << size << qint64(QDateTime::currentMSecsSinceEpoch() - ageMs);
     return head;
 }
 
@@ -69,6 +71,36 @@ private Q_SLOTS:
         QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
         QCOMPARE(socket.readAll(), QByteArray("R"));
         QCOMPARE(urls.count(), 0);
+    }
+
+    // A frame older than a launch waits was left by a launch that gave up (the first instance was stopped
+    // meanwhile): it is dropped, never acted on.
+    void staleFramesAreDropped_data()
+    {
+        QTest::addColumn<qint64>("ageMs");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("just sent") << qint64(0) << true;
+        QTest::newRow("within the wait") << qint64(SingleInstance::kHandoverWaitMs - 1000) << true;
+        QTest::newRow("after the wait") << qint64(SingleInstance::kHandoverWaitMs + 1000) << false;
+    }
+    void staleFramesAreDropped()
+    {
+        QFETCH(qint64, ageMs);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        SingleInstance first(dir.path());
+        QVERIFY(first.tryBecomePrimary());
+        QSignalSpy urls(&first, &SingleInstance::urlReceived);
+        if (!taken)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("dropped a message")));
+        QLocalSocket socket;
+        socket.connectToServer(first.socketPath());
+        QVERIFY(socket.waitForConnected(2000));
+        const QByteArray message = "url\norbelAI://late";
+        socket.write(frameHead(qint32(message.size()), ageMs) + message);
+        QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(socket.readAll(), QByteArray(taken ? "A" : "R"));
+        QCOMPARE(urls.count(), taken ? 1 : 0);
     }
 
     void silentAndSlowPeersAreCutAtTheDeadline()

@@ -175,6 +175,19 @@ private Q_SLOTS:
             << piece(m, QStringLiteral("Half")) + errorEnvelope(1505, QStringLiteral("limit")) << true
             << QStringList{R"(reply 1505 {"code":1505,"data":null,"msg":"limit"})"}
             << "gpt-3.5|Half|c1|done|error 1505 limit|m-gpt-3.5|q-1";
+        // An envelope with a non-zero code is an error reply whatever its "data" holds: an object "data"
+        // does not make it a piece.
+        QTest::newRow("error envelope, object data")
+            << piece(m, QStringLiteral("Half")) +
+                   QByteArray(R"(data:{"code":1502,"data":{},"msg":"Openai response timeout"})"
+                              "\n\ndata:[DONE]\n\n")
+            << true << QStringList{R"(reply 1502 {"code":1502,"data":{},"msg":"Openai response timeout"})"}
+            << "gpt-3.5|Half|c1|done|error 1502 Openai response timeout|m-gpt-3.5|q-1";
+        QTest::newRow("sign-in envelope, object data")
+            << QByteArray(R"(data:{"code":1001,"data":{"text":"x"},"msg":"token"})"
+                          "\n\n")
+            << true << QStringList{R"(reply 1001 {"code":1001,"data":{"text":"x"},"msg":"token"})"}
+            << "gpt-3.5|||done|error 1001 token";
         QTest::newRow("error piece without msg")
             << dataEvent({{QStringLiteral("chat_model"), m}, {QStringLiteral("code"), 1502}}) << true
             << QStringList{"code 1502"} << "gpt-3.5|||done|error 1502 ...";
@@ -198,6 +211,70 @@ private Q_SLOTS:
         QCOMPARE(update.notify, notify);
         QCOMPARE(reactions(update), reacted);
         QCOMPARE(summary(parser.answers().first()), answer);
+    }
+
+    // One event, one line and the whole stream are bounded: past a limit the open answers fail with their text
+    // kept, an answer already done stays clean, and the transport is asked to stop. Below the limits a large
+    // event is read as any other.
+    void limits_data()
+    {
+        QTest::addColumn<QByteArrayList>("chunks");
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QStringList>("answers");
+
+        const QString a = QStringLiteral("gpt-3.5");
+        const QString b = QStringLiteral("gpt-4");
+        const QByteArray doneB = piece(b, QStringLiteral("B"), QStringLiteral("c1"), {{"done", true}});
+        const QString tooLong = QStringLiteral("error -200 ") + StreamParser::tooLongError().domain;
+        const QString large(100 * 1024, QLatin1Char('x'));
+        QTest::newRow("large event below the limit")
+            << QByteArrayList{piece(a, large), doneB} << false
+            << QStringList{"gpt-3.5|" + large + "|c1|open|m-gpt-3.5|q-1", "gpt-4|B|c1|done|m-gpt-4|q-1"};
+        QTest::newRow("line without end")
+            << QByteArrayList{doneB + piece(a, QStringLiteral("kept")), "data:" + QByteArray(200 * 1024, 'y')}
+            << true << QStringList{"gpt-3.5|kept|c1|done|" + tooLong + "|m-gpt-3.5|q-1",
+                                   "gpt-4|B|c1|done|m-gpt-4|q-1"};
+        QTest::newRow("event of many lines")
+            << QByteArrayList{piece(a, QStringLiteral("kept")), ("data:" + QByteArray(60 * 1024, 'y') + "\n")
+                                                                     .repeated(4)}
+            << true << QStringList{"gpt-3.5|kept|c1|done|" + tooLong + "|m-gpt-3.5|q-1", "gpt-4|||done|" + tooLong};
+        const QString z(10 * 1024, QLatin1Char('z'));
+        const qsizetype fit = 400 * 1024 / piece(a, z).size(); // pieces read before the stream's limit
+        QTest::newRow("whole stream")
+            << QByteArrayList(fit + 2, piece(a, z)) << true
+            << QStringList{"gpt-3.5|" + z.repeated(fit) +
+                               "|c1|done|" + tooLong + "|m-gpt-3.5|q-1",
+                           "gpt-4|||done|" + tooLong};
+    }
+
+    void limits()
+    {
+        QFETCH(QByteArrayList, chunks);
+        QFETCH(bool, stop);
+        QFETCH(QStringList, answers);
+        // The program's limits scaled down: 128 KB an event, 400 KB a stream.
+        StreamParser parser({QStringLiteral("gpt-3.5"), QStringLiteral("gpt-4")}, {128 * 1024, 400 * 1024});
+        bool stopped = false;
+        for (const QByteArray &chunk : chunks) {
+            const StreamParser::Update update = parser.feed(chunk);
+            QVERIFY(!stopped || !update.notify); // nothing is read after a stop
+            stopped = stopped || update.stop;
+        }
+        QCOMPARE(stopped, stop);
+        if (stop)
+            parser.finish({End::Kind::ConnectionFailed, QStringLiteral("aborted"), 5});
+        QCOMPARE(summary(parser.answers()), answers);
+    }
+
+    // The program's own limits: an event of 10 MB still reads.
+    void tenMegabyteEvent()
+    {
+        StreamParser parser({QStringLiteral("gpt-3.5")});
+        const QString text(10 * 1024 * 1024, QLatin1Char('w'));
+        const StreamParser::Update update = parser.feed(piece(QStringLiteral("gpt-3.5"), text));
+        QVERIFY(!update.stop);
+        QCOMPARE(parser.answers().first().text.size(), text.size());
+        QVERIFY(parser.feed(QByteArray(16 * 1024 * 1024 + 1, 'a')).stop);
     }
 
     // Later pieces still add their text, but an answer's first error stays, and a final piece without ids

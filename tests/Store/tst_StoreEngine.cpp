@@ -287,6 +287,52 @@ private Q_SLOTS:
         QCOMPARE(after.readAll(), bytes);
     }
 
+    // Another user could change or swap what a link or a shared folder holds: a store file or folder that is
+    // a link, or writable by other users, is refused with the reason, and nothing is written.
+    void unsafeStorePathsAreRefused_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("file is a link") << "file link" << "is a link";
+        QTest::newRow("folder is a link") << "folder link" << "is a link";
+        QTest::newRow("folder writable by the group") << "folder 0770" << "writable by other users";
+        QTest::newRow("file writable by anyone") << "file 0666" << "writable by other users";
+    }
+    void unsafeStorePathsAreRefused()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkdir(QStringLiteral("real"));
+        const QString real = dir.filePath(QStringLiteral("real"));
+        QString folder = real;
+        if (form == QLatin1String("folder link")) {
+            folder = dir.filePath(QStringLiteral("linked"));
+            QVERIFY(QFile::link(real, folder));
+        }
+        const QString file = folder + QStringLiteral("/store.sqlite");
+        if (form == QLatin1String("file link"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere.sqlite")), file));
+        if (form == QLatin1String("file 0666")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            QVERIFY(f.setPermissions(QFileDevice::Permissions(0x6666)));
+        }
+        if (form == QLatin1String("folder 0770"))
+            QVERIFY(QFile::setPermissions(real, QFileDevice::Permissions(0x7770)));
+        const QStringList before = QDir(real).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+        PersistenceController controller(file, notesModel());
+        QString error;
+        QVERIFY(!controller.load(&error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+        QCOMPARE(QDir(real).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere.sqlite"))));
+        if (form == QLatin1String("file 0666"))
+            QCOMPARE(QFileInfo(file).size(), 0);
+    }
+
     void reopenKeepsRecordsAndFolderIsMade()
     {
         const QString file = path(QStringLiteral("deep/er/store.sqlite"));

@@ -17,6 +17,10 @@ struct FakeResponse
     int delayMs = 0;
     int partDelayMs = 0;
     int abortAfterParts = -1;
+    // Hostile endings, after the parts: `endless` is sent again and again until the client goes away (as
+    // fast as it reads, never more than a little ahead); `stall` keeps the connection open and silent.
+    QByteArray endless;
+    bool stall = false;
 
     // The service's reply envelope {"code", "data", "msg"}.
     static FakeResponse envelope(int code, const QJsonValue &data = QJsonValue::Null,

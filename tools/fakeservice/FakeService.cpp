@@ -99,7 +99,8 @@ FakeResponse FakeService::control(const FakeRequest &request)
 
 // Scenario keys: status, headers{}, then one of body (raw text), json (any value) or code (+ data, msg:
 // the reply envelope), repeat (the body that many times); delay_ms, split_at[], chunk_delay_ms,
-// abort_after_parts.
+// abort_after_parts; endless (text sent over and over after the body, forever), stall (after the body,
+// the connection stays open and nothing more comes).
 FakeResponse FakeService::fromScenario(const QJsonObject &scenario)
 {
     FakeResponse response;
@@ -121,10 +122,13 @@ FakeResponse FakeService::fromScenario(const QJsonObject &scenario)
     response.delayMs = scenario.value(QLatin1String("delay_ms")).toInt();
     response.partDelayMs = scenario.value(QLatin1String("chunk_delay_ms")).toInt();
     response.abortAfterParts = scenario.value(QLatin1String("abort_after_parts")).toInt(-1);
+    response.endless = scenario.value(QLatin1String("endless")).toString().toUtf8();
+    response.stall = scenario.value(QLatin1String("stall")).toBool();
     QList<int> offsets;
     for (const QJsonValue &value : scenario.value(QLatin1String("split_at")).toArray())
         offsets.append(value.toInt());
-    if (!offsets.isEmpty() || response.partDelayMs > 0 || response.abortAfterParts >= 0)
+    const bool hostile = !response.endless.isEmpty() || response.stall;
+    if (!offsets.isEmpty() || response.partDelayMs > 0 || response.abortAfterParts >= 0 || hostile)
         response.splitAt(offsets);
     return response;
 }

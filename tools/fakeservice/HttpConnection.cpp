@@ -117,6 +117,12 @@ void HttpConnection::writePart(int index)
         return;
     }
     if (index >= m_response.parts.size()) {
+        if (m_response.stall)
+            return;
+        if (!m_response.endless.isEmpty()) {
+            writeEndless();
+            return;
+        }
         m_socket->write("0\r\n\r\n");
         finish();
         return;
@@ -129,6 +135,28 @@ void HttpConnection::writePart(int index)
         QTimer::singleShot(m_response.partDelayMs, this, [this, index] { writePart(index + 1); });
     else
         writePart(index + 1);
+}
+
+void HttpConnection::writeEndless()
+{
+    const QByteArray chunk =
+        QByteArray::number(m_response.endless.size(), 16) + "\r\n" + m_response.endless + "\r\n";
+    if (m_response.partDelayMs > 0) {
+        // At a steady pace, as a service far away would send.
+        auto *timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, chunk] {
+            if (m_socket && m_socket->bytesToWrite() < 4 * chunk.size())
+                m_socket->write(chunk);
+        });
+        timer->start(m_response.partDelayMs);
+        return;
+    }
+    // As fast as the client reads, so the fake itself stays small however long this runs.
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this, chunk] {
+        while (m_socket && m_socket->bytesToWrite() < 4 * chunk.size())
+            m_socket->write(chunk);
+    });
+    m_socket->write(chunk);
 }
 
 void HttpConnection::finish()

@@ -19,6 +19,7 @@ private:
     void readRequest();
     void send(const FakeResponse &response);
     void writePart(int index);
+    void writeEndless();
     void finish();
 
     QPointer<QTcpSocket> m_socket;

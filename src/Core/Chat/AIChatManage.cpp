@@ -13,6 +13,7 @@
 #include "Core/Chat/ChatStatus.h"
 #include "Core/Chat/ConversationUploader.h"
 #include "Store/Engine/PersistenceController.h"
+#include "Store/Engine/Predicate.h"
 #include "Store/Engine/StoreFunctions.h"
 #include "Store/Entities/AIDataChatMessage.h"
 #include "Store/Entities/AIDataChatPeople.h"
@@ -251,7 +252,16 @@ void AIChatManage::start(const Request &request)
     // The engine outlives every write (its destructor drains the write queue).
     request->writer = ChatAnswerWriter::make(
         m_store, m_writeQueue.get(), send.session->objectID(), request->sessionId, request->answers,
-        [this](const QString &finishedId) { answersWritten(finishedId); });
+        [this](const QString &finishedId) { answersWritten(finishedId); },
+        [this, weak = std::weak_ptr<AnswerRequest>(request)](const StoreError &error) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, weak, error] {
+                    if (const Request failed = weak.lock())
+                        answersNotSaved(failed, error);
+                },
+                Qt::QueuedConnection);
+        });
     request->stream = AINetwork::streamRequest(
         ChatCompletionRequest::models(body), body,
         [self = QPointer(this), request](const QList<AINetwork::CompletionText::ResultTextModel> &changes) {
@@ -265,6 +275,8 @@ void AIChatManage::start(const Request &request)
 void AIChatManage::handleStreamChunk(const QList<AINetwork::CompletionText::ResultTextModel> &changes,
                                      const Request &request)
 {
+    if (request->saveFailed)
+        return;
     if (const std::optional<QString> reqMessageId = request->takeQuestionId(changes))
         storeQuestionId(request->question, *reqMessageId);
     const bool finishesOrFails = request->grow(changes);
@@ -310,6 +322,37 @@ void AIChatManage::answersWritten(const QString &sessionId)
     QMetaObject::invokeMethod(
         this, [this, sessionId] { after(kFinishDelayMs, [this, sessionId] { finishSession(sessionId); }); },
         Qt::QueuedConnection);
+}
+
+void AIChatManage::answersNotSaved(const Request &request, const StoreError &error)
+{
+    if (request->saveFailed)
+        return;
+    request->saveFailed = true;
+    request->cancel();
+    const QString reason =
+        error.isDiskFull()
+            ? tr("The answer could not be saved because the disk is full. Free some space and try again.")
+            : tr("The answer could not be saved.");
+    ManagedObjectContext *view = m_store->viewContext();
+    for (const AIChatMessage &value : request->values()) {
+        const ObjectId id = request->answers.value(value.chatModel.value_or(QString()));
+        auto *answer = id.isValid() ? view->object<AIDataChatMessage>(id) : nullptr;
+        if (!answer)
+            continue;
+        answer->setMessage(value.text.isEmpty() ? reason : value.text + QLatin1Char('\r') + reason);
+        answer->setIsError(true);
+        answer->setChatStatus(ChatStatus::receiveComplete);
+    }
+    if (request->send.session)
+        request->send.session->setChatStatus(ChatStatus::none);
+    setMessages(std::nullopt);
+    m_cancelBlocks[request->sessionId].removeAll(request);
+    if (m_cancelBlocks.value(request->sessionId).isEmpty())
+        m_cancelBlocks.remove(request->sessionId);
+    m_currentSessions.removeOne(request->sessionId);
+    // Most likely this fails too; the changes stay in the view context for its next save.
+    view->saveData();
 }
 
 void AIChatManage::finishSession(const QString &sessionId)
@@ -407,23 +450,48 @@ void AIChatManage::completeLocalAnswer(ObjectId answerId, ObjectId sessionObject
     m_currentSessions.removeAll(sessionId);
 }
 
+namespace {
+// An answer an earlier run left open, kept as a cut answer is stored.
+void failPending(AIDataChatMessage *message)
+{
+    const QString status = ChatStatus::read(message->chatStatus());
+    if (status == ChatStatus::waitReceive) {
+        message->setChatStatus(ChatStatus::none);
+        message->setIsError(true);
+        message->setMessage(AIChatManage::tr("Something went wrong, please try again"));
+    } else if (status == ChatStatus::receiving) {
+        const QString interrupted = AIChatManage::tr("The answer was interrupted.");
+        message->setChatStatus(ChatStatus::receiveComplete);
+        message->setIsError(true);
+        message->setMessage(message->message().isEmpty() ? interrupted
+                                                          : message->message() + QLatin1Char('\r') + interrupted);
+    }
+}
+} // namespace
+
 void AIChatManage::failPendingAnswers(AIDataChatSession *session)
 {
     if (!session || m_currentSessions.contains(session->id()))
         return;
-    for (AIDataChatMessage *message : session->messages()) {
-        const QString status = ChatStatus::read(message->chatStatus());
-        if (status == ChatStatus::waitReceive) {
-            message->setChatStatus(ChatStatus::none);
-            message->setIsError(true);
-            message->setMessage(tr("Something went wrong, please try again"));
-        } else if (status == ChatStatus::receiving) {
-            // Cut off when the program stopped: the text so far stays, complete as it
-            // is.
-            message->setChatStatus(ChatStatus::receiveComplete);
-        }
-    }
+    for (AIDataChatMessage *message : session->messages())
+        failPending(message);
     // A session left busy by a program that stopped mid-answer is idle again.
     if (session->chatStatus() == ChatStatus::sending || session->chatStatus() == ChatStatus::receiving)
         session->setChatStatus(ChatStatus::none);
+}
+
+void AIChatManage::failPendingAnswers()
+{
+    ManagedObjectContext *view = m_store->viewContext();
+    const QList<AIDataChatMessage *> pending = view->fetch<AIDataChatMessage>(Predicate::in(
+        QStringLiteral("chatStatus"), QStringList{ChatStatus::waitReceive, ChatStatus::receiving}));
+    for (AIDataChatMessage *message : pending)
+        failPending(message);
+    const QList<AIDataChatSession *> busy = view->fetch<AIDataChatSession>(Predicate::in(
+        QStringLiteral("chatStatus"), QStringList{ChatStatus::sending, ChatStatus::receiving}));
+    for (AIDataChatSession *session : busy)
+        session->setChatStatus(ChatStatus::none);
+    if (!pending.isEmpty())
+        qCInfo(lcChat) << pending.size() << "answers left open by an earlier run failed";
+    view->saveData();
 }

@@ -5,6 +5,7 @@
 #include "Core/Chat/ChatSend.h"
 #include "Core/Chat/QuickQueryConversation.h"
 #include "Store/Engine/ObjectId.h"
+#include "Store/Engine/StoreError.h"
 #include "Service/ConversationUploadRequest.h"
 #include "Service/Stream/CompletionTextResultTextModel.h"
 #include "Service/Stream/CompletionTransport.h"
@@ -68,7 +69,11 @@ public:
     void reAnswer(const Send &request, bool search, bool reAnswerFlag);
     void postLocalAnswer(const Send &request);
     void stopGenerating(AIDataChatSession *session);
+    // Answers an earlier run left waiting or receiving (it stopped mid-answer, or could not write) fail and
+    // are kept as a cut answer is: the text so far, then why. The session's, when it is idle here; every
+    // stored one at start-up (then saved).
     void failPendingAnswers(AIDataChatSession *session);
+    void failPendingAnswers();
 
     // Waits until every answer write queued so far is in the store (shutdown,
     // tests).
@@ -106,6 +111,9 @@ private:
     void handToWriter(AnswerRequest &request);
     // A request's writer stored an update with every answer done (on the write queue).
     void answersWritten(const QString &sessionId);
+    // An update of the request could not be written (a full disk): its answers fail in the view context with
+    // a sentence saying so, the input is free again, and the next save of the view context writes them.
+    void answersNotSaved(const Request &request, const StoreError &error);
     void cancelAnswer(AnswerRequest &request, AIDataChatSession *session);
     void completeLocalAnswer(ObjectId answer, ObjectId session, const QString &sessionId,
                              const QString &text);

@@ -57,6 +57,8 @@ public:
     std::shared_ptr<ChatAnswerWriter> writer;
     QPointer<AINetwork::CompletionStream> stream;
     AnswerSaveThrottle throttle;
+    // An update of this request could not be written: its answers failed in the view, nothing more is read.
+    bool saveFailed = false;
 
 private:
     ObjectId m_session;

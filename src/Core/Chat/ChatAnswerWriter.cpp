@@ -46,10 +46,11 @@ const AINetwork::StreamError kSilentAnswer{QStringLiteral("processing failed"), 
 
 std::shared_ptr<ChatAnswerWriter> ChatAnswerWriter::make(PersistenceController *store, SerialQueue *queue,
                                                          ObjectId session, QString sessionId,
-                                                         QHash<QString, ObjectId> answers, Finished finished)
+                                                         QHash<QString, ObjectId> answers, Finished finished,
+                                                         SaveFailed saveFailed)
 {
     auto *writer = new ChatAnswerWriter(store, queue, session, std::move(sessionId), std::move(answers),
-                                        std::move(finished));
+                                        std::move(finished), std::move(saveFailed));
     // The context belongs to the write queue's thread: delete it there.
     return std::shared_ptr<ChatAnswerWriter>(writer, [](ChatAnswerWriter *w) {
         if (w->m_queue && !w->m_queue->isCurrent())
@@ -60,13 +61,15 @@ std::shared_ptr<ChatAnswerWriter> ChatAnswerWriter::make(PersistenceController *
 }
 
 ChatAnswerWriter::ChatAnswerWriter(PersistenceController *store, SerialQueue *queue, ObjectId session,
-                                   QString sessionId, QHash<QString, ObjectId> answers, Finished finished)
+                                   QString sessionId, QHash<QString, ObjectId> answers, Finished finished,
+                                   SaveFailed saveFailed)
     : m_store(store)
     , m_queue(queue)
     , m_session(session)
     , m_sessionId(std::move(sessionId))
     , m_answers(std::move(answers))
     , m_finished(std::move(finished))
+    , m_saveFailed(std::move(saveFailed))
 {}
 
 ChatAnswerWriter::~ChatAnswerWriter() = default;
@@ -145,7 +148,9 @@ void ChatAnswerWriter::writeStreamResult(QList<AIChatMessage> values)
         if (m_finished)
             m_finished(m_sessionId);
     }
-    context()->saveData();
+    StoreError failure;
+    if (!context()->saveData(&failure) && context()->hasChanges() && m_saveFailed)
+        m_saveFailed(failure);
 }
 
 void ChatAnswerWriter::applyStreamMessage(AIDataChatSession *session, const ObjectId &answerId,

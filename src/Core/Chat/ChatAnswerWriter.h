@@ -2,6 +2,7 @@
 
 #include "Core/Chat/AIChatMessage.h"
 #include "Store/Engine/ObjectId.h"
+#include "Store/Engine/StoreError.h"
 
 #include <QHash>
 #include <QList>
@@ -28,12 +29,16 @@ public:
     // Called on the write queue with the session id once an update has every
     // piece done.
     using Finished = std::function<void(const QString &sessionId)>;
+    // Called on the write queue when an update could not be written (a full disk); its changes stay in
+    // the writer's context.
+    using SaveFailed = std::function<void(const StoreError &error)>;
 
     // The writer is made on any thread and deleted on `queue`, where its context
     // lives.
     static std::shared_ptr<ChatAnswerWriter> make(PersistenceController *store, SerialQueue *queue,
                                                   ObjectId session, QString sessionId,
-                                                  QHash<QString, ObjectId> answers, Finished finished);
+                                                  QHash<QString, ObjectId> answers, Finished finished,
+                                                  SaveFailed saveFailed = {});
     ~ChatAnswerWriter();
 
     // Queues `values` for writing, replacing an update that has not been written
@@ -49,7 +54,7 @@ public:
 
 private:
     ChatAnswerWriter(PersistenceController *store, SerialQueue *queue, ObjectId session, QString sessionId,
-                     QHash<QString, ObjectId> answers, Finished finished);
+                     QHash<QString, ObjectId> answers, Finished finished, SaveFailed saveFailed);
 
     void applyStreamMessage(AIDataChatSession *session, const ObjectId &answerId, AIChatMessage &value);
     void applyToAnswer(AIDataChatMessage *answer, const AIChatMessage &value);
@@ -62,6 +67,7 @@ private:
     QString m_sessionId;
     QHash<QString, ObjectId> m_answers;
     Finished m_finished;
+    SaveFailed m_saveFailed;
     std::unique_ptr<ManagedObjectContext> m_context;
 
     QMutex m_mutex;

@@ -35,6 +35,16 @@ void PrivateFiles::restrictAllIn(const QString &folder)
         restrict(dir.filePath(name));
 }
 
+QString PrivateFiles::unsafeReason(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QStringLiteral("is a link");
+    if (info.exists() && (info.permissions() & (QFile::WriteGroup | QFile::WriteOther)))
+        return QStringLiteral("is writable by other users");
+    return {};
+}
+
 bool PrivateFiles::create(const QString &file)
 {
     const QFileInfo info(file);

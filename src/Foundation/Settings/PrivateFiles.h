@@ -15,6 +15,10 @@ void restrict(const QString &file);
 // Narrows every file directly in `folder` to 0600.
 void restrictAllIn(const QString &folder);
 
+// Why `path` cannot be trusted with the user's data: a link (even a dangling one), or writable by other
+// users. Empty when it can, or when nothing is there.
+QString unsafeReason(const QString &path);
+
 // Makes `file` empty with mode 0600 unless something (a file, a folder, a link, even a dangling one) is
 // there already; never follows a link. True when the path holds a file afterwards.
 bool create(const QString &file);

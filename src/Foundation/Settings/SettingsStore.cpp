@@ -8,33 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QStringDecoder>
 
 namespace {
-// Where a link may lead a settings file: the user's home, config folder, or the file's own folder.
-bool insideUserFolders(const QString &canonical, const QString &ownFolder)
-{
-    const QStringList roots{
-        QDir::homePath(), QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), ownFolder};
-    for (const QString &root : roots) {
-        const QString real = QFileInfo(root).canonicalFilePath();
-        if (!real.isEmpty() && (canonical == real || canonical.startsWith(real + QLatin1Char('/'))))
-            return true;
-    }
-    return false;
-}
-
 // Why what lies at `path` cannot serve as a settings file; empty when it can, or when nothing is there.
 QString damage(const QString &path)
 {
     const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath(); // empty when the link dangles
-        if (target.isEmpty() ||
-            !insideUserFolders(target, QFileInfo(info.absolutePath()).canonicalFilePath()))
-            return QStringLiteral("a link that leads out of the user's folders");
-    }
+    // Writing through a link would overwrite whatever it leads to.
+    if (info.isSymLink())
+        return QStringLiteral("a link");
     if (!info.exists())
         return {};
     if (!info.isFile())

@@ -7,19 +7,28 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 
 namespace AINetwork {
 
 namespace {
 using End = StreamParser::End;
 
-End endOf(const QNetworkReply *reply)
+// `cancelled`: the caller stopped the request. Qt ends a reply it stopped for want of data (the transfer
+// time-out) with the same error as a cancel; that one is a time-out, not the user's stop.
+End endOf(const QNetworkReply *reply, bool cancelled)
 {
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::NoError)
         return {};
-    if (error == QNetworkReply::OperationCanceledError)
-        return {End::Kind::Cancelled, reply->errorString(), error};
+    if (error == QNetworkReply::OperationCanceledError) {
+        if (cancelled)
+            return {End::Kind::Cancelled, reply->errorString(), error};
+        qCWarning(lcNetwork).noquote() << "completion stream" << reply->url().path()
+                                       << "timed out: no data for too long";
+        return {End::Kind::ConnectionFailed, QStringLiteral("The request timed out."),
+                QNetworkReply::TimeoutError};
+    }
     // An HTTP status is no failure of the stream: the reply and its body were read as they came.
     const bool httpStatus =
         reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
@@ -61,10 +70,20 @@ void CompletionStream::cancel()
 {
     if (m_ended)
         return;
+    m_cancelled = true;
     if (m_reply)
         m_reply->abort();
     else
         end({End::Kind::Cancelled, QString(), QNetworkReply::OperationCanceledError});
+}
+
+void CompletionStream::stopOverLimit()
+{
+    if (m_ended || !m_reply)
+        return;
+    // The parser has failed the open answers already; what the request ends with changes nothing.
+    m_overLimit = true;
+    m_reply->abort();
 }
 
 void CompletionStream::send(const QNetworkRequest &request)
@@ -81,7 +100,7 @@ void CompletionStream::send(const QNetworkRequest &request)
 
 void CompletionStream::readChunk()
 {
-    if (!m_reply->isReadable())
+    if (m_overLimit || !m_reply->isReadable())
         return;
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
@@ -92,7 +111,9 @@ void CompletionStream::readChunk()
 void CompletionStream::replyFinished()
 {
     readChunk();
-    const End result = endOf(m_reply);
+    const End result = m_overLimit ? End{End::Kind::ConnectionFailed, StreamParser::tooLongError().domain,
+                                         QNetworkReply::UnknownContentError}
+                                   : endOf(m_reply, m_cancelled);
     disconnect(m_reply, nullptr, this, nullptr);
     m_reply->deleteLater();
     m_reply = nullptr;
@@ -116,10 +137,18 @@ void CompletionStream::end(const StreamParser::End &end)
 
 void CompletionStream::step(std::function<StreamParser::Update(StreamParser &)> work)
 {
-    m_transport.queue->post([parser = m_parser, work = std::move(work),
+    m_transport.queue->post([parser = m_parser, work = std::move(work), self = QPointer(this),
                              handleResultCode = m_transport.handleResultCode,
                              replyCheck = m_transport.replyCheck, responseStream = m_responseStream] {
         const StreamParser::Update update = work(*parser);
+        if (update.stop)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self] {
+                    if (self)
+                        self->stopOverLimit();
+                },
+                Qt::QueuedConnection);
         QList<int> codes = update.serviceCodes;
         for (const StreamParser::ErrorReply &reply : update.errorReplies) {
             // One reply, one reaction: the reply check applies the code of the replies it is given.

@@ -33,6 +33,8 @@ public:
     // Posts `body` to `url` once the transport has prepared the request.
     void start(const QUrl &url, const QByteArray &body);
     // Stops the answer. What arrived so far stays; with nothing received, every slot gets the cancellation.
+    // Only this is a stop: a stream that runs out of time (no data for the transfer time-out) fails its open
+    // answers with "The request timed out.".
     void cancel();
 
 Q_SIGNALS:
@@ -43,6 +45,8 @@ private:
     void send(const QNetworkRequest &request);
     void readChunk();
     void replyFinished();
+    // The parser passed a limit (queued from the reading queue): the request stops.
+    void stopOverLimit();
     void end(const StreamParser::End &end);
     void step(std::function<StreamParser::Update(StreamParser &)> work);
 
@@ -52,6 +56,8 @@ private:
     QByteArray m_body;
     QNetworkReply *m_reply = nullptr;
     bool m_ended = false;
+    bool m_cancelled = false;
+    bool m_overLimit = false;
 };
 
 // Posts a completion request with streaming on and reads the answer of every model in `models`

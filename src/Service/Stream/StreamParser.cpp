@@ -24,14 +24,15 @@ QJsonDocument parseJson(QByteArrayView bytes)
     return QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()));
 }
 
-// The "data" object of a reply envelope with an integer "code", a string "msg" and an object "data".
+// The "data" object of a reply envelope with the code 0, a string "msg" and an object "data". An envelope
+// with any other code is an error reply, whatever its "data" holds.
 std::optional<QJsonObject> envelopeData(const QJsonDocument &document)
 {
     if (!document.isObject())
         return std::nullopt;
     const QJsonObject envelope = document.object();
     const QJsonValue data = envelope.value(QLatin1String("data"));
-    if (!StreamJson::integer(envelope.value(QLatin1String("code"))) ||
+    if (StreamJson::integer(envelope.value(QLatin1String("code"))) != 0 ||
         !envelope.value(QLatin1String("msg")).isString() || !data.isObject())
         return std::nullopt;
     return data.toObject();
@@ -73,7 +74,8 @@ qsizetype lineEnd(const QByteArray &buffer, qsizetype from)
 }
 } // namespace
 
-StreamParser::StreamParser(const QStringList &models)
+StreamParser::StreamParser(const QStringList &models, const Limits &limits)
+    : m_limits(limits)
 {
     for (const QString &model : models) {
         if (slotFor(model))
@@ -119,6 +121,13 @@ void StreamParser::applyChanges(QList<ResultTextModel> &answers, const QList<Res
 StreamParser::Update StreamParser::feed(QByteArrayView bytes)
 {
     Update update;
+    if (m_overflowed)
+        return update;
+    m_received += bytes.size();
+    if (m_received > m_limits.maxAnswer) {
+        overflow(update);
+        return update;
+    }
     m_buffer.append(bytes.data(), bytes.size());
     qsizetype start = 0;
     for (;;) {
@@ -133,11 +142,32 @@ StreamParser::Update StreamParser::feed(QByteArrayView bytes)
             break;
         }
         takeLine(QByteArrayView(m_buffer).sliced(start, end - start), update);
+        if (m_event.size() > m_limits.maxEvent) {
+            overflow(update);
+            return update;
+        }
         start = end + (m_buffer.at(end) == '\r' && m_buffer.at(end + 1) == '\n' ? 2 : 1);
     }
     m_buffer.remove(0, start);
     m_scanFrom -= start;
+    // A line that never ends would hold everything that arrives.
+    if (m_buffer.size() > m_limits.maxEvent)
+        overflow(update);
     return update;
+}
+
+void StreamParser::overflow(Update &update)
+{
+    qCWarning(lcNetwork) << "streamed answer over its limits (" << m_limits.maxEvent << "bytes an event,"
+                         << m_limits.maxAnswer << "in all); the request stops";
+    m_overflowed = true;
+    m_buffer.clear();
+    m_scanFrom = 0;
+    m_event.clear();
+    m_eventOpen = false;
+    failOpen(tooLongError());
+    update.notify = true;
+    update.stop = true;
 }
 
 void StreamParser::takeLine(QByteArrayView line, Update &update)
@@ -245,6 +275,12 @@ void StreamParser::applyPiece(const ResultModel &piece, Update &update)
 StreamParser::Update StreamParser::finish(const End &end)
 {
     Update update;
+    if (m_overflowed) {
+        // The answers failed when the limit was passed; the request ending after that changes nothing.
+        failOpen(tooLongError());
+        update.notify = true;
+        return update;
+    }
     std::optional<StreamError> cutOff;
     if (end.kind == End::Kind::ConnectionFailed || end.kind == End::Kind::SessionInvalidated)
         cutOff = endError(end);
@@ -295,8 +331,7 @@ bool StreamParser::isCompleteEvent(QByteArrayView event)
     if (whole.isObject() || whole.isArray())
         return true;
     const QByteArrayView payload = payloadOf(event);
-    return !payload.isNull() &&
-           (payload.startsWith("[DONE]") || envelopeData(parseJson(payload)).has_value());
+    return !payload.isNull() && (payload.startsWith("[DONE]") || parseJson(payload).isObject());
 }
 
 StreamError StreamParser::endError(const End &end)
@@ -318,6 +353,20 @@ StreamError StreamParser::endError(const End &end)
     }
     }
     return {QStringLiteral("processing failed"), kNoCode};
+}
+
+StreamError StreamParser::tooLongError()
+{
+    return {QStringLiteral("The answer is too long."), kNoCode};
+}
+
+void StreamParser::failOpen(const StreamError &error)
+{
+    for (ResultTextModel &slot : m_slots) {
+        if (!slot.done && !slot.error)
+            slot.error = error;
+        slot.done = true;
+    }
 }
 
 void StreamParser::failAll(const StreamError &error)

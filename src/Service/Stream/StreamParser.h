@@ -11,6 +11,13 @@
 
 namespace AINetwork {
 
+// What one streamed answer may bring.
+struct StreamLimits
+{
+    qsizetype maxEvent = 16 * 1024 * 1024;  // one line, and one event (its lines together)
+    qsizetype maxAnswer = 64 * 1024 * 1024; // every byte of the stream
+};
+
 // Reads a streamed chat answer: bytes in, answer slots out. Pure and single-threaded: the caller feeds
 // the bytes as they arrive and, after every step, hands the answers on when `Update::notify` is set.
 //
@@ -18,9 +25,14 @@ namespace AINetwork {
 // chunk boundary is held back until the rest arrives, and every event is read on its own, so the answers
 // come out the same however the network splits the bytes. Each feed that completes events is one step
 // ("chunk") of the answer. An answer's first error stays its error.
+//
+// What one stream may bring is bounded: past a limit the parser reads nothing more, the open answers fail
+// with `tooLongError()` (their text so far kept) and the update asks the transport to stop the request.
 class StreamParser
 {
 public:
+    using Limits = StreamLimits;
+
     // How the transport ended the stream.
     struct End
     {
@@ -53,10 +65,12 @@ public:
         QList<ErrorReply> errorReplies;
         // The answers changed in a way the caller must see.
         bool notify = false;
+        // A limit was passed: stop the request (nothing more is read).
+        bool stop = false;
     };
 
     // One slot per distinct model id, in the order given.
-    explicit StreamParser(const QStringList &models);
+    explicit StreamParser(const QStringList &models, const Limits &limits = {});
 
     Update feed(QByteArrayView bytes);
     // The end of the stream; always notifies. An answer still open when the stream ends without its end
@@ -74,6 +88,8 @@ public:
 
     // The error that an end gives when no slot received anything.
     static StreamError endError(const End &end);
+    // What the open answers get when the stream passes a limit.
+    static StreamError tooLongError();
 
 private:
     void takeLine(QByteArrayView line, Update &update);
@@ -81,6 +97,8 @@ private:
     void readErrorReply(QByteArrayView payload, QByteArrayView event, Update &update);
     void applyPiece(const CompletionText::ResultModel &piece, Update &update);
     void failAll(const StreamError &error);
+    void failOpen(const StreamError &error);
+    void overflow(Update &update);
     static bool isCompleteEvent(QByteArrayView event);
     CompletionText::ResultTextModel *slotFor(const QString &model);
 
@@ -94,6 +112,9 @@ private:
     QByteArray m_event;
     bool m_eventOpen = false;
     bool m_done = false;
+    Limits m_limits;
+    qsizetype m_received = 0;
+    bool m_overflowed = false;
 };
 
 } // namespace AINetwork

@@ -544,7 +544,7 @@ bool ManagedObjectContext::save(StoreError *error)
     return true;
 }
 
-bool ManagedObjectContext::saveData()
+bool ManagedObjectContext::saveData(StoreError *failure)
 {
     if (!hasChanges())
         return false;
@@ -562,6 +562,8 @@ bool ManagedObjectContext::saveData()
     qCCritical(lcStore).noquote() << "saveData error:" << error.message;
     Analytics::log(GAEvent::save_error,
                    QVariantMap{{QStringLiteral("code"), error.code}, {QStringLiteral("msg"), error.domain}});
+    if (failure)
+        *failure = error;
     return false;
 }
 

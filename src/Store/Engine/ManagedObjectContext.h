@@ -56,9 +56,10 @@ public:
     bool hasChanges() const;
     // Writes every change in one transaction. On failure nothing is written and the changes stay.
     bool save(StoreError *error = nullptr);
-    // save() when there are changes; a failure is logged and reported as the usage event "save_error".
+    // save() when there are changes; a failure is logged and reported as the usage event "save_error", and
+    // `failure` (when given) gets it. The changes of a failed save stay, so the next save writes them again.
     // True only when a save took place and succeeded.
-    bool saveData();
+    bool saveData(StoreError *failure = nullptr);
 
     // Runs `work` on this context's thread, after what is already queued there.
     void perform(std::function<void()> work);

@@ -97,6 +97,16 @@ QSqlDatabase PersistentStore::connection(QString *error)
 bool PersistentStore::load(QString *error)
 {
     const QFileInfo info(m_path);
+    // Another user could change or swap what a link or a shared folder holds: such a store is not opened,
+    // and nothing is written there.
+    for (const QString &path : {info.absolutePath(), m_path, m_path + QStringLiteral("-wal"),
+                                m_path + QStringLiteral("-shm")}) {
+        if (const QString why = PrivateFiles::unsafeReason(path); !why.isEmpty()) {
+            if (error)
+                *error = QStringLiteral("%1 %2; the store is not opened").arg(path, why);
+            return false;
+        }
+    }
     if (!PrivateFiles::makeFolder(info.absolutePath())) {
         if (error)
             *error = QStringLiteral("cannot create the folder %1").arg(info.absolutePath());

@@ -24,7 +24,8 @@ public:
     ~PersistentStore() override;
 
     // Opens the file (creating it and its folders when missing) and migrates it. Never deletes or rewrites
-    // a file it cannot read; such a file, or one written by a newer program, is an error.
+    // a file it cannot read; such a file, or one written by a newer program, is an error. So is a store
+    // file or folder that is a link or writable by other users (nothing is written then).
     bool load(QString *error);
 
     QString path() const { return m_path; }

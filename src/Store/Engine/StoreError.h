@@ -10,6 +10,9 @@ struct StoreError
     QString domain;
     QString message;
 
+    // SQLite's "database or disk is full".
+    bool isDiskFull() const { return domain == QLatin1String("StoreSQLiteError") && code == 13; }
+
     static StoreError fromSql(const QSqlError &error)
     {
         bool ok = false;

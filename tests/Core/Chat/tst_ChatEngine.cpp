@@ -615,19 +615,21 @@ private Q_SLOTS:
             texts.append(answer->message());
         QVERIFY(texts.contains(QStringLiteral("Partial")));
 
+        // The next start fails what was left open: the cut answer keeps its text and says it was interrupted.
         AIChatManage engine(&store, *chat.defaults,
                             AINetwork::serviceCompletionTransport(chat.streamQueue.get()));
-        engine.failPendingAnswers(session);
+        engine.failPendingAnswers();
+        QVERIFY(!store.viewContext()->hasChanges());
         QCOMPARE(session->chatStatus(), ChatStatus::none);
+        const QString cut = QStringLiteral("Partial\r") + AIChatManage::tr("The answer was interrupted.");
+        texts.clear();
         for (AIDataChatMessage *answer : question->anwsers()) {
-            if (answer->message() == QLatin1String("Partial")) {
+            QVERIFY(answer->isError());
+            texts.append(answer->message());
+            if (answer->message() == cut)
                 QCOMPARE(answer->chatStatus(), ChatStatus::receiveComplete);
-                QVERIFY(!answer->isError());
-            } else {
-                QVERIFY(answer->isError());
-            }
         }
-        QVERIFY(store.viewContext()->saveData());
+        QVERIFY2(texts.contains(cut), qPrintable(texts.join(QLatin1Char('|'))));
     }
 };
 
