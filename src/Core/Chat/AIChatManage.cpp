@@ -346,7 +346,6 @@ void AIChatManage::answersNotSaved(const Request &request, const StoreError &err
     }
     if (request->send.session)
         request->send.session->setChatStatus(ChatStatus::none);
-    setMessages(std::nullopt);
     m_cancelBlocks[request->sessionId].removeAll(request);
     if (m_cancelBlocks.value(request->sessionId).isEmpty())
         m_cancelBlocks.remove(request->sessionId);
