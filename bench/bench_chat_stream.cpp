@@ -1,5 +1,6 @@
 #include "../tests/Core/Chat/ChatEngineFixture.h"
 
+#include "Core/Chat/AnswerRequest.h"
 #include "Core/Chat/ChatStatus.h"
 
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include <ctime>
+#include <functional>
 
 // A long answer (20,000 pieces, about 120 KB) streamed from the fake service into a real store file. The
 // wall time per piece includes the fake service's pacing (a chunk of 50 pieces every millisecond); the
@@ -34,7 +36,7 @@ double processCpuMs()
     return cpuMs(CLOCK_PROCESS_CPUTIME_ID);
 }
 
-// The program's CPU time each time the engine publishes the answer, with the answer's length then.
+// The program's CPU time, sampled every millisecond while the answer streams, with the answer's length then.
 struct CpuByLength
 {
     QList<qsizetype> lengths;
@@ -57,11 +59,13 @@ struct CpuByLength
     }
 };
 
-// Ticks every millisecond on the main thread and keeps the longest gap beyond that and the gaps over 16 ms.
+// Ticks every millisecond on the main thread and keeps the longest gap beyond that and the gaps over 16 ms;
+// `sample` runs on each tick.
 class StallProbe
 {
 public:
-    StallProbe()
+    explicit StallProbe(std::function<void()> sample = {})
+        : m_sample(std::move(sample))
     {
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
@@ -69,6 +73,8 @@ public:
             maxMs = std::max(maxMs, stall);
             if (stall > 16.0)
                 ++over16;
+            if (m_sample)
+                m_sample();
             m_tick.restart();
         });
         m_tick.start();
@@ -79,6 +85,7 @@ public:
     int over16 = 0;
 
 private:
+    std::function<void()> m_sample;
     QTimer m_timer;
     QElapsedTimer m_tick;
 };
@@ -134,17 +141,22 @@ static void BM_ChatStreamIntoStore(benchmark::State &state)
         const double programStart = processCpuMs();
         CpuByLength samples;
         QObject receiver;
-        QObject::connect(chat.engine.get(), &AIChatManage::messagesChanged, &receiver, [&] {
-            const std::optional<QList<AIChatMessage>> &shown = chat.engine->messages();
-            if (shown && !shown->isEmpty() &&
-                shown->first().sourceType() == AIChatMessage::SourceType::other) {
-                samples.lengths.append(shown->first().text.size());
+        // The answer's length so far, read from the running request on the probe's ticks (no wake-ups of
+        // its own).
+        const auto sample = [&] {
+            const auto running = chat.engine->cancelBlocks().constFind(session->id());
+            if (running == chat.engine->cancelBlocks().cend() || running->isEmpty() ||
+                running->first()->values().isEmpty())
+                return;
+            const qsizetype length = running->first()->values().first().text.size();
+            if (samples.lengths.isEmpty() || length != samples.lengths.last()) {
+                samples.lengths.append(length);
                 samples.cpuMs.append(processCpuMs());
             }
-        });
+        };
         // Every save of the answers merges into the view context once.
         QObject::connect(chat.view(), &ManagedObjectContext::didMergeChanges, &receiver, [&] { ++merges; });
-        auto probe = std::make_unique<StallProbe>();
+        auto probe = std::make_unique<StallProbe>(sample);
         chat.engine->send(chat.request(session, QStringLiteral("long"), {bot}));
         const bool finished = QTest::qWaitFor(
             [&] {

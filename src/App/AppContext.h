@@ -20,7 +20,7 @@
 #include <functional>
 #include <optional>
 
-class AIChatManage;
+class ChatActions;
 class CommentOnStarLink;
 class LoginItemSwitch;
 class LoginRecordStore;
@@ -54,9 +54,9 @@ public:
     void setManagers(ShellManagers *managers);
     // The installed managers, or ones that do nothing.
     ShellManagers &managers() const { return *m_managers; }
-    // The chat engine, made by start-up once the store is open.
-    void setChatManage(AIChatManage *chatManage) { m_chatManage = chatManage; }
-    AIChatManage *chatManage() const { return m_chatManage; }
+    // The user's intents for the chat engine, made by start-up once the store is open.
+    void setChatActions(ChatActions *chatActions) { m_chatActions = chatActions; }
+    ChatActions *chatActions() const { return m_chatActions; }
     // The rating prompt; null installs one that never asks.
     void setCommentOnStar(CommentOnStarLink *commentOnStar);
     CommentOnStarLink &commentOnStar() const { return *m_commentOnStar; }
@@ -204,7 +204,7 @@ private:
     DeviceId m_deviceId;
     std::unique_ptr<SerialQueue> m_serial;
     std::unique_ptr<SerialQueue> m_queue;
-    AIChatManage *m_chatManage = nullptr;
+    ChatActions *m_chatActions = nullptr;
     std::unique_ptr<CommentOnStarLink> m_ownCommentOnStar;
     CommentOnStarLink *m_commentOnStar;
     QList<Country> m_countrys;

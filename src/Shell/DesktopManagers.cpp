@@ -80,7 +80,7 @@ MainWindowManager &DesktopManagers::mainWindows()
     MainWindowManager::Environment environment;
     environment.settings = &m_context.defaults().localStorage();
     environment.store = &PersistenceController::shared();
-    environment.chatManage = m_context.chatManage();
+    environment.chatActions = m_context.chatActions();
     environment.dispatch = &ListViewSelectDispatch::shared();
     environment.showNewUserGuideWindow = [this] { showNewUserGuideWindow(); };
     environment.showWhatsNewGuideWindow = [this] { showWhatsNewGuideWindow(); };

@@ -5,6 +5,7 @@
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Core/Chat/ContactAttachments.h"
 #include "App/AppContext.h"
 #include "App/AppDelegate.h"
@@ -124,7 +125,7 @@ DesktopShell::~DesktopShell()
     context.setManagers(nullptr);
     context.setSecretStore(nullptr);
     context.setUserStore(nullptr);
-    context.setChatManage(nullptr);
+    context.setChatActions(nullptr);
     context.setServiceClient(nullptr);
     SchemeHandleModal::setPromptIconProvider({});
 }
@@ -203,7 +204,8 @@ void DesktopShell::openStore()
     ContactAttachments::shared().setImageCacheHook(&SchemeHandleModal::cacheImageDataInBackground);
     m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
                                     AINetwork::serviceCompletionTransport(&context.queue()), this);
-    context.setChatManage(m_chatManage);
+    // The one road from the views to the engine.
+    context.setChatActions(new ChatActions(*m_chatManage, m_chatManage));
     // The chat page shows the icons of the current user's prompts.
     SchemeHandleModal::setPromptIconProvider(
         [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });

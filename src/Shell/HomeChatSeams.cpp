@@ -17,7 +17,7 @@ void HomeChatSeams::install()
 {
     HomeViewSeams &seams = HomeViewSeams::shared();
     seams.chatView = [](const HomeViewSeams::ChatViewRequest &request, QWidget *parent) -> QWidget * {
-        return new KSChatView(request.chatManage, request.user, request.session, request.contact,
+        return new KSChatView(request.chatActions, request.user, request.session, request.contact,
                               request.apiConfig, request.chatRightData, parent);
     };
     seams.peopleList = [](AIUser *user, ListViewSelectDispatch &dispatch, QWidget *parent) -> QWidget * {

@@ -26,7 +26,7 @@ public:
     {
         if (!chat.start())
             return false;
-        AppContext::shared().setChatManage(chat.engine.get());
+        AppContext::shared().setChatActions(chat.actions.get());
         AppContext::shared().loginState.send(AppLoginState::deviceLogin);
         clock.start();
         if (recordCalls)

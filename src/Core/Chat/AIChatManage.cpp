@@ -100,12 +100,6 @@ bool AIChatManage::autoSearch() const
     return group && group->autoSearch();
 }
 
-void AIChatManage::setMessages(std::optional<QList<AIChatMessage>> messages)
-{
-    m_messages = std::move(messages);
-    Q_EMIT messagesChanged();
-}
-
 // --- Send
 // ---------------------------------------------------------------------------------------------
 
@@ -146,48 +140,22 @@ void AIChatManage::send(const Send &request)
 {
     if (!request.session)
         return;
+    // An image goes with both its id and its address, or not at all.
+    if (!request.quoteText && bool(request.imageId) != bool(request.quoteImageUrl)) {
+        DebugLine::print(QStringLiteral("Param error: %1 %2 %3 ")
+                             .arg(request.imageId.value_or(QString()), request.quoteImageUrl.value_or(QString()),
+                                  request.forceOcr.value_or(false) ? QStringLiteral("true")
+                                                                   : QStringLiteral("false")));
+        return;
+    }
     record(request);
     Send asked = request;
     asked.search = false;
     asked.filterSearchHistory = false;
     asked.reAnswerMessageId.reset();
-    queueStore(std::make_shared<AnswerRequest>(asked, AnswerRequest::Turn::newQuestion));
-}
-
-void AIChatManage::sendMessage(const QString &text, AIDataChatSession *session,
-                               const QList<AIDataChatPeople *> &recipients, AIDataChatMessage *searchObj,
-                               const std::optional<QString> &imageId, const std::optional<bool> &forceOcr,
-                               const std::optional<QString> &quoteImageUrl,
-                               const std::optional<QString> &quoteText, AIPrompt *prompt,
-                               const std::optional<QString> &translateLang,
-                               const std::optional<bool> &isAtRobot)
-{
-    if (!session)
-        return;
-    if (!quoteText && (!imageId || !quoteImageUrl)) {
-        DebugLine::print(
-            QStringLiteral("Param error: %1 %2 %3 ")
-                .arg(imageId.value_or(QString()), quoteImageUrl.value_or(QString()),
-                     forceOcr.value_or(false) ? QStringLiteral("true") : QStringLiteral("false")));
-        return;
-    }
-    Send request;
-    request.text = text;
-    request.session = session;
-    request.chatRecipient = recipients;
-    request.searchObj = searchObj;
-    request.prompt = prompt;
-    request.imageId = imageId;
-    request.forceOcr = forceOcr;
-    request.isAtRobot = isAtRobot;
-    request.translateLang = translateLang;
-    request.quoteText = quoteText;
-    request.quoteImageUrl = quoteImageUrl;
-    request.search = false;
-    request.filterSearchHistory = false;
-    record(request);
-    queueStore(std::make_shared<AnswerRequest>(request, searchObj ? AnswerRequest::Turn::sameQuestion
-                                                                  : AnswerRequest::Turn::newQuestion));
+    // A send of an existing question (a quote or image sent again) adds answers to it.
+    queueStore(std::make_shared<AnswerRequest>(asked, request.searchObj ? AnswerRequest::Turn::sameQuestion
+                                                                        : AnswerRequest::Turn::newQuestion));
 }
 
 void AIChatManage::beginTurn(AIDataChatSession *session)
@@ -275,11 +243,6 @@ void AIChatManage::start(const Request &request)
     if (!reload(*request))
         return;
     Send &send = request->send;
-    const ObjectId question = request->question;
-    auto *asked = question.isValid() ? m_store->viewContext()->object<AIDataChatMessage>(question) : nullptr;
-    setMessages(QList<AIChatMessage>{AIChatMessage(
-        ChatCompletionRequest::sentText(send), AIChatMessage::SourceType::me, std::nullopt,
-        request->sessionId, asked ? std::optional(asked->id()) : std::nullopt, std::nullopt, true)});
     // A send reads the setting as it starts; an answer again sends none.
     if (request->turn != AnswerRequest::Turn::answerAgain)
         send.autoSearch = autoSearch();
@@ -304,11 +267,7 @@ void AIChatManage::handleStreamChunk(const QList<AINetwork::CompletionText::Resu
 {
     if (const std::optional<QString> reqMessageId = request->takeQuestionId(changes))
         storeQuestionId(request->question, *reqMessageId);
-    // The published answers share the texts about to grow; let go of them first, so that the texts grow in
-    // place instead of being copied whole on every step.
-    m_messages.reset();
     const bool finishesOrFails = request->grow(changes);
-    setMessages(request->values());
     saveAnswers(request, finishesOrFails);
 }
 

@@ -62,19 +62,9 @@ public:
     }
     // Ids of the sessions with a request in progress, one entry per request.
     const QStringList &currentSessions() const { return m_currentSessions; }
-    // The latest request's stream: the question alone at the start, then one
-    // entry per answering model.
-    const std::optional<QList<AIChatMessage>> &messages() const { return m_messages; }
-    // No stream to show (the main window's bots tab came on screen).
-    void clearMessages() { setMessages(std::nullopt); }
-
+    // Refuses an image without both its id and its address (unless a text is quoted); a request with
+    // `searchObj` adds answers to that question.
     void send(const Send &request);
-    void sendMessage(const QString &text, AIDataChatSession *session,
-                     const QList<AIDataChatPeople *> &recipients, AIDataChatMessage *searchObj,
-                     const std::optional<QString> &imageId, const std::optional<bool> &forceOcr,
-                     const std::optional<QString> &quoteImageUrl, const std::optional<QString> &quoteText,
-                     AIPrompt *prompt, const std::optional<QString> &translateLang,
-                     const std::optional<bool> &isAtRobot);
     void reAnswer(const Send &request, bool search, bool reAnswerFlag);
     void postLocalAnswer(const Send &request);
     void stopGenerating(AIDataChatSession *session);
@@ -91,9 +81,6 @@ public:
     // "Continue in chat" of the quick-ask panel: the default group chat that now
     // holds the exchange, or none (QuickQueryConversation).
     AIDataChatGroup *saveQuickQueryConversation(const QuickQueryConversation::Exchange &exchange);
-
-Q_SIGNALS:
-    void messagesChanged();
 
 private:
     using AnswerMap = QHash<QString, ObjectId>;
@@ -124,7 +111,6 @@ private:
                              const QString &text);
     void finishSession(const QString &sessionId);
     void removeOneSession(const QString &sessionId);
-    void setMessages(std::optional<QList<AIChatMessage>> messages);
     bool autoSearch() const;
     SettingsStore &standardDefaults() const;
 
@@ -141,5 +127,4 @@ private:
     QList<ChatModelType> m_lastSendModel;
     QHash<QString, QList<Request>> m_cancelBlocks;
     QStringList m_currentSessions;
-    std::optional<QList<AIChatMessage>> m_messages;
 };

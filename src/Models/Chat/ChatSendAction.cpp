@@ -2,7 +2,7 @@
 
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Core/Chat/ChatStatus.h"
 #include "Core/Chat/ContactAttachments.h"
 #include "App/AppContext.h"
@@ -74,8 +74,8 @@ ChatSendAction::Outcome ChatSendAction::sendDraft(const Draft &draft, AppContext
     AIDataChatSession *session = draft.session;
     if (!session || ChatStatus::isBusy(session->chatStatus()))
         return Outcome::busy;
-    AIChatManage *engine = context.chatManage();
-    if (!engine)
+    ChatActions *actions = context.chatActions();
+    if (!actions)
         return Outcome::noEngine;
 
     const QString input = session->inputDraft();
@@ -90,32 +90,26 @@ ChatSendAction::Outcome ChatSendAction::sendDraft(const Draft &draft, AppContext
     if (to.isGroup)
         Analytics::log(GAEvent::groupchat_mention_bots,
                        QVariantMap{{QStringLiteral("name"), ids.names.mid(1)}});
-    const std::optional<QString> language = translateLang(recipient);
-
+    ChatActions::Draft sent;
+    sent.session = session;
+    sent.text = text;
+    sent.bots = to.bots;
+    sent.isAtRobot = to.isAtRobot;
+    sent.prompt = draft.selectedPrompt;
+    sent.translateLang = translateLang(recipient);
     // A quote wins over an image; the image then stays for the next message.
-    const QString quote = recipient->recentChatQuoteText();
-    const QString imageId = recipient->recentChatImageId();
-    const QString imageUrl = recipient->recentChatImageUrl();
-    if (!quote.isEmpty()) {
+    sent.quote = recipient->recentChatQuoteText();
+    if (!sent.quote.isEmpty()) {
         recipient->setRecentChatQuoteText(QString());
         if (ManagedObjectContext *store = recipient->managedObjectContext())
             store->saveData();
-        engine->sendMessage(text, session, to.bots, nullptr, std::nullopt, std::nullopt, std::nullopt, quote,
-                            draft.selectedPrompt, language, to.isAtRobot);
-    } else if (!imageId.isEmpty() && !imageUrl.isEmpty()) {
-        ContactAttachments::shared().clearRecentChatImage(recipient);
-        engine->sendMessage(text, session, to.bots, nullptr, imageId, std::nullopt, imageUrl, std::nullopt,
-                            nullptr, std::nullopt, to.isAtRobot);
     } else {
-        AIChatManage::Send send;
-        send.text = text;
-        send.session = session;
-        send.chatRecipient = to.bots;
-        send.prompt = draft.selectedPrompt;
-        send.isAtRobot = to.isAtRobot;
-        send.translateLang = language;
-        engine->send(send);
+        sent.imageId = recipient->recentChatImageId();
+        sent.imageUrl = recipient->recentChatImageUrl();
+        if (!sent.imageId.isEmpty() && !sent.imageUrl.isEmpty())
+            ContactAttachments::shared().clearRecentChatImage(recipient);
     }
+    actions->sendDraft(sent);
 
     CommentOnStarLink::countSentMessage(context.defaults().localStorage(), context.commentOnStar());
     Analytics::log(GAEvent::Chat_sent,

@@ -372,3 +372,8 @@ int KSChatInputViewModel::quoteRowHeight(double textHeight)
 {
     return textHeight > kOneLineQuoteHeight ? kTwoLineQuoteRow : kOneLineQuoteRow;
 }
+
+ChatActions *KSChatInputViewModel::chatActions() const
+{
+    return m_environment.context.chatActions();
+}

@@ -16,6 +16,7 @@
 #include <functional>
 
 class AppContext;
+class ChatActions;
 class GlobalStatus;
 class LiveFetch;
 
@@ -52,6 +53,8 @@ public:
     // The session's chat partner: whom the draft goes to and whose quote and image go with it.
     AIDataContact *recipient() const;
     const Environment &environment() const { return m_environment; }
+    // Where the input's intents go (none without an engine).
+    ChatActions *chatActions() const;
     void setTextWidth(TextWidth width) { m_textWidth = std::move(width); }
 
     // --- The draft --------------------------------------------------------------------------------------

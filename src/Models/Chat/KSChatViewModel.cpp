@@ -1,6 +1,6 @@
 #include "Models/Chat/KSChatViewModel.h"
 
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Core/Chat/ChatStatus.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIDataChatMessage.h"
@@ -25,15 +25,15 @@ bool KSChatViewModel::showsClearedContextNotice(const AIDataChatSession *session
            messages.first()->messageFormat() == kGreetingFormat;
 }
 
-bool KSChatViewModel::resetStaleChatStatus(AIDataChatSession *session, AIChatManage *chatManage)
+bool KSChatViewModel::resetStaleChatStatus(AIDataChatSession *session, ChatActions *chatActions)
 {
-    if (!session || (chatManage && chatManage->currentSessions().contains(session->id())))
+    if (!session || (chatActions && chatActions->isAnswering(session)))
         return false;
     if (!ChatStatus::isBusy(session->chatStatus()))
         return false;
     session->setChatStatus(ChatStatus::none);
-    if (chatManage)
-        chatManage->failPendingAnswers(session);
+    if (chatActions)
+        chatActions->failPendingAnswers(session);
     return true;
 }
 

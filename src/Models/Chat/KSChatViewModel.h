@@ -1,6 +1,6 @@
 #pragma once
 
-class AIChatManage;
+class ChatActions;
 class AIDataChatSession;
 class AIDataContact;
 
@@ -16,7 +16,7 @@ bool showsClearedContextNotice(const AIDataChatSession *session, const AIDataCon
 
 // A session left busy although no request for it runs becomes idle and its waiting answers fail. True
 // when it was repaired.
-bool resetStaleChatStatus(AIDataChatSession *session, AIChatManage *chatManage);
+bool resetStaleChatStatus(AIDataChatSession *session, ChatActions *chatActions);
 
 // The least height of the upper pane for the chat view's height.
 int upperPaneMinimumHeight(int available);

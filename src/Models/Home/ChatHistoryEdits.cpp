@@ -1,19 +1,19 @@
 #include "Models/Home/ChatHistoryEdits.h"
 
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Entities/AIDataChatSession.h"
 
-ChatHistoryEdits::ChatHistoryEdits(ManagedObjectContext *viewContext, AIChatManage *chatManage,
+ChatHistoryEdits::ChatHistoryEdits(ManagedObjectContext *viewContext, ChatActions *chatActions,
                                    QObject *parent)
     : QObject(parent)
     , m_viewContext(viewContext)
-    , m_chatManage(chatManage)
+    , m_chatActions(chatActions)
 {}
 
-AIChatManage *ChatHistoryEdits::chatManage() const
+ChatActions *ChatHistoryEdits::chatActions() const
 {
-    return m_chatManage;
+    return m_chatActions;
 }
 
 void ChatHistoryEdits::setNewSessionName(const QString &name)
@@ -48,8 +48,8 @@ void ChatHistoryEdits::finishDelete(bool confirmed)
     QPointer<AIDataChatSession> session = m_chatRightData.deleteSession();
     if (confirmed && session && m_viewContext) {
         // An answer still streaming would go on writing into the deleted conversation and its partner.
-        if (m_chatManage && m_chatManage->currentSessions().contains(session->id()))
-            m_chatManage->stopGenerating(session);
+        if (m_chatActions && m_chatActions->isAnswering(session))
+            m_chatActions->stop(session);
         m_viewContext->perform([session] {
             if (session)
                 session->deleteSession();

@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-class AIChatManage;
+class ChatActions;
 class ManagedObjectContext;
 
 // What a host of a chat with a history (the main window's chat pane, the side bar) does with its history
@@ -16,11 +16,11 @@ class ChatHistoryEdits : public QObject
 {
     Q_OBJECT
 public:
-    // `chatManage` may be null (no engine: nothing streams).
-    ChatHistoryEdits(ManagedObjectContext *viewContext, AIChatManage *chatManage, QObject *parent = nullptr);
+    // `chatActions` may be null (no engine: nothing streams).
+    ChatHistoryEdits(ManagedObjectContext *viewContext, ChatActions *chatActions, QObject *parent = nullptr);
 
     ChatRightData &chatRightData() { return m_chatRightData; }
-    AIChatManage *chatManage() const;
+    ChatActions *chatActions() const;
 
     // The rename field's text.
     const QString &newSessionName() const { return m_newSessionName; }
@@ -41,7 +41,7 @@ Q_SIGNALS:
 
 private:
     QPointer<ManagedObjectContext> m_viewContext;
-    QPointer<AIChatManage> m_chatManage;
+    QPointer<ChatActions> m_chatActions;
     ChatRightData m_chatRightData;
     QString m_newSessionName;
 };

@@ -1,6 +1,6 @@
 #include "Models/Home/KSAppHomeViewChatRightModel.h"
 
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Entities/AIApiConfig.h"
@@ -21,12 +21,12 @@ FetchRequest sessionsOf(const AIDataContact *partner)
 
 KSAppHomeViewChatRightModel::KSAppHomeViewChatRightModel(ListViewSelectDispatch &dispatch,
                                                          ManagedObjectContext *viewContext,
-                                                         AIChatManage *chatManage, QObject *parent)
+                                                         ChatActions *chatActions, QObject *parent)
     : QObject(parent)
     , m_dispatch(dispatch)
     , m_viewContext(viewContext)
-    , m_chatManage(chatManage)
-    , m_edits(viewContext, chatManage)
+    , m_chatActions(chatActions)
+    , m_edits(viewContext, chatActions)
     , m_sessions(new LiveFetch(viewContext, sessionsOf(nullptr), this))
 {
     connect(m_sessions, &QAbstractItemModel::modelReset, this, &KSAppHomeViewChatRightModel::updateContent);
@@ -38,9 +38,9 @@ KSAppHomeViewChatRightModel::KSAppHomeViewChatRightModel(ListViewSelectDispatch 
 
 KSAppHomeViewChatRightModel::~KSAppHomeViewChatRightModel() = default;
 
-AIChatManage *KSAppHomeViewChatRightModel::chatManage() const
+ChatActions *KSAppHomeViewChatRightModel::chatActions() const
 {
-    return m_chatManage;
+    return m_chatActions;
 }
 
 AIDataContact *KSAppHomeViewChatRightModel::partner() const

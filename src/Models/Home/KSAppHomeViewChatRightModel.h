@@ -10,7 +10,7 @@
 
 #include <optional>
 
-class AIChatManage;
+class ChatActions;
 class AIUser;
 class ListViewSelectDispatch;
 class LiveFetch;
@@ -35,13 +35,13 @@ public:
         }
     };
 
-    // `chatManage` may be null (no engine: nothing streams).
+    // `chatActions` may be null (no engine: nothing streams).
     KSAppHomeViewChatRightModel(ListViewSelectDispatch &dispatch, ManagedObjectContext *viewContext,
-                                AIChatManage *chatManage, QObject *parent = nullptr);
+                                ChatActions *chatActions, QObject *parent = nullptr);
     ~KSAppHomeViewChatRightModel() override;
 
     ListViewSelectDispatch &dispatch() const { return m_dispatch; }
-    AIChatManage *chatManage() const;
+    ChatActions *chatActions() const;
     ChatRightData &chatRightData() { return m_edits.chatRightData(); }
     ChatHistoryEdits &edits() { return m_edits; }
     // The chats tab's chosen partner, or none.
@@ -70,7 +70,7 @@ private:
 
     ListViewSelectDispatch &m_dispatch;
     QPointer<ManagedObjectContext> m_viewContext;
-    QPointer<AIChatManage> m_chatManage;
+    QPointer<ChatActions> m_chatActions;
     ChatHistoryEdits m_edits;
     LiveFetch *m_sessions;
     QPointer<AIDataContact> m_partner;

@@ -1,6 +1,6 @@
 #include "Models/Sidebar/OrbelBarModel.h"
 
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Entities/AIDataChatSession.h"
@@ -11,12 +11,12 @@
 #include <algorithm>
 
 OrbelBarModel::OrbelBarModel(AIUser *user, AIDataContact *contact, ManagedObjectContext *viewContext,
-                             AIChatManage *chatManage, QObject *parent)
+                             ChatActions *chatActions, QObject *parent)
     : QObject(parent)
     , m_user(user)
     , m_contact(contact)
     , m_viewContext(viewContext)
-    , m_edits(viewContext, chatManage)
+    , m_edits(viewContext, chatActions)
     , m_sessions(new LiveFetch(viewContext,
                                {AIDataChatSession::entityName(),
                                 Predicate::eq(QStringLiteral("chatRecipient"), contact),
@@ -78,10 +78,10 @@ void OrbelBarModel::chooseSession()
     update();
 }
 
-bool OrbelBarModel::repairStaleChatState(AIDataChatSession *session, AIChatManage *chatManage)
+bool OrbelBarModel::repairStaleChatState(AIDataChatSession *session, ChatActions *chatActions)
 {
     // The same repair as the main window's chat screen.
-    return KSChatViewModel::resetStaleChatStatus(session, chatManage);
+    return KSChatViewModel::resetStaleChatStatus(session, chatActions);
 }
 
 bool OrbelBarModel::showsClearedNotice(AIDataChatSession *session, AIDataContact *contact)

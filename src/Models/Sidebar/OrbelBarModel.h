@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
-class AIChatManage;
+class ChatActions;
 class LiveFetch;
 class ManagedObjectContext;
 
@@ -21,14 +21,14 @@ class OrbelBarModel : public QObject
 {
     Q_OBJECT
 public:
-    // `chatManage` may be null (no engine: nothing streams).
+    // `chatActions` may be null (no engine: nothing streams).
     OrbelBarModel(AIUser *user, AIDataContact *contact, ManagedObjectContext *viewContext,
-                  AIChatManage *chatManage, QObject *parent = nullptr);
+                  ChatActions *chatActions, QObject *parent = nullptr);
     ~OrbelBarModel() override;
 
     AIUser *user() const { return m_user; }
     AIDataContact *contact() const { return m_contact; }
-    AIChatManage *chatManage() const { return m_edits.chatManage(); }
+    ChatActions *chatActions() const { return m_edits.chatActions(); }
     ChatHistoryEdits &edits() { return m_edits; }
     // The group's conversations, oldest first.
     LiveFetch &sessions() const { return *m_sessions; }
@@ -43,7 +43,7 @@ public:
     // The repair of a conversation left in an unfinished chat state (a run that ended while it was being
     // answered): unless the engine streams into it now, a busy state becomes "none" and its waiting
     // answers fail. Saves nothing. Returns whether it repaired.
-    static bool repairStaleChatState(AIDataChatSession *session, AIChatManage *chatManage);
+    static bool repairStaleChatState(AIDataChatSession *session, ChatActions *chatActions);
     // The context-cleared notice: a conversation without messages, when its partner has others.
     static bool showsClearedNotice(AIDataChatSession *session, AIDataContact *contact);
 

@@ -1,7 +1,7 @@
 #include "Views/Chat/KSChatView.h"
 
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Entities/AIDataChatSession.h"
 #include "Views/Chat/Input/KSChatInputView.h"
@@ -20,11 +20,11 @@ constexpr int kNoticeSideInset = 100;
 constexpr int kNoticeTop = 32;
 } // namespace
 
-KSChatView::KSChatView(AIChatManage *chatManage, AIUser *user, AIDataChatSession *session,
+KSChatView::KSChatView(ChatActions *chatActions, AIUser *user, AIDataChatSession *session,
                        AIDataContact *contact, AIApiConfig *apiConfig, ChatRightData *chatRightData,
                        QWidget *parent)
     : QWidget(parent)
-    , m_chatManage(chatManage)
+    , m_chatActions(chatActions)
     , m_session(session)
     , m_contact(contact)
     , m_top(new KSChatViewTopView(contact, session, user, chatRightData, UserDefaultHelper::shared(), this))
@@ -107,7 +107,7 @@ void KSChatView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!event->spontaneous())
-        KSChatViewModel::resetStaleChatStatus(m_session, m_chatManage);
+        KSChatViewModel::resetStaleChatStatus(m_session, m_chatActions);
 }
 
 void KSChatView::resizeEvent(QResizeEvent *event)

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 class AIApiConfig;
-class AIChatManage;
+class ChatActions;
 class AIDataChatSession;
 class AIDataContact;
 class AIUser;
@@ -27,7 +27,7 @@ public:
     static constexpr int stopViewBottom = 12;
     static constexpr int inputInset = 20;
 
-    KSChatView(AIChatManage *chatManage, AIUser *user, AIDataChatSession *session, AIDataContact *contact,
+    KSChatView(ChatActions *chatActions, AIUser *user, AIDataChatSession *session, AIDataContact *contact,
                AIApiConfig *apiConfig, ChatRightData *chatRightData, QWidget *parent = nullptr);
 
     KSChatViewTopView *topView() const { return m_top; }
@@ -50,7 +50,7 @@ private:
     void refreshNotice();
     void placeOverlays();
 
-    QPointer<AIChatManage> m_chatManage;
+    QPointer<ChatActions> m_chatActions;
     QPointer<AIDataChatSession> m_session;
     QPointer<AIDataContact> m_contact;
     KSChatViewTopView *m_top;

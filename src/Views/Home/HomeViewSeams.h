@@ -5,7 +5,7 @@
 #include <functional>
 
 class AIApiConfig;
-class AIChatManage;
+class ChatActions;
 class AIDataChatSession;
 class AIDataContact;
 class AIUser;
@@ -24,7 +24,7 @@ struct HomeViewSeams
     // The chat screen of one partner and conversation. Empty: a plain panel naming the conversation.
     struct ChatViewRequest
     {
-        AIChatManage *chatManage = nullptr; // may be null
+        ChatActions *chatActions = nullptr; // may be null
         AIUser *user = nullptr;
         AIDataChatSession *session = nullptr;
         AIDataContact *contact = nullptr;

@@ -1,7 +1,7 @@
 #include "Views/Home/KSAppHomeView.h"
 
 #include "Foundation/NotificationCenter.h"
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/AIUser.h"
@@ -19,11 +19,10 @@ const QString switchToChatViewName = QStringLiteral("SwitchToChatViewName");
 const QString chooseARobotNotificationName = QStringLiteral("ChooseARobotNotificationName");
 } // namespace
 
-KSAppHomeView::KSAppHomeView(PersistenceController &store, AIChatManage *chatManage,
+KSAppHomeView::KSAppHomeView(PersistenceController &store, ChatActions *chatActions,
                              ListViewSelectDispatch &dispatch, QWidget *parent)
     : QWidget(parent)
     , m_store(store)
-    , m_chatManage(chatManage)
     , m_dispatch(dispatch)
     , m_users(new LiveFetch(store.viewContext(),
                             {AIUser::entityName(),
@@ -32,7 +31,7 @@ KSAppHomeView::KSAppHomeView(PersistenceController &store, AIChatManage *chatMan
                              0},
                             this))
     , m_tabs(new QStackedWidget(this))
-    , m_chatTab(new KSAppHomeViewChat(dispatch, store.viewContext(), chatManage, m_tabs))
+    , m_chatTab(new KSAppHomeViewChat(dispatch, store.viewContext(), chatActions, m_tabs))
 {
     setObjectName(QStringLiteral("KSAppHomeViewRoot"));
     setMinimumSize(896, 600);
@@ -44,7 +43,6 @@ KSAppHomeView::KSAppHomeView(PersistenceController &store, AIChatManage *chatMan
     m_contactTab = makeContactTab ? makeContactTab(*this, m_tabs) : nullptr;
     if (!m_contactTab)
         m_contactTab = new QWidget(m_tabs);
-    m_contactTab->installEventFilter(this);
     m_tabs->addWidget(m_chatTab);
     m_tabs->addWidget(m_contactTab);
 
@@ -85,14 +83,6 @@ void KSAppHomeView::showEvent(QShowEvent *event)
                      {TabIndex::contact, tr("Bots"), QStringLiteral("sidebar_bots")}};
     Q_EMIT sidebarTabsChanged();
     QWidget::showEvent(event);
-}
-
-bool KSAppHomeView::eventFilter(QObject *watched, QEvent *event)
-{
-    // The bots tab came on screen: no chat stream is shown there.
-    if (watched == m_contactTab && event->type() == QEvent::Show && m_chatManage)
-        m_chatManage->clearMessages();
-    return QWidget::eventFilter(watched, event);
 }
 
 void KSAppHomeView::updateCurrentUser()

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class AIChatManage;
+class ChatActions;
 class KSAppHomeViewChat;
 class ListViewSelectDispatch;
 class LiveFetch;
@@ -26,8 +26,8 @@ public:
     static constexpr int leftColumnWidth = 68;
     static constexpr int chooseRobotDelayMs = 100;
 
-    // `chatManage` may be null (no engine).
-    KSAppHomeView(PersistenceController &store, AIChatManage *chatManage, ListViewSelectDispatch &dispatch,
+    // `chatActions` may be null (no engine).
+    KSAppHomeView(PersistenceController &store, ChatActions *chatActions, ListViewSelectDispatch &dispatch,
                   QWidget *parent = nullptr);
     ~KSAppHomeView() override;
 
@@ -51,14 +51,12 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateCurrentUser();
     void notificationPosted(const QString &name, const QVariant &payload);
 
     PersistenceController &m_store;
-    QPointer<AIChatManage> m_chatManage;
     ListViewSelectDispatch &m_dispatch;
     LiveFetch *m_users;
     QPointer<AIUser> m_currentUser;

@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 KSAppHomeViewChat::KSAppHomeViewChat(ListViewSelectDispatch &dispatch, ManagedObjectContext *viewContext,
-                                     AIChatManage *chatManage, QWidget *parent)
+                                     ChatActions *chatActions, QWidget *parent)
     : QWidget(parent)
     , m_left(new KSAppHomeViewChatLeft(dispatch, this))
-    , m_right(new KSAppHomeViewChatRight(dispatch, viewContext, chatManage, this))
+    , m_right(new KSAppHomeViewChatRight(dispatch, viewContext, chatActions, this))
 {
     setObjectName(QStringLiteral("KSAppHomeViewChat"));
     m_left->setFixedWidth(leftWidth);

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class AIChatManage;
+class ChatActions;
 class AIUser;
 class KSAppHomeViewChatLeft;
 class KSAppHomeViewChatRight;
@@ -20,7 +20,7 @@ public:
     static constexpr int leftWidth = 240;
 
     KSAppHomeViewChat(ListViewSelectDispatch &dispatch, ManagedObjectContext *viewContext,
-                      AIChatManage *chatManage, QWidget *parent = nullptr);
+                      ChatActions *chatActions, QWidget *parent = nullptr);
     ~KSAppHomeViewChat() override;
 
     void setUser(AIUser *user);

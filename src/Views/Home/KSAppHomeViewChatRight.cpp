@@ -24,10 +24,10 @@ QWidget *chatViewStandIn(AIDataChatSession *session, QWidget *parent)
 } // namespace
 
 KSAppHomeViewChatRight::KSAppHomeViewChatRight(ListViewSelectDispatch &dispatch,
-                                               ManagedObjectContext *viewContext, AIChatManage *chatManage,
+                                               ManagedObjectContext *viewContext, ChatActions *chatActions,
                                                QWidget *parent)
     : QWidget(parent)
-    , m_model(new KSAppHomeViewChatRightModel(dispatch, viewContext, chatManage, this))
+    , m_model(new KSAppHomeViewChatRightModel(dispatch, viewContext, chatActions, this))
     , m_contentHost(new QWidget(this))
 {
     setObjectName(QStringLiteral("KSAppHomeViewChatRight"));
@@ -65,7 +65,7 @@ void KSAppHomeViewChatRight::showContent()
     if (!content) {
         m_contentView = new SpaceshipPlaceholder(tr("No Message"), m_contentHost);
     } else {
-        const HomeViewSeams::ChatViewRequest request{m_model->chatManage(), m_user,
+        const HomeViewSeams::ChatViewRequest request{m_model->chatActions(), m_user,
                                                      content->session,      content->contact,
                                                      content->apiConfig,    &m_model->chatRightData()};
         const auto &make = HomeViewSeams::shared().chatView;

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class AIChatManage;
+class ChatActions;
 class AIUser;
 class ChatHistoryLayers;
 class KSAppHomeViewChatRightModel;
@@ -20,7 +20,7 @@ class KSAppHomeViewChatRight : public QWidget
     Q_OBJECT
 public:
     KSAppHomeViewChatRight(ListViewSelectDispatch &dispatch, ManagedObjectContext *viewContext,
-                           AIChatManage *chatManage, QWidget *parent = nullptr);
+                           ChatActions *chatActions, QWidget *parent = nullptr);
     ~KSAppHomeViewChatRight() override;
 
     // The current user, for the history list.

@@ -6,10 +6,10 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 
-KSAppHomeWindow::KSAppHomeWindow(PersistenceController &store, AIChatManage *chatManage,
+KSAppHomeWindow::KSAppHomeWindow(PersistenceController &store, ChatActions *chatActions,
                                  ListViewSelectDispatch &dispatch, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_homeView(new KSAppHomeView(store, chatManage, dispatch, this))
+    , m_homeView(new KSAppHomeView(store, chatActions, dispatch, this))
 {
     setObjectName(windowIdentifier);
     setWindowTitle(tr("Orbel"));

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class AIChatManage;
+class ChatActions;
 class KSAppHomeView;
 class ListViewSelectDispatch;
 class PersistenceController;
@@ -17,7 +17,7 @@ public:
     static constexpr int defaultWidth = 1086;
     static constexpr int defaultHeight = 700;
 
-    KSAppHomeWindow(PersistenceController &store, AIChatManage *chatManage, ListViewSelectDispatch &dispatch,
+    KSAppHomeWindow(PersistenceController &store, ChatActions *chatActions, ListViewSelectDispatch &dispatch,
                     QWidget *parent = nullptr);
 
     KSAppHomeView *homeView() const { return m_homeView; }

@@ -70,7 +70,7 @@ void MainWindowManager::showMainWindow(bool &homeWindowOpenFromDack)
 void MainWindowManager::makeMainWindow()
 {
     auto *window =
-        new KSAppHomeWindow(*m_environment.store, m_environment.chatManage, *m_environment.dispatch);
+        new KSAppHomeWindow(*m_environment.store, m_environment.chatActions, *m_environment.dispatch);
     m_window = window;
     m_frame = new FrameAutosave(window, *m_environment.settings, KSAppHomeWindow::windowIdentifier);
     const FrameAutosave::Restored restored = m_frame->restore();

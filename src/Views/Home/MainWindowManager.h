@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class AIChatManage;
+class ChatActions;
 class FrameAutosave;
 class ListViewSelectDispatch;
 class PersistenceController;
@@ -25,7 +25,7 @@ public:
     {
         SettingsStore *settings = nullptr; // the standard settings: the guides' keys and the frame
         PersistenceController *store = nullptr;
-        AIChatManage *chatManage = nullptr; // may be null
+        ChatActions *chatActions = nullptr; // may be null
         ListViewSelectDispatch *dispatch = nullptr;
         std::function<void()> showNewUserGuideWindow;
         std::function<void()> showWhatsNewGuideWindow;

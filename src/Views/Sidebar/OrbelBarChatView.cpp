@@ -1,7 +1,7 @@
 #include "Views/Sidebar/OrbelBarChatView.h"
 
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
 #include "Store/Engine/LiveFetch.h"
@@ -37,12 +37,12 @@ OrbelBarChatView::inviteHeader()
 }
 
 OrbelBarChatView::OrbelBarChatView(AIDataChatSession *session, AIUser *user, AIDataContact *contact,
-                                   AIChatManage *chatManage, const Environment &environment, QWidget *parent)
+                                   ChatActions *chatActions, const Environment &environment, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
     , m_user(user)
     , m_contact(contact)
-    , m_chatManage(chatManage)
+    , m_chatActions(chatActions)
     , m_environment(environment)
     , m_messages(new LiveFetch(session ? session->managedObjectContext() : nullptr,
                                {AIDataChatMessage::entityName(),
@@ -131,7 +131,7 @@ void OrbelBarChatView::refreshInviteHeader()
     if (!wanted)
         return;
     QPointer<OrbelBarChatView> self(this);
-    m_inviteHeader = make({m_chatManage, m_user, m_contact, m_session,
+    m_inviteHeader = make({m_chatActions, m_user, m_contact, m_session,
                            [self] {
                                if (!self)
                                    return;
@@ -191,5 +191,5 @@ void OrbelBarChatView::resizeEvent(QResizeEvent *event)
 void OrbelBarChatView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    OrbelBarModel::repairStaleChatState(m_session, m_chatManage);
+    OrbelBarModel::repairStaleChatState(m_session, m_chatActions);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Store/Entities/AIDataChatSession.h"
 #include "Store/Entities/AIDataContact.h"
 #include "Store/Entities/AIUser.h"
@@ -44,7 +44,7 @@ public:
     // The invite header, registered by the invitations' area: `close` dismisses it for this view.
     struct InviteHeaderRequest
     {
-        AIChatManage *chatManage = nullptr;
+        ChatActions *chatActions = nullptr;
         AIUser *user = nullptr;
         AIDataContact *contact = nullptr;
         AIDataChatSession *session = nullptr;
@@ -53,7 +53,7 @@ public:
     static std::function<QWidget *(const InviteHeaderRequest &request, QWidget *parent)> &inviteHeader();
 
     OrbelBarChatView(AIDataChatSession *session, AIUser *user, AIDataContact *contact,
-                     AIChatManage *chatManage, const Environment &environment, QWidget *parent = nullptr);
+                     ChatActions *chatActions, const Environment &environment, QWidget *parent = nullptr);
     ~OrbelBarChatView() override;
 
     AIDataChatSession *session() const { return m_session; }
@@ -82,7 +82,7 @@ private:
     QPointer<AIDataChatSession> m_session;
     QPointer<AIUser> m_user;
     QPointer<AIDataContact> m_contact;
-    QPointer<AIChatManage> m_chatManage;
+    QPointer<ChatActions> m_chatActions;
     Environment m_environment;
     LiveFetch *m_messages;
     QSplitter *m_splitter;

@@ -21,7 +21,7 @@ OrbelBarView::OrbelBarView(AIUser *user, AIDataContact *contact, const Environme
                            QWidget *parent)
     : QWidget(parent)
     , m_environment(environment)
-    , m_model(new OrbelBarModel(user, contact, environment.viewContext, environment.chat.context.chatManage(),
+    , m_model(new OrbelBarModel(user, contact, environment.viewContext, environment.chat.context.chatActions(),
                                 this))
     , m_hotKey(
           new SideBarHotKey(environment.chat.status, environment.chat.links, environment.toggleSideBar, this))
@@ -63,7 +63,7 @@ void OrbelBarView::showSession()
         QTimer::singleShot(0, m_model, &OrbelBarModel::chooseSession);
         return;
     }
-    m_chatView = new OrbelBarChatView(session, m_model->user(), m_model->contact(), m_model->chatManage(),
+    m_chatView = new OrbelBarChatView(session, m_model->user(), m_model->contact(), m_model->chatActions(),
                                       m_environment.chat, m_area);
     m_area->layout()->addWidget(m_chatView);
 }

@@ -2,7 +2,7 @@
 
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Core/Chat/ContactAttachments.h"
 #include "App/AppContext.h"
 #include "App/Links/CommentOnStarLink.h"
@@ -24,7 +24,6 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QScreen>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcTranscript, "orbel.page.transcript")
 
@@ -191,8 +190,8 @@ void ChatTranscript::initPage()
 
 void ChatTranscript::onMessagesChanged()
 {
-    const int count = int(messages().size());
-    QTimer::singleShot(0, this, [this, count] { messageCountChanged(count); });
+    // The query already folded the changes of one turn into this call: the page's update follows at once.
+    messageCountChanged(int(messages().size()));
     if (m_trackingCount > 0)
         m_throttle.trigger();
 }
@@ -202,7 +201,8 @@ void ChatTranscript::setTrackingCount(int count)
     if (count == m_trackingCount)
         return;
     m_trackingCount = count;
-    onMessagesChanged();
+    if (count > 0)
+        m_throttle.trigger();
 }
 
 void ChatTranscript::deliverUpdate()
@@ -320,33 +320,18 @@ void ChatTranscript::webMessagesBox(const PageMessage &msg)
 
 void ChatTranscript::compareAction(const QString &type, const QString &id)
 {
-    const auto logged = [&type] {
-        Analytics::log(GAEvent::chat_get_answer_from, QVariantMap{{QStringLiteral("type"), type}});
+    const auto logged = [](const QString &kind) {
+        Analytics::log(GAEvent::chat_get_answer_from, QVariantMap{{QStringLiteral("type"), kind}});
     };
     if (type == QLatin1String("search")) {
         answerAgain(QStringLiteral("web"), true, id);
-        Analytics::log(GAEvent::chat_get_answer_from,
-                       QVariantMap{{QStringLiteral("type"), QStringLiteral("web")}});
+        logged(QStringLiteral("web"));
     } else if (type == QLatin1String("none")) {
         answerAgain(QStringLiteral("re_answer"), false, id);
-        logged();
-    } else if (type == QLatin1String("claude2") || type == QLatin1String("gpt-4")) {
-        const PeopleObj::ChatbotType kind = type == QLatin1String("claude2")
-                                                ? PeopleObj::ChatbotType::claude2Bot
-                                                : PeopleObj::ChatbotType::gpt4Bot;
-        AIDataChatSession *current = session();
-        auto *group = current ? dynamic_cast<AIDataChatGroup *>(current->chatRecipient()) : nullptr;
-        if (!group)
-            return;
-        const QList<AIDataChatPeople *> members = group->people();
-        for (AIDataChatPeople *member : members) {
-            const std::optional<PeopleObj> people = member->peopleType();
-            if (people && people->chatbotType() == kind) {
-                answerWithBot(member, id);
-                logged();
-                return;
-            }
-        }
+        logged(type);
+    } else if (AIDataChatPeople *member = ChatActions::memberOfKind(session(), type)) {
+        answerWithBot(member, id);
+        logged(type);
     }
 }
 
@@ -371,44 +356,15 @@ void ChatTranscript::answerAgain(const QString &type, bool search, const QString
     AIDataChatMessage *answer = findMessage(id);
     AIDataChatMessage *question = questionOf(answer);
     AIDataChatSession *current = session();
-    AIChatManage *engine = AppContext::shared().chatManage();
-    if (!question || !current || !engine)
+    ChatActions *actions = AppContext::shared().chatActions();
+    if (!question || !current || !actions)
         return;
     AIDataContact *partner = current->chatRecipient();
     AIDataChatPeople *bot = answer ? dynamic_cast<AIDataChatPeople *>(answer->relatedRecipient()) : nullptr;
     if (!bot && partner)
         bot = partner->defaultRobot();
-    if (!bot)
-        return;
-    const auto nonEmpty = [](const QString &text) {
-        return text.isEmpty() ? std::nullopt : std::optional(text);
-    };
-    if (!question->quoteText().isEmpty()) {
-        if (partner) {
-            partner->setValue(QStringLiteral("recentChatQuoteText"), QVariant());
-            AppContext::shared().saveData();
-        }
-        engine->sendMessage(question->message(), current, {bot}, question, std::nullopt, std::nullopt,
-                            std::nullopt, question->quoteText(), question->prompt(),
-                            nonEmpty(question->promptLanguage()), false);
-        return;
-    }
-    if (!question->quoteImageId().isEmpty() && !question->quoteImageUrl().isEmpty()) {
-        // The input's own attachment goes: the quoted image is sent again in its place.
-        ContactAttachments::shared().clearRecentChatImage(partner);
-        engine->sendMessage(question->message(), current, {bot}, question, question->quoteImageId(),
-                            question->quoteImageOcr(), question->quoteImageUrl(), std::nullopt, nullptr,
-                            std::nullopt, false);
-        Analytics::log(GAEvent::chat_answeragain_clicked);
-        return;
-    }
-    AIChatManage::Send send;
-    send.text = removeMemberMentions(question->message());
-    send.session = current;
-    send.chatRecipient = {bot};
-    send.searchObj = question;
-    send.prompt = question->prompt();
-    engine->reAnswer(send, type == QLatin1String("web") || search, type == QLatin1String("re_answer"));
+    actions->answerAgain(current, question, bot, type == QLatin1String("web") || search,
+                         type == QLatin1String("re_answer"));
 }
 
 void ChatTranscript::answerWithBot(AIDataChatPeople *bot, const QString &id)
@@ -417,34 +373,17 @@ void ChatTranscript::answerWithBot(AIDataChatPeople *bot, const QString &id)
         return;
     lastOperMsgId = id;
     AIDataChatMessage *question = questionOf(findMessage(id));
-    AIChatManage *engine = AppContext::shared().chatManage();
-    if (!question || !bot || !engine)
+    ChatActions *actions = AppContext::shared().chatActions();
+    if (!question || !bot || !actions)
         return;
-    AIChatManage::Send send;
-    send.text = removeMemberMentions(question->message());
-    send.session = session();
-    send.chatRecipient = {bot};
-    send.searchObj = question;
-    send.prompt = question->prompt();
-    engine->reAnswer(send, false, false);
+    actions->answerWithBot(session(), question, bot);
     AppContext &context = AppContext::shared();
     CommentOnStarLink::countSentMessage(context.defaults().localStorage(), context.commentOnStar());
 }
 
 QString ChatTranscript::removeMemberMentions(const QString &text) const
 {
-    AIDataChatSession *current = session();
-    auto *group = current ? dynamic_cast<AIDataChatGroup *>(current->chatRecipient()) : nullptr;
-    if (!group)
-        return text;
-    QString result = text;
-    const QList<AIDataChatPeople *> members = group->people();
-    for (const AIDataChatPeople *member : members) {
-        // A member without a name would take every "@" with it.
-        if (!member->name().isEmpty())
-            result.remove(QLatin1Char('@') + member->name());
-    }
-    return result.trimmed();
+    return ChatActions::withoutMentions(session(), text);
 }
 
 void ChatTranscript::sendInitCookie()
@@ -464,17 +403,8 @@ void ChatTranscript::openPageLink(const QString &link)
     UserDefaultHelper &defaults = UserDefaultHelper::shared();
     if (const std::optional<QString> question =
             QuestionLink::question(ChatPageSettings::questionLinkPrefix(defaults), link)) {
-        AIDataChatSession *current = session();
-        AIDataContact *partner = current ? current->chatRecipient() : nullptr;
-        AIDataChatPeople *bot = partner ? partner->defaultRobot() : nullptr;
-        AIChatManage *engine = AppContext::shared().chatManage();
-        if (!bot || !engine || question->isEmpty())
-            return;
-        AIChatManage::Send send;
-        send.text = *question;
-        send.session = current;
-        send.chatRecipient = {bot};
-        engine->send(send);
+        if (ChatActions *actions = AppContext::shared().chatActions())
+            actions->askQuestionLink(session(), *question);
         return;
     }
     if (link.startsWith(ChatPageSettings::policyLinkPrefix(defaults))) {

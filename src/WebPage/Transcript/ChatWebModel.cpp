@@ -2,7 +2,7 @@
 
 #include "Foundation/RelativeDateFormatter.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Core/Chat/ChatStatus.h"
 #include "App/AppContext.h"
 #include "Store/Engine/StoreFunctions.h"
@@ -189,8 +189,8 @@ void ChatWebModel::setSession(AIDataChatSession *session)
         return;
     shown = session->id();
     if (ChatStatus::isBusy(session->chatStatus())) {
-        if (AIChatManage *engine = AppContext::shared().chatManage())
-            engine->failPendingAnswers(session);
+        if (ChatActions *actions = AppContext::shared().chatActions())
+            actions->failPendingAnswers(session);
     }
 }
 
@@ -217,14 +217,8 @@ void ChatWebModel::postGreeting()
     QJsonObject greeting{{QStringLiteral("greeting"), bot->greeting()}};
     if (!bot->firstCommand().isEmpty())
         greeting.insert(QStringLiteral("firstCommands"), QJsonArray{bot->firstCommand()});
-    AIChatManage *engine = AppContext::shared().chatManage();
-    if (!engine)
-        return;
-    AIChatManage::Send send;
-    send.text = QString::fromUtf8(QJsonDocument(greeting).toJson(QJsonDocument::Indented));
-    send.session = current;
-    send.chatRecipient = {bot};
-    engine->postLocalAnswer(send);
+    if (ChatActions *actions = AppContext::shared().chatActions())
+        actions->postGreeting(current, bot, QString::fromUtf8(QJsonDocument(greeting).toJson(QJsonDocument::Indented)));
 }
 
 std::optional<ChatSourceObj::SourceType> ChatWebModel::sourceOf(const AIDataChatMessage *message) const

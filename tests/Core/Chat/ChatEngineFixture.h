@@ -3,6 +3,7 @@
 #include "Foundation/SerialQueue.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIDataChatMessage.h"
@@ -35,6 +36,7 @@ public:
 
     bool openStore()
     {
+        actions.reset();
         engine.reset();
         store = std::make_unique<PersistenceController>(storePath(), KestruneModel::model());
         QString error;
@@ -44,6 +46,7 @@ public:
         }
         engine = std::make_unique<AIChatManage>(store.get(), *defaults,
                                                 AINetwork::serviceCompletionTransport(streamQueue.get()));
+        actions = std::make_unique<ChatActions>(*engine);
         return true;
     }
 
@@ -141,4 +144,5 @@ public:
     std::unique_ptr<SerialQueue> streamQueue;
     std::unique_ptr<PersistenceController> store;
     std::unique_ptr<AIChatManage> engine;
+    std::unique_ptr<ChatActions> actions;
 };

@@ -128,10 +128,6 @@ private Q_SLOTS:
         const QList<AIDataChatPeople *> bots{chat.bot("gpt-3.5", "Be brief"), chat.bot("gpt-4"),
                                              chat.bot("claude2")};
         AIDataChatSession *session = chat.session(chat.group(bots));
-        QList<QList<AIChatMessage>> published;
-        QObject probe;
-        connect(chat.engine.get(), &AIChatManage::messagesChanged, &probe,
-                [&] { published.append(chat.engine->messages().value_or(QList<AIChatMessage>())); });
         AIChatManage::Send send = chat.request(session, "hello", bots);
         send.isAtRobot = true;
         chat.engine->send(send);
@@ -147,13 +143,6 @@ private Q_SLOTS:
         QCOMPARE(session->name(), QStringLiteral("hello"));
         QCOMPARE(statuses(question->anwsers()), QStringList(3, ChatStatus::waitReceive));
         QCOMPARE(session->chatStatus(), ChatStatus::receiving);
-
-        QTRY_VERIFY_WITH_TIMEOUT(!published.isEmpty(), kWaitMs);
-        // At the start the question alone is published.
-        QCOMPARE(published.first().size(), 1);
-        QCOMPARE(published.first().first().messageId, question->id());
-        QVERIFY(published.first().first().sourceType() == AIChatMessage::SourceType::me);
-        QVERIFY(published.first().first().done());
 
         waitIdle(session);
         QVERIFY(!chat.engine->cancelBlocks().contains(session->id()));
@@ -173,7 +162,6 @@ private Q_SLOTS:
         QCOMPARE(question->messageId(), QStringLiteral("fake-req-1"));
         QCOMPARE(session->myAipCid(), QStringLiteral("fake-cid-1"));
         QCOMPARE(chat.completionBodies().first().value("system").toString(), QStringLiteral("Be brief"));
-        QCOMPARE(published.last().size(), 3);
     }
 
     void requestNamesModels_data()
@@ -233,7 +221,6 @@ private Q_SLOTS:
         QCOMPARE(question->anwsers().first()->message(), QStringLiteral("Hello"));
         QCOMPARE(question->anwsers().first()->chatStatus(), ChatStatus::receiveComplete);
         QCOMPARE(question->messageId(), QStringLiteral("req-first"));
-        QCOMPARE(chat.engine->messages()->first().text, QStringLiteral("Hello"));
 
         // The next send carries the conversation id the first one got.
         chat.engine->send(chat.request(session, "again", {bot}));
@@ -353,10 +340,6 @@ private Q_SLOTS:
         AIDataChatMessage *answer = answerFor(question, bots.first());
         QCOMPARE(answer->message(), QStringLiteral("!Yo!"));
         QCOMPARE(answer->messageId(), QStringLiteral("mid-gpt-4"));
-        const auto published = chat.engine->messages().value_or(QList<AIChatMessage>());
-        QVERIFY(std::any_of(published.cbegin(), published.cend(), [](const AIChatMessage &m) {
-            return m.chatModel == QLatin1String("gpt-4") && m.reqMessageId == QLatin1String("req-gpt");
-        }));
     }
 
     void sameModelGetsOneAnswer()
@@ -490,18 +473,24 @@ private Q_SLOTS:
         QCOMPARE(session->messages().size(), 3);
     }
 
-    void sendMessageQuotesOrNeedsImage()
+    void imageNeedsItsAddressUnlessQuoting()
     {
         AIDataChatPeople *bot = chat.bot("gpt-4");
         AIDataChatSession *session = chat.session(bot);
-        chat.engine->sendMessage("hi", session, {bot}, nullptr, "img-1", false, std::nullopt, std::nullopt,
-                                 nullptr, std::nullopt, std::nullopt);
+        AIChatManage::Send imageWithoutAddress = chat.request(session, "hi", {bot});
+        imageWithoutAddress.imageId = QStringLiteral("img-1");
+        imageWithoutAddress.forceOcr = false;
+        chat.engine->send(imageWithoutAddress);
         QVERIFY(chat.engine->currentSessions().isEmpty());
         QTest::qWait(150);
         QVERIFY(session->messages().isEmpty());
 
-        chat.engine->sendMessage("Explain", session, {bot}, nullptr, std::nullopt, std::nullopt, std::nullopt,
-                                 QStringLiteral("the quote"), nullptr, std::nullopt, std::nullopt);
+        ChatActions::Draft quoted;
+        quoted.session = session;
+        quoted.text = QStringLiteral("Explain");
+        quoted.bots = {bot};
+        quoted.quote = QStringLiteral("the quote");
+        chat.actions->sendDraft(quoted);
         waitIdle(session);
         QCOMPARE(chat.completionBodies().last().value("prompt").toString(),
                  QStringLiteral("Explain:\nthe quote"));
@@ -512,7 +501,7 @@ private Q_SLOTS:
 
     // A quoted image goes out with its id; a quoted text goes out after the typed text, without the image.
     // The question keeps what was quoted.
-    void sendMessageQuotes_data()
+    void sendQuotes_data()
     {
         QTest::addColumn<QString>("quoteText");
         QTest::addColumn<QString>("quoteImageUrl");
@@ -524,7 +513,7 @@ private Q_SLOTS:
         QTest::newRow("text, with an image id")
             << "the quote" << QString() << "Describe:\nthe quote" << false;
     }
-    void sendMessageQuotes()
+    void sendQuotes()
     {
         QFETCH(QString, quoteText);
         QFETCH(QString, quoteImageUrl);
@@ -535,8 +524,12 @@ private Q_SLOTS:
         };
         AIDataChatPeople *bot = chat.bot("gpt-4");
         AIDataChatSession *session = chat.session(bot);
-        chat.engine->sendMessage("Describe", session, {bot}, nullptr, QStringLiteral("img-1"), true,
-                                 given(quoteImageUrl), given(quoteText), nullptr, std::nullopt, std::nullopt);
+        AIChatManage::Send send = chat.request(session, "Describe", {bot});
+        send.imageId = QStringLiteral("img-1");
+        send.forceOcr = true;
+        send.quoteImageUrl = given(quoteImageUrl);
+        send.quoteText = given(quoteText);
+        chat.engine->send(send);
         waitIdle(session);
         const QJsonObject body = chat.completionBodies().last();
         QCOMPARE(body.value("prompt").toString(), prompt);

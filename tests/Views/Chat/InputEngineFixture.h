@@ -35,7 +35,7 @@ public:
     {
         AnalyticsSink::instance().removeObserver(m_observer);
         if (context)
-            context->setChatManage(nullptr);
+            context->setChatActions(nullptr);
     }
 
     bool start()
@@ -43,7 +43,7 @@ public:
         if (!chat.start())
             return false;
         context = std::make_unique<AppContext>(*chat.defaults);
-        context->setChatManage(chat.engine.get());
+        context->setChatActions(chat.actions.get());
         context->setCommentOnStar(&rating);
         status = std::make_unique<GlobalStatus>(chat.defaults->localStorage());
         m_observer = AnalyticsSink::instance().addObserver(

@@ -50,9 +50,9 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(m_chat.start());
-        AppContext::shared().setChatManage(m_chat.engine.get());
+        AppContext::shared().setChatActions(m_chat.actions.get());
     }
-    void cleanupTestCase() { AppContext::shared().setChatManage(nullptr); }
+    void cleanupTestCase() { AppContext::shared().setChatActions(nullptr); }
 
     void init()
     {
@@ -173,7 +173,7 @@ private Q_SLOTS:
         AIDataChatSession *session = m_chat.session(group);
         ContactAttachments::shared().quoteImage(group, QStringLiteral("http://img/q.png"),
                                                 QStringLiteral("q-1"));
-        m_view = std::make_unique<InputUploadImage>(session, group);
+        m_view = std::make_unique<InputUploadImage>(session, group, m_chat.actions.get());
         m_view->show();
         QVERIFY(m_view->extractTextButton()->isEnabled());
         QTest::mouseClick(m_view->extractTextButton(), Qt::LeftButton);
@@ -182,7 +182,7 @@ private Q_SLOTS:
 
         // A bot whose image has no id yet ("No valid image").
         m_bot->setRecentChatImageUrl(QStringLiteral("http://img/half.png"));
-        InputUploadImage half(m_session, m_bot);
+        InputUploadImage half(m_session, m_bot, m_chat.actions.get());
         half.sendImageQuickAction("Describe the image", std::nullopt);
         QCOMPARE(m_bot->recentChatImageUrl(), QStringLiteral("http://img/half.png"));
 
@@ -219,7 +219,7 @@ private Q_SLOTS:
         auto *layout = new QVBoxLayout(&input);
         attach(m_bot, QSize(30, 30));
         QTRY_VERIFY_WITH_TIMEOUT(!m_bot->recentChatImageId().isEmpty(), kWaitMs);
-        auto *view = new InputUploadImage(m_session, m_bot);
+        auto *view = new InputUploadImage(m_session, m_bot, m_chat.actions.get());
         layout->addWidget(view);
         ImageLargeModifier *alert = ImageLargeModifier::apply(&input, ContentInViewType::main);
         input.show();
@@ -263,7 +263,7 @@ private Q_SLOTS:
             auto *layout = new QVBoxLayout(&input);
             layout->setContentsMargins(0, 12, 0, 12);
             layout->setSpacing(8);
-            auto *view = new InputUploadImage(m_session, m_bot);
+            auto *view = new InputUploadImage(m_session, m_bot, m_chat.actions.get());
             layout->addWidget(view);
             AICustomTextEditorView::StateData state;
             state.placeholderString = QStringLiteral("Type a message...");
@@ -288,7 +288,7 @@ private:
     }
     void showView(AIDataContact *contact)
     {
-        m_view = std::make_unique<InputUploadImage>(m_session, contact);
+        m_view = std::make_unique<InputUploadImage>(m_session, contact, m_chat.actions.get());
         m_view->resize(400, 76);
         m_view->show();
     }

@@ -34,7 +34,7 @@ class tst_KSAppHomeView : public QObject
 
     std::unique_ptr<KSAppHomeView> homeView()
     {
-        return std::make_unique<KSAppHomeView>(*home.store, home.engine.get(), home.dispatch);
+        return std::make_unique<KSAppHomeView>(*home.store, home.actions.get(), home.dispatch);
     }
 
 private Q_SLOTS:
@@ -96,8 +96,7 @@ private Q_SLOTS:
         disconnect(watch);
     }
 
-    // The bots tab coming on screen clears the engine's published stream; the tab entries come with the
-    // first show.
+    // The tab entries come with the first show.
     void showingTheBotsTab()
     {
         auto view = homeView();
@@ -107,10 +106,8 @@ private Q_SLOTS:
         QCOMPARE(view->sidebarTabs().size(), 2);
         QCOMPARE(view->sidebarTabs().at(0).id, TabIndex::chat);
         QCOMPARE(view->sidebarTabs().at(1).icon, QStringLiteral("sidebar_bots"));
-        QSignalSpy cleared(home.engine.get(), &AIChatManage::messagesChanged);
         view->setSidebarSelectedIndex(TabIndex::contact);
-        QCOMPARE(cleared.count(), 1);
-        QCOMPARE(home.engine->messages(), std::nullopt);
+        QCOMPARE(view->sidebarSelectedIndex(), TabIndex::contact);
     }
 
     // The newest default user, else the store's current user; the chats list is made for each.
@@ -216,7 +213,7 @@ private Q_SLOTS:
             return new QLabel(QStringLiteral("editor"), parent);
         };
         AIUser *user = home.user();
-        KSAppHomeViewChat chats(home.dispatch, home.view(), home.engine.get());
+        KSAppHomeViewChat chats(home.dispatch, home.view(), home.actions.get());
         chats.setUser(user);
         chats.show();
         chats.left()->addRobotButton()->click();
@@ -241,7 +238,7 @@ private Q_SLOTS:
         home.conversation(contact, 1, QStringLiteral("Weekend trip ideas"), true);
         ScreenshotLooks::inEachLook([&](const QDir &dir, const QString &look) {
             home.dispatch.resetCommands();
-            KSAppHomeWindow window(*home.store, home.engine.get(), home.dispatch);
+            KSAppHomeWindow window(*home.store, home.actions.get(), home.dispatch);
             window.resize(KSAppHomeWindow::defaultWidth, KSAppHomeWindow::defaultHeight);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));

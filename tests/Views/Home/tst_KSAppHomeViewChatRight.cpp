@@ -76,13 +76,13 @@ private Q_SLOTS:
 
     void contentComesFromTheSeam()
     {
-        KSAppHomeViewChatRight pane(home.dispatch, home.view(), home.engine.get());
+        KSAppHomeViewChatRight pane(home.dispatch, home.view(), home.actions.get());
         pane.setUser(contact->user());
         QCOMPARE(pane.contentView()->objectName(), QStringLiteral("chatView"));
         QCOMPARE(chatRequest.session, session);
         QCOMPARE(chatRequest.contact, contact);
         QCOMPARE(chatRequest.apiConfig, contact->user()->apiConfig());
-        QCOMPARE(chatRequest.chatManage, home.engine.get());
+        QCOMPARE(chatRequest.chatActions, home.actions.get());
         QCOMPARE(chatRequest.chatRightData, &pane.model().chatRightData());
 
         home.dispatch.resetCommands();
@@ -102,7 +102,7 @@ private Q_SLOTS:
     // touches nothing in the store. Later layers lie above earlier ones, also after the content changes.
     void layersAndMasks()
     {
-        KSAppHomeViewChatRight pane(home.dispatch, home.view(), home.engine.get());
+        KSAppHomeViewChatRight pane(home.dispatch, home.view(), home.actions.get());
         pane.setUser(contact->user());
         pane.resize(600, 500);
         pane.show();
@@ -155,7 +155,7 @@ private Q_SLOTS:
     // The dialogs' answers reach the store through the pane.
     void dialogsAnswer()
     {
-        KSAppHomeViewChatRight pane(home.dispatch, home.view(), home.engine.get());
+        KSAppHomeViewChatRight pane(home.dispatch, home.view(), home.actions.get());
         ChatRightData &data = pane.model().chatRightData();
         data.setEditSession(session);
         editRequest.titleChanged(QStringLiteral("After"));

@@ -40,7 +40,7 @@ class tst_KSAppHomeViewChatRightModel : public QObject
 
     std::unique_ptr<KSAppHomeViewChatRightModel> model()
     {
-        return std::make_unique<KSAppHomeViewChatRightModel>(home.dispatch, home.view(), home.engine.get());
+        return std::make_unique<KSAppHomeViewChatRightModel>(home.dispatch, home.view(), home.actions.get());
     }
 
     QString sessionName(const QString &id)

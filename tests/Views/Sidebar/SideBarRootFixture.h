@@ -22,7 +22,7 @@ struct SideBarRootFixture : HomeFixture
         if (!HomeFixture::start())
             return false;
         bar.make();
-        bar.context.setChatManage(engine.get());
+        bar.context.setChatActions(actions.get());
         return true;
     }
 

@@ -17,7 +17,7 @@ class tst_OrbelBarModel : public QObject
     std::unique_ptr<OrbelBarModel> root(AIUser *user)
     {
         return std::make_unique<OrbelBarModel>(user, OrbelBaseModel::firstGroupOf(user), f->view(),
-                                               f->engine.get());
+                                               f->actions.get());
     }
 
 private Q_SLOTS:
@@ -143,7 +143,7 @@ private Q_SLOTS:
         AIDataChatSession *session = f->conversation(group, 1, {}, true);
         session->setChatStatus(status);
         AIDataChatMessage *waiting = f->message(session, ChatStatus::waitReceive);
-        QCOMPARE(OrbelBarModel::repairStaleChatState(session, f->engine.get()), repaired);
+        QCOMPARE(OrbelBarModel::repairStaleChatState(session, f->actions.get()), repaired);
         QCOMPARE(session->chatStatus(), repaired ? ChatStatus::none : status);
         QCOMPARE(waiting->isError(), repaired);
         QCOMPARE(f->view()->hasChanges(), repaired);
@@ -161,7 +161,7 @@ private Q_SLOTS:
         f->engine->send(f->request(session, QStringLiteral("hello"), {bot}));
         QTRY_VERIFY(f->engine->currentSessions().contains(session->id()));
         session->setChatStatus(ChatStatus::receiving);
-        QVERIFY(!OrbelBarModel::repairStaleChatState(session, f->engine.get()));
+        QVERIFY(!OrbelBarModel::repairStaleChatState(session, f->actions.get()));
         QCOMPARE(session->chatStatus(), ChatStatus::receiving);
         f->engine->stopGenerating(session);
     }

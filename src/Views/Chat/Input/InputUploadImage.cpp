@@ -1,9 +1,8 @@
 #include "Views/Chat/Input/InputUploadImage.h"
 
 #include "Foundation/Log/DebugLine.h"
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Core/Chat/ContactAttachments.h"
-#include "App/AppContext.h"
 #include "Store/Entities/AIDataChatPeople.h"
 #include "Store/Entities/AIDataChatSession.h"
 #include "Store/Entities/AIDataContact.h"
@@ -39,10 +38,12 @@ const char *extractTextKey = QT_TRANSLATE_NOOP("InputUploadImage", "Extract text
 const char *describeKey = QT_TRANSLATE_NOOP("InputUploadImage", "Describe the image");
 } // namespace
 
-InputUploadImage::InputUploadImage(AIDataChatSession *session, AIDataContact *contact, QWidget *parent)
+InputUploadImage::InputUploadImage(AIDataChatSession *session, AIDataContact *contact,
+                                   ChatActions *chatActions, QWidget *parent)
     : QWidget(parent)
     , m_session(session)
     , m_contact(contact)
+    , m_actions(chatActions)
     , m_box(new InputUploadThumbnail)
     , m_remove(new QPushButton(this))
     , m_extract(new ImageQuickActionButton(tr(extractTextKey)))
@@ -187,17 +188,14 @@ void InputUploadImage::sendImageQuickAction(const char *titleKey, std::optional<
         return;
     }
     AIDataChatPeople *bot = m_contact->defaultRobot();
-    AIChatManage *engine = AppContext::shared().chatManage();
     // Nothing is sent in these cases, so the user's image stays for another try.
     if (!bot) {
         DebugLine::print(QStringLiteral("No valid robot"));
         return;
     }
-    if (!engine || !m_session) {
+    if (!m_actions || !m_actions->runImageQuickAction(m_session, bot, text, id, url, forceOcr)) {
         DebugLine::print(QStringLiteral("No chat engine or session to send the image in"));
         return;
     }
-    engine->sendMessage(text, m_session, {bot}, nullptr, id, forceOcr, url, std::nullopt, nullptr,
-                        std::nullopt, std::nullopt);
     removeAttachedImage();
 }

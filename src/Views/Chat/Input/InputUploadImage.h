@@ -8,6 +8,7 @@
 
 class AIDataChatSession;
 class AIDataContact;
+class ChatActions;
 class ImageQuickActionButton;
 class InputUploadThumbnail;
 class QPushButton;
@@ -20,7 +21,8 @@ class InputUploadImage : public QWidget
 {
     Q_OBJECT
 public:
-    InputUploadImage(AIDataChatSession *session, AIDataContact *contact, QWidget *parent = nullptr);
+    InputUploadImage(AIDataChatSession *session, AIDataContact *contact, ChatActions *chatActions,
+                     QWidget *parent = nullptr);
 
     // Whether a chat input shows this view for the contact: it has a file, an id or an upload.
     static bool shouldShow(const AIDataContact *contact);
@@ -47,6 +49,7 @@ private:
 
     QPointer<AIDataChatSession> m_session;
     QPointer<AIDataContact> m_contact;
+    QPointer<ChatActions> m_actions;
     InputUploadThumbnail *m_box;
     QPushButton *m_remove;
     ImageQuickActionButton *m_extract;

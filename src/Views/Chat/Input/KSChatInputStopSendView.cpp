@@ -1,7 +1,7 @@
 #include "Views/Chat/Input/KSChatInputStopSendView.h"
 
 #include "Foundation/Log/GAEvent.h"
-#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
 #include "Core/Chat/ChatStatus.h"
 #include "App/AppContext.h"
 #include "Store/Entities/AIDataChatSession.h"
@@ -59,8 +59,8 @@ void KSChatInputView::KSChatInputStopSendView::refresh()
 
 void KSChatInputView::KSChatInputStopSendView::stopAction()
 {
-    if (AIChatManage *engine = m_context.chatManage(); engine && m_session)
-        engine->stopGenerating(m_session);
+    if (ChatActions *actions = m_context.chatActions(); actions && m_session)
+        actions->stop(m_session);
     Analytics::log(GAEvent::Chat_cancel);
 }
 

@@ -338,7 +338,7 @@ void KSChatInputView::refreshImage()
 {
     const bool attached = KSChatInputViewModel::hasAttachedImage(m_model->contact());
     if (attached && !m_image) {
-        m_image = new InputUploadImage(m_model->session(), m_model->contact());
+        m_image = new InputUploadImage(m_model->session(), m_model->contact(), m_model->chatActions());
         m_boxLayout->insertWidget(0, m_image);
     } else if (!attached && m_image) {
         delete m_image;

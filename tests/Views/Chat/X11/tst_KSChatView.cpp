@@ -36,7 +36,7 @@ class tst_KSChatView : public QObject
 
     std::unique_ptr<KSChatView> show(AIDataChatSession *session, AIDataContact *contact, int height = 700)
     {
-        auto view = std::make_unique<KSChatView>(f.chat.engine.get(), nullptr, session, contact, nullptr,
+        auto view = std::make_unique<KSChatView>(f.chat.actions.get(), nullptr, session, contact, nullptr,
                                                  &m_rightData);
         view->resize(800, height);
         view->show();

@@ -35,7 +35,7 @@ class tst_MainWindowManager : public QObject
         MainWindowManager::Environment environment;
         environment.settings = settings.get();
         environment.store = home.store.get();
-        environment.chatManage = home.engine.get();
+        environment.chatActions = home.actions.get();
         environment.dispatch = &home.dispatch;
         environment.showNewUserGuideWindow = [this] { ++guides; };
         environment.showWhatsNewGuideWindow = [this] { ++whatsNew; };
