@@ -309,15 +309,6 @@ void ChatTranscript::writeRecentMsgIds(const QStringList &ids)
     });
 }
 
-void ChatTranscript::updateMessages(const QList<AIDataChatMessage *> &list)
-{
-    if (!m_isInited || list.isEmpty())
-        return;
-    sendUpdate(list);
-    if (std::all_of(list.cbegin(), list.cend(), isSettled))
-        setTrackingCount(0);
-}
-
 void ChatTranscript::sendUpdate(const QList<AIDataChatMessage *> &list)
 {
     if (!m_isInited)

@@ -59,7 +59,6 @@ public:
     // The page of messages before the message `id` (the oldest the page shows).
     void sendOlderPage(const QString &id);
     void messageCountChanged(int count);
-    void updateMessages(const QList<AIDataChatMessage *> &messages);
 
     // The page's actions.
     void webMessagesBox(const PageMessage &msg);
