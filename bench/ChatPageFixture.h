@@ -9,10 +9,64 @@
 #include "WebPage/WebModel.h"
 #include "WebEngineBenchmark.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QWidget>
+
+// Notes when a widget inside `view` is first painted after it starts (milliseconds on its own clock).
+class RepaintClock : public QObject
+{
+public:
+    explicit RepaintClock(QWidget *view)
+        : m_view(view)
+    {
+        qApp->installEventFilter(this);
+        clock.start();
+    }
+    ~RepaintClock() override { qApp->removeEventFilter(this); }
+
+    QElapsedTimer clock;
+    double firstPaintMs = -1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (firstPaintMs < 0 && event->type() == QEvent::Paint && widget &&
+            (widget == m_view || m_view->isAncestorOf(widget)))
+            firstPaintMs = double(clock.nsecsElapsed()) / 1e6;
+        return false;
+    }
+
+private:
+    QWidget *m_view;
+};
+
+// Waits, while the event loop runs, until the page's next painted frame after `since` (page clock, ms) has
+// been made: a task queued from the frame's animation callback runs once the frame is committed. Returns
+// the frame's time on the page clock, or -1.
+inline double waitForPageFrame(WebModel &model, const QString &startExpression)
+{
+    model.runJavaScript(QStringLiteral("(() => { window.__frame = -1; const t = ") + startExpression +
+                            QStringLiteral("; requestAnimationFrame(() => setTimeout(() => { window.__frame = "
+                                           "performance.now() - t; }, 0)); return true; })()"),
+                        nullptr);
+    QElapsedTimer waited;
+    waited.start();
+    double frame = -1;
+    while (frame < 0 && waited.elapsed() < 10000) {
+        QEventLoop read;
+        model.runJavaScript(QStringLiteral("window.__frame"), [&read, &frame](const QVariant &value) {
+            frame = value.isValid() ? value.toDouble() : -1;
+            read.quit();
+        });
+        read.exec();
+    }
+    return frame;
+}
 
 inline QList<ChatMessageRecord> transcript(int pairs = 100)
 {
@@ -56,6 +110,37 @@ struct BenchPage
         clock.start();
         while (!ready && clock.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // One call to the screen, in milliseconds from the call: the page's own work (script and layout), the
+    // page's next painted frame, and the web view's first repaint after the call (nothing else changes the
+    // view, so that repaint shows the update).
+    struct ToScreen
+    {
+        double inPage = 0;
+        double pageFrame = -1;
+        double repaint = -1;
+    };
+    ToScreen callToScreen(const ChatBridgeCall &call)
+    {
+        ToScreen times;
+        RepaintClock repaint(model.web());
+        QEventLoop loop;
+        model.runJavaScript(QStringLiteral("(() => { window.__callAt = performance.now(); ") + call.script() +
+                                QStringLiteral("; document.getElementById('transcript').offsetHeight; "
+                                               "return performance.now() - window.__callAt; })()"),
+                            [&loop, &times](const QVariant &value) {
+                                times.inPage = value.toDouble();
+                                loop.quit();
+                            });
+        loop.exec();
+        times.pageFrame = waitForPageFrame(model, QStringLiteral("window.__callAt"));
+        QElapsedTimer waited;
+        waited.start();
+        while (repaint.firstPaintMs < 0 && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        times.repaint = repaint.firstPaintMs;
+        return times;
     }
 
     // Evaluates the call and reads the layout in one script, and waits for its answer. Returns the time

@@ -1,5 +1,6 @@
-// The chat page under a streaming answer: time from an "updateMessages" call to the updated and laid-out
-// DOM, with 200 messages (about 100 KB of Markdown) on the page.
+// The chat page under a streaming answer, with 200 messages (about 100 KB of Markdown) on the page: time
+// from an "updateMessages" call to the page's next painted frame and to the web view's repaint (what the
+// user sees), besides the page's own work and the round trip of the call.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_chatpage
 #include "ChatPageFixture.h"
 
@@ -53,6 +54,8 @@ void streamingUpdate(benchmark::State &state, bool all)
     const qint64 steps = state.max_iterations;
     qint64 step = 0;
     QList<double> inPage;
+    QList<double> frames;
+    QList<double> repaints;
     QList<double> roundTrips;
     QList<double> building;
     for (auto _ : state) {
@@ -63,11 +66,15 @@ void streamingUpdate(benchmark::State &state, bool all)
         const auto start = std::chrono::steady_clock::now();
         const ChatBridgeCall call =
             ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
-        inPage.append(p.callAndWait(call));
+        const BenchPage::ToScreen times = p.callToScreen(call);
+        inPage.append(times.inPage);
+        frames.append(times.pageFrame);
+        repaints.append(times.repaint);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         roundTrips.append(seconds * 1000.0);
-        state.SetIterationTime(seconds);
+        // What the benchmark reports: from the call to the view's repaint.
+        state.SetIterationTime(times.repaint > 0 ? times.repaint / 1000.0 : seconds);
         // The program's share of the round trip: the call and its script, built once more apart.
         state.PauseTiming();
         const auto built = std::chrono::steady_clock::now();
@@ -79,12 +86,46 @@ void streamingUpdate(benchmark::State &state, bool all)
     }
     // Medians: the machine's other work shows up as outliers in single updates.
     const qsizetype tenth = qMax<qsizetype>(1, roundTrips.size() / 10);
-    state.counters["median_ms"] = percentile(roundTrips, 0.5);
+    state.counters["frame_median_ms"] = percentile(frames, 0.5);
+    state.counters["frame_p90_ms"] = percentile(frames, 0.9);
+    state.counters["repaint_median_ms"] = percentile(repaints, 0.5);
+    state.counters["repaint_p90_ms"] = percentile(repaints, 0.9);
+    state.counters["round_trip_median_ms"] = percentile(roundTrips, 0.5);
     state.counters["first_tenth_ms"] = percentile(roundTrips.mid(0, tenth), 0.5);
     state.counters["last_tenth_ms"] = percentile(roundTrips.mid(roundTrips.size() - tenth), 0.5);
     state.counters["in_page_first_tenth_ms"] = percentile(inPage.mid(0, tenth), 0.5);
     state.counters["in_page_last_tenth_ms"] = percentile(inPage.mid(inPage.size() - tenth), 0.5);
     state.counters["build_median_ms"] = percentile(building, 0.5);
+}
+
+// The floor: the same page and path for a change of one short question, so what is left above it is the
+// transcript's own cost.
+void BM_FloorOneShortMessage(benchmark::State &state)
+{
+    BenchPage &p = page();
+    if (!p.ready) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    QList<ChatMessageRecord> records = transcript();
+    p.callAndWait(ChatBridgeCall::initMessage(records, QStringList{QStringLiteral("a99")}, QString(),
+                                              QStringLiteral("s")));
+    ChatMessageRecord asked = records.at(records.size() - 2);
+    QList<double> frames;
+    QList<double> repaints;
+    int step = 0;
+    for (auto _ : state) {
+        asked.content = QStringLiteral("Question %1").arg(++step);
+        const BenchPage::ToScreen times =
+            p.callToScreen(ChatBridgeCall::updateMessages({asked}, {QStringLiteral("a99")}, QStringLiteral("s")));
+        frames.append(times.pageFrame);
+        repaints.append(times.repaint);
+        state.SetIterationTime(qMax(0.0, times.repaint) / 1000.0);
+    }
+    state.counters["frame_median_ms"] = percentile(frames, 0.5);
+    state.counters["frame_p90_ms"] = percentile(frames, 0.9);
+    state.counters["repaint_median_ms"] = percentile(repaints, 0.5);
+    state.counters["repaint_p90_ms"] = percentile(repaints, 0.9);
 }
 
 void BM_UpdateTrackedMessages(benchmark::State &state)
@@ -176,6 +217,7 @@ void BM_ScrollTranscript(benchmark::State &state)
     state.counters["paint_max_ms"] = percentile(paintGaps, 1.0);
 }
 
+BENCHMARK(BM_FloorOneShortMessage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_UpdateTrackedMessages)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_UpdateWholeTranscript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
 BENCHMARK(BM_ScrollTranscript)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

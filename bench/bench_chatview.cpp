@@ -1,6 +1,7 @@
 // Opening a chat in the main window's chat screen with the page already loaded: from building KSChatView
-// for a stored session of 200 messages to the end of the event-loop turn in which it has painted and the
-// page has been handed "initMessage" (target: under 100 ms).
+// for a stored session of 200 messages to the page's next painted frame after "initMessage" (read by a
+// poll from the program, so an upper bound by one round trip), beside the time to the hand-over; the floor
+// is the same for an empty session.
 // Run: QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orbel.*.debug=false" build/bench/bench_chatview, or
 // under X11 (tests/isolate --x11) for a real server.
 #include "Store/Engine/PersistenceController.h"
@@ -14,6 +15,7 @@
 #include "SampleAnswer.h"
 #include "WebPage/Transcript/ChatWebModel.h"
 #include "WebPage/WebModel.h"
+#include "ChatPageFixture.h"
 #include "WebEngineBenchmark.h"
 
 #include <benchmark/benchmark.h>
@@ -21,6 +23,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 constexpr int sessionMessages = 200;
@@ -32,9 +36,9 @@ struct Surroundings
     ChatRightData rightData;
     AIDataChatPeople *bot = nullptr;
     AIDataChatSession *session = nullptr;
+    AIDataChatSession *empty = nullptr;
     const QElapsedTimer *clock = nullptr;
     qint64 initSentAt = -1;
-    bool pageReady = false;
 
     Surroundings()
     {
@@ -64,49 +68,51 @@ struct Surroundings
                 message->setRelatedRecipient(bot);
         }
         view->saveData();
+        empty = AIDataContact::createSession(view, bot);
+        view->saveData();
         // Every call still reaches the page; "initMessage" is noted on its way.
         ChatWebModel::setBridgeWriter([this](bool isOrbel, const ChatBridgeCall &call) {
-            if (call.name() == ChatBridgeCall::Name::InitMessage) {
-                pageReady = true;
-                if (clock && initSentAt < 0)
-                    initSentAt = clock->nsecsElapsed();
-            }
-            (isOrbel ? ChatWebModel::sideBarWebModel() : ChatWebModel::mainWebModel())->callChatBridge(call);
+            WebModel *page = isOrbel ? ChatWebModel::sideBarWebModel() : ChatWebModel::mainWebModel();
+            page->callChatBridge(call);
+            if (call.name() == ChatBridgeCall::Name::InitMessage && page->isPageReady() && clock &&
+                initSentAt < 0)
+                initSentAt = clock->nsecsElapsed();
         });
     }
 
-    std::unique_ptr<KSChatView> chatView()
+    std::unique_ptr<KSChatView> chatView(AIDataChatSession *shown)
     {
-        auto view = std::make_unique<KSChatView>(nullptr, nullptr, session, bot, nullptr, &rightData);
+        auto view = std::make_unique<KSChatView>(nullptr, nullptr, shown, bot, nullptr, &rightData);
         view->resize(1086 - 308, 700);
         return view;
     }
 };
 
-void BM_OpenChatWithLoadedPage(benchmark::State &state)
+void openChat(benchmark::State &state, bool emptySession)
 {
     Surroundings around;
     // The page is loaded once by a first chat screen, as the main window has it before a chat is opened.
     {
-        auto first = around.chatView();
+        auto first = around.chatView(around.session);
         first->show();
         QElapsedTimer waited;
         waited.start();
-        while (!around.pageReady && waited.elapsed() < 30000)
+        while (!ChatWebModel::mainWebModel()->isPageReady() && waited.elapsed() < 30000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!around.pageReady) {
+        if (!ChatWebModel::mainWebModel()->isPageReady()) {
             state.SkipWithError("the page did not load");
             return;
         }
     }
     QCoreApplication::processEvents();
+    QList<double> handOvers;
     for (auto _ : state) {
         QElapsedTimer clock;
         PaintWatch watch;
         around.clock = &clock;
         around.initSentAt = -1;
         clock.start();
-        auto view = around.chatView();
+        auto view = around.chatView(emptySession ? around.empty : around.session);
         view->installEventFilter(&watch);
         view->show();
         while ((!watch.painted || around.initSentAt < 0) && clock.elapsed() < 5000)
@@ -115,16 +121,33 @@ void BM_OpenChatWithLoadedPage(benchmark::State &state)
             state.SkipWithError("no paint or no initMessage");
             return;
         }
+        handOvers.append(double(around.initSentAt) / 1e6);
+        if (waitForPageFrame(*ChatWebModel::mainWebModel(), QStringLiteral("performance.now()")) < 0) {
+            state.SkipWithError("no page frame");
+            return;
+        }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         state.PauseTiming();
         view.reset();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    std::sort(handOvers.begin(), handOvers.end());
+    state.counters["hand_over_median_ms"] = handOvers.isEmpty() ? 0 : handOvers.at(handOvers.size() / 2);
     around.clock = nullptr;
+}
+
+void BM_FloorOpenEmptyChat(benchmark::State &state)
+{
+    openChat(state, true);
+}
+void BM_OpenChatWithLoadedPage(benchmark::State &state)
+{
+    openChat(state, false);
 }
 } // namespace
 
+BENCHMARK(BM_FloorOpenEmptyChat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OpenChatWithLoadedPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 int main(int argc, char **argv)

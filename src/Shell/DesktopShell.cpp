@@ -125,7 +125,7 @@ DesktopShell::~DesktopShell()
     context.setManagers(nullptr);
     context.setSecretStore(nullptr);
     context.setUserStore(nullptr);
-    context.setChatManage(nullptr);
+    context.setChatActions(nullptr);
     context.setServiceClient(nullptr);
     SchemeHandleModal::setPromptIconProvider({});
 }

@@ -134,6 +134,9 @@ void WebModel::load(const QUrl &url, int timeoutMs)
 {
     if (!makePage())
         return;
+    // The new document defines its bridge and says so with its own "init". (A navigation the page refuses
+    // also reports a start, and leaves the ready page as it was.)
+    m_pageReady = false;
     m_page->load(url);
     m_loadTimeout.start(timeoutMs);
 }
@@ -147,6 +150,11 @@ void WebModel::callChatBridge(const ChatBridgeCall &call)
 {
     if (!m_page)
         return;
+    // Our own page says when its bridge exists; a call before that would fail in the page.
+    if (!m_pageReady && PageAddress::isOwnPage(m_page->url())) {
+        qCDebug(lcWebModel) << "page not ready; held back" << ChatBridgeCall::nameText(call.name());
+        return;
+    }
     // "initCookie" carries the sign-in token: only our own page may have it.
     if (call.name() == ChatBridgeCall::Name::InitCookie && !PageAddress::isOwnPage(m_page->url())) {
         qCWarning(lcWebModel) << "withheld the image sign-in from a page that is not ours";
@@ -202,6 +210,8 @@ void WebModel::onPageMessage(const QJsonValue &body)
         qCDebug(lcWebModel) << "ignored an unknown page message";
         return;
     }
+    if (message->actionType() == QLatin1String("init"))
+        m_pageReady = true;
     if (m_operatePageMessage)
         m_operatePageMessage(*message);
 }

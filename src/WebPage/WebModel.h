@@ -58,9 +58,12 @@ public:
     // and only while the page shown is our own page.
     void setOperatePageMessage(std::function<void(const PageMessage &)> handler);
 
-    // Evaluates one bridge call in the page; fire and forget (nothing before the first load). "initCookie" goes
-    // to our own page only.
+    // Evaluates one bridge call in the page; fire and forget. Nothing goes to our own page before it has said
+    // it is ready ("init", after each `load`): the page asks for its whole state then. "initCookie" goes to our own
+    // page only.
     void callChatBridge(const ChatBridgeCall &call);
+    // The loaded page defined its bridge and asked for its state.
+    bool isPageReady() const { return m_pageReady; }
     // Runs `script` in the page and hands its result to `done`; an invalid value when there is no page.
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done);
 
@@ -85,6 +88,7 @@ private:
     QString m_loadError;
     double m_estimatedProgress = 0;
     int m_pageProgress = 0;
+    bool m_pageReady = false;
     QTimer m_loadTimeout;
     QTimer m_loadStateReset;
     QTimer m_progressReset;

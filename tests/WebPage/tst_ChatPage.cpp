@@ -126,8 +126,11 @@ private Q_SLOTS:
         m_model->web()->show();
         QSignalSpy states(m_model.get(), &WebModel::loadStateChanged);
         m_model->load(PageAddress::pageUrl());
+        // Nothing is called in the page before it has defined its bridge and asked for its state.
+        QVERIFY(!m_model->isPageReady());
         QTRY_VERIFY_WITH_TIMEOUT(!m_messages.isEmpty(), 15000);
         QCOMPARE(m_messages.first().actionType(), QStringLiteral("init"));
+        QVERIFY(m_model->isPageReady());
         // A finished load shows success, then none half a second later.
         QTRY_COMPARE(m_model->loadState(), WebModel::LoadState::None);
         QVERIFY(states.contains({QVariant::fromValue(WebModel::LoadState::Success)}));
@@ -260,6 +263,39 @@ private Q_SLOTS:
         showTranscript({question(QStringLiteral("t"), tricky)});
         QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"t\"] .question-text').textContent")),
                  tricky);
+    }
+
+    // Scrolled near the top, the page asks once for the page before its oldest message; the older page
+    // goes in above without moving what is on screen.
+    void olderPageGoesInAboveWithoutAJump()
+    {
+        QList<ChatMessageRecord> newest;
+        for (int i = 50; i < 100; ++i)
+            newest.append(i % 2 ? answer(QStringLiteral("p%1").arg(i), QStringLiteral("Answer %1").arg(i))
+                                : question(QStringLiteral("p%1").arg(i), QStringLiteral("Question %1").arg(i)));
+        m_messages.clear();
+        m_model->callChatBridge(ChatBridgeCall::initMessage(newest, std::nullopt, QString(), QStringLiteral("s1"),
+                                                            true));
+        QVERIFY(js(QStringLiteral("String(document.scrollingElement.scrollTop > 200)")) == QLatin1String("true"));
+        QCOMPARE(m_messages.size(), 0);
+        runJs(page(), QStringLiteral("document.scrollingElement.scrollTop = 40; true"));
+        QTRY_COMPARE(m_messages.size(), 1);
+        QCOMPARE(m_messages.first().actionType(), QStringLiteral("loadOlder"));
+        QCOMPARE(m_messages.first().text(QStringLiteral("id")), QStringLiteral("p50"));
+        // Where the message sits in the view, once the messages' appearing animations are over.
+        const QString topOf = QStringLiteral(
+            "document.getAnimations().forEach(a => a.finish()); "
+            "String(Math.round(document.querySelector('[data-id=\"p50\"]').getBoundingClientRect().top))");
+        const QString before = js(topOf);
+
+        QList<ChatMessageRecord> older;
+        for (int i = 20; i < 50; ++i)
+            older.append(question(QStringLiteral("p%1").arg(i), QStringLiteral("Question %1").arg(i)));
+        m_model->callChatBridge(ChatBridgeCall::prependMessages(older, false, QStringLiteral("s1")));
+        QTRY_COMPARE(js(QStringLiteral("document.querySelector('#transcript .msg').dataset.id")),
+                     QStringLiteral("p20"));
+        QCOMPARE(js(topOf), before);
+        QCOMPARE(runJs(page(), QStringLiteral("document.querySelectorAll('#transcript .msg').length")).toInt(), 80);
     }
 
     void logoutClearsTheTranscript()

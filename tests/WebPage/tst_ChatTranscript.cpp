@@ -238,6 +238,85 @@ private Q_SLOTS:
         QCOMPARE(f.named(Name::UpdateMessages).size(), updates);
     }
 
+    // While answers arrive, an update carries only the tracked messages that changed since the last one;
+    // the page keeps the others by id.
+    void updatesCarryOnlyChangedMessages()
+    {
+        AIDataChatPeople *other = f.bot(QStringLiteral("Other"));
+        AIDataChatSession *session = f.session(f.chat.group({m_bot, other}));
+        auto view = transcript(session);
+        AIDataChatMessage *q = f.question(session, QStringLiteral("Both?"));
+        AIDataChatMessage *one = f.answer(session, QString(), m_bot, QStringLiteral("receiving"));
+        AIDataChatMessage *two = f.answer(session, QString(), other, QStringLiteral("receiving"));
+        f.view()->saveData();
+        QTRY_COMPARE(f.named(Name::UpdateMessages).size(), 1);
+        QCOMPARE(ids(f.lastPayload(Name::UpdateMessages).value("msgs").toArray()),
+                 (QJsonArray{q->id(), one->id(), two->id()}));
+
+        two->setMessage(QStringLiteral("Yes"));
+        f.view()->saveData();
+        QTRY_COMPARE(f.named(Name::UpdateMessages).size(), 2);
+        QJsonArray sent = f.lastPayload(Name::UpdateMessages).value("msgs").toArray();
+        QCOMPARE(ids(sent), QJsonArray{two->id()});
+        QCOMPARE(sent.first().toObject().value("content").toString(), QStringLiteral("Yes"));
+
+        // One answer done, the other still arriving: tracking goes on for both.
+        one->setMessage(QStringLiteral("Sure"));
+        one->setChatStatus(QStringLiteral("receiveComplete"));
+        f.view()->saveData();
+        QTRY_COMPARE(f.named(Name::UpdateMessages).size(), 3);
+        QCOMPARE(ids(f.lastPayload(Name::UpdateMessages).value("msgs").toArray()), QJsonArray{one->id()});
+        QCOMPARE(view->trackingCount(), 3);
+        two->setChatStatus(QStringLiteral("receiveComplete"));
+        f.view()->saveData();
+        QTRY_COMPARE(view->trackingCount(), 0);
+        QCOMPARE(ids(f.lastPayload(Name::UpdateMessages).value("msgs").toArray()), QJsonArray{two->id()});
+    }
+
+    // Opening a conversation sends its newest page of messages; older pages go as the page asks for them
+    // (by the oldest id it shows), oldest first, until none is left.
+    void olderMessagesGoByPage()
+    {
+        AIDataChatSession *session = f.session(m_bot);
+        QStringList all;
+        for (int i = 0; i < 120; ++i)
+            all.append((i % 2 ? f.answer(session, QStringLiteral("a%1").arg(i), m_bot)
+                              : f.question(session, QStringLiteral("q%1").arg(i)))
+                           ->id());
+        f.view()->saveData();
+        auto made = std::make_unique<ChatTranscript>(session, false, session->chatRecipient());
+        made->appear();
+        const QJsonObject opened = f.lastPayload(Name::InitMessage);
+        const auto idList = [](const QStringList &list) { return QJsonArray::fromStringList(list); };
+        QCOMPARE(ids(opened.value("messages").toArray()), idList(all.mid(70)));
+        QCOMPARE(opened.value("hasOlder"), QJsonValue(true));
+        QCOMPARE(opened.value("latestIds"), QJsonValue(QJsonArray{all.last()}));
+
+        made->webMessagesBox(action({{"actionType", "loadOlder"}, {"id", all.at(70)}}));
+        QJsonObject page = f.lastPayload(Name::PrependMessages);
+        QCOMPARE(ids(page.value("msgs").toArray()), idList(all.mid(20, 50)));
+        QCOMPARE(page.value("hasOlder"), QJsonValue(true));
+        QCOMPARE(page.value("sessionId").toString(), session->id());
+
+        made->webMessagesBox(action({{"actionType", "loadOlder"}, {"id", all.at(20)}}));
+        page = f.lastPayload(Name::PrependMessages);
+        QCOMPARE(ids(page.value("msgs").toArray()), idList(all.mid(0, 20)));
+        QCOMPARE(page.value("hasOlder"), QJsonValue(false));
+
+        // An id the conversation does not hold asks for nothing.
+        const qsizetype sent = f.named(Name::PrependMessages).size();
+        made->webMessagesBox(action({{"actionType", "loadOlder"}, {"id", "unknown"}}));
+        made->webMessagesBox(action({{"actionType", "loadOlder"}}));
+        QCOMPARE(f.named(Name::PrependMessages).size(), sent);
+
+        // A short conversation has nothing older.
+        AIDataChatSession *small = f.session(m_bot);
+        f.question(small, QStringLiteral("only"));
+        f.view()->saveData();
+        ChatTranscript(small, false, small->chatRecipient()).appear();
+        QVERIFY(!f.lastPayload(Name::InitMessage).contains("hasOlder"));
+    }
+
     void deletedMessagesDoNotStopTracking()
     {
         AIDataChatSession *session = f.session(m_bot);
@@ -257,7 +336,8 @@ private Q_SLOTS:
         QCOMPARE(view->currentOperMsgIds(), QStringList{next->id()});
     }
 
-    // A streamed answer of 20 pieces: updates at least 0.5 s apart, the last with the whole text.
+    // A streamed answer of 20 pieces: updates at least 0.5 s apart, each with what changed since the one
+    // before, the last with the whole text.
     void streamedAnswerUpdatesTwiceASecond()
     {
         AIDataChatSession *session = f.session(m_bot);
@@ -282,10 +362,13 @@ private Q_SLOTS:
         for (qsizetype i = 1; i < updates.size(); ++i)
             QVERIFY2(updates.at(i).atMs - updates.at(i - 1).atMs >= ChatTranscript::updateIntervalMs - 5,
                      qPrintable(QStringLiteral("%1 ms").arg(updates.at(i).atMs - updates.at(i - 1).atMs)));
+        // The first update brings the question and the answer; later ones the answer alone, the last with
+        // the whole text.
+        QCOMPARE(updates.first().call.payload().value("msgs").toArray().size(), 2);
         const QJsonArray last = updates.last().call.payload().value("msgs").toArray();
-        QCOMPARE(last.size(), 2);
-        QCOMPARE(last.at(1).toObject().value("content").toString(), whole);
-        QCOMPARE(last.at(1).toObject().value("isProcessing"), QJsonValue(false));
+        QCOMPARE(last.size(), 1);
+        QCOMPARE(last.at(0).toObject().value("content").toString(), whole);
+        QCOMPARE(last.at(0).toObject().value("isProcessing"), QJsonValue(false));
     }
 
     void questionLinks_data()

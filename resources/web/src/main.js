@@ -38,6 +38,9 @@ const calls = {
   updateMessages(payload) {
     if (mode === 'chat') transcript.update(payload);
   },
+  prependMessages(payload) {
+    if (mode === 'chat') transcript.prepend(payload);
+  },
   // Every image reaches the page through the program, which signs its own requests: the page needs
   // no credentials, so it keeps none.
   initCookie() {},

@@ -1,9 +1,12 @@
-// The transcript: every message in order, the group tip, and the latest answers' actions.
+// The transcript: the messages in order, the group tip, and the latest answers' actions. A conversation
+// opens on its newest messages; older ones are asked for by page when the user scrolls near the top, and
+// go in above without moving what is on screen.
 import { el } from './dom.js';
 import { MessageView } from './message.js';
 import { postToNative } from './native.js';
 
 const NEAR_BOTTOM_PX = 80;
+const NEAR_TOP_PX = 200;
 
 export class Transcript {
   constructor(root) {
@@ -12,6 +15,19 @@ export class Transcript {
     this.latestIds = new Set();
     this.sessionId = null;
     this.tip = null;
+    this.oldestId = null;
+    this.hasOlder = false;
+    this.loadingOlder = false;
+    window.addEventListener('scroll', () => this.loadOlderIfNeeded(), { passive: true });
+  }
+
+  // Asks for the page before the oldest message shown, once at a time, while the view is near the top
+  // (or not filled).
+  loadOlderIfNeeded() {
+    if (!this.hasOlder || this.loadingOlder || !this.oldestId) return;
+    if (document.scrollingElement.scrollTop > NEAR_TOP_PX) return;
+    this.loadingOlder = true;
+    postToNative({ actionType: 'loadOlder', id: this.oldestId });
   }
 
   nearBottom() {
@@ -32,14 +48,48 @@ export class Transcript {
     const nodes = [];
     this.tip = typeof payload.groupTip === 'string' && payload.groupTip ? this.groupTip(payload.groupTip) : null;
     if (this.tip) nodes.push(this.tip);
-    for (const record of messages) {
-      if (!record || typeof record.id !== 'string') continue;
+    nodes.push(...this.makeViews(messages));
+    this.root.replaceChildren(...nodes);
+    this.oldestId = this.firstShownId();
+    this.hasOlder = payload.hasOlder === true;
+    this.loadingOlder = false;
+    this.scrollToBottom();
+    this.loadOlderIfNeeded();
+  }
+
+  makeViews(records) {
+    const nodes = [];
+    for (const record of records) {
+      if (!record || typeof record.id !== 'string' || this.views.has(record.id)) continue;
       const view = new MessageView(record, this.latestIds.has(record.id));
       this.views.set(record.id, view);
       nodes.push(view.node);
     }
-    this.root.replaceChildren(...nodes);
-    this.scrollToBottom();
+    return nodes;
+  }
+
+  firstShownId() {
+    const first = this.root.querySelector('article.msg');
+    return first ? first.dataset.id : null;
+  }
+
+  // An older page goes in above the oldest message; the messages on screen stay where they are.
+  prepend(payload) {
+    if (this.sessionId && payload.sessionId && payload.sessionId !== this.sessionId) return;
+    const scroller = document.scrollingElement;
+    const height = scroller.scrollHeight;
+    const top = scroller.scrollTop;
+    const nodes = this.makeViews(Array.isArray(payload.msgs) ? payload.msgs : []);
+    const oldest = this.oldestId ? this.views.get(this.oldestId) : null;
+    const page = document.createDocumentFragment();
+    page.append(...nodes);
+    if (oldest) this.root.insertBefore(page, oldest.node);
+    else this.root.append(page);
+    scroller.scrollTop = top + (scroller.scrollHeight - height);
+    this.oldestId = this.firstShownId();
+    this.hasOlder = payload.hasOlder === true;
+    this.loadingOlder = false;
+    if (scroller.scrollHeight <= scroller.clientHeight) this.loadOlderIfNeeded();
   }
 
   update(payload) {
@@ -71,6 +121,9 @@ export class Transcript {
     this.views.clear();
     this.latestIds = new Set();
     this.sessionId = null;
+    this.oldestId = null;
+    this.hasOlder = false;
+    this.loadingOlder = false;
     this.root.replaceChildren();
   }
 

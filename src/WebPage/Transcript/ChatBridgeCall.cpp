@@ -21,6 +21,8 @@ QString ChatBridgeCall::nameText(Name name)
         return QStringLiteral("initMessage");
     case Name::UpdateMessages:
         return QStringLiteral("updateMessages");
+    case Name::PrependMessages:
+        return QStringLiteral("prependMessages");
     case Name::InitCookie:
         return QStringLiteral("initCookie");
     case Name::Logout:
@@ -73,7 +75,7 @@ std::optional<ChatBridgeCall> ChatBridgeCall::updateFontSize(int size)
 
 ChatBridgeCall ChatBridgeCall::initMessage(const QList<ChatMessageRecord> &messages,
                                            const std::optional<QStringList> &latestIds,
-                                           const QString &groupTip, const QString &sessionId)
+                                           const QString &groupTip, const QString &sessionId, bool hasOlder)
 {
     QJsonArray records;
     for (const ChatMessageRecord &message : messages)
@@ -83,6 +85,8 @@ ChatBridgeCall ChatBridgeCall::initMessage(const QList<ChatMessageRecord> &messa
     QJsonObject payload{{QStringLiteral("messages"), records},
                         {QStringLiteral("latestIds"), latest},
                         {QStringLiteral("isDeviceLogIn"), false}};
+    if (hasOlder)
+        payload.insert(QStringLiteral("hasOlder"), true);
     if (!groupTip.isEmpty())
         payload.insert(QStringLiteral("groupTip"), groupTip);
     if (!sessionId.isEmpty())
@@ -103,6 +107,18 @@ ChatBridgeCall ChatBridgeCall::updateMessages(const QList<ChatMessageRecord> &me
     return ChatBridgeCall(Name::UpdateMessages,
                           QJsonObject{{QStringLiteral("msgs"), records},
                                       {QStringLiteral("ids"), QJsonArray::fromStringList(latestIds)}});
+}
+
+ChatBridgeCall ChatBridgeCall::prependMessages(const QList<ChatMessageRecord> &messages, bool hasOlder,
+                                               const QString &sessionId)
+{
+    QJsonArray records;
+    for (const ChatMessageRecord &message : messages)
+        records.append(message.toJson());
+    QJsonObject payload{{QStringLiteral("msgs"), records}, {QStringLiteral("hasOlder"), hasOlder}};
+    if (!sessionId.isEmpty())
+        payload.insert(QStringLiteral("sessionId"), sessionId);
+    return ChatBridgeCall(Name::PrependMessages, payload);
 }
 
 ChatBridgeCall ChatBridgeCall::initCookie(const QString &signCookieUrl, const QString &accessToken)

@@ -19,6 +19,7 @@ public:
         UpdateFontSize,
         InitMessage,
         UpdateMessages,
+        PrependMessages,
         InitCookie,
         Logout,
         UpdateResultMessage
@@ -42,10 +43,13 @@ public:
     // Nothing for a size under 11 points.
     static std::optional<ChatBridgeCall> updateFontSize(int size);
     // "latestIds" none means no latest answer (sent as [null]); groupTip and sessionId are left out when
-    // empty.
+    // empty; "hasOlder": the conversation has messages before these (the page asks for them by page).
     static ChatBridgeCall initMessage(const QList<ChatMessageRecord> &messages,
                                       const std::optional<QStringList> &latestIds, const QString &groupTip,
-                                      const QString &sessionId);
+                                      const QString &sessionId, bool hasOlder = false);
+    // The page of messages just before the oldest one shown, oldest first.
+    static ChatBridgeCall prependMessages(const QList<ChatMessageRecord> &messages, bool hasOlder,
+                                          const QString &sessionId);
     // Each record carries `sessionId` (left out when empty).
     static ChatBridgeCall updateMessages(const QList<ChatMessageRecord> &messages,
                                          const QStringList &latestIds, const QString &sessionId);

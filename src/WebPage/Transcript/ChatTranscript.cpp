@@ -119,7 +119,9 @@ void ChatTranscript::setPolicyWindowOpener(std::function<void()> opener)
 void ChatTranscript::appear()
 {
     m_viewModel->setSession(session());
-    initPage();
+    // A page still loading asks for its state once it is ready ("init"): the transcript is built then.
+    if (m_viewModel->isPageReady())
+        initPage();
 }
 
 void ChatTranscript::setSession(AIDataChatSession *session)
@@ -130,7 +132,8 @@ void ChatTranscript::setSession(AIDataChatSession *session)
     m_query.setSession(session);
     m_viewModel->setSession(session);
     m_isInited = false;
-    initPage();
+    if (m_viewModel->isPageReady())
+        initPage();
 }
 
 void ChatTranscript::setTheme(const QString &theme)
@@ -151,12 +154,7 @@ void ChatTranscript::initPage()
     m_viewModel->updateFontSize(int(GlobalStatus::shared().chatContenSize()));
 
     const QList<AIDataChatMessage *> &all = messages();
-    QList<ChatMessageRecord> records;
-    records.reserve(all.size());
-    for (const AIDataChatMessage *message : all) {
-        if (std::optional<ChatMessageRecord> record = m_viewModel->handleAIDataChatMessage(message))
-            records.append(std::move(*record));
-    }
+    const qsizetype first = qMax<qsizetype>(0, all.size() - pageSize);
 
     AIDataChatSession *shown = m_viewModel->session();
     std::optional<QStringList> latestIds;
@@ -178,22 +176,53 @@ void ChatTranscript::initPage()
                "mention them in the input box. By default, one bot will answer if you don't mention "
                "multiples.");
 
-    m_viewModel->callChatBridge(
-        ChatBridgeCall::initMessage(records, latestIds, groupTip, shown ? shown->id() : QString()));
+    m_viewModel->callChatBridge(ChatBridgeCall::initMessage(records(all.mid(first)), latestIds, groupTip,
+                                                            shown ? shown->id() : QString(), first > 0));
     m_viewModel->scheduleGreeting();
 
     lastOperMsgId.reset();
     m_currentOperMsgIds.clear();
     m_msgCount = int(all.size());
+    m_changedKeys.clear();
     m_isInited = true;
+}
+
+QList<ChatMessageRecord> ChatTranscript::records(const QList<AIDataChatMessage *> &list) const
+{
+    QList<ChatMessageRecord> made;
+    made.reserve(list.size());
+    for (const AIDataChatMessage *message : list) {
+        if (std::optional<ChatMessageRecord> record = m_viewModel->handleAIDataChatMessage(message))
+            made.append(std::move(*record));
+    }
+    return made;
+}
+
+void ChatTranscript::sendOlderPage(const QString &id)
+{
+    if (!m_isInited)
+        return;
+    const QList<AIDataChatMessage *> &all = messages();
+    const auto at = std::find_if(all.cbegin(), all.cend(),
+                                 [&id](const AIDataChatMessage *message) { return message->id() == id; });
+    if (at == all.cend())
+        return;
+    const qsizetype end = at - all.cbegin();
+    const qsizetype first = qMax<qsizetype>(0, end - pageSize);
+    const AIDataChatSession *shown = m_viewModel->session();
+    m_viewModel->callChatBridge(ChatBridgeCall::prependMessages(records(all.mid(first, end - first)), first > 0,
+                                                                shown ? shown->id() : QString()));
 }
 
 void ChatTranscript::onMessagesChanged()
 {
+    m_changedKeys.unite(m_query.takeChangedKeys());
     // The query already folded the changes of one turn into this call: the page's update follows at once.
     messageCountChanged(int(messages().size()));
     if (m_trackingCount > 0)
         m_throttle.trigger();
+    else
+        m_changedKeys.clear();
 }
 
 void ChatTranscript::setTrackingCount(int count)
@@ -209,8 +238,20 @@ void ChatTranscript::deliverUpdate()
 {
     const QList<AIDataChatMessage *> &all = messages();
     const qsizetype tracked = qMin<qsizetype>(m_trackingCount, all.size());
-    if (tracked > 0)
-        updateMessages(all.mid(all.size() - tracked));
+    if (tracked <= 0)
+        return;
+    const QList<AIDataChatMessage *> newest = all.mid(all.size() - tracked);
+    // Only the messages that changed since the last update go: the page keeps the others by id.
+    QList<AIDataChatMessage *> changed;
+    for (AIDataChatMessage *message : newest) {
+        if (m_changedKeys.contains(message->primaryKey()))
+            changed.append(message);
+    }
+    m_changedKeys.clear();
+    if (!changed.isEmpty())
+        sendUpdate(changed);
+    if (std::all_of(newest.cbegin(), newest.cend(), isSettled))
+        setTrackingCount(0);
 }
 
 void ChatTranscript::messageCountChanged(int count)
@@ -268,11 +309,10 @@ void ChatTranscript::writeRecentMsgIds(const QStringList &ids)
     });
 }
 
-void ChatTranscript::updateMessages(const QList<AIDataChatMessage *> &list)
+void ChatTranscript::sendUpdate(const QList<AIDataChatMessage *> &list)
 {
-    if (!m_isInited || list.isEmpty())
+    if (!m_isInited)
         return;
-    const bool settled = std::all_of(list.cbegin(), list.cend(), isSettled);
     const AIDataChatSession *shown = m_viewModel->session();
     const bool groupChat = isGroupChat(shown);
     QList<ChatMessageRecord> records;
@@ -284,8 +324,6 @@ void ChatTranscript::updateMessages(const QList<AIDataChatMessage *> &list)
     }
     m_viewModel->callChatBridge(
         ChatBridgeCall::updateMessages(records, m_currentOperMsgIds, shown ? shown->id() : QString()));
-    if (settled)
-        setTrackingCount(0);
 }
 
 void ChatTranscript::webMessagesBox(const PageMessage &msg)
@@ -297,6 +335,8 @@ void ChatTranscript::webMessagesBox(const PageMessage &msg)
     if (action == QLatin1String("init")) {
         sendInitCookie();
         initPage();
+    } else if (action == QLatin1String("loadOlder")) {
+        sendOlderPage(msg.text(QStringLiteral("id")));
     } else if (action == QLatin1String("clickLink")) {
         const QString link = msg.text(QStringLiteral("data"));
         if (!link.isEmpty())

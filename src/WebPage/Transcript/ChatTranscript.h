@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QSet>
 #include <QStringList>
 #include <QUrl>
 
@@ -33,6 +34,8 @@ public:
     using PreviewOpener = std::function<void(const QString &url, const QSize &size)>;
 
     static constexpr int updateIntervalMs = 500;
+    // Opening a conversation sends its newest messages; older ones go by page as the page scrolls up.
+    static constexpr int pageSize = 50;
 
     ChatTranscript(AIDataChatSession *session, bool isOrbel, AIDataContact *contact,
                    QObject *parent = nullptr);
@@ -53,8 +56,9 @@ public:
     QString theme() const { return m_theme.isEmpty() ? QStringLiteral("light") : m_theme; }
 
     void initPage();
+    // The page of messages before the message `id` (the oldest the page shows).
+    void sendOlderPage(const QString &id);
     void messageCountChanged(int count);
-    void updateMessages(const QList<AIDataChatMessage *> &messages);
 
     // The page's actions.
     void webMessagesBox(const PageMessage &msg);
@@ -94,9 +98,11 @@ private:
     void onMessagesChanged();
     void setTrackingCount(int count);
     void deliverUpdate();
+    void sendUpdate(const QList<AIDataChatMessage *> &messages);
     void writeRecentMsgIds(const QStringList &ids);
     void sendInitCookie();
     void quoteMessage(const QString &id);
+    QList<ChatMessageRecord> records(const QList<AIDataChatMessage *> &messages) const;
     void compareAction(const QString &type, const QString &id);
     // The answer's question, else the newest message of the user's own.
     AIDataChatMessage *questionOf(AIDataChatMessage *answer) const;
@@ -111,5 +117,7 @@ private:
     int m_msgCount = 0;
     bool m_isInited = false;
     int m_trackingCount = 0;
+    // Store keys of the messages changed since the page's last update.
+    QSet<qint64> m_changedKeys;
     PreviewOpener m_previewOpener;
 };

@@ -179,6 +179,14 @@ void ChatWebModel::callChatBridge(const ChatBridgeCall &call) const
         model->callChatBridge(call);
 }
 
+bool ChatWebModel::isPageReady() const
+{
+    if (bridgeWriter())
+        return true;
+    const WebModel *model = pageModel(m_isOrbel);
+    return model && model->isPageReady();
+}
+
 void ChatWebModel::setSession(AIDataChatSession *session)
 {
     m_session = session;

@@ -43,6 +43,8 @@ public:
     void postGreeting();
 
     void callChatBridge(const ChatBridgeCall &call) const;
+    // The chosen page has said it is ready for its state (always, while calls are recorded).
+    bool isPageReady() const;
     // "light" or "dark", with the page's interface texts.
     void updateTheme(const QString &theme) const;
     // Sizes under 11 points send nothing.

@@ -14,7 +14,7 @@ bool PageMessage::isKnownAction(const QString &actionType)
     static const QSet<QString> actions{
         QStringLiteral("init"),          QStringLiteral("clickLink"),         QStringLiteral("searchOnLine"),
         QStringLiteral("quoteAction"),   QStringLiteral("closeGroupChatTip"), QStringLiteral("clickImg"),
-        QStringLiteral("compareAction"), QStringLiteral("contentHeight"),
+        QStringLiteral("compareAction"), QStringLiteral("contentHeight"),     QStringLiteral("loadOlder"),
     };
     return actions.contains(actionType);
 }

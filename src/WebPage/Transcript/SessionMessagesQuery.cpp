@@ -43,6 +43,7 @@ void SessionMessagesQuery::setSession(AIDataChatSession *session)
     }
     m_pending.stop();
     m_refetch = false;
+    m_changedKeys.clear();
     fetch();
 }
 
@@ -52,26 +53,35 @@ void SessionMessagesQuery::onChanges(const ChangeSet &changes)
         return;
     const QString entity = AIDataChatMessage::entityName();
     const qint64 session = m_session->primaryKey();
+    bool refetch = false;
+    bool changed = false;
     for (const ChangeSet::Write &write : changes.inserted) {
         if (write.id.entity() == entity &&
-            write.values.value(QStringLiteral("session")).toLongLong() == session)
-            return schedule(true);
+            write.values.value(QStringLiteral("session")).toLongLong() == session) {
+            m_changedKeys.insert(write.id.primaryKey());
+            refetch = true;
+        }
     }
     for (const ObjectId &id : changes.deleted) {
         if (m_keys.contains(id.primaryKey()))
-            return schedule(true);
+            refetch = true;
     }
     for (const ChangeSet::Write &write : changes.updated) {
         if (write.id.entity() != entity)
             continue;
         // A message may also have moved into or out of the session.
         const auto moved = write.values.constFind(QStringLiteral("session"));
-        if (moved != write.values.constEnd() &&
-            (moved->toLongLong() == session) != m_keys.contains(write.id.primaryKey()))
-            return schedule(true);
-        if (m_keys.contains(write.id.primaryKey()))
-            schedule(false);
+        const bool inSession = m_keys.contains(write.id.primaryKey());
+        if (moved != write.values.constEnd() && (moved->toLongLong() == session) != inSession) {
+            m_changedKeys.insert(write.id.primaryKey());
+            refetch = true;
+        } else if (inSession) {
+            m_changedKeys.insert(write.id.primaryKey());
+            changed = true;
+        }
     }
+    if (refetch || changed)
+        schedule(refetch);
 }
 
 void SessionMessagesQuery::schedule(bool refetch)
@@ -106,8 +116,10 @@ void SessionMessagesQuery::fetch()
         m_messages.append(message);
         m_keys.insert(message->primaryKey());
         // Edits in this context that are not saved yet.
-        connect(message, &ManagedObject::propertyChanged, this,
-                [this](const QString &key) { schedule(key == QLatin1String("session")); });
+        connect(message, &ManagedObject::propertyChanged, this, [this, message](const QString &property) {
+            m_changedKeys.insert(message->primaryKey());
+            schedule(property == QLatin1String("session"));
+        });
     }
     std::stable_sort(m_messages.begin(), m_messages.end(), earlier);
 }

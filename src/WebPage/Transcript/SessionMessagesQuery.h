@@ -10,12 +10,15 @@
 #include <QSet>
 #include <QTimer>
 
+#include <utility>
+
 class AIDataChatMessage;
 class ManagedObjectContext;
 
 // The messages of one session in its context, oldest first, kept current: a message added or removed,
 // or any property of one changed (by the context's own code, its saves or merged saves of other
-// contexts), announces changed() once on the next turn of the event loop.
+// contexts), announces changed() once on the next turn of the event loop, with the keys of the messages
+// added or changed since the last take (takeChangedKeys).
 class SessionMessagesQuery : public QObject
 {
     Q_OBJECT
@@ -26,6 +29,8 @@ public:
     void setSession(AIDataChatSession *session);
     AIDataChatSession *session() const { return m_session; }
     const QList<AIDataChatMessage *> &messages() const { return m_messages; }
+    // The store keys of the messages added or changed since the last call.
+    QSet<qint64> takeChangedKeys() { return std::exchange(m_changedKeys, {}); }
 
 Q_SIGNALS:
     void changed();
@@ -40,6 +45,7 @@ private:
     QPointer<ManagedObjectContext> m_context;
     QList<AIDataChatMessage *> m_messages;
     QSet<qint64> m_keys;
+    QSet<qint64> m_changedKeys;
     QTimer m_pending;
     bool m_refetch = false;
 };
