@@ -6,11 +6,13 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 
-// Reading a recorded group answer: 20,000 small pieces for three models, interleaved, after one opening
-// piece per model that brings each answer to the given length (1 KB, 10 KB, 100 KB), fed in chunks of
-// random size between 1 and the given maximum. After every step what changed is handed on and kept until
-// the next step, as when the main thread has not read it yet: the cost per piece must not follow the
-// answer's length.
+// Times the stream parser alone, on the calling thread (no network, no main thread, no store): feeding a
+// recorded group answer to StreamParser::feed() and taking what changed after each step. The answer is
+// 20,000 small pieces for three models, interleaved, after one opening piece per model that brings each
+// answer to the given length (1 KB, 10 KB, 100 KB), fed in chunks of random size between 1 and the given
+// maximum; what changed is kept until the next step, as when the main thread has not read it yet.
+// "per_piece" is the time per piece: it must not follow the answer's length. Floor: none outside the parser
+// (the same pieces at 1 KB are the reference; the ratio is 100 KB over 1 KB).
 namespace {
 constexpr int kPieces = 20000;
 const QStringList kModels{QStringLiteral("gpt-3.5"), QStringLiteral("gpt-4"), QStringLiteral("claude")};

@@ -1,7 +1,5 @@
 #include "App/AppManager.h"
 
-#include "Foundation/NotificationCenter.h"
-#include "Foundation/ScreenSpaces.h"
 #include "App/Agentor.h"
 #include "App/AppContext.h"
 #include "App/FullChecker.h"
@@ -9,6 +7,9 @@
 #include "App/Links/OrbelManagerLink.h"
 #include "App/Links/ShellManagers.h"
 #include "App/TabIndex.h"
+#include "Foundation/IdleWork.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/ScreenSpaces.h"
 
 #include <QRectF>
 #include <QTimer>
@@ -51,7 +52,10 @@ void AppManager::setUpLater()
 {
     m_icon->createIconWindow();
     m_icon->startObserving();
-    m_orbel->setUp();
+    // The side bar's panel (and its chat) stays hidden until a hot key or the icon opens it: it is made
+    // once start-up has settled, not before the conversation is on screen.
+    new IdleWork(
+        kSideBarQuietMs, kSideBarLatestMs, [this] { m_orbel->setUp(); }, this);
     m_context.loginState.subscribe(this, [this](AppLoginState state) {
         QMetaObject::invokeMethod(
             this, [this, state] { reactToLoginState(state); }, Qt::QueuedConnection);

@@ -146,6 +146,19 @@ void EngineWebPage::runJavaScript(const QString &script, std::function<void(cons
         QWebEnginePage::runJavaScript(script, QWebEngineScript::MainWorld);
 }
 
+void EngineWebPage::setDiscarded(bool discarded)
+{
+    const LifecycleState wanted = discarded ? LifecycleState::Discarded : LifecycleState::Active;
+    // The engine refuses to discard a visible page; it reloads a discarded one when it becomes active.
+    if (lifecycleState() != wanted && !(discarded && m_view && m_view->isVisible()))
+        setLifecycleState(wanted);
+}
+
+bool EngineWebPage::isDiscarded() const
+{
+    return lifecycleState() == LifecycleState::Discarded;
+}
+
 bool EngineWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
     return m_handlers.acceptNavigation && m_handlers.acceptNavigation(url, isMainFrame);

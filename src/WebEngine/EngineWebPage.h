@@ -22,6 +22,8 @@ public:
     QUrl url() const override;
     QUrl requestedUrl() const override;
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override;
+    void setDiscarded(bool discarded) override;
+    bool isDiscarded() const override;
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

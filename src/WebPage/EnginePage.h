@@ -48,4 +48,8 @@ public:
     virtual QUrl requestedUrl() const = 0;
     // Runs `script` in the page's main world; `done` (if any) gets its result.
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) = 0;
+    // Drops the page's document and gives its memory back; allowed only while the view is hidden. A
+    // discarded page loads its address again (load handlers called) when it is made active.
+    virtual void setDiscarded(bool discarded) = 0;
+    virtual bool isDiscarded() const = 0;
 };

@@ -6,6 +6,7 @@
 #include "WebPage/WebEngineLoader.h"
 #include "WebPage/WebPage.h"
 
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -16,6 +17,21 @@ namespace {
 
 constexpr int loadStateResetMs = 500;
 constexpr int progressResetMs = 350;
+
+// How far the view's bottom is from the end of the page (the transcript ends at the newest message).
+const char *const kScrollFromBottom =
+    "(() => { const s = document.scrollingElement;"
+    " return s ? Math.max(0, s.scrollHeight - s.scrollTop - s.clientHeight) : 0; })()";
+
+// Puts the view back at that distance while the page's content comes in, until the user scrolls or types.
+const char *const kRestoreFromBottom =
+    "(() => { const s = document.scrollingElement; if (!s) return;"
+    " const place = () => { s.scrollTop = s.scrollHeight - s.clientHeight - %1; };"
+    " const watch = new ResizeObserver(place); watch.observe(document.body); place();"
+    " const stop = () => watch.disconnect();"
+    " for (const name of ['wheel', 'keydown', 'mousedown', 'touchstart'])"
+    "   addEventListener(name, stop, {once: true, capture: true});"
+    " setTimeout(stop, 10000); })()";
 
 } // namespace
 
@@ -56,6 +72,11 @@ WebModel::WebModel(bool mobileAgent, QObject *parent)
         m_estimatedProgress = 0;
         Q_EMIT estimatedProgressChanged(0);
     });
+    m_discard.setSingleShot(true);
+    m_discard.setInterval(discardAfterHiddenMs);
+    connect(&m_discard, &QTimer::timeout, this, &WebModel::discardHiddenPage);
+    if (!m_mobileAgent)
+        m_web->installEventFilter(this); // a sign-in page keeps what the user typed, however long hidden
     connect(&m_loadTimeout, &QTimer::timeout, this, [this] {
         if (m_loadState != LoadState::Loading)
             return;
@@ -103,6 +124,7 @@ bool WebModel::makePage()
             break;
         case EnginePageHandlers::Load::Succeeded:
             finishLoad(LoadState::Success);
+            restoreScrollPlace();
             break;
         case EnginePageHandlers::Load::Failed:
             qCWarning(lcWebModel) << "page load failed:" << loadError;
@@ -139,11 +161,28 @@ void WebModel::load(const QUrl &url, int timeoutMs)
     m_pageReady = false;
     m_page->load(url);
     m_loadTimeout.start(timeoutMs);
+    // A page loaded ahead of its window that never comes is given back like a hidden one.
+    if (!m_mobileAgent && !m_web->isVisible())
+        m_discard.start();
 }
 
 void WebModel::setOperatePageMessage(std::function<void(const PageMessage &)> handler)
 {
     m_operatePageMessage = std::move(handler);
+    if (!m_operatePageMessage || m_waitingMessages.isEmpty())
+        return;
+    // What the page said before any view took it (a page loaded at start, ahead of its window) reaches
+    // the first handler, on the next turn of the loop as it would have from the page.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QList<PageMessage> waiting = std::exchange(m_waitingMessages, {});
+            for (const PageMessage &message : waiting) {
+                if (m_operatePageMessage)
+                    m_operatePageMessage(message);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void WebModel::callChatBridge(const ChatBridgeCall &call)
@@ -169,6 +208,49 @@ void WebModel::runJavaScript(const QString &script, std::function<void(const QVa
         m_page->runJavaScript(script, std::move(done));
     else if (done)
         done(QVariant());
+}
+
+bool WebModel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_web) {
+        if (event->type() == QEvent::Hide && m_page) {
+            m_discard.start();
+        } else if (event->type() == QEvent::Show) {
+            m_discard.stop();
+            if (m_page && m_page->isDiscarded())
+                m_page->setDiscarded(false); // loads the page again; the owner fills it on its "init"
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WebModel::discardHiddenPage()
+{
+    if (!m_page || m_page->isDiscarded() || m_web->isVisible())
+        return;
+    if (m_loadState == LoadState::Loading) {
+        m_discard.start(); // once the load is over
+        return;
+    }
+    QPointer<WebModel> self(this);
+    m_page->runJavaScript(QString::fromLatin1(kScrollFromBottom), [self](const QVariant &fromBottom) {
+        // Shown again meanwhile: nothing to give back.
+        if (!self || !self->m_page || self->m_web->isVisible())
+            return;
+        self->m_restoreFromBottom = fromBottom.toDouble();
+        // The document goes; the one loaded when shown again says it is ready with its own "init".
+        self->m_pageReady = false;
+        self->m_page->setDiscarded(true);
+        qCInfo(lcWebModel) << "discarded a page hidden for" << self->m_discard.interval() << "ms";
+    });
+}
+
+void WebModel::restoreScrollPlace()
+{
+    const std::optional<double> fromBottom = std::exchange(m_restoreFromBottom, std::nullopt);
+    if (!fromBottom || *fromBottom <= 0 || !m_page)
+        return; // at the end already: the page keeps to its end by itself
+    m_page->runJavaScript(QString::fromLatin1(kRestoreFromBottom).arg(*fromBottom), nullptr);
 }
 
 void WebModel::setLoadState(LoadState state, const QString &error)
@@ -212,6 +294,11 @@ void WebModel::onPageMessage(const QJsonValue &body)
     }
     if (message->actionType() == QLatin1String("init"))
         m_pageReady = true;
-    if (m_operatePageMessage)
+    if (m_operatePageMessage) {
         m_operatePageMessage(*message);
+    } else if (m_waitingMessages.size() < maxWaitingMessages) {
+        m_waitingMessages.append(*message);
+    } else {
+        qCDebug(lcWebModel) << "dropped a page message: no view has taken the page";
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WebPage/EnginePage.h"
 #include "WebPage/Transcript/ChatBridgeCall.h"
 #include "WebPage/Transcript/PageMessage.h"
 
@@ -11,8 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-class EnginePage;
 class QWidget;
 
 // One of the program's pages for the whole run, so the page keeps its state while the views that show
@@ -30,6 +31,10 @@ public:
 
     static constexpr char toNativeFuncName[] = "toNative";
     static constexpr int defaultLoadTimeoutMs = 60000;
+    // A program page hidden this long is discarded (its renderer's memory given back) and restored when
+    // shown again, at the same distance from the end of the page.
+    static constexpr int discardAfterHiddenMs = 120000;
+    static constexpr int maxWaitingMessages = 64;
 
     explicit WebModel(QObject *parent = nullptr);
     // `mobileAgent` true: the phone user agent, no resource handler, no confinement (the sign-in page).
@@ -55,7 +60,8 @@ public:
     void load(const QUrl &url, int timeoutMs = defaultLoadTimeoutMs);
 
     // The page's action handler, replaced by whichever view shows the page. Receives only known actions,
-    // and only while the page shown is our own page.
+    // and only while the page shown is our own page. Messages posted while there is no handler wait for
+    // the first one (at most `maxWaitingMessages`).
     void setOperatePageMessage(std::function<void(const PageMessage &)> handler);
 
     // Evaluates one bridge call in the page; fire and forget. Nothing goes to our own page before it has said
@@ -67,6 +73,11 @@ public:
     // Runs `script` in the page and hands its result to `done`; an invalid value when there is no page.
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done);
 
+    // True while the page is discarded (hidden long enough); showing the view restores it.
+    bool isDiscarded() const { return m_page && m_page->isDiscarded(); }
+    // Test seam: how long the view must stay hidden before its page is discarded.
+    void setDiscardAfterHiddenMs(int ms) { m_discard.setInterval(ms); }
+
     static QString desktopUserAgent();
     static QString mobileUserAgent();
 
@@ -74,8 +85,13 @@ Q_SIGNALS:
     void loadStateChanged(WebModel::LoadState state);
     void estimatedProgressChanged(double progress);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     bool makePage();
+    void discardHiddenPage();
+    void restoreScrollPlace();
     void setLoadState(LoadState state, const QString &error = QString());
     void finishLoad(LoadState state, const QString &error = QString());
     void onProgress(int percent);
@@ -92,5 +108,9 @@ private:
     QTimer m_loadTimeout;
     QTimer m_loadStateReset;
     QTimer m_progressReset;
+    QTimer m_discard;
+    // Distance of the view's bottom from the end of the page when it was discarded, until restored.
+    std::optional<double> m_restoreFromBottom;
     std::function<void(const PageMessage &)> m_operatePageMessage;
+    QList<PageMessage> m_waitingMessages;
 };

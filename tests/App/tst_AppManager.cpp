@@ -1,4 +1,3 @@
-#include "Foundation/NotificationCenter.h"
 #include "App/Agentor.h"
 #include "App/AppManager.h"
 #include "App/FullChecker.h"
@@ -6,6 +5,7 @@
 #include "App/Links/OrbelManagerLink.h"
 #include "App/Links/ShellManagers.h"
 #include "App/TabIndex.h"
+#include "Foundation/NotificationCenter.h"
 #include "RecordingScreenSpaces.h"
 #include "TemporaryAppContext.h"
 
@@ -163,10 +163,12 @@ private Q_SLOTS:
         QCOMPARE(AppManager::shared(), &manager);
         QVERIFY(m_calls.log.isEmpty());
         settle();
-        // The subscription hands over the current state once: the first interface comes up.
-        QCOMPARE(m_calls.log,
-                 (QStringList{"createIconWindow", "startObserving", "orbelSetUp", "showMainWindow"}));
+        // The subscription hands over the current state once: the first interface comes up; the hidden
+        // side bar is made once the loop has gone quiet.
+        QCOMPARE(m_calls.log, (QStringList{"createIconWindow", "startObserving", "showMainWindow"}));
         QCOMPARE(manager.fullChecker().infos().size(), 2);
+        QTRY_COMPARE(m_calls.log,
+                     (QStringList{"createIconWindow", "startObserving", "showMainWindow", "orbelSetUp"}));
     }
 
     void loginStateBringsUpTheRightInterface_data()

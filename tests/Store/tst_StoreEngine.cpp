@@ -202,6 +202,45 @@ private Q_SLOTS:
                  5);
     }
 
+    // Existence and bounded counts answer as a fetch would, unsaved records of the context included.
+    void existenceFollowsUnsavedChanges()
+    {
+        auto controller = openStore(path(QStringLiteral("exists.sqlite")));
+        ManagedObjectContext *context = controller->viewContext();
+        const auto titled = [](const QString &title) {
+            return FetchRequest{Note::entityName(), Predicate::eq(QStringLiteral("title"), title), {}, 0};
+        };
+        const auto task = FetchRequest{Task::entityName(), {}, {}, 0};
+        QVERIFY(!context->exists(titled(QStringLiteral("a"))));
+        Note *a = context->insert<Note>();
+        a->setTitle(QStringLiteral("a"));
+        QVERIFY(context->exists(titled(QStringLiteral("a")))); // unsaved
+        QVERIFY(context->saveData());
+        QVERIFY(context->exists(titled(QStringLiteral("a")))); // stored
+        QVERIFY(!context->exists(task));                       // a note is not a task
+
+        a->setTitle(QStringLiteral("b"));
+        QVERIFY(!context->exists(titled(QStringLiteral("a")))); // stored as "a", changed in memory
+        QVERIFY(context->exists(titled(QStringLiteral("b"))));
+        QVERIFY(context->saveData());
+        context->deleteObject(a);
+        QVERIFY(!context->exists(titled(QStringLiteral("b")))); // stored, deleted in memory
+        context->insert<Task>()->setTitle(QStringLiteral("t"));
+        QVERIFY(context->exists(task));
+        QVERIFY(context->saveData());
+        for (int i = 0; i < 3; ++i)
+            context->insert<Note>();
+        const FetchRequest notes{Note::entityName(), {}, {}, 0};
+        QCOMPARE(context->countUpTo(notes, 2), 2);  // stops at the limit
+        QCOMPARE(context->countUpTo(notes, 10), 4); // three unsaved and the stored task
+
+        StoreError error;
+        QVERIFY(!context->exists(titled(QStringLiteral("x"))));
+        QVERIFY(!context->exists(
+            {Note::entityName(), Predicate::eq(QStringLiteral("title) OR 1=1 --"), 1), {}, 0}, &error));
+        QVERIFY(error.message.contains(QStringLiteral("unknown key")));
+    }
+
     void deleteRulesAndLinks()
     {
         auto controller = openStore(path(QStringLiteral("delete.sqlite")));

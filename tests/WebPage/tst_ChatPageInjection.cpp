@@ -4,9 +4,9 @@
 #include "FakeServiceProcess.h"
 #include "PageTestHelpers.h"
 #include "PatientWait.h"
+#include "WebPage/PageAddress.h"
 #include "WebPage/Transcript/ChatBridgeCall.h"
 #include "WebPage/Transcript/ChatMessageRecord.h"
-#include "WebPage/PageAddress.h"
 #include "WebPage/Transcript/QuickAskMessage.h"
 #include "WebPage/WebModel.h"
 
@@ -133,6 +133,22 @@ class tst_ChatPageInjection : public QObject
         QVERIFY(runJs(page(), QStringLiteral("true")).toBool()); // the call above has run
     }
 
+    // Waits until every image of the page has loaded or failed and the page has run the tasks those and
+    // the last call queued: a stray load or error handler, script or bridge call would have run by then.
+    void settle()
+    {
+        QCOMPARE(runAsyncJs(
+                     page(),
+                     QStringLiteral("await Promise.all([...document.images].map((img) => img.complete ? null"
+                                    " : new Promise((done) => { img.addEventListener('load', done);"
+                                    " img.addEventListener('error', done); })));"
+                                    " for (let turn = 0; turn < 2; ++turn)"
+                                    " await new Promise((done) => setTimeout(done, 0));"
+                                    " return true;")),
+                 QStringLiteral("true"));
+        QCoreApplication::processEvents(); // page messages sent before the answer
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -232,7 +248,7 @@ private Q_SLOTS:
         QFETCH(QString, shownLink);
         m_messages.clear();
         show(recordsCarrying(payload), payload);
-        QTest::qWait(150); // time for a stray load or error handler to fire
+        settle();
         QCOMPARE(js(QString::fromLatin1(kFindings)), QStringLiteral("[]"));
         QCOMPARE(js(QString::fromLatin1(kSnapshot)), m_baseline);
         QVERIFY2(m_messages.isEmpty(),
@@ -246,7 +262,7 @@ private Q_SLOTS:
               QStringLiteral("document.querySelectorAll('#transcript article:not([data-id=\"sentinel\"]) "
                              "a, #transcript .markdown img, #transcript img.quoted-image')"
                              ".forEach((n) => n.click()); true"));
-        QTest::qWait(100);
+        settle();
         QCOMPARE(js(QStringLiteral("String(window.__pwned)")), QStringLiteral("undefined"));
         QCOMPARE(page()->url(), PageAddress::pageUrl());
         for (const PageMessage &message : std::as_const(m_messages)) {
@@ -294,7 +310,7 @@ private Q_SLOTS:
         m_messages.clear();
         m_model->callChatBridge(ChatBridgeCall::updateResultMessage(answer));
         QVERIFY(runJs(page(), QStringLiteral("true")).toBool());
-        QTest::qWait(150);
+        settle();
         QCOMPARE(js(QString::fromLatin1(kFindings)), QStringLiteral("[]"));
         QCOMPARE(js(QStringLiteral("document.querySelectorAll('#transcript > article').length")),
                  QStringLiteral("1"));

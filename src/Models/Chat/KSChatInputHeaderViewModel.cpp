@@ -1,16 +1,16 @@
 #include "Models/Chat/KSChatInputHeaderViewModel.h"
 
+#include "App/GlobalStatus.h"
+#include "App/Links/ShellManagers.h"
+#include "Core/Chat/ChatPageSettings.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "App/GlobalStatus.h"
-#include "App/Links/ShellManagers.h"
+#include "Models/Popover/PopViewClose.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIDataChatMessage.h"
-#include "Models/Popover/PopViewClose.h"
-#include "Core/Chat/ChatPageSettings.h"
 
 KSChatInputHeaderViewModel::KSChatInputHeaderViewModel(ContentInViewType inView, AIDataContact *contact,
                                                        AIDataChatSession *session,
@@ -185,10 +185,7 @@ bool KSChatInputHeaderViewModel::sessionHasMessages(AIDataChatSession *session)
 {
     if (!session || !session->managedObjectContext())
         return false;
-    FetchRequest request = AIDataChatMessage::fetchRequestForSession(session);
-    request.sortDescriptors.clear();
-    request.fetchLimit = 1;
-    return !session->managedObjectContext()->execute(request).isEmpty();
+    return session->managedObjectContext()->exists(AIDataChatMessage::fetchRequestForSession(session));
 }
 
 void KSChatInputHeaderViewModel::setDefaultRobot(AIDataChatPeople *robot)

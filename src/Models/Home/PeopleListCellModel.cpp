@@ -1,9 +1,9 @@
 #include "Models/Home/PeopleListCellModel.h"
 
+#include "App/GlobalStatus.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "App/GlobalStatus.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Engine/StoreFunctions.h"
 #include "Store/Entities/AIDataChatGroup.h"
@@ -90,7 +90,7 @@ std::optional<QString> PeopleListCellModel::subtitle(const AIDataContact *contac
         return bot->signature();
     }
     const QVariant recent = contact->value(QStringLiteral("recentChatText"));
-    if (dynamic_cast<const AIDataChatGroup *>(contact) || contact->sessions().size() > 1)
+    if (dynamic_cast<const AIDataChatGroup *>(contact) || contact->hasSeveralSessions())
         return recent.isNull() ? QStringLiteral(" ") : recent.toString();
     if (!recent.isNull())
         return recent.toString();

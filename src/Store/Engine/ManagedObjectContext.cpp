@@ -237,25 +237,14 @@ QList<ManagedObject *> ManagedObjectContext::execute(const FetchRequest &request
             *error = {1, QStringLiteral("StoreFetchError"), message};
         return QList<ManagedObject *>();
     };
-    if (!checkThread())
-        return fail(QStringLiteral("wrong thread"));
-    if (!model.entity(request.entityName))
-        return fail(QStringLiteral("unknown entity"));
-    QStringList keys = request.predicate.keys();
-    for (const SortDescriptor &sort : request.sortDescriptors)
-        keys.append(sort.key);
-    for (const QString &key : std::as_const(keys)) {
-        if (!model.isQueryableKey(request.entityName, key))
-            return fail(QStringLiteral("unknown key %1").arg(key));
-    }
+    if (const std::optional<QString> fault = requestFault(request))
+        return fail(*fault);
 
     const QString root = model.rootOf(request.entityName);
     const QStringList kinds = model.withSubentities(request.entityName);
     QVariantList binds;
-    Predicate predicate = request.predicate;
-    if (kinds.size() != model.withSubentities(root).size())
-        predicate = predicate && Predicate::in(QStringLiteral("entity"), kinds);
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2").arg(quoted(root), predicate.toSql(binds));
+    const QString sql =
+        QStringLiteral("SELECT * FROM %1 WHERE %2").arg(quoted(root), storedPredicate(request).toSql(binds));
     QSqlQuery query(m_store->connection());
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -324,6 +313,77 @@ QList<ManagedObject *> ManagedObjectContext::execute(const FetchRequest &request
     if (request.fetchLimit > 0 && result.size() > request.fetchLimit)
         result.resize(request.fetchLimit);
     return result;
+}
+
+std::optional<QString> ManagedObjectContext::requestFault(const FetchRequest &request) const
+{
+    const StoreModel &model = m_store->model();
+    if (!checkThread())
+        return QStringLiteral("wrong thread");
+    if (!model.entity(request.entityName))
+        return QStringLiteral("unknown entity");
+    QStringList keys = request.predicate.keys();
+    for (const SortDescriptor &sort : request.sortDescriptors)
+        keys.append(sort.key);
+    for (const QString &key : std::as_const(keys)) {
+        if (!model.isQueryableKey(request.entityName, key))
+            return QStringLiteral("unknown key %1").arg(key);
+    }
+    return std::nullopt;
+}
+
+Predicate ManagedObjectContext::storedPredicate(const FetchRequest &request) const
+{
+    const StoreModel &model = m_store->model();
+    const QStringList kinds = model.withSubentities(request.entityName);
+    if (kinds.size() == model.withSubentities(model.rootOf(request.entityName)).size())
+        return request.predicate;
+    return request.predicate && Predicate::in(QStringLiteral("entity"), kinds);
+}
+
+int ManagedObjectContext::countUpTo(const FetchRequest &request, int limit, StoreError *error)
+{
+    auto fail = [&](const QString &message) {
+        qCWarning(lcStore) << "count of" << request.entityName << "failed:" << message;
+        if (error)
+            *error = {1, QStringLiteral("StoreFetchError"), message};
+        return 0;
+    };
+    if (const std::optional<QString> fault = requestFault(request))
+        return fail(*fault);
+    const QStringList kinds = m_store->model().withSubentities(request.entityName);
+    // Unsaved records count by their values in memory: new ones may match, changed or deleted ones may no
+    // longer match what is stored.
+    int count = 0;
+    for (const ManagedObject *object : std::as_const(m_dirty)) {
+        if (count < limit && !object->m_deleted && kinds.contains(object->m_entity) &&
+            request.predicate.matches([object](const QString &key) {
+                return key == QLatin1String("pk") ? QVariant(object->m_primaryKey)
+                                                  : object->m_values.value(key);
+            }))
+            ++count;
+    }
+    if (count >= limit)
+        return count;
+    QVariantList binds;
+    const QString sql =
+        QStringLiteral("SELECT pk FROM %1 WHERE %2")
+            .arg(quoted(m_store->model().rootOf(request.entityName)), storedPredicate(request).toSql(binds));
+    QSqlQuery query(m_store->connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return fail(query.lastError().text());
+    for (const QVariant &bind : std::as_const(binds))
+        query.addBindValue(boundValue(bind));
+    if (!query.exec())
+        return fail(query.lastError().text());
+    // Stored rows this context has not changed; SQLite stops reading once the limit is reached.
+    while (count < limit && query.next()) {
+        ManagedObject *loaded = m_objects.value(query.value(0).toLongLong());
+        if (!loaded || !m_dirtySet.contains(loaded))
+            ++count;
+    }
+    return count;
 }
 
 ManagedObject *ManagedObjectContext::objectWithPrimaryKey(const QString &entityName, qint64 primaryKey)

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <functional>
+#include <optional>
 
 class ManagedObject;
 class PersistentStore;
@@ -38,6 +39,13 @@ public:
     void deleteObject(ManagedObject *object);
 
     QList<ManagedObject *> execute(const FetchRequest &request, StoreError *error = nullptr);
+    // How many records match `request`, counted up to `limit` (order and the request's own limit ignored),
+    // this context's unsaved changes included; reads keys only, never whole records, and stops at `limit`.
+    int countUpTo(const FetchRequest &request, int limit, StoreError *error = nullptr);
+    bool exists(const FetchRequest &request, StoreError *error = nullptr)
+    {
+        return countUpTo(request, 1, error) > 0;
+    }
     template <class T>
     QList<T *> fetch(const Predicate &predicate = {}, const QList<SortDescriptor> &sort = {},
                      StoreError *error = nullptr)
@@ -75,6 +83,10 @@ private:
     friend class ManagedObject;
 
     bool checkThread() const;
+    // The request's error, or nothing when it may run on this context.
+    std::optional<QString> requestFault(const FetchRequest &request) const;
+    // The predicate of `request` on its root table, limited to the entity and its sub-entities.
+    Predicate storedPredicate(const FetchRequest &request) const;
     void markDirty(ManagedObject *object);
     // How a stored column becomes a property value of an entity (skip: not one of its properties).
     enum class ColumnKind { skip, text, data, boolean, integer, number, toOne };

@@ -1,6 +1,7 @@
 #include "Store/Entities/AIDataContact.h"
 
 #include "Foundation/Log/DebugLine.h"
+#include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Engine/StoreFunctions.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIDataChatMessage.h"
@@ -53,6 +54,16 @@ void AIDataContact::setAiprompt(const AIPrompt *value)
 QList<AIDataChatSession *> AIDataContact::sessions() const
 {
     return relatedSetAs<AIDataChatSession>(QStringLiteral("sessions"));
+}
+
+bool AIDataContact::hasSeveralSessions() const
+{
+    ManagedObjectContext *context = managedObjectContext();
+    if (!context)
+        return false;
+    const FetchRequest request{
+        AIDataChatSession::entityName(), Predicate::eq(QStringLiteral("chatRecipient"), this), {}, 0};
+    return context->countUpTo(request, 2) > 1;
 }
 
 void AIDataContact::addSessionsObject(AIDataChatSession *value)

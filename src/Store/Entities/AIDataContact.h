@@ -48,6 +48,9 @@ public:
     AIPrompt *aiprompt() const;
     void setAiprompt(const AIPrompt *value);
     QList<AIDataChatSession *> sessions() const;
+    // Whether there is more than one conversation with this partner, asked of the store without loading
+    // them.
+    bool hasSeveralSessions() const;
     void addSessionsObject(AIDataChatSession *value);
     void removeSessionsObject(AIDataChatSession *value);
 

@@ -1,15 +1,15 @@
 #include "Views/Sidebar/OrbelManager.h"
 
+#include "App/AppContext.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "App/AppContext.h"
+#include "Models/Popup/DelayScheduler.h"
 #include "Views/Sidebar/IconManager.h"
 #include "Views/Sidebar/SideBarDesktop.h"
 #include "Views/Sidebar/SideBarGeometry.h"
 #include "Views/Sidebar/SideBarLinks.h"
 #include "Views/Sidebar/SideBarWindow.h"
-#include "Models/Popup/DelayScheduler.h"
 
 #include <algorithm>
 
@@ -96,6 +96,8 @@ void OrbelManager::show(const QRectF &screen, bool onRight)
 {
     if (m_orbelAnimate || !canShow())
         return;
+    if (!m_panel)
+        setUp(); // opened before start-up settled: made now
     if (!m_settings.boolValue(SettingsKeys::guideViewKey)) {
         m_links.showNewUserGuideWindow();
         return;

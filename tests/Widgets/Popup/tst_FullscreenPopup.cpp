@@ -1,15 +1,17 @@
 // Mouse events go through the window, as the user's would: hit testing, implicit grab, propagation.
 #define QTEST_QPA_MOUSE_HANDLING
 
-#include "Widgets/Style/AppPalette.h"
 #include "Widgets/Popup/FrameGetter.h"
 #include "Widgets/Popup/FullscreenPopup.h"
 #include "Widgets/Popup/Popup.h"
 #include "Widgets/Popup/PopupBackgroundLayer.h"
 #include "Widgets/Popup/PopupSheet.h"
+#include "Widgets/Style/AppPalette.h"
+
+#include "ManualScheduler.h"
+#include "SteppedAnimationDriver.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -21,6 +23,31 @@
 Q_DECLARE_METATYPE(DismissSource)
 
 namespace {
+// Time for the popup's delays and animations, stepped by the test: nothing waits for the real clock.
+struct SteppedTime
+{
+    ManualScheduler scheduler;
+    SteppedAnimationDriver driver;
+
+    int now() const { return scheduler.now(); }
+    // Moves both clocks on by `ms`, in frames of 10 ms, handling what each frame queued.
+    void run(int ms)
+    {
+        for (int done = 0; done < ms; done += 10) {
+            scheduler.advance(10);
+            driver.step(10);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    // Steps until `holds` is true, at most `limitMs` of stepped time; whether it holds then.
+    template <class Check> bool until(Check holds, int limitMs = 3000)
+    {
+        for (int done = 0; !holds() && done < limitMs; done += 10)
+            run(10);
+        return holds();
+    }
+};
+
 // A 400 x 600 window presenting a 200 x 300 sheet (a label; a button inside it when asked).
 struct Stage
 {
@@ -39,7 +66,8 @@ struct Stage
                     inside->setGeometry(10, 10, 80, 30);
                 }
                 return content;
-            });
+            },
+            time.scheduler);
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));
     }
@@ -49,9 +77,10 @@ struct Stage
     void present()
     {
         popup->model()->setIsPresented(true);
-        QTRY_VERIFY(standsAt(shown));
+        QVERIFY(time.until([this] { return standsAt(shown); }));
     }
 
+    SteppedTime time;
     QWidget host;
     QPushButton *behind = nullptr;
     QPointer<QPushButton> inside;
@@ -70,22 +99,21 @@ private Q_SLOTS:
     void slidesInAfterADelayAndReportsACloseByTheCaller()
     {
         Stage stage(bottomSheet);
-        QElapsedTimer clock;
-        clock.start();
+        const int start = stage.time.now();
         stage.popup->model()->setIsPresented(true);
         QVERIFY(stage.popup->layer());
         QCOMPARE(stage.popup->layer()->opacity(), 0.0);
         // Off screen (below the window) until the delay has run, then slides to its place.
-        QTRY_VERIFY(stage.standsAt(QPoint(100, 600)));
-        QTRY_VERIFY(stage.popup->model()->shouldShowContent());
-        QVERIFY(clock.elapsed() >= 95);
-        QTRY_VERIFY(stage.standsAt(stage.shown));
+        QVERIFY(stage.time.until([&] { return stage.standsAt(QPoint(100, 600)); }));
+        QVERIFY(stage.time.until([&] { return stage.popup->model()->shouldShowContent(); }));
+        QVERIFY(stage.time.now() - start >= 95);
+        QVERIFY(stage.time.until([&] { return stage.standsAt(stage.shown); }));
 
-        clock.restart();
+        const int closed = stage.time.now();
         stage.popup->model()->setIsPresented(false);
         QCOMPARE(stage.sheet()->pos(), QPoint(100, 600)); // off screen at once, no slide
-        QTRY_VERIFY(!stage.popup->layer());
-        QVERIFY(clock.elapsed() >= 295);
+        QVERIFY(stage.time.until([&] { return !stage.popup->layer(); }));
+        QVERIFY(stage.time.now() - closed >= 295);
         QCOMPARE(stage.reasons, QList<DismissSource>{DismissSource::binding});
     }
 
@@ -129,7 +157,7 @@ private Q_SLOTS:
         // A close is decided on the click itself.
         QCOMPARE(stage.popup->model()->isPresented(), reasons.isEmpty());
         if (!reasons.isEmpty())
-            QTRY_VERIFY(!stage.popup->layer());
+            QVERIFY(stage.time.until([&] { return !stage.popup->layer(); }));
         QCOMPARE(stage.reasons, reasons);
         QCOMPARE(behind.count(), clicksBehind);
         QCOMPARE(inside.count(), clicksInside);
@@ -164,10 +192,10 @@ private Q_SLOTS:
         QTest::mouseRelease(&stage.host, Qt::LeftButton, {}, start + QPoint(0, dy));
         QCOMPARE(stage.popup->model()->isPresented(), !dismisses);
         if (dismisses) {
-            QTRY_VERIFY(!stage.popup->layer());
+            QVERIFY(stage.time.until([&] { return !stage.popup->layer(); }));
             QCOMPARE(stage.reasons, QList<DismissSource>{DismissSource::drag});
         } else {
-            QTRY_VERIFY(stage.standsAt(stage.shown));
+            QVERIFY(stage.time.until([&] { return stage.standsAt(stage.shown); }));
         }
     }
 
@@ -175,7 +203,8 @@ private Q_SLOTS:
     {
         Stage stage(bottomSheet.autohideIn(0.2));
         stage.popup->model()->setIsPresented(true);
-        QTRY_COMPARE(stage.reasons, QList<DismissSource>{DismissSource::autohide});
+        QVERIFY(stage.time.until([&] { return !stage.reasons.isEmpty(); }));
+        QCOMPARE(stage.reasons, QList<DismissSource>{DismissSource::autohide});
         QVERIFY(!stage.popup->model()->isPresented());
         QVERIFY(!stage.popup->layer());
     }
@@ -193,10 +222,12 @@ private Q_SLOTS:
 
     void itemModeShowsTheLastItemWhileHiding()
     {
+        SteppedTime time;
         QWidget host;
         host.resize(400, 600);
-        FullscreenPopup popup(&host, bottomSheet,
-                              [](const QVariant &item) -> QWidget * { return new QLabel(item.toString()); });
+        FullscreenPopup popup(
+            &host, bottomSheet, [](const QVariant &item) -> QWidget * { return new QLabel(item.toString()); },
+            time.scheduler);
         host.show();
         const auto text = [&popup] {
             auto *label = popup.popup() ? qobject_cast<QLabel *>(popup.popup()->sheet()->content()) : nullptr;
@@ -204,7 +235,7 @@ private Q_SLOTS:
         };
         popup.model()->setItem(QStringLiteral("one"));
         QCOMPARE(text(), QStringLiteral("one"));
-        QTRY_VERIFY(popup.model()->shouldShowContent());
+        QVERIFY(time.until([&] { return popup.model()->shouldShowContent(); }));
         const QPointer<PopupBackgroundLayer> layer = popup.layer();
 
         popup.model()->setItem(QStringLiteral("two"));
@@ -213,21 +244,25 @@ private Q_SLOTS:
         QVERIFY(popup.model()->shouldShowContent());
 
         popup.model()->setItem(QVariant());
-        QTest::qWait(150);
+        time.run(150);
         QCOMPARE(text(), QStringLiteral("two"));
-        QTRY_VERIFY(!layer);
+        QVERIFY(time.until([&] { return !layer; }));
     }
 
     void nothingIsDrawnOverAnUnmeasuredPresenter()
     {
+        ManualScheduler scheduler; // the appearing delay; the layout below runs on the loop
         QWidget window;
         window.resize(400, 600);
         auto *host = new QWidget(&window);
         host->setGeometry(0, 0, 0, 0);
-        FullscreenPopup popup(host, bottomSheet, [] { return new QLabel(QStringLiteral("Sheet")); });
+        FullscreenPopup popup(
+            host, bottomSheet, [] { return new QLabel(QStringLiteral("Sheet")); }, scheduler);
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         popup.model()->setIsPresented(true);
-        QTest::qWait(200);
+        scheduler.advance(200);
+        QCoreApplication::processEvents();
         QVERIFY(popup.popup());
         QVERIFY(!popup.popup()->sheet()->isVisible());
         host->resize(400, 600);
@@ -246,7 +281,7 @@ private Q_SLOTS:
 
         measured = QRectF(10.4, 10.3, 50.5, 50.5); // still (10, 10, 51, 51) in whole points
         getter.layoutHappened();
-        QTest::qWait(20);
+        QCoreApplication::processEvents(); // the loop turn that would write it
         QCOMPARE(written.count(), 1);
 
         measured = QRectF(10.9, 10.2, 50.5, 50.5); // the right edge crosses 61
