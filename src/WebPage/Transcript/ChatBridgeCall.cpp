@@ -105,12 +105,9 @@ ChatBridgeCall ChatBridgeCall::updateMessages(const QList<ChatMessageRecord> &me
                                       {QStringLiteral("ids"), QJsonArray::fromStringList(latestIds)}});
 }
 
-ChatBridgeCall ChatBridgeCall::initCookie(const QString &signCookieUrl, const QString &accessToken)
+ChatBridgeCall ChatBridgeCall::initCookie(const QString &signCookieUrl)
 {
-    QJsonObject payload{{QStringLiteral("url"), signCookieUrl}};
-    if (!accessToken.isEmpty())
-        payload.insert(QStringLiteral("network"), accessToken);
-    return ChatBridgeCall(Name::InitCookie, payload);
+    return ChatBridgeCall(Name::InitCookie, QJsonObject{{QStringLiteral("url"), signCookieUrl}});
 }
 
 ChatBridgeCall ChatBridgeCall::logout()
