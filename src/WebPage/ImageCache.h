@@ -6,11 +6,14 @@
 #include <QString>
 
 // The shared image cache: encoded image data by key, kept on disk across runs (XDG cache folder) with a
-// small memory cache in front. Safe to use from any thread.
+// small memory cache in front. The disk part is capped in all: past the cap the least recently used
+// entries go. Safe to use from any thread.
 class ImageCache
 {
 public:
-    explicit ImageCache(const QString &directory);
+    static constexpr qint64 kDefaultMaxDiskBytes = 200 * 1024 * 1024;
+
+    explicit ImageCache(const QString &directory, qint64 maxDiskBytes = kDefaultMaxDiskBytes);
 
     // The program's cache, under <XDG cache>/<app>/images.
     static ImageCache &shared();
@@ -25,8 +28,12 @@ public:
 
 private:
     QString fileFor(const QString &key) const;
+    // Drops the least recently used files until the disk part fits its cap again; under the lock.
+    void trim();
 
     QString m_directory;
+    qint64 m_maxDiskBytes;
+    qint64 m_diskBytes = -1; // counted on first need
     QMutex m_mutex;
     QCache<QString, QByteArray> m_memory;
 };

@@ -7,6 +7,8 @@
 #include "WebPage/PageResource.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLoggingCategory>
@@ -14,6 +16,9 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcPageResources, "orbel.page.resources")
 
@@ -40,6 +45,31 @@ SchemeHandleModal::CredentialProvider &credentialProvider()
     return provider;
 }
 
+QStringList &serviceImagePaths()
+{
+    static QStringList prefixes = SchemeHandleModal::defaultServiceImagePaths();
+    return prefixes;
+}
+
+SchemeHandleModal::FetchLimits &fetchLimits()
+{
+    static SchemeHandleModal::FetchLimits limits;
+    return limits;
+}
+
+// Why a forwarded reply was stopped (a property of the reply, read when it finishes).
+const char kStopped[] = "orbelStopped";
+
+QDeadlineTimer newDeadline()
+{
+    return QDeadlineTimer(fetchLimits().deadlineMs);
+}
+
+bool isImageType(const QByteArray &contentType)
+{
+    return contentType.trimmed().toLower().startsWith("image/");
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -53,12 +83,16 @@ QByteArray readIconAsset(const QString &name)
     return sharp.isEmpty() ? readFile(SchemeHandleModal::assetPath(name)) : sharp;
 }
 
-// The sign-in credential for a request to the service's own origin; empty for every other address.
+// The sign-in credential for a request to one of the service's image paths; empty for every other path of
+// its origin (its API) and every other address.
 QByteArray credentialFor(const QUrl &url)
 {
     if (!credentialProvider() || !AINetwork::isServiceURL(url, PageAddress::serviceBaseUrl()))
         return QByteArray();
-    return credentialProvider()().toUtf8();
+    const QString path = QDir::cleanPath(url.path());
+    const bool imagePath = std::any_of(serviceImagePaths().cbegin(), serviceImagePaths().cend(),
+                                       [&path](const QString &prefix) { return path.startsWith(prefix); });
+    return imagePath ? credentialProvider()().toUtf8() : QByteArray();
 }
 
 // Text files are UTF-8; images carry no charset.
@@ -86,6 +120,21 @@ void SchemeHandleModal::setPromptIconProvider(PromptIconProvider provider)
 void SchemeHandleModal::setServiceCredentialProvider(CredentialProvider provider)
 {
     credentialProvider() = std::move(provider);
+}
+
+QStringList SchemeHandleModal::defaultServiceImagePaths()
+{
+    return {QStringLiteral("/images/"), QStringLiteral("/uploads/")};
+}
+
+void SchemeHandleModal::setServiceImagePaths(const QStringList &prefixes)
+{
+    serviceImagePaths() = prefixes;
+}
+
+void SchemeHandleModal::setFetchLimits(const FetchLimits &limits)
+{
+    fetchLimits() = limits;
 }
 
 QString SchemeHandleModal::assetPath(const QString &name)
@@ -154,11 +203,11 @@ void SchemeHandleModal::requestStarted(PageRequestJob *job)
             answer(job, QByteArrayLiteral("image/png"), png);
             return;
         }
-        forward(job, resource.webUrl(), resource.webUrl(), maxRedirects);
+        forward(job, resource.webUrl(), resource.webUrl(), maxRedirects, newDeadline());
         return;
     }
     case PageResource::Source::Forward:
-        forward(job, resource.webUrl(), resource.webUrl(), maxRedirects);
+        forward(job, resource.webUrl(), resource.webUrl(), maxRedirects, newDeadline());
         return;
     }
 }
@@ -197,7 +246,7 @@ void SchemeHandleModal::answerAvatar(PageRequestJob *job, const PageResource &re
         answer(job, QByteArrayLiteral("image/png"), cached);
         return;
     }
-    forward(job, web, web, maxRedirects);
+    forward(job, web, web, maxRedirects, newDeadline());
 }
 
 void SchemeHandleModal::answerPromptIcon(PageRequestJob *job, const QString &name)
@@ -231,7 +280,7 @@ void SchemeHandleModal::answer(PageRequestJob *job, const QByteArray &mimeType, 
 }
 
 void SchemeHandleModal::forward(PageRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl,
-                                int redirectsLeft)
+                                int redirectsLeft, const QDeadlineTimer &deadline)
 {
     if (fetchUrl.scheme() != QLatin1String("http") && fetchUrl.scheme() != QLatin1String("https")) {
         job->fail(PageRequestJob::RequestDenied);
@@ -246,20 +295,55 @@ void SchemeHandleModal::forward(PageRequestJob *job, const QUrl &webUrl, const Q
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     }
     QNetworkReply *reply = m_network.get(request);
+    bound(reply, deadline);
     // The page may stop the request (and the engine delete the job) before the reply comes.
     QPointer<PageRequestJob> guardedJob(job);
     connect(job, &QObject::destroyed, reply, &QNetworkReply::abort);
     connect(reply, &QNetworkReply::finished, this,
-            [this, guardedJob, reply, webUrl, fetchUrl, redirectsLeft] {
+            [this, guardedJob, reply, webUrl, fetchUrl, redirectsLeft, deadline] {
                 reply->deleteLater();
                 if (guardedJob)
-                    finishForward(guardedJob, reply, webUrl, fetchUrl, redirectsLeft);
+                    finishForward(guardedJob, reply, webUrl, fetchUrl, redirectsLeft, deadline);
             });
 }
 
-void SchemeHandleModal::finishForward(PageRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,
-                                      const QUrl &fetchUrl, int redirectsLeft)
+void SchemeHandleModal::bound(QNetworkReply *reply, const QDeadlineTimer &deadline)
 {
+    const FetchLimits limits = fetchLimits();
+    auto stop = [reply](const char *why) {
+        if (reply->property(kStopped).isValid())
+            return;
+        reply->setProperty(kStopped, QByteArray(why));
+        reply->abort();
+    };
+    QTimer::singleShot(int(qMax<qint64>(0, deadline.remainingTime())), reply, [stop] { stop("timed out"); });
+    // The body is read at its end: the network thread holds no more than the cap and a little over (to see
+    // it passed), however fast the other side sends.
+    reply->setReadBufferSize(limits.maxBody + 1024 * 1024);
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop, max = limits.maxBody] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        if (status.toInt() / 100 != 2)
+            return;
+        if (!isImageType(reply->rawHeader("Content-Type")))
+            stop("not an image");
+        else if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > max)
+            stop("too large");
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [stop, max = limits.maxBody](qint64 received, qint64) {
+        if (received > max)
+            stop("too large");
+    });
+}
+
+void SchemeHandleModal::finishForward(PageRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,
+                                      const QUrl &fetchUrl, int redirectsLeft, const QDeadlineTimer &deadline)
+{
+    if (const QVariant stopped = reply->property(kStopped); stopped.isValid()) {
+        qCWarning(lcPageResources).noquote() << "image" << webUrl.toDisplayString(QUrl::RemoveQuery) << "refused:"
+                                             << stopped.toByteArray();
+        job->fail(PageRequestJob::RequestFailed);
+        return;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QUrl redirect = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
     if (status.isValid() && status.toInt() / 100 == 3 && redirect.isValid()) {
@@ -269,14 +353,13 @@ void SchemeHandleModal::finishForward(PageRequestJob *job, QNetworkReply *reply,
         const QUrl next = fetchUrl.resolved(redirect);
         if (redirectsLeft > 0 &&
             !(fetchUrl.scheme() == QLatin1String("https") && next.scheme() != QLatin1String("https"))) {
-            forward(job, webUrl, next, redirectsLeft - 1);
+            forward(job, webUrl, next, redirectsLeft - 1, deadline);
             return;
         }
         qCDebug(lcPageResources) << "redirect refused" << webUrl.toDisplayString(QUrl::RemoveQuery);
         job->fail(PageRequestJob::RequestFailed);
         return;
     }
-    const QByteArray data = reply->readAll();
     if (!status.isValid() || status.toInt() >= 400) {
         qCDebug(lcPageResources) << "forward failed" << webUrl.toDisplayString(QUrl::RemoveQuery)
                                  << (status.isValid() ? QString::number(status.toInt())
@@ -286,6 +369,12 @@ void SchemeHandleModal::finishForward(PageRequestJob *job, QNetworkReply *reply,
         return;
     }
     const QByteArray contentType = reply->rawHeader("Content-Type");
+    if (!isImageType(contentType)) {
+        qCDebug(lcPageResources) << "not an image" << webUrl.toDisplayString(QUrl::RemoveQuery);
+        job->fail(PageRequestJob::RequestFailed);
+        return;
+    }
+    const QByteArray data = reply->readAll();
     if (contentType == "image/png" || contentType == "image/jpeg")
         cacheImageDataInBackground(data, webUrl.toString(QUrl::FullyEncoded));
     auto *buffer = new QBuffer(job);

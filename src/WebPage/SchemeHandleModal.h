@@ -3,9 +3,11 @@
 #include "WebPage/PageRequestJob.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -15,7 +17,8 @@ class QNetworkReply;
 // Answers every request of the program's pages on our scheme: the page's own files, bot avatars (assets,
 // files of the avatar folder, image addresses), prompt icons from the program's assets, images fetched
 // before from the image cache, and anything else by fetching it from the web. Every request is answered
-// or failed; none is left hanging.
+// or failed; none is left hanging. A fetch from the web is bounded (FetchLimits) and only an image is
+// handed to the page; anything else fails, and the page shows its missing image.
 class SchemeHandleModal : public QObject, public PageRequestHandler
 {
     Q_OBJECT
@@ -24,6 +27,13 @@ public:
     using PromptIconProvider = std::function<QByteArray(const QString &promptKey)>;
     // The signed-in user's "Authorization" value; empty when no one is signed in. Asked on the main thread.
     using CredentialProvider = std::function<QString()>;
+
+    // What one fetch from the web may take: an answer's images come from any address.
+    struct FetchLimits
+    {
+        int deadlineMs = 30000;               // from the request to the last byte, redirects included
+        qint64 maxBody = 20 * 1024 * 1024;    // announced or received
+    };
 
     explicit SchemeHandleModal(QObject *parent = nullptr);
 
@@ -34,6 +44,12 @@ public:
     // Installed at start-up: forwarded requests to the service's own origin carry this credential, so
     // service images that need the signed-in user load; no other host ever sees it.
     static void setServiceCredentialProvider(CredentialProvider provider);
+    // The path prefixes of the service's own images, the only paths of its origin that get the credential
+    // (never its API). Installed at start-up from the settings; `defaultServiceImagePaths()` until then.
+    static void setServiceImagePaths(const QStringList &prefixes);
+    static QStringList defaultServiceImagePaths();
+    // Tests shorten the deadline; the program keeps the defaults.
+    static void setFetchLimits(const FetchLimits &limits);
 
     // Stores image data fetched from `urlText` under its contact key, and a copy scaled to fit 640 × 400
     // (PNG) under `urlText` + "-small"; returns at once, the work runs on the global thread pool.
@@ -52,9 +68,13 @@ private:
     void answerPromptIcon(PageRequestJob *job, const QString &name);
     // Fetches `fetchUrl` for the page's request of `webUrl` (what the image cache keys on); follows a
     // credentialed request's redirects itself, at most `redirectsLeft` of them.
-    void forward(PageRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl, int redirectsLeft);
+    // `deadline` is the fetch's as a whole, redirects included.
+    void forward(PageRequestJob *job, const QUrl &webUrl, const QUrl &fetchUrl, int redirectsLeft,
+                 const QDeadlineTimer &deadline);
     void finishForward(PageRequestJob *job, QNetworkReply *reply, const QUrl &webUrl, const QUrl &fetchUrl,
-                       int redirectsLeft);
+                       int redirectsLeft, const QDeadlineTimer &deadline);
+    // Stops `reply` at the deadline, past the body cap, or as soon as it says it is no image.
+    static void bound(QNetworkReply *reply, const QDeadlineTimer &deadline);
 
     QNetworkAccessManager m_network;
 };

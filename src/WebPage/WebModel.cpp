@@ -194,7 +194,7 @@ void WebModel::callChatBridge(const ChatBridgeCall &call)
         qCDebug(lcWebModel) << "page not ready; held back" << ChatBridgeCall::nameText(call.name());
         return;
     }
-    // "initCookie" carries the sign-in token: only our own page may have it.
+    // "initCookie" names the service's cookie address: only our own page is told it.
     if (call.name() == ChatBridgeCall::Name::InitCookie && !PageAddress::isOwnPage(m_page->url())) {
         qCWarning(lcWebModel) << "withheld the image sign-in from a page that is not ours";
         return;

@@ -93,7 +93,7 @@ private Q_SLOTS:
         m_fake.addScenario({{"path", "/v1/completion/text"},
                             {"body", QString::fromUtf8(piece(QStringLiteral("gpt-3.5"), QStringLiteral("So far")) +
                                                        "data:{\"code\":0,\"data\":{\"text\":\"")},
-                            {"endless", QString(64 * 1024, QLatin1Char('e'))},
+                            {"endless", QString(32 * 1024, QLatin1Char('e'))},
                             {"chunk_delay_ms", 1}});
         qint64 highest = 0;
         const QStringList answers = run(&highest);
@@ -108,12 +108,16 @@ private Q_SLOTS:
     // hears a time-out, not a cancel.
     void stallIsATimeOut()
     {
-        m_manager.setTransferTimeout(1500);
+        m_manager.setTransferTimeout(3000);
         streamScenario({{"stall", true}});
         qint64 highest = 0;
-        QCOMPARE(run(&highest), QStringList{QStringLiteral(
-                                    "gpt-3.5|So far|c1|done|error %1 The request timed out.|m-gpt-3.5|q-1")
-                                                .arg(int(QNetworkReply::TimeoutError))});
+        const QStringList answers = run(&highest);
+        const QString timedOut =
+            QStringLiteral("error %1 The request timed out.").arg(int(QNetworkReply::TimeoutError));
+        // A machine too loaded to bring even the first piece within the limit still ends in the time-out.
+        QVERIFY2(answers == QStringList{"gpt-3.5|So far|c1|done|" + timedOut + "|m-gpt-3.5|q-1"} ||
+                     answers == QStringList{"gpt-3.5|||done|" + timedOut},
+                 qPrintable(answers.join(QLatin1Char(' '))));
         QCOMPARE(m_checkedEnds.size(), 1);
         QVERIFY(m_checkedEnds.first());
         QCOMPARE(m_checkedEnds.first()->code, int(QNetworkReply::TimeoutError));

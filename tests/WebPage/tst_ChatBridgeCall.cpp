@@ -117,10 +117,10 @@ private Q_SLOTS:
         QCOMPARE(g.value(QStringLiteral("isAnswer4Image")), QJsonValue(true));
     }
 
-    void initCookieWithoutTokenHasOnlyTheAddress()
+    void initCookieHasOnlyTheAddress()
     {
         const QJsonObject payload =
-            ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie"), QString()).payload();
+            ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie")).payload();
         QCOMPARE(payload.keys(), QStringList{QStringLiteral("url")});
     }
 

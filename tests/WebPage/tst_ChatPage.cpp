@@ -426,8 +426,7 @@ private Q_SLOTS:
             runJs(&other, QStringLiteral("window.calls = []; "
                                                "window.chatBridge = (name) => window.calls.push(name); true"))
                 .toBool());
-        other.callChatBridge(ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie"),
-                                                        QStringLiteral("T")));
+        other.callChatBridge(ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie")));
         other.callChatBridge(ChatBridgeCall::logout());
         QTRY_COMPARE(runJs(&other, QStringLiteral("window.calls.join()")).toString(),
                      QStringLiteral("logout"));

@@ -164,7 +164,7 @@ private Q_SLOTS:
         cookie.setPath(cookie.path() + QStringLiteral("/v1/image/sign-cookie"));
         QCOMPARE(f.lastPayload(Name::InitCookie), (QJsonObject{{"url", cookie.toString()}}));
 
-        // Signed in: the access token too.
+        // Signed in: still the address only.
         AppContext &context = AppContext::shared();
         context.start();
         const QJsonObject record{{"id", "7"},
@@ -179,9 +179,9 @@ private Q_SLOTS:
                                                        {"refresh_expire_at", qint64(4102444800)}}}};
         context.saveUserLoginInfo(SignInRecord::fromJson(record));
         QTRY_VERIFY(context.userLoginInfo() && context.userLoginInfo()->hasToken());
+        // The page never uses the token: it gets none.
         view->webMessagesBox(action({{"actionType", "init"}}));
-        QCOMPARE(f.lastPayload(Name::InitCookie),
-                 (QJsonObject{{"url", cookie.toString()}, {"network", "T-7"}}));
+        QCOMPARE(f.lastPayload(Name::InitCookie), (QJsonObject{{"url", cookie.toString()}}));
     }
 
     // A second answer asked for answer A replaces A in the stored list, at its end.
@@ -415,27 +415,35 @@ private Q_SLOTS:
     void linksLeaveOnlyForTheWebAndMail_data()
     {
         QTest::addColumn<QString>("link");
-        QTest::addColumn<bool>("opened");
+        QTest::addColumn<QString>("opened"); // what reaches the system, empty when nothing does
         QTest::addColumn<int>("policyWindows");
-        QTest::newRow("https") << "https://example.com/a?b=1" << true << 0;
-        QTest::newRow("http") << "http://example.com/" << true << 0;
-        QTest::newRow("mailto") << "mailto:someone@example.com" << true << 0;
-        QTest::newRow("file") << "file:///etc/passwd" << false << 0;
-        QTest::newRow("javascript") << "javascript:alert(1)" << false << 0;
-        QTest::newRow("custom scheme") << "zoommtg://join?x=1" << false << 0;
-        QTest::newRow("our page scheme") << "orbel://api.example.com/index.html" << false << 0;
-        QTest::newRow("empty") << "" << false << 0;
-        QTest::newRow("policy") << ChatPageSettings::defaultPolicyLinkPrefix + "/bots" << false << 1;
+        QTest::newRow("https") << "https://example.com/a?b=1" << "https://example.com/a?b=1" << 0;
+        QTest::newRow("http") << "http://example.com/" << "http://example.com/" << 0;
+        QTest::newRow("mailto") << "mailto:someone@example.com" << "mailto:someone@example.com" << 0;
+        // A mail program takes attachments and more from a mail link: only the address, subject and body go.
+        QTest::newRow("mailto with fields")
+            << "mailto:a@example.com?attach=/etc/passwd&subject=Hi%20there&cc=b@example.com&body=Text%26more"
+            << "mailto:a@example.com?subject=Hi%20there&body=Text%26more" << 0;
+        QTest::newRow("mailto, attachment only")
+            << "mailto:a@example.com?attachment=%2Fetc%2Fshadow" << "mailto:a@example.com" << 0;
+        QTest::newRow("file") << "file:///etc/passwd" << "" << 0;
+        QTest::newRow("javascript") << "javascript:alert(1)" << "" << 0;
+        QTest::newRow("custom scheme") << "zoommtg://join?x=1" << "" << 0;
+        QTest::newRow("our page scheme") << "orbel://api.example.com/index.html" << "" << 0;
+        QTest::newRow("empty") << "" << "" << 0;
+        QTest::newRow("policy") << ChatPageSettings::defaultPolicyLinkPrefix + "/bots" << "" << 1;
     }
 
     void linksLeaveOnlyForTheWebAndMail()
     {
         QFETCH(QString, link);
-        QFETCH(bool, opened);
+        QFETCH(QString, opened);
         QFETCH(int, policyWindows);
         auto view = transcript(f.session(m_bot));
         view->webMessagesBox(action({{"actionType", "clickLink"}, {"data", link}}));
-        QCOMPARE(m_opened, opened ? QList<QUrl>{QUrl(link)} : QList<QUrl>());
+        QCOMPARE(m_opened.size(), opened.isEmpty() ? 0 : 1);
+        if (!opened.isEmpty())
+            QCOMPARE(m_opened.first().toString(QUrl::FullyEncoded), opened);
         QCOMPARE(m_policyWindows, policyWindows);
         QVERIFY(f.calls.isEmpty());
     }

@@ -38,6 +38,9 @@ inline const QString webApiSupport = QStringLiteral("WebApiSupport"); // group, 
 // Linux-side settings (standard store).
 inline const QString analyticsEndpoint = QStringLiteral("AnalyticsEndpoint"); // http(s) URL, none = off
 inline const QString webSiteURL = QStringLiteral("WebSiteURL");               // base of terms/privacy pages
+// Path prefixes (comma-separated) of the service's own images, the only paths of its origin that get the
+// signed-in credential; none = "/images/,/uploads/".
+inline const QString serviceImagePaths = QStringLiteral("ServiceImagePaths");
 inline const QString browserExtensionPageURL = QStringLiteral("BrowserExtensionPageURL"); // http(s) URL
 inline const QString deviceIdAppKey = QStringLiteral("DeviceIdAppKey");     // HMAC key for the device id
 inline const QString deviceIdFallback = QStringLiteral("DeviceIdFallback"); // used without a machine id

@@ -121,12 +121,9 @@ ChatBridgeCall ChatBridgeCall::prependMessages(const QList<ChatMessageRecord> &m
     return ChatBridgeCall(Name::PrependMessages, payload);
 }
 
-ChatBridgeCall ChatBridgeCall::initCookie(const QString &signCookieUrl, const QString &accessToken)
+ChatBridgeCall ChatBridgeCall::initCookie(const QString &signCookieUrl)
 {
-    QJsonObject payload{{QStringLiteral("url"), signCookieUrl}};
-    if (!accessToken.isEmpty())
-        payload.insert(QStringLiteral("network"), accessToken);
-    return ChatBridgeCall(Name::InitCookie, payload);
+    return ChatBridgeCall(Name::InitCookie, QJsonObject{{QStringLiteral("url"), signCookieUrl}});
 }
 
 ChatBridgeCall ChatBridgeCall::logout()

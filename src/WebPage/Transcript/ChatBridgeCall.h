@@ -53,8 +53,8 @@ public:
     // Each record carries `sessionId` (left out when empty).
     static ChatBridgeCall updateMessages(const QList<ChatMessageRecord> &messages,
                                          const QStringList &latestIds, const QString &sessionId);
-    // "network" is left out when there is no token.
-    static ChatBridgeCall initCookie(const QString &signCookieUrl, const QString &accessToken);
+    // The address alone: the page has no use for the sign-in token, so it never gets it.
+    static ChatBridgeCall initCookie(const QString &signCookieUrl);
     static ChatBridgeCall logout();
     static ChatBridgeCall updateResultMessage(const QuickAskMessage &message);
 

@@ -433,9 +433,7 @@ void ChatTranscript::sendInitCookie()
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
     cookieUrl.setPath(path + QStringLiteral("/v1/image/sign-cookie"));
-    const std::optional<SignInRecord> &record = AppContext::shared().userLoginInfo();
-    const QString token = record ? record->token().value_or(QString()) : QString();
-    m_viewModel->callChatBridge(ChatBridgeCall::initCookie(cookieUrl.toString(QUrl::FullyEncoded), token));
+    m_viewModel->callChatBridge(ChatBridgeCall::initCookie(cookieUrl.toString(QUrl::FullyEncoded)));
 }
 
 void ChatTranscript::openPageLink(const QString &link)
@@ -459,7 +457,7 @@ void ChatTranscript::openPageLink(const QString &link)
         return;
     }
     if (linkOpener())
-        linkOpener()(url);
+        linkOpener()(WebPage::linkToOpen(url));
 }
 
 AIDataChatMessage *ChatTranscript::findMessage(const QString &id) const

@@ -89,5 +89,5 @@ void ResultModel::openLink(const QString &link) const
         return;
     }
     if (linkOpener())
-        linkOpener()(url);
+        linkOpener()(WebPage::linkToOpen(url));
 }
