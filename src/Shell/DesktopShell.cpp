@@ -2,6 +2,7 @@
 
 #include "Foundation/Log/AnalyticsUploader.h"
 #include "Foundation/Log/LogSinks.h"
+#include "Foundation/Settings/PrivateFiles.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Core/Chat/AIChatManage.h"
@@ -24,6 +25,7 @@
 #include "Platform/KeychainSecretStore.h"
 #include "Platform/MachineId.h"
 #include "Platform/SingleInstance.h"
+#include "Platform/StoreLock.h"
 #include "Platform/SystemLogSink.h"
 #include "Platform/UnixSignalWatcher.h"
 #include "Platform/XdgAutostartEntry.h"
@@ -34,10 +36,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+
+#include <cstdio>
 
 Q_LOGGING_CATEGORY(lcShell, "orbel.shell")
 
@@ -58,6 +63,19 @@ QList<QRectF> screenFrames()
         frames.append(QRectF(g.x(), top - (g.y() + g.height()), g.width(), g.height()));
     }
     return frames;
+}
+void installLogSinks()
+{
+    if (!LogSinks::install(XdgPaths::logFolder(), SystemLogSink::make()))
+        qCWarning(lcShell) << "log files cannot be written in" << XdgPaths::logFolder();
+}
+
+// A launch that ends at once says why on its standard error and in the log.
+void endLaunch(const char *why)
+{
+    std::fprintf(stderr, "%s\n", why);
+    installLogSinks();
+    qCCritical(lcShell) << why;
 }
 } // namespace
 
@@ -92,6 +110,19 @@ DesktopShell::DesktopShell(QApplication &app)
         handOver(url);
         return;
     }
+    // The runtime folder depends on the environment (ssh, su and cron may give none); the store does not.
+    // A store folder that is a link or open to others is refused when the store opens, and gets no lock.
+    const QString storeFolder = QFileInfo(PersistenceController::defaultStorePath()).absolutePath();
+    if (PrivateFiles::unsafeReason(storeFolder).isEmpty()) {
+        m_storeLock = std::make_unique<StoreLock>(storeFolder);
+        if (!m_storeLock->tryLock()) {
+            // Nothing listens where this launch could hand over: the other program's runtime folder differs.
+            endLaunch("Orbel is already running (its store is in use by a launch from another session); this "
+                      "launch ends");
+            m_exitCode = 1;
+            return;
+        }
+    }
     start();
     if (!url.isEmpty())
         m_delegate->handleURL(url);
@@ -109,7 +140,7 @@ void DesktopShell::handOver(const QString &url)
         m_exitCode = 0;
         break;
     case SingleInstance::Handover::noAnswer:
-        qCCritical(lcShell) << "Orbel is already running but does not answer; this launch ends";
+        endLaunch("Orbel is already running but does not answer; this launch ends");
         m_exitCode = 1;
         break;
     }
@@ -157,6 +188,8 @@ void DesktopShell::start()
         const std::optional<SignInRecord> &record = context.userLoginInfo();
         return record ? record->token().value_or(QString()) : QString();
     });
+    if (const std::optional<QString> paths = defaults.localStorage().stringValue(SettingsKeys::serviceImagePaths))
+        SchemeHandleModal::setServiceImagePaths(paths->split(QLatin1Char(','), Qt::SkipEmptyParts));
 
     openStore();
     HomeChatSeams::install();
@@ -204,6 +237,8 @@ void DesktopShell::openStore()
     ContactAttachments::shared().setImageCacheHook(&SchemeHandleModal::cacheImageDataInBackground);
     m_chatManage = new AIChatManage(&PersistenceController::shared(), context.defaults(),
                                     AINetwork::serviceCompletionTransport(&context.queue()), this);
+    // Answers an earlier run left open (it was killed, or could not write) fail and are kept.
+    m_chatManage->failPendingAnswers();
     // The one road from the views to the engine.
     context.setChatActions(new ChatActions(*m_chatManage, m_chatManage));
     // The chat page shows the icons of the current user's prompts.
@@ -213,8 +248,7 @@ void DesktopShell::openStore()
 
 void DesktopShell::installLog()
 {
-    if (!LogSinks::install(XdgPaths::logFolder(), SystemLogSink::make()))
-        qCWarning(lcShell) << "log files cannot be written in" << XdgPaths::logFolder();
+    installLogSinks();
     qCInfo(lcShell).noquote() << "Orbel" << QCoreApplication::applicationVersion() << "started";
 }
 

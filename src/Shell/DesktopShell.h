@@ -15,6 +15,7 @@ class KeychainSecretStore;
 class DesktopManagers;
 class StoreUserLink;
 class SingleInstance;
+class StoreLock;
 class UnixSignalWatcher;
 class XdgAutostartEntry;
 
@@ -29,7 +30,7 @@ public:
     ~DesktopShell() override;
 
     // Set when another instance holds the lock: this launch handed its URL or reopen over (0), or found
-    // no answer (1). main() then returns it.
+    // no answer or the store in use (1). main() then returns it.
     std::optional<int> exitCode() const { return m_exitCode; }
     // The start-up delegate (null after a hand-over): the tray's left click calls its reopen path.
     AppDelegate *delegate() const { return m_delegate; }
@@ -48,6 +49,7 @@ private:
     QApplication &m_app;
     std::optional<int> m_exitCode;
     SingleInstance *m_instance = nullptr;
+    std::unique_ptr<StoreLock> m_storeLock;
     std::unique_ptr<XdgAutostartEntry> m_autostart;
     std::unique_ptr<KeychainSecretStore> m_secrets;
     std::unique_ptr<DesktopManagers> m_managers;

@@ -177,9 +177,27 @@ private Q_SLOTS:
         ::kill(pid_t(m_first.processId()), SIGCONT);
         QCOMPARE(second.exitCode, 1);
         QVERIFY2(second.errors.contains(QLatin1String("does not answer")), qPrintable(second.errors));
+        QVERIFY(readLogs().contains(QLatin1String("does not answer")));
         QCOMPARE(startedLines(), 1);
-        // Once it runs again, it answers again.
-        QCOMPARE(launch({}).exitCode, 0);
+        // Once it runs again, it answers again, and never acts on the frame the launch that gave up left.
+        QCOMPARE(launch({routeUrl(34)}).exitCode, 0);
+        QTRY_VERIFY(readPrinted().contains(receivedLine(34)));
+        QVERIFY(!readPrinted().contains(receivedLine(33)));
+    }
+
+    // A launch without the session's runtime folder (ssh, su, cron) finds no lock there, but the store's:
+    // it ends with 1 and never opens the store.
+    void launchFromAnotherRuntimeFolderEnds()
+    {
+        QTemporaryDir runtime;
+        QFile::setPermissions(runtime.path(), QFile::Permissions(0x7700));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        const Launch second = launch({}, environment);
+        QCOMPARE(second.exitCode, 1);
+        QVERIFY2(second.errors.contains(QLatin1String("Orbel is already running")), qPrintable(second.errors));
+        QCOMPARE(startedLines(), 1);
+        QCOMPARE(m_first.state(), QProcess::Running);
     }
 
     // Another user's folder where the shared runtime folder would be, with a lock and a socket of its own.

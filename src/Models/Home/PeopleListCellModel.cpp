@@ -79,6 +79,12 @@ void PeopleListCellModel::openChat(AIDataContact *contact, ManagedObjectContext 
         selection->select(contact, tab);
 }
 
+QString PeopleListCellModel::displayName(const AIDataContact *contact)
+{
+    // First strong isolate ... pop directional isolate.
+    return contact ? QChar(0x2068) + contact->name() + QChar(0x2069) : QString();
+}
+
 std::optional<QString> PeopleListCellModel::subtitle(const AIDataContact *contact, Tab tab)
 {
     if (!contact)

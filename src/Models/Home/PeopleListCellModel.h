@@ -35,6 +35,9 @@ public:
                          ListViewSelectDispatch *selection, Tab tab);
     // The second line; none when the row shows the name alone.
     static std::optional<QString> subtitle(const AIDataContact *contact, Tab tab);
+    // The name as the row shows it: isolated, so that direction marks in it (a right-to-left override)
+    // reorder nothing outside it.
+    static QString displayName(const AIDataContact *contact);
     static QList<MenuEntry> menu(const AIDataContact *contact, Tab tab);
     // Whether the partner is the one selected on the tab.
     static bool isFocus(const AIDataContact *contact, const ListViewSelectDispatch *selection, Tab tab);

@@ -144,7 +144,7 @@ void PeopleListCell::refresh()
 {
     if (!m_contact)
         return;
-    m_name->setText(m_contact->name());
+    m_name->setText(PeopleListCellModel::displayName(m_contact));
     const std::optional<QString> subtitle = PeopleListCellModel::subtitle(m_contact, m_selectedIndex);
     m_subtitle->setText(subtitle.value_or(QString()));
     m_subtitle->setHidden(!subtitle);

@@ -103,9 +103,9 @@ private Q_SLOTS:
                          QStringLiteral("<b>Writer</b>"), QStringLiteral("Coder")}));
         QTRY_COMPARE(store.selection.selectedContact(Tab::chat), group);
         QVERIFY(shown.list->cellFor(group)->isFocus());
-        // Outside text stays text.
+        // Outside text stays text, and a name is isolated: its direction marks reorder nothing else.
         PeopleListCell *cell = shown.list->cellFor(bot);
-        QCOMPARE(cell->nameText(), QStringLiteral("<b>Writer</b>"));
+        QCOMPARE(cell->nameText(), QChar(0x2068) + QStringLiteral("<b>Writer</b>") + QChar(0x2069));
         QCOMPARE(cell->subtitleText(), QStringLiteral("<img src=x>"));
     }
 
