@@ -13,11 +13,15 @@ namespace AINetwork {
 namespace {
 using End = StreamParser::End;
 
-End endOf(const QNetworkReply *reply)
+End endOf(const QNetworkReply *reply, bool cancelled)
 {
     const QNetworkReply::NetworkError error = reply->error();
     if (error == QNetworkReply::NoError)
         return {};
+    // The manager's transfer timeout aborts a reply the same way as a cancel does; only a cancel asked
+    // for is a clean stop.
+    if (error == QNetworkReply::OperationCanceledError && !cancelled)
+        return {End::Kind::ConnectionFailed, reply->errorString(), QNetworkReply::TimeoutError};
     if (error == QNetworkReply::OperationCanceledError)
         return {End::Kind::Cancelled, reply->errorString(), error};
     // An HTTP status is no failure of the stream: the reply and its body were read as they came.
@@ -61,6 +65,7 @@ void CompletionStream::cancel()
 {
     if (m_ended)
         return;
+    m_cancelled = true;
     if (m_reply)
         m_reply->abort();
     else
@@ -92,7 +97,7 @@ void CompletionStream::readChunk()
 void CompletionStream::replyFinished()
 {
     readChunk();
-    const End result = endOf(m_reply);
+    const End result = endOf(m_reply, m_cancelled);
     disconnect(m_reply, nullptr, this, nullptr);
     m_reply->deleteLater();
     m_reply = nullptr;
@@ -105,6 +110,9 @@ void CompletionStream::end(const StreamParser::End &end)
         return;
     m_ended = true;
     qCInfo(lcNetwork) << "completion stream ended:" << int(end.kind) << end.code;
+    // The user reads a sentence; the network's own words are kept here.
+    if (end.kind == End::Kind::ConnectionFailed)
+        qCWarning(lcNetwork) << "completion stream failed:" << end.description;
     if (m_transport.endCheck) {
         m_transport.endCheck(end.kind == End::Kind::Finished ? std::nullopt
                                                              : std::optional(StreamParser::endError(end)));

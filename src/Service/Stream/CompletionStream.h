@@ -52,6 +52,7 @@ private:
     QByteArray m_body;
     QNetworkReply *m_reply = nullptr;
     bool m_ended = false;
+    bool m_cancelled = false; // cancel() was called: an aborted reply is a clean stop
 };
 
 // Posts a completion request with streaming on and reads the answer of every model in `models`
