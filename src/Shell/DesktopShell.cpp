@@ -19,6 +19,7 @@
 #include "Core/Prompts/PromptIcons.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
+#include "Shell/ProgramQuit.h"
 #include "Models/Home/ListViewSelectDispatch.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
@@ -193,6 +194,7 @@ void DesktopShell::start()
 
     openStore();
     HomeChatSeams::install();
+    new ProgramQuit(PersistenceController::shared().viewContext(), this);
 
     m_delegate = new AppDelegate(context, *m_managers, this);
     m_delegate->setScreenFrames(&screenFrames);

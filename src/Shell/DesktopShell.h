@@ -21,7 +21,7 @@ class XdgAutostartEntry;
 
 // Joins the app shell to the Linux desktop: one instance per user, log files, the keyring, the desktop's
 // colour scheme and the palette, open at login, opening web pages, usage-event upload, the start-up
-// phases, URLs from other programs, and a clean stop on SIGTERM.
+// phases, URLs from other programs, and a clean stop on a quit request (Ctrl+Q, the tray, SIGTERM, logout).
 class DesktopShell : public QObject
 {
     Q_OBJECT

@@ -259,6 +259,28 @@ private Q_SLOTS:
         QCOMPARE(result.calls.size(), 1);
     }
 
+    // The manager's transfer timeout is no cancel: an answer cut by it fails as timed out, its text kept.
+    void timeoutIsAFailureNotAStop()
+    {
+        const QByteArray stream = piece(QStringLiteral("gpt-3.5"), QStringLiteral("Partial")) +
+                                  piece(QStringLiteral("gpt-3.5"), QStringLiteral(" rest"));
+        m_fake.addScenario({{"path", "/v1/completion/text"},
+                            {"body", QString::fromUtf8(stream)},
+                            {"split_at", QJsonArray{int(stream.indexOf("data:", 10))}},
+                            {"chunk_delay_ms", 3000}});
+        QNetworkAccessManager impatient;
+        impatient.setTransferTimeout(300);
+        CompletionTransport access = transport();
+        access.manager = &impatient;
+        const Run result = run({QStringLiteral("gpt-3.5")}, request(QStringLiteral("x")), access);
+        const CompletionText::ResultTextModel answer = result.calls.last().first();
+        QCOMPARE(answer.text, QStringLiteral("Partial"));
+        QVERIFY(answer.done);
+        QVERIFY(answer.error);
+        QCOMPARE(answer.error->code, int(QNetworkReply::TimeoutError));
+        QVERIFY(answer.error->connection);
+    }
+
     void cancelAfterTextIsACleanStop()
     {
         const QByteArray stream = piece(QStringLiteral("gpt-3.5"), QStringLiteral("Partial")) +
@@ -294,6 +316,7 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("gpt-3.5|||done|error %1 Connection refused")
                                  .arg(int(QNetworkReply::ConnectionRefusedError))});
         QCOMPARE(m_checkedEnds.last(), result.calls.last().first().error);
+        QVERIFY(result.calls.last().first().error->connection);
     }
 
     void managerGoneEndsTheStream()

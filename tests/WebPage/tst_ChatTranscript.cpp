@@ -141,7 +141,11 @@ private Q_SLOTS:
         AIDataChatSession *session = f.session(f.chat.group({m_bot}));
         auto view = transcript(session);
         view->initPage();
-        QVERIFY(!f.lastPayload(Name::InitMessage).value("groupTip").toString().isEmpty());
+        // The tip names the key that mentions a bot.
+        QVERIFY(f.lastPayload(Name::InitMessage)
+                    .value("groupTip")
+                    .toString()
+                    .contains(QStringLiteral("use @ to")));
         QStringList events;
         const int observer = AnalyticsSink::instance().addObserver(
             [&events](const QString &name, const std::optional<QVariantMap> &) { events << name; });

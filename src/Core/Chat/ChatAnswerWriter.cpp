@@ -10,6 +10,7 @@
 #include "Store/Entities/AIDataChatSession.h"
 #include "Store/Entities/AIDataContact.h"
 #include "Service/Pipeline/ServerErrorCode.h"
+#include "Service/Stream/StreamErrorText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -36,12 +37,16 @@ QString snippetsText(const std::optional<AIChatMessage::SearchSnippets> &snippet
 
 QString errorText(const AINetwork::StreamError &error)
 {
-    return serverErrorMessage(ServiceError{error.domain, error.code});
+    return StreamErrorText::message(error);
 }
 
-// What a finished answer that never got text nor error shows: the stream's own
-// "processing failed".
+// What a finished answer that never got text nor error shows (a group member left silent by a stop): the
+// stream's own "processing failed", as it stands; no failure of the service.
 const AINetwork::StreamError kSilentAnswer{QStringLiteral("processing failed"), -200};
+QString silentAnswerText()
+{
+    return serverErrorMessage(ServiceError{kSilentAnswer.domain, kSilentAnswer.code});
+}
 } // namespace
 
 std::shared_ptr<ChatAnswerWriter> ChatAnswerWriter::make(PersistenceController *store, SerialQueue *queue,
@@ -187,11 +192,12 @@ void ChatAnswerWriter::applyToAnswer(AIDataChatMessage *answer, const AIChatMess
         return;
     }
     std::optional<AINetwork::StreamError> error = value.error;
-    if (!error && value.done() && answer->message().isEmpty())
+    const bool silent = !error && value.done() && answer->message().isEmpty();
+    if (silent)
         error = kSilentAnswer;
     if (!error)
         return;
-    const QString text = errorText(*error);
+    const QString text = silent ? silentAnswerText() : errorText(*error);
     const QString stored = answer->message();
     if (!stored.isEmpty() && stored.contains(text))
         return;

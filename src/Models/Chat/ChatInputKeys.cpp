@@ -18,8 +18,8 @@ namespace ChatInputKeys {
 KeyShortcutMatcher::Shortcuts returnShortcuts(bool listShown, bool draftEmpty, bool sendWithModifier)
 {
     if (listShown)
-        return QList<KeyCombo>{combo(Qt::Key_Return), combo(Qt::Key_Up), combo(Qt::Key_Down),
-                               combo(Qt::Key_Left), combo(Qt::Key_Right)};
+        return QList<KeyCombo>{combo(Qt::Key_Return), combo(Qt::Key_Up),    combo(Qt::Key_Down),
+                               combo(Qt::Key_Left),   combo(Qt::Key_Right), combo(Qt::Key_Escape)};
     if (draftEmpty)
         return QList<KeyCombo>{combo(Qt::Key_Backspace), combo(Qt::Key_Return)};
     if (!sendWithModifier)
@@ -38,6 +38,8 @@ Action actionFor(const KeyCombo &key, bool hasPrompt, bool editorEmpty, bool sen
 {
     if (key == combo(Qt::Key_Backspace))
         return hasPrompt && editorEmpty ? Action::removePrompt : Action::none;
+    if (key == combo(Qt::Key_Escape))
+        return Action::closeList;
     return sendRefused ? Action::none : Action::send;
 }
 } // namespace ChatInputKeys

@@ -7,12 +7,12 @@
 // Shift, Control or Option and Return), whether the draft is empty and whether a list is shown over the
 // input; and what a handed combination does.
 namespace ChatInputKeys {
-enum class Action { none, removePrompt, send };
+enum class Action { none, removePrompt, closeList, send };
 
 KeyShortcutMatcher::Shortcuts returnShortcuts(bool listShown, bool draftEmpty, bool sendWithModifier);
 KeyShortcutMatcher::Shortcuts newlineShortcuts(bool listShown, bool sendWithModifier);
 
-// Delete removes a chosen prompt from an empty input and never sends; every other combination sends when
-// sending is not refused.
+// Delete removes a chosen prompt from an empty input and never sends; Esc (handed only while a list is
+// shown) closes the list; every other combination sends when sending is not refused.
 Action actionFor(const KeyCombo &combo, bool hasPrompt, bool editorEmpty, bool sendRefused);
 } // namespace ChatInputKeys

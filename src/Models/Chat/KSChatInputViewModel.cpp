@@ -139,6 +139,8 @@ void KSChatInputViewModel::editorTextChanged(const QString &text)
     m_editorText = text;
     if (m_session)
         m_session->setInputDraft(text);
+    if (m_draftCut && !showsCounter())
+        m_draftCut = false;
     handleTextChange(text);
 }
 
@@ -208,6 +210,12 @@ bool KSChatInputViewModel::isOverLimit() const
 bool KSChatInputViewModel::showsCounter() const
 {
     return draft().size() >= totalCharacters && draftCharacters() >= totalCharacters;
+}
+
+void KSChatInputViewModel::draftCut()
+{
+    m_draftCut = true;
+    Q_EMIT changed();
 }
 
 bool KSChatInputViewModel::hasAttachedImage(const AIDataContact *contact)
@@ -299,6 +307,11 @@ void KSChatInputViewModel::keyboardShortcut(const KeyCombo &combo)
         return;
     case ChatInputKeys::Action::removePrompt:
         m_contact->setAiprompt(nullptr);
+        return;
+    case ChatInputKeys::Action::closeList:
+        // The caret stays where it was, in the editor.
+        setShowModelRobots(false);
+        setShowPrompts(false);
         return;
     case ChatInputKeys::Action::send:
         sendDraft();

@@ -79,6 +79,9 @@ public:
     bool isOverLimit() const;
     // The counter "(6000/6000)" shows once the draft alone reaches the limit.
     bool showsCounter() const;
+    // The editor cut a change (a paste) at the limit: the counter says so until the draft is shorter.
+    void draftCut();
+    bool showsCutNote() const { return m_draftCut && showsCounter(); }
 
     AIPrompt *selectedPrompt() const { return m_selectedPrompt; }
     // A file, an id or an upload.
@@ -169,6 +172,7 @@ private:
     int m_editingIndex = 0;
     int m_preEditingIndex = 0;
     bool m_canEndEdit = true;
+    bool m_draftCut = false;
     QPointer<AIPrompt> m_selectedPrompt;
     bool m_showModelRobots = false;
     bool m_showPrompts = false;

@@ -64,6 +64,44 @@ QRectF PopoverGeometry::popoverFrame(Alignment side, KSParameter::SecondAlignmen
     return {origin, size};
 }
 
+QRectF PopoverGeometry::placeBeside(Alignment side, KSParameter::SecondAlignment along, const QRectF &anchor,
+                                    qreal space, const QSizeF &size, const QPointF &offset,
+                                    const QRectF &screen)
+{
+    const bool vertical = side == Alignment::top || side == Alignment::bottom;
+    // The room on each side of the anchor, between the gap and the screen's edge.
+    const auto room = [&](Alignment at) {
+        switch (at) {
+        case Alignment::top:
+            return screen.bottom() - anchor.bottom() - space;
+        case Alignment::bottom:
+            return anchor.top() - space - screen.top();
+        case Alignment::left:
+            return anchor.left() - space - screen.left();
+        case Alignment::right:
+            return screen.right() - anchor.right() - space;
+        }
+        return qreal(0);
+    };
+    const qreal depth = vertical ? size.height() : size.width();
+    // Where the frame does not fit, the other side has more room whenever it fits there.
+    const Alignment chosen = room(side) < depth && room(opposite(side)) > room(side) ? opposite(side) : side;
+    QSizeF fitted = size;
+    const qreal available = std::max<qreal>(0, room(chosen));
+    if (vertical)
+        fitted.setHeight(std::min(size.height(), available));
+    else
+        fitted.setWidth(std::min(size.width(), available));
+    QRectF frame = popoverFrame(chosen, along, false, anchor, space, fitted, offset, screen);
+    // Only along the anchor's edge: across it the frame already keeps its side.
+    const QRectF clamped = clampIntoScreen(frame, screen);
+    if (vertical)
+        frame.moveLeft(clamped.left());
+    else
+        frame.moveTop(clamped.top());
+    return frame;
+}
+
 QRectF PopoverGeometry::clampIntoScreen(const QRectF &frame, const QRectF &screen)
 {
     const qreal x = std::min(std::max(frame.x(), screen.left()), screen.right() - frame.width());

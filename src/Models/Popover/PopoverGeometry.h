@@ -14,6 +14,13 @@ QRectF popoverFrame(KSParameter::Alignment side, KSParameter::SecondAlignment al
                     const QRectF &anchor, qreal space, const QSizeF &size, const QPointF &offset,
                     const QRectF &screen);
 
+// The frame beside `anchor` that stays inside `screen` (the anchor's screen's available area) and never
+// covers the anchor: on `side` when it fits there, else on the opposite side when it fits there, else on
+// the side with more room, its depth (height above or below, width left or right) cut to that room. Along
+// the anchor's edge it is moved inside the screen.
+QRectF placeBeside(KSParameter::Alignment side, KSParameter::SecondAlignment along, const QRectF &anchor,
+                   qreal space, const QSizeF &size, const QPointF &offset, const QRectF &screen);
+
 // Moves `frame` inside `screen`; a frame larger than the screen keeps its right and top edges on it.
 QRectF clampIntoScreen(const QRectF &frame, const QRectF &screen);
 

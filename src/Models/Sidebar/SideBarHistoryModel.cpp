@@ -86,8 +86,10 @@ void SideBarHistoryModel::openSession(AIDataChatSession *session)
     m_contact->setChatSessionId(session->id());
     if (m_contact->sessions().size() >= 2) {
         const AIDataChatMessage *newest = newestMessage(session);
+        // The list's subtitle shows the preview, never a greeting's stored JSON.
         m_contact->setValue(QStringLiteral("recentChatText"),
-                            newest ? QVariant(newest->message()) : QVariant());
+                            newest ? QVariant(previewText(newest->message(), newest->messageFormat()))
+                                   : QVariant());
     }
     if (ManagedObjectContext *context = m_contact->managedObjectContext())
         context->saveData();

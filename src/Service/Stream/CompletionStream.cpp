@@ -126,6 +126,9 @@ void CompletionStream::end(const StreamParser::End &end)
         return;
     m_ended = true;
     qCInfo(lcNetwork) << "completion stream ended:" << int(end.kind) << end.code;
+    // The user reads a sentence; the network's own words are kept here.
+    if (end.kind == End::Kind::ConnectionFailed)
+        qCWarning(lcNetwork) << "completion stream failed:" << end.description;
     if (m_transport.endCheck) {
         m_transport.endCheck(end.kind == End::Kind::Finished ? std::nullopt
                                                              : std::optional(StreamParser::endError(end)));

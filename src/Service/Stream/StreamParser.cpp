@@ -342,7 +342,7 @@ StreamError StreamParser::endError(const End &end)
     case End::Kind::Cancelled:
         return {QStringLiteral("Request explicitly cancelled."), end.code};
     case End::Kind::ConnectionFailed:
-        return {end.description, end.code};
+        return {end.description, end.code, true};
     case End::Kind::SessionInvalidated:
         if (end.description.isNull())
             return {QStringLiteral("session Invalidated"), kNoCode};

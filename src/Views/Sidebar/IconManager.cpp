@@ -123,6 +123,11 @@ void IconManager::startObserving()
         connect(m_panel.get(), &SideBarWindow::willMove, this,
                 [this] { m_iconWindowWillMoveFrame = m_panel->frame(); });
     }
+    // The guide's end is marked in the settings: the icon comes then, not at the next pointer move.
+    connect(&m_settings, &SettingsStore::valueChanged, this, [this](const QString &key) {
+        if (key == SettingsKeys::guideViewKey && m_settings.boolValue(SettingsKeys::guideViewKey))
+            m_scheduler.schedule(0, this, [this] { showOnMouseScreen(true); });
+    });
     if (m_orbel) {
         m_orbel->orbelBarShowed.subscribe(this, [this](const bool &shown) {
             m_scheduler.schedule(0, this, [this, shown] { sideBarShownChanged(shown); });

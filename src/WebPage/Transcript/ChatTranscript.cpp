@@ -172,7 +172,7 @@ void ChatTranscript::initPage()
     QString groupTip;
     if (isGroupChat(shown) && !ChatPageSettings::groupTipClosed(UserDefaultHelper::shared()))
         groupTip =
-            tr("🌟 New feature: Group chat now lets you chat with multiple AI bots at once! Just use to "
+            tr("🌟 New feature: Group chat now lets you chat with multiple AI bots at once! Just use @ to "
                "mention them in the input box. By default, one bot will answer if you don't mention "
                "multiples.");
 

@@ -120,16 +120,21 @@ void KSPopContentModel::placeWindow()
         return;
     const ScreenSpace space = ScreenSpace::primary();
     const QScreen *screen = m_anchorWindow ? m_anchorWindow->screen() : nullptr;
-    const QRectF screenFrame = screen ? space.toYUp(QRectF(screen->geometry())) : QRectF();
+    // The area windows may use: a list near the screen's bottom stays above the desktop's panel.
+    const QRectF screenFrame = screen ? space.toYUp(QRectF(screen->availableGeometry())) : QRectF();
     // Qt measures every widget exactly from its window's top-left, so the anchor's place on screen needs
     // no correction for how its window's content is laid out (isFliped has nothing to correct).
     const QRectF anchor(QPointF(m_nsView->mapToGlobal(QPoint())), QSizeF(m_nsView->size()));
     m_loactionViewFrame = space.toYUp(anchor);
 
-    const QRectF frame = PopoverGeometry::popoverFrame(m_parameter.alignment, m_parameter.secondAlignment,
-                                                       true, m_loactionViewFrame, m_parameter.space,
-                                                       m_selfSize, m_parameter.offset, screenFrame);
-    const QRectF placed = PopoverGeometry::clampIntoScreen(frame, screenFrame);
+    const QRectF placed =
+        screenFrame.isEmpty()
+            ? PopoverGeometry::popoverFrame(m_parameter.alignment, m_parameter.secondAlignment, true,
+                                            m_loactionViewFrame, m_parameter.space, m_selfSize,
+                                            m_parameter.offset, screenFrame)
+            : PopoverGeometry::placeBeside(m_parameter.alignment, m_parameter.secondAlignment,
+                                           m_loactionViewFrame, m_parameter.space, m_selfSize,
+                                           m_parameter.offset, screenFrame);
     if (!m_selfWindow)
         return;
     m_selfWindow->setGeometry(space.toQt(placed).toRect());

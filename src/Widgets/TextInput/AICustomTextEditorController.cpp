@@ -170,6 +170,7 @@ void AICustomTextEditorController::textDidChange()
             cursor.setPosition(int(PerceivedCharacters::left(text, qMax(0, *maxCharacters)).size()));
             cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
+            Q_EMIT textCut();
         }
     }
     // Editing has begun: the placeholder stays hidden until editing ends, even over an empty text.

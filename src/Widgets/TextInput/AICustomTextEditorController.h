@@ -60,6 +60,8 @@ public:
 Q_SIGNALS:
     void changeSubject(const QString &text, AICustomTextEditorController *controller);
     void changeIndexSubject(int index);
+    // A change (a paste) went past maxCharacters and the rest was cut off.
+    void textCut();
     void keyboardShortcutSubject(const KeyCombo &combo, AICustomTextEditorController *controller);
     void newlineKeyboardShortcutSubject(const KeyCombo &combo, AICustomTextEditorController *controller);
 

@@ -27,6 +27,8 @@ AICustomTextEditorView::MyTextView::MyTextView(QWidget *parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(false);
+    // Tab and Shift+Tab move the focus on to the window's other controls; Ctrl+Tab types a tab.
+    setTabChangesFocus(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -71,6 +73,11 @@ void AICustomTextEditorView::MyTextView::applyLineHeight()
 
 void AICustomTextEditorView::MyTextView::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        textCursor().insertText(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
     if (m_controller) {
         const auto command = EditorCommands::fromKey(Qt::Key(event->key()), event->modifiers());
         // Performing the noop command (Command with Return) means doing nothing.
@@ -93,12 +100,9 @@ void AICustomTextEditorView::MyTextView::focusOutEvent(QFocusEvent *event)
     QTextEdit::focusOutEvent(event);
     if (!m_controller)
         return;
-    // The owner may keep the focus here while its text is being edited; the window losing its activation
-    // or a popup always takes it.
-    const bool movedInWindow = event->reason() == Qt::MouseFocusReason ||
-                               event->reason() == Qt::TabFocusReason ||
-                               event->reason() == Qt::BacktabFocusReason;
-    if (movedInWindow && !m_controller->canEndEdit) {
+    // The owner may keep the focus here against a click elsewhere in the window while its text is being
+    // edited; the keyboard (Tab, Shift+Tab), the window losing its activation or a popup always takes it.
+    if (event->reason() == Qt::MouseFocusReason && !m_controller->canEndEdit) {
         QMetaObject::invokeMethod(
             this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
         return;

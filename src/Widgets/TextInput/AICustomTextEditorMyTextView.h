@@ -5,8 +5,8 @@
 #include <QTextEdit>
 
 // The editor's text view: plain text, transparent, lines at least 20 points high. Its key presses go to
-// the controller's command handling before its own; an image file dropped on it is announced, not
-// inserted.
+// the controller's command handling before its own; Tab and Shift+Tab leave it, Ctrl+Tab types a tab; an
+// image file dropped on it is announced, not inserted.
 class AICustomTextEditorView::MyTextView : public QTextEdit
 {
 public:

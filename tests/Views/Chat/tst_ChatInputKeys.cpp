@@ -34,8 +34,12 @@ private Q_SLOTS:
         QTest::addColumn<Combos>("handed");
         QTest::addColumn<Combos>("newline");
 
-        const Combos arrows{kReturn, QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_Down),
-                            QKeyCombination(Qt::Key_Left), QKeyCombination(Qt::Key_Right)};
+        const Combos arrows{kReturn,
+                            QKeyCombination(Qt::Key_Up),
+                            QKeyCombination(Qt::Key_Down),
+                            QKeyCombination(Qt::Key_Left),
+                            QKeyCombination(Qt::Key_Right),
+                            QKeyCombination(Qt::Key_Escape)};
         QTest::newRow("a list is shown") << true << false << false << arrows << kModifiedReturns;
         QTest::newRow("a list is shown, setting on") << true << true << true << arrows << kModifiedReturns;
         QTest::newRow("draft empty, setting off")
@@ -75,6 +79,8 @@ private Q_SLOTS:
         QTest::newRow("Return refused") << kReturn << true << true << true << int(A::none);
         QTest::newRow("Command+Return sends")
             << kModifiedReturns[0] << false << false << false << int(A::send);
+        QTest::newRow("Esc closes the list")
+            << QKeyCombination(Qt::Key_Escape) << false << false << true << int(A::closeList);
         QTest::newRow("an arrow goes the send road")
             << QKeyCombination(Qt::Key_Down) << false << false << false << int(A::send);
     }

@@ -126,6 +126,38 @@ private Q_SLOTS:
         QVERIFY(textView()->hasFocus());
     }
 
+    // "/" right before the caret with no prompt list on screen: Return still sends, and the arrow keys move
+    // the caret.
+    void keysGoToAListOnlyWhileOneIsShown()
+    {
+        AIDataChatSession *session = fixture.session(m_writer);
+        show(session);
+        type(QStringLiteral("cd /"));
+        QVERIFY(!m_shown.input->model()->isListShown());
+        QTest::keyClick(textView(), Qt::Key_Left);
+        QCOMPARE(textView()->textCursor().position(), 3);
+        QTest::keyClick(textView(), Qt::Key_End);
+        QTest::keyClick(textView(), Qt::Key_Return);
+        QCOMPARE(session->inputDraft(), QString());
+        QVERIFY(fixture.eventNames().contains(QStringLiteral("main_window_shortcut_key_send_message")));
+        fixture.waitIdle(session);
+    }
+
+    // Esc closes the mention list and leaves the draft and the caret as they were.
+    void escClosesTheList()
+    {
+        AIDataChatSession *session = fixture.session(m_group);
+        show(session);
+        type(QStringLiteral("Hi @"));
+        QTRY_VERIFY(m_shown.input->model()->showModelRobots());
+        QTest::keyClick(textView(), Qt::Key_Escape);
+        QVERIFY(!m_shown.input->model()->isListShown());
+        QCOMPARE(session->inputDraft(), QStringLiteral("Hi @"));
+        QVERIFY(textView()->hasFocus());
+        QTest::keyClick(textView(), Qt::Key_Left);
+        QCOMPARE(textView()->textCursor().position(), 3);
+    }
+
     void translateFollowsTheText()
     {
         AIPrompt *translate = fixture.prompt(QStringLiteral("Translate"));

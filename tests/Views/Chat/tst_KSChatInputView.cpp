@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -128,6 +129,38 @@ private Q_SLOTS:
         // The editor cuts what is typed beyond the limit.
         type(QStringLiteral("c"));
         QCOMPARE(session->inputDraft().size(), 6000);
+
+        // A paste cut at the limit says so once, beside the count, until the draft is shorter.
+        textView()->clear();
+        QVERIFY(!m_shown.input->counter()->isVisible());
+        textView()->insertPlainText(QString(7000, QLatin1Char('x')));
+        QCOMPARE(session->inputDraft().size(), 6000);
+        QTRY_COMPARE(m_shown.input->counter()->text(),
+                     QStringLiteral("Cut at %1 characters (6000/6000)").arg(QLocale().toString(6000)));
+        QTest::keyClick(textView(), Qt::Key_Backspace);
+        QVERIFY(!m_shown.input->counter()->isVisible());
+        type(QStringLiteral("y"));
+        QCOMPARE(m_shown.input->counter()->text(), QStringLiteral("(6000/6000)"));
+    }
+
+    // Tab and Shift+Tab move the focus between the window's controls, also while a draft is being edited;
+    // Ctrl+Tab types a tab.
+    void tabLeavesTheMessageBox()
+    {
+        AIDataChatSession *session = fixture.session(m_writer);
+        show(session);
+        type(QStringLiteral("ab"));
+        QTest::keyClick(textView(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(session->inputDraft(), QStringLiteral("ab\t"));
+        QTest::keyClick(textView(), Qt::Key_Tab);
+        QTRY_VERIFY(!textView()->hasFocus());
+        QCoreApplication::processEvents(); // a queued take-back would run here
+        QVERIFY(!textView()->hasFocus());
+        QCOMPARE(session->inputDraft(), QStringLiteral("ab\t"));
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY(next);
+        QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(textView()->hasFocus());
     }
 
     void theEditorGrowsWithTheCaretLine()
@@ -391,7 +424,8 @@ private Q_SLOTS:
         // Typed in the editor it is text.
         QTest::keyClick(textView(), Qt::Key_Slash);
         QCOMPARE(session->inputDraft(), QStringLiteral("/"));
-        QVERIFY(m_shown.input->model()->showPrompts());
+        // No prompt picker is registered here: no list shows, and keys stay with the editor.
+        QVERIFY(!m_shown.input->model()->isListShown());
     }
 
     void theHeaderNeedsAnApiConfigurationAndFollowsThePartner()

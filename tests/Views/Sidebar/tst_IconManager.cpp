@@ -91,6 +91,20 @@ private Q_SLOTS:
         QCOMPARE(f.iconPanel().alphaValue(), 0.0);
     }
 
+    // Hidden while the guide is open, the icon comes as the guide ends, with no pointer move.
+    void theIconComesWhenTheGuideCloses()
+    {
+        SideBarFixture f;
+        f.settings().setValue(SettingsKeys::guideViewKey, false);
+        f.start();
+        f.icon->showOnMouseScreen(true);
+        QVERIFY(!f.icon->iconShowed());
+        f.settings().setValue(SettingsKeys::guideViewKey, true);
+        f.scheduler.advance(0);
+        QVERIFY(f.icon->iconShowed());
+        QCOMPARE(f.iconPanel().alphaValue(), 1.0);
+    }
+
     void aPinnedIconFollowsThePointerToAnotherScreen()
     {
         SideBarFixture f;

@@ -172,15 +172,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("sessions");
         QTest::addColumn<bool>("withMessages");
+        QTest::addColumn<QString>("newest");
+        QTest::addColumn<int>("format");
         QTest::addColumn<QVariant>("recentText");
-        QTest::newRow("the only conversation keeps the text") << 1 << true << QVariant("Earlier");
-        QTest::newRow("one of two takes its newest message") << 2 << true << QVariant("newest");
-        QTest::newRow("an empty one of two clears the text") << 2 << false << QVariant();
+        QTest::newRow("the only conversation keeps the text")
+            << 1 << true << "newest" << 0 << QVariant("Earlier");
+        QTest::newRow("one of two takes its newest message")
+            << 2 << true << "newest" << 0 << QVariant("newest");
+        QTest::newRow("one of two ending with a greeting takes its text")
+            << 2 << true << "{\"greeting\":\"Hello, team\"}" << 1 << QVariant("Hello, team");
+        QTest::newRow("an empty one of two clears the text") << 2 << false << "" << 0 << QVariant();
     }
     void opening()
     {
         QFETCH(int, sessions);
         QFETCH(bool, withMessages);
+        QFETCH(QString, newest);
+        QFETCH(int, format);
         QFETCH(QVariant, recentText);
         ChatStoreFixture store;
         AIDataChatPeople *bot = store.bot(QStringLiteral("Writer"));
@@ -188,7 +196,7 @@ private Q_SLOTS:
         AIDataChatSession *chosen = store.session(bot, 1);
         if (withMessages) {
             store.message(chosen, QStringLiteral("older"), 1);
-            store.message(chosen, QStringLiteral("newest"), 2);
+            store.message(chosen, newest, 2, format);
         }
         for (int i = 1; i < sessions; ++i)
             bot->setChatSessionId(store.session(bot, 10 + i)->id());

@@ -74,6 +74,40 @@ private Q_SLOTS:
                  expected);
     }
 
+    // Inside the screen and never over the anchor (in the input: the bot chip above, the caret below).
+    void placeBeside_data()
+    {
+        QTest::addColumn<Alignment>("side");
+        QTest::addColumn<QRectF>("anchor");
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<QRectF>("expected");
+        const QSizeF list(200, 300);
+        QTest::newRow("fits below") << Alignment::bottom << QRectF(100, 500, 40, 20) << list
+                                    << QRectF(20, 192, 200, 300);
+        QTest::newRow("no room below: above")
+            << Alignment::bottom << QRectF(100, 150, 40, 20) << list << QRectF(20, 178, 200, 300);
+        QTest::newRow("room on neither side: the larger, cut to it")
+            << Alignment::bottom << QRectF(100, 150, 40, 20) << QSizeF(200, 800) << QRectF(20, 178, 200, 722);
+        QTest::newRow("at the screen's left edge: moved along it")
+            << Alignment::bottom << QRectF(0, 500, 40, 20) << list << QRectF(0, 192, 200, 300);
+        QTest::newRow("right side, no room: left")
+            << Alignment::right << QRectF(1300, 400, 40, 20) << QSizeF(200, 60) << QRectF(1092, 380, 200, 60);
+    }
+
+    void placeBeside()
+    {
+        QFETCH(Alignment, side);
+        QFETCH(QRectF, anchor);
+        QFETCH(QSizeF, size);
+        QFETCH(QRectF, expected);
+        const QRectF screen(0, 0, 1440, 900);
+        const QRectF placed =
+            PopoverGeometry::placeBeside(side, Second::middle, anchor, 8.0, size, QPointF(), screen);
+        QCOMPARE(placed, expected);
+        QVERIFY(screen.contains(placed));
+        QVERIFY(!placed.intersects(anchor));
+    }
+
     void clampIntoScreen_data()
     {
         QTest::addColumn<QRectF>("frame");

@@ -79,13 +79,22 @@ InputPickerPopovers::InputPickerPopovers(KSChatInputView &input, AIUser *user)
     KSChatInputViewModel *model = input.model();
     connect(input.editorController(), &AICustomTextEditorController::changeSubject, m_picking,
             [this](const QString &text) { m_picking->editorTextChanged(text); });
+    // A list that cannot be shown is no list: the model hears so, and Return, the send button and the
+    // arrow keys stay with the editor.
     connect(model, &KSChatInputViewModel::showModelRobotsChanged, this, [this](bool show) {
         // Only a group chat has bots to mention: any other recipient's popover has no content.
         AIDataContact *recipient = m_input.model()->recipient();
-        present(m_robotPopover, show && dynamic_cast<AIDataChatGroup *>(recipient));
+        if (show && !dynamic_cast<AIDataChatGroup *>(recipient))
+            m_input.model()->setShowModelRobots(false);
+        else
+            present(m_robotPopover, show);
     });
-    connect(model, &KSChatInputViewModel::showPromptsChanged, this,
-            [this](bool show) { present(m_promptPopover, show && promptPicker()); });
+    connect(model, &KSChatInputViewModel::showPromptsChanged, this, [this](bool show) {
+        if (show && !promptPicker())
+            m_input.model()->setShowPrompts(false);
+        else
+            present(m_promptPopover, show);
+    });
     connect(model, &KSChatInputViewModel::searchKeyChanged, this, [this](const QString &key) {
         if (m_robotList)
             m_robotList->model()->setSearchKey(key);

@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
+#include <QLocale>
 #include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -192,6 +193,7 @@ void KSChatInputView::makeEditor()
             &KSChatInputViewModel::setEditingIndex);
     connect(m_controller, &AICustomTextEditorController::changeSubject, this,
             &KSChatInputView::editorTextChanged);
+    connect(m_controller, &AICustomTextEditorController::textCut, m_model, &KSChatInputViewModel::draftCut);
     connect(m_controller, &AICustomTextEditorController::keyboardShortcutSubject, m_model,
             [this](const KeyCombo &combo) { m_model->keyboardShortcut(combo); });
     connect(m_controller, &AICustomTextEditorController::newlineKeyboardShortcutSubject, m_model,
@@ -376,6 +378,12 @@ void KSChatInputView::refreshControls()
     m_promptButtonsGap->setVisible(!m_promptButtons);
     m_webAccess->setEnabled(!KSChatInputViewModel::hasAttachedImage(m_model->recipient()));
     m_counter->setVisible(m_model->showsCounter());
+    const QString count =
+        tr("(%1/%2)").arg(KSChatInputViewModel::totalCharacters).arg(KSChatInputViewModel::totalCharacters);
+    m_counter->setText(m_model->showsCutNote()
+                           ? tr("Cut at %1 characters %2")
+                                 .arg(QLocale().toString(KSChatInputViewModel::totalCharacters), count)
+                           : count);
     m_sendButton->setAbled(!m_model->sendRefused());
 }
 
