@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(view->goBackButton()->isVisible());
         QVERIFY(view->quickAskButton()->isVisible());
         QVERIFY(!view->continueButton()->isVisible());
-        QCOMPARE(view->quickAskButton()->title(), QStringLiteral("Quick Ask (⌥space)"));
+        QCOMPARE(view->quickAskButton()->title(), QStringLiteral("Quick Ask (Ctrl+Alt+Space)"));
 
         press(window, Qt::Key_Return); // nothing before the quick-ask panel showed
         QCOMPARE(view->model().selected(), NUGuideTabType::quickAsk);
