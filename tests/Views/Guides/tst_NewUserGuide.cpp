@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(window);
         NewUserGuideView *view = viewOf(window);
         QVERIFY(view);
-        QCOMPARE(window->windowTitle(), QStringLiteral("Guide"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Welcome to Orbel"));
         // Centred on the screen under the pointer.
         // On the pointer's screen, centred before it shows: the frame the window manager adds later may shift
         // it by its width.
