@@ -524,7 +524,7 @@
     </message>
     <message>
         <source>Ask Orbel AI anything, anytime, anywhere by pressing ⌥ Space</source>
-        <translation>Ask Orbel AI anything, anytime, anywhere by pressing %1</translation>
+        <translation>Ask Orbel AI anything, anytime, with %1</translation>
     </message>
     <message>
         <source>Maximize Efficiency with Orbel Today!</source>
