@@ -5,7 +5,6 @@
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Store/Entities/AIDataChatPeople.h"
 
-
 GlobalStatus &GlobalStatus::shared()
 {
     static GlobalStatus status(UserDefaultHelper::shared().localStorage());
@@ -135,12 +134,15 @@ void GlobalStatus::resetShortcuts()
     sendMsgSortcutsChanged.send(false);
 }
 
+// Alt+Space opens the window menu and Super+P switches displays on the common Linux desktops, which hold
+// them before any program can: the defaults take Ctrl+Alt with the same keys.
 KeyCombo GlobalStatus::defaultSidebarShortcut()
 {
-    return KeyCombo::fromCodes({VirtualKeyTable::kCommand, VirtualKeyTable::kP});
+    return KeyCombo::fromCodes({VirtualKeyTable::kControl, VirtualKeyTable::kOption, VirtualKeyTable::kP});
 }
 
 KeyCombo GlobalStatus::defaultAskShortcut()
 {
-    return KeyCombo::fromCodes({VirtualKeyTable::kOption, VirtualKeyTable::kSpace});
+    return KeyCombo::fromCodes(
+        {VirtualKeyTable::kControl, VirtualKeyTable::kOption, VirtualKeyTable::kSpace});
 }

@@ -1,4 +1,6 @@
+#include "Shell/DesktopIdentity.h"
 #include "Shell/DesktopShell.h"
+#include "Shell/ProgramTranslation.h"
 #include "BuildInfo.h"
 #include "Platform/PrivateFileMode.h"
 #include "Platform/SoftwareRendering.h"
@@ -15,6 +17,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Kestrune"));
     QApplication::setApplicationVersion(QStringLiteral(ORBEL_VERSION));
     QApplication::setQuitOnLastWindowClosed(false);
+    DesktopIdentity::apply();
+    const ProgramTranslation translation;
 
     DesktopShell shell(app);
     if (const std::optional<int> code = shell.exitCode())

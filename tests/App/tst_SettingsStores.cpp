@@ -72,12 +72,12 @@ private Q_SLOTS:
         QVERIFY(!(perms & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther)));
     }
 
-    void hotKeysStoreCodesAndRenderSymbols()
+    void hotKeysStoreCodesAndRenderLinuxNames()
     {
         auto helper = makeHelper();
         GlobalStatus status(helper->localStorage());
-        QCOMPARE(status.sidebarShortcutText(), QStringLiteral("⌘P"));
-        QCOMPARE(status.askShortcutText(), QStringLiteral("⌥space"));
+        QCOMPARE(status.sidebarShortcutText(), QStringLiteral("Ctrl+Alt+P"));
+        QCOMPARE(status.askShortcutText(), QStringLiteral("Ctrl+Alt+Space"));
 
         helper->localStorage().setValue(SettingsKeys::orbelShortcutsKey, QVariantList{9999});
         QCOMPARE(status.storedShortcutKeys(SettingsKeys::orbelShortcutsKey)->codes(), QList<quint32>());
@@ -85,7 +85,7 @@ private Q_SLOTS:
 
         helper->localStorage().setValue(SettingsKeys::askShortcutsKey, QStringLiteral("not a list"));
         QCOMPARE(status.storedShortcutKeys(SettingsKeys::askShortcutsKey), std::nullopt);
-        QCOMPARE(status.askShortcutText(), QStringLiteral("⌥space"));
+        QCOMPARE(status.askShortcutText(), QStringLiteral("Ctrl+Alt+Space"));
 
         QList<bool> sidebar, ask, sendMsg;
         QObject observer;
@@ -101,21 +101,20 @@ private Q_SLOTS:
         auto reread = makeHelper();
         QCOMPARE(
             GlobalStatus(reread->localStorage()).storedShortcutKeys(SettingsKeys::orbelShortcutsKey)->codes(),
-            (QList<quint32>{55, 35}));
+            (QList<quint32>{59, 58, 35}));
         QCOMPARE(
             GlobalStatus(reread->localStorage()).storedShortcutKeys(SettingsKeys::askShortcutsKey)->codes(),
-            (QList<quint32>{58, 49}));
+            (QList<quint32>{59, 58, 49}));
     }
 
     void keyComboMapsToQtAndX11()
     {
         const KeyCombo sidebar = GlobalStatus::defaultSidebarShortcut();
-        QCOMPARE(sidebar.qtCombination(), QKeyCombination(Qt::ControlModifier, Qt::Key_P));
-        QCOMPARE(sidebar.x11Keysym(), quint32(0x70));      // XK_p
-        QCOMPARE(sidebar.x11Modifiers(), quint32(1 << 6)); // Mod4 (Super)
+        QCOMPARE(sidebar.x11Keysym(), quint32(0x70));               // XK_p
+        QCOMPARE(sidebar.x11Modifiers(), quint32(1 << 2 | 1 << 3)); // Control, Mod1 (Alt)
         const KeyCombo ask = GlobalStatus::defaultAskShortcut();
-        QCOMPARE(ask.x11Modifiers(), quint32(1 << 3)); // Mod1 (Alt)
-        QCOMPARE(KeyCombo::fromQt(QKeyCombination(Qt::AltModifier, Qt::Key_Space)), ask);
+        QCOMPARE(ask.x11Keysym(), quint32(0x20)); // XK_space
+        QCOMPARE(ask.x11Modifiers(), quint32(1 << 2 | 1 << 3));
     }
 
     void chatTextSizeSurvivesARestart_data()

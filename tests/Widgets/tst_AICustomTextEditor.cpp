@@ -118,9 +118,10 @@ private Q_SLOTS:
         QStringList order;
         connect(m_controller, &AICustomTextEditorController::changeSubject, this,
                 [&](const QString &text) { order.append(QStringLiteral("text:") + text); });
-        connect(
-            m_controller, &AICustomTextEditorController::newlineKeyboardShortcutSubject, this,
-            [&](const KeyCombo &combo) { order.append(QStringLiteral("newline:") + *combo.displayText()); });
+        connect(m_controller, &AICustomTextEditorController::newlineKeyboardShortcutSubject, this,
+                [&](const KeyCombo &combo) {
+                    order.append(QStringLiteral("newline:") + *combo.displayText(KeyCombo::Scope::inProgram));
+                });
         QSignalSpy sends(m_controller, &AICustomTextEditorController::keyboardShortcutSubject);
         QTest::keyClicks(textView(), QStringLiteral("abcd"));
         QTextCursor cursor = textView()->textCursor();
@@ -131,7 +132,7 @@ private Q_SLOTS:
 
         QTest::keyClick(textView(), Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(textView()->toPlainText(), QStringLiteral("a\nd"));
-        QCOMPARE(order.last(), QStringLiteral("newline:⌘↩"));
+        QCOMPARE(order.last(), QStringLiteral("newline:Ctrl+Enter"));
         QVERIFY(order.indexOf(QStringLiteral("text:a\nd")) >= 0);
         QVERIFY(order.indexOf(QStringLiteral("text:a\nd")) < order.size() - 1);
         QCOMPARE(m_view->text(), QStringLiteral("a\nd"));

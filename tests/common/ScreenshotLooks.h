@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QString>
 #include <QTest>
+#include <QTranslator>
 
 #include <functional>
 
@@ -24,4 +25,23 @@ inline void inEachLook(const std::function<void(const QDir &dir, const QString &
         shoot(QDir(dir), QLatin1String(name));
     }
 }
+
+// A screenshot run shows the texts as users read them: the embedded English translation is installed as the
+// application starts, before any view is made.
+inline void installTranslation()
+{
+    if (qEnvironmentVariableIsEmpty("ORBEL_SCREENSHOT_DIR"))
+        return;
+    static QTranslator translator;
+    if (translator.load(QStringLiteral(":/i18n/orbel_en.qm")))
+        QCoreApplication::installTranslator(&translator);
+}
 } // namespace ScreenshotLooks
+
+namespace {
+void installScreenshotTranslation()
+{
+    ScreenshotLooks::installTranslation();
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(installScreenshotTranslation)

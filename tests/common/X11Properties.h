@@ -28,13 +28,13 @@ inline xcb_atom_t atom(const char *name)
     return value;
 }
 
-// A 32-bit property of a window (the root window when `window` is 0).
-inline QList<uint32_t> property(xcb_window_t window, const char *name, xcb_atom_t type)
+// A 32-bit property of a window (the root window when `window` is 0), at most `maxValues` of its values.
+inline QList<uint32_t> property(xcb_window_t window, const char *name, xcb_atom_t type, uint32_t maxValues = 1024)
 {
     if (!window)
         window = xcb_setup_roots_iterator(xcb_get_setup(connection())).data->root;
     auto *reply = xcb_get_property_reply(
-        connection(), xcb_get_property(connection(), 0, window, atom(name), type, 0, 1024), nullptr);
+        connection(), xcb_get_property(connection(), 0, window, atom(name), type, 0, maxValues), nullptr);
     QList<uint32_t> values;
     if (reply && reply->format == 32) {
         const auto *data = static_cast<const uint32_t *>(xcb_get_property_value(reply));

@@ -1,5 +1,7 @@
 #include "Foundation/Keys/KeyCombo.h"
 
+#include <QStringList>
+
 KeyCombo::KeyCombo(const QList<VirtualKey> &keys)
     : m_keys(keys)
 {}
@@ -68,14 +70,34 @@ QList<quint32> KeyCombo::codes() const
     return codes;
 }
 
-std::optional<QString> KeyCombo::displayText() const
+std::optional<QString> KeyCombo::displayText(Scope scope) const
 {
     if (m_keys.isEmpty())
         return std::nullopt;
-    QString text;
-    for (const VirtualKey &key : m_keys)
-        text += QString::fromUtf8(key.symbol);
-    return text;
+    using M = VirtualKey::Modifier;
+    // Inside the program Command acts as Ctrl and Control as the Super (Meta) key.
+    const auto actsAs = [scope](M modifier) {
+        if (scope == Scope::inProgram && modifier == M::Command)
+            return M::Control;
+        if (scope == Scope::inProgram && modifier == M::Control)
+            return M::Command;
+        return modifier;
+    };
+    QStringList parts;
+    for (const M modifier :
+         {M::Control, M::Option, M::Shift, M::Command, M::Function, M::CapsLock, M::Help}) {
+        for (const VirtualKey &key : m_keys) {
+            if (key.modifier != M::None && actsAs(key.modifier) == modifier) {
+                parts.append(QString::fromUtf8(VirtualKeyTable::byModifier(modifier)->name));
+                break;
+            }
+        }
+    }
+    for (const VirtualKey &key : m_keys) {
+        if (key.modifier == M::None)
+            parts.append(QString::fromUtf8(key.name));
+    }
+    return parts.join(QLatin1Char('+'));
 }
 
 QKeyCombination KeyCombo::qtCombination() const

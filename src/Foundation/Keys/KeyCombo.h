@@ -29,8 +29,14 @@ public:
     const QList<VirtualKey> &keys() const { return m_keys; }
     bool isEmpty() const { return m_keys.isEmpty(); }
 
-    // The keys' symbols joined without separator ("⌘P", "⌥space"); none for an empty combination.
-    std::optional<QString> displayText() const;
+    // Where a combination acts: Command is Super for a global hot key and Ctrl inside the program, Control
+    // the other way round (see VirtualKeyTable).
+    enum class Scope { hotKey, inProgram };
+
+    // The combination as a Linux key chord: modifiers first, as Ctrl, Alt, Shift, Super, then the other keys
+    // in order, joined by "+" ("Ctrl+Alt+Space", "Shift+Enter"). The one text of a chord wherever one is
+    // shown; none for an empty combination.
+    std::optional<QString> displayText(Scope scope = Scope::hotKey) const;
 
     // In-program shortcut: modifiers and the last non-modifier key.
     QKeyCombination qtCombination() const;

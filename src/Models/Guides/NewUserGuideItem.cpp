@@ -3,23 +3,41 @@
 #include <QCoreApplication>
 
 namespace {
-QString tr(const char *text)
+struct Page
 {
-    return QCoreApplication::translate("NewUserGuideView", text);
+    NUGuideTabType tag;
+    const char *title;
+    const char *subTitle; // empty: none
+    const char *images;
+};
+
+// The guide's texts belong to its view's translation context.
+constexpr Page kPages[] = {
+    {NUGuideTabType::welcome, QT_TRANSLATE_NOOP("NewUserGuideView", "Welcome to Orbel"),
+     QT_TRANSLATE_NOOP("NewUserGuideView", "Group chat with AI chatbots or chat with images!"), ""},
+    {NUGuideTabType::quickText, QT_TRANSLATE_NOOP("NewUserGuideView", "Quick Text Tools"),
+     QT_TRANSLATE_NOOP("NewUserGuideView", "Instantly deal with selected text using Orbel's Quick Actions"),
+     "welcome2"},
+    {NUGuideTabType::quickAsk, QT_TRANSLATE_NOOP("NewUserGuideView", "Quick Ask Window"),
+     QT_TRANSLATE_NOOP("NewUserGuideView", "Ask Orbel AI anything, anytime, anywhere by pressing ⌥ Space"),
+     "welcome3"},
+    {NUGuideTabType::more, QT_TRANSLATE_NOOP("NewUserGuideView", "Maximize Efficiency with Orbel Today!"), "",
+     ""},
+};
+
+QString guideText(const char *text)
+{
+    return *text ? QCoreApplication::translate("NewUserGuideView", text) : QString();
 }
 } // namespace
 
-QList<NewUserGuideItem> NewUserGuideItem::guidePages()
+QList<NewUserGuideItem> NewUserGuideItem::guidePages(const QString &askChord)
 {
-    // The quick-ask subtitle names the default hot key whatever the user set; the button shows the user's.
-    return {
-        {QUuid::createUuid(), NUGuideTabType::welcome, tr("Welcome to Orbel"),
-         tr("Group chat with AI chatbots or chat with images!"), QString()},
-        {QUuid::createUuid(), NUGuideTabType::quickText, tr("Quick Text Tools"),
-         tr("Instantly deal with selected text using Orbel's Quick Actions"), QStringLiteral("welcome2")},
-        {QUuid::createUuid(), NUGuideTabType::quickAsk, tr("Quick Ask Window"),
-         tr("Ask Orbel AI anything, anytime, anywhere by pressing ⌥ Space"), QStringLiteral("welcome3")},
-        {QUuid::createUuid(), NUGuideTabType::more, tr("Maximize Efficiency with Orbel Today!"), QString(),
-         QString()},
-    };
+    QList<NewUserGuideItem> pages;
+    for (const Page &page : kPages) {
+        pages.append({QUuid::createUuid(), page.tag, guideText(page.title),
+                      guideText(page.subTitle).replace(QStringLiteral("%1"), askChord),
+                      QString::fromLatin1(page.images)});
+    }
+    return pages;
 }

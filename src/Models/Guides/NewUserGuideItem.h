@@ -16,6 +16,7 @@ struct NewUserGuideItem
     QString subTitle;
     QString images;
 
-    // The four pages in order, each with a new id.
-    static QList<NewUserGuideItem> guidePages();
+    // The four pages in order, each with a new id. The quick-ask subtitle names `askChord`, the hot key in
+    // force, where its text holds "%1" (the English text does).
+    static QList<NewUserGuideItem> guidePages(const QString &askChord);
 };

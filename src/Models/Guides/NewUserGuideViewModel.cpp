@@ -20,7 +20,7 @@ NewUserGuideViewModel::NewUserGuideViewModel(AppContext &context, GlobalStatus &
     , m_context(context)
     , m_status(status)
     , m_finish(std::move(finish))
-    , m_models(NewUserGuideItem::guidePages())
+    , m_models(NewUserGuideItem::guidePages(status.askShortcutText().value_or(QString())))
 {}
 
 void NewUserGuideViewModel::setAskShowing()

@@ -30,7 +30,7 @@ QWidget *BootUpPrompt::showBootUpPromptIfDue()
     // The standard close button only closes the window.
     auto *window =
         new GuideWindow(QString::fromLatin1(windowIdentifier), QStringLiteral("launch_bg"), view, false);
-    window->setWindowTitle(QStringLiteral("BootUp"));
+    window->setWindowTitle(tr("Open Orbel at login"));
     window->adjustSize();
     if (const QScreen *screen = window->screen())
         window->move(screen->availableGeometry().center() - window->rect().center());

@@ -55,6 +55,11 @@ void GuideWindow::makeKeyAndOrderFront(QWidget *window)
     window->activateWindow();
 }
 
+void GuideWindow::setKeptAbove(bool above)
+{
+    setWindowFlag(Qt::WindowStaysOnTopHint, above);
+}
+
 void GuideWindow::showOnPointerScreen(const QString &title)
 {
     setWindowTitle(title);

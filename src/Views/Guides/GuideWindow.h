@@ -5,8 +5,9 @@
 class QVBoxLayout;
 
 // The window a guide lives in: found again among the program's windows by its identifier (its object name),
-// carrying only a close button in the window manager's title bar, kept above other windows, on the named
-// background colour, moved by dragging its background, and as large as its content. Closing it deletes it.
+// carrying only a close button in the window manager's title bar (no minimise or maximise), kept above other
+// windows unless told otherwise, on the named background colour, moved by dragging its background, and as
+// large as its content. Closing it deletes it.
 class GuideWindow : public DraggableViewAppKit
 {
     Q_OBJECT
@@ -17,6 +18,9 @@ public:
 
     // The first visible window of the program with this identifier, or null.
     static QWidget *find(const QString &identifier);
+
+    // Before it shows: whether the window stays above other windows (the default) or at the normal level.
+    void setKeptAbove(bool above);
 
     // Shows a window in front with the keyboard.
     static void makeKeyAndOrderFront(QWidget *window);

@@ -26,7 +26,7 @@ void NewUserGuide::showNewUserGuideWindow()
             [this, model] { followQuickAsk(model); });
     auto *window = new GuideWindow(QString::fromLatin1(windowIdentifier), QStringLiteral("mac-guide-bg"),
                                    new NewUserGuideView(model));
-    window->showOnPointerScreen(tr("Guide"));
+    window->showOnPointerScreen(tr("Welcome to Orbel"));
 
     if (!m_guideCloseProxy)
         m_guideCloseProxy = new CloseButtonProxy(this);

@@ -74,7 +74,8 @@ void SafariGuide::showSafariGuideWindow()
                                         [this] { openSafariExtensionSettings(); });
     auto *window =
         new GuideWindow(QString::fromLatin1(windowIdentifier), QStringLiteral("mac-invite-bg"), view, false);
-    window->showOnPointerScreen(tr("Guide"));
+    window->setKeptAbove(false);
+    window->showOnPointerScreen(tr("Orbel browser extension"));
 
     if (!m_safariGuideCloseProxy)
         m_safariGuideCloseProxy = new CloseButtonProxy(this);

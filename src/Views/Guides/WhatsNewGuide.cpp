@@ -18,7 +18,7 @@ void WhatsNewGuide::showWhatsNewGuideWindow()
     auto *window =
         new GuideWindow(QString::fromLatin1(windowIdentifier), QStringLiteral("mac-guide-whatsnew-bg-left"),
                         new WhatsNewGuideView(m_context, &WhatsNewGuide::closeWhatsNewGuideWindow), false);
-    window->showOnPointerScreen(tr("Guide"));
+    window->showOnPointerScreen(tr("What's new in Orbel"));
 
     if (!m_whatsNewCloseProxy)
         m_whatsNewCloseProxy = new CloseButtonProxy(this);

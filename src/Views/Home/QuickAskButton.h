@@ -13,7 +13,7 @@ class QuickAskButton : public QPushButton
 public:
     explicit QuickAskButton(QWidget *parent = nullptr);
 
-    // The hot key's display text ("⌥space").
+    // The hot key's chord ("Ctrl+Alt+Space").
     void setShortcutText(const QString &shortcut);
     bool hover() const { return m_hover; }
 

@@ -1,5 +1,5 @@
 #include "Views/QuickAsk/LanguageCodeView.h"
-
+#include "Foundation/Keys/KeyCombo.h"
 #include "Views/QuickAsk/LanguageCodesView.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/NamedImage.h"
@@ -82,7 +82,9 @@ void LanguageCodeView::paintEvent(QPaintEvent *)
     painter.setFont(smallFont);
     int right = width() - padding;
     if (highlighted) {
-        const QString returnMark = QStringLiteral("⏎");
+        const QString returnMark = KeyCombo::fromQt(QKeyCombination(Qt::Key_Return))
+                                       .displayText(KeyCombo::Scope::inProgram)
+                                       .value_or(QString());
         const int markWidth = small.horizontalAdvance(returnMark);
         painter.setPen(subtitle);
         painter.drawText(QRect(right - markWidth, 0, markWidth, height()), Qt::AlignVCenter | Qt::AlignRight,

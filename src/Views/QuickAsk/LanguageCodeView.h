@@ -7,7 +7,7 @@
 class LanguageCodesViewModel;
 
 // One row of the language list: the check mark of the host's language, the native and the English name,
-// and "⏎" while highlighted, on the highlight's background while the list takes keys.
+// and "Enter" while highlighted, on the highlight's background while the list takes keys.
 class LanguageCodeView : public QWidget
 {
     Q_OBJECT

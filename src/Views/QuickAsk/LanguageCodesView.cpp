@@ -52,7 +52,7 @@ LanguageCodesView::LanguageCodesView(LanguageListState &state, LanguageCode stor
 
     auto *header = new QLabel(m_card);
     header->setObjectName(QStringLiteral("languageHeader"));
-    LocalizedKey::set(header, QStringLiteral("Translate into"));
+    LocalizedKey::set(header, QStringLiteral(QT_TRANSLATE_NOOP("LocalizedKey", "Translate into")));
     ThemedStyleSheet::apply(header,
                             QStringLiteral("QLabel { color: @mac-text-subtitle; font-size: 12px; "
                                            "font-weight: 400; padding-left: 16px; padding-right: 18px; }"));

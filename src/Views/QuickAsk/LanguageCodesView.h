@@ -9,7 +9,7 @@
 class QScrollArea;
 
 // The "Translate into" list of translation languages shown in a host's popover: a row per code with the
-// host's language checked, the highlighted row marked with "⏎". The pointer and the keys the host hands
+// host's language checked, the highlighted row marked with "Enter". The pointer and the keys the host hands
 // over through the shared state move the highlight; a tap or Return chooses (model()). The card is
 // 225 x 248 points inside 24 points of room for its shadow.
 class LanguageCodesView : public QWidget

@@ -18,10 +18,11 @@ namespace {
 constexpr int resizeMargin = 5;
 
 // A translucent panel above other windows on every desktop, filled by `content`.
-KSAnimationPanel *makePanel(const QString &identifier, Qt::WindowFlags extraFlags)
+KSAnimationPanel *makePanel(const QString &identifier, const QString &title, Qt::WindowFlags extraFlags)
 {
     auto *panel = new KSAnimationPanel(nullptr, nullptr, extraFlags);
     panel->setObjectName(identifier);
+    panel->setWindowTitle(title);
     panel->setAttribute(Qt::WA_TranslucentBackground);
     panel->setLevel(KSPanel::statusLevel);
     panel->setOnAllDesktops(true);
@@ -62,7 +63,7 @@ MouseMonitor &QtSideBarDesktop::localMonitor()
 
 std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeSideBarPanel(OrbelManager &manager, const QRectF &frame)
 {
-    KSAnimationPanel *panel = makePanel(QStringLiteral("orbelBar"), {});
+    KSAnimationPanel *panel = makePanel(QStringLiteral("orbelBar"), QCoreApplication::translate("QtSideBarDesktop", "Orbel side bar"), {});
     auto *host = new SideBarHost(manager, !panel->compositorRunning());
     fill(panel, host);
     if (m_sideBarContent)
@@ -87,7 +88,8 @@ std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeSideBarPanel(OrbelManager &
 std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeIconPanel(IconManager &manager, const QRectF &frame)
 {
     KSAnimationPanel *panel =
-        makePanel(QStringLiteral("iconBar"), Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
+        makePanel(QStringLiteral("iconBar"), QCoreApplication::translate("QtSideBarDesktop", "Orbel"),
+                  Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
     auto *view = new OrbelIconView(manager, !panel->compositorRunning());
     fill(panel, view);
     QObject::connect(view, &OrbelIconView::shapeChanged, panel,

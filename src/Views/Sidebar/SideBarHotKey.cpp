@@ -55,13 +55,13 @@ void SideBarHotKey::report(const HotKeyChord &chord, GlobalHotKeys::Refusal refu
     QString why;
     switch (refusal) {
     case GlobalHotKeys::Refusal::taken:
-        why =
-            tr("The side bar's shortcut %1 is used by another program. Choose another one in the settings.");
+        // There is no shortcuts page yet: the one way out is to free the chord.
+        why = tr("The side bar's shortcut %1 is used by another program. Free it in your desktop's keyboard "
+                 "settings to open the side bar with it.");
         break;
     case GlobalHotKeys::Refusal::unsupported:
     case GlobalHotKeys::Refusal::noKey:
-        why = tr(
-            "The side bar's shortcut %1 cannot be used on this desktop. Choose another one in the settings.");
+        why = tr("The side bar's shortcut %1 cannot be used on this desktop.");
         break;
     case GlobalHotKeys::Refusal::noDisplay:
         // Not on X11 (a test's offscreen run, or Wayland): there is no global hot key to offer.

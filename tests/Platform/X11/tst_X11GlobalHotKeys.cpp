@@ -1,3 +1,4 @@
+#include "App/GlobalStatus.h"
 #include "OtherClientKeyGrab.h"
 #include "Platform/X11/X11GlobalHotKeys.h"
 #include "Xdotool.h"
@@ -73,6 +74,30 @@ private Q_SLOTS:
         QVERIFY(hotKeyK);
         xdotool({"key", "super+k"});
         QTRY_COMPARE(pressed, 1);
+    }
+
+    // The program's default hot keys are free on a desktop that holds its own keys (openbox binds Alt+Space)
+    // and each press reaches its handler, named as the user reads them.
+    void defaultsAreFreeOnTheDesktop()
+    {
+        const HotKeyChord ask = HotKeyChord::fromCombo(GlobalStatus::defaultAskShortcut());
+        const HotKeyChord sideBar = HotKeyChord::fromCombo(GlobalStatus::defaultSidebarShortcut());
+        QCOMPARE(ask.text, QStringLiteral("Ctrl+Alt+Space"));
+        QCOMPARE(sideBar.text, QStringLiteral("Ctrl+Alt+P"));
+        int asked = 0, toggled = 0;
+        GlobalHotKeys::Refusal refusal = GlobalHotKeys::Refusal::taken;
+        auto askKey = hotKeys().registerHotKey(
+            ask, [&asked] { ++asked; }, &refusal);
+        QVERIFY(askKey);
+        QCOMPARE(refusal, GlobalHotKeys::Refusal::none);
+        auto sideBarKey = hotKeys().registerHotKey(
+            sideBar, [&toggled] { ++toggled; }, &refusal);
+        QVERIFY(sideBarKey);
+        QCOMPARE(refusal, GlobalHotKeys::Refusal::none);
+
+        xdotool({"key", "ctrl+alt+space", "key", "ctrl+alt+p"});
+        QTRY_COMPARE(toggled, 1);
+        QCOMPARE(asked, 1);
     }
 
     void invalidChordsAreRefused()

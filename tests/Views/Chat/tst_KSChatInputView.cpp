@@ -256,9 +256,9 @@ private Q_SLOTS:
         QCOMPARE(session->inputDraft(), QString());
         QTRY_COMPARE_WITH_TIMEOUT(sentCount(), 1, kWaitMs);
         // The tip follows the setting once the settings announce it.
-        QCOMPARE(m_shown.input->sendButton()->tipText(), QStringLiteral("Send(\u23CE)"));
+        QCOMPARE(m_shown.input->sendButton()->tipText(), QStringLiteral("Send(Enter)"));
         fixture.status->sendMsgSortcutsChanged.send(true);
-        QCOMPARE(m_shown.input->sendButton()->tipText(), QStringLiteral("Send(\u21E7\u23CE)"));
+        QCOMPARE(m_shown.input->sendButton()->tipText(), QStringLiteral("Send(Shift+Enter)"));
         fixture.waitIdle(session);
     }
 

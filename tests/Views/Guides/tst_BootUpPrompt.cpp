@@ -40,6 +40,9 @@ private Q_SLOTS:
         QVERIFY(window);
         QCOMPARE(BootUpPrompt::findBootUpWindow(), window);
         QCOMPARE(window->objectName(), QStringLiteral("KSBootUpView"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Open Orbel at login"));
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(!window->windowFlags().testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         QCOMPARE(counter(), 11);
         auto *view = window->findChild<KSBootUpView *>();
         view->remindButton()->click();

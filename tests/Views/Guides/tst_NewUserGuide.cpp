@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(window);
         NewUserGuideView *view = viewOf(window);
         QVERIFY(view);
-        QCOMPARE(window->windowTitle(), QStringLiteral("Guide"));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Welcome to Orbel"));
         // Centred on the screen under the pointer.
         // On the pointer's screen, centred before it shows: the frame the window manager adds later may shift
         // it by its width.
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(view->goBackButton()->isVisible());
         QVERIFY(view->quickAskButton()->isVisible());
         QVERIFY(!view->continueButton()->isVisible());
-        QCOMPARE(view->quickAskButton()->title(), QStringLiteral("Quick Ask (⌥space)"));
+        QCOMPARE(view->quickAskButton()->title(), QStringLiteral("Quick Ask (Ctrl+Alt+Space)"));
 
         press(window, Qt::Key_Return); // nothing before the quick-ask panel showed
         QCOMPARE(view->model().selected(), NUGuideTabType::quickAsk);

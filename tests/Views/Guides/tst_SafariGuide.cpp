@@ -125,6 +125,12 @@ private Q_SLOTS:
         m_guide->showSafariGuideWindow();
         QWidget *window = SafariGuide::findSafariGuideWindow();
         QVERIFY(window);
+        // At the normal level, with a human title and only a close button.
+        QCOMPARE(window->windowTitle(), QStringLiteral("Orbel browser extension"));
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(!flags.testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!flags.testAnyFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
         window->findChild<KSGuideView_Safari *>()->settingsButton()->click();
         QTRY_VERIFY(!SafariGuide::findSafariGuideWindow());
         QCOMPARE(m_fake->preferences, QStringList{extension});

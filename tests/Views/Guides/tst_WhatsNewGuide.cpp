@@ -93,6 +93,7 @@ private Q_SLOTS:
     void oneWindow()
     {
         QWidget *window = showGuide();
+        QCOMPARE(window->windowTitle(), QStringLiteral("What's new in Orbel"));
         m_guide->showWhatsNewGuideWindow();
         int windows = 0;
         for (QWidget *top : QApplication::topLevelWidgets())

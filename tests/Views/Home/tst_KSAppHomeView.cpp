@@ -162,19 +162,20 @@ private Q_SLOTS:
         QCOMPARE(listedFor, (QList<AIUser *>{account, older, newer}));
     }
 
-    // "⌥space" until another hot key is stored, then that key at once.
+    // The default chord until another hot key is stored, then that key at once; restoring the defaults
+    // brings the default back.
     void quickAskNamesTheHotKey()
     {
         bool asked = false;
         HomeViewSeams::shared().showStatueAskWindow = [&asked] { asked = true; };
         KSAppHomeViewChatLeft left(home.dispatch);
         left.show();
-        QCOMPARE(left.quickAskButton()->text(), QStringLiteral("Quick Ask (⌥space)"));
-        GlobalStatus::shared().saveAskShortcut(KeyCombo::fromQt(Qt::ControlModifier | Qt::Key_K));
-        QCOMPARE(left.shortcutsString(), QStringLiteral("⌘K"));
-        QCOMPARE(left.quickAskButton()->text(), QStringLiteral("Quick Ask (⌘K)"));
+        QCOMPARE(left.quickAskButton()->text(), QStringLiteral("Quick Ask (Ctrl+Alt+Space)"));
+        GlobalStatus::shared().saveAskShortcut(KeyCombo::fromCodes({0x38, 0x37, 0x28})); // shift command K
+        QCOMPARE(left.shortcutsString(), QStringLiteral("Shift+Super+K"));
+        QCOMPARE(left.quickAskButton()->text(), QStringLiteral("Quick Ask (Shift+Super+K)"));
         GlobalStatus::shared().resetShortcuts();
-        QCOMPARE(left.shortcutsString(), QStringLiteral("⌥space"));
+        QCOMPARE(left.shortcutsString(), QStringLiteral("Ctrl+Alt+Space"));
         left.quickAskButton()->click();
         QVERIFY(asked);
     }

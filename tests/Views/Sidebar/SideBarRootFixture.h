@@ -50,5 +50,8 @@ struct SideBarRootFixture : HomeFixture
     }
 
     // The default hot key, Command+P (Super+P).
-    static HotKeyChord commandP() { return HotKeyChord::fromCombo(GlobalStatus::defaultSidebarShortcut()); }
+    static HotKeyChord defaultChord()
+    {
+        return HotKeyChord::fromCombo(GlobalStatus::defaultSidebarShortcut());
+    }
 };

@@ -93,7 +93,7 @@ private Q_SLOTS:
         f->groupOf(user);
         QPointer<OrbelBarView> first = base.barView();
         QVERIFY(first);
-        QCOMPARE(hotKeys().held(), QList<HotKeyChord>{SideBarRootFixture::commandP()});
+        QCOMPARE(hotKeys().held(), QList<HotKeyChord>{SideBarRootFixture::defaultChord()});
         // No conversation yet: one is made and shown.
         QTRY_VERIFY(first->chatView());
         QCOMPARE(first->model().contact()->sessions().size(), 1);
@@ -102,24 +102,24 @@ private Q_SLOTS:
         f->bar.context.orbelEnabled.send({false, true});
         QVERIFY(!first);
         QVERIFY(hotKeys().held().isEmpty());
-        QCOMPARE(hotKeys().releases, QList<HotKeyChord>{SideBarRootFixture::commandP()});
+        QCOMPARE(hotKeys().releases, QList<HotKeyChord>{SideBarRootFixture::defaultChord()});
 
         f->bar.context.orbelEnabled.send({true, true});
         QVERIFY(base.barView());
         QVERIFY(!base.barView()->model().edits().chatRightData().showHistory());
-        QCOMPARE(hotKeys().held(), QList<HotKeyChord>{SideBarRootFixture::commandP()});
+        QCOMPARE(hotKeys().held(), QList<HotKeyChord>{SideBarRootFixture::defaultChord()});
     }
 
     void hotKeyPressAndRegistrations()
     {
         auto base = rootWithChat();
-        QVERIFY(hotKeys().press(SideBarRootFixture::commandP()));
+        QVERIFY(hotKeys().press(SideBarRootFixture::defaultChord()));
         QCOMPARE(f->toggles, 1);
         QCOMPARE(m_events.count(QStringLiteral("sidebar_hot_key_show")), 1);
 
         // While the settings record a combination, a press does nothing.
         f->bar.status.setProperty("orbelShortcutsIsSetting", true);
-        QVERIFY(hotKeys().press(SideBarRootFixture::commandP()));
+        QVERIFY(hotKeys().press(SideBarRootFixture::defaultChord()));
         QCOMPARE(f->toggles, 1);
         QCOMPARE(m_events.count(QStringLiteral("sidebar_hot_key_show")), 1);
         f->bar.status.setProperty("orbelShortcutsIsSetting", false);
@@ -128,7 +128,7 @@ private Q_SLOTS:
         const QList<quint32> shiftCommandK{0x38, 0x37, 0x28};
         f->bar.status.saveSidebarShortcut(KeyCombo::fromCodes(shiftCommandK));
         QCOMPARE(hotKeys().held(), QList<HotKeyChord>{chord(shiftCommandK)});
-        QVERIFY(!hotKeys().press(SideBarRootFixture::commandP()));
+        QVERIFY(!hotKeys().press(SideBarRootFixture::defaultChord()));
         QVERIFY(hotKeys().press(chord(shiftCommandK)));
         QCOMPARE(f->toggles, 2);
         QVERIFY(f->bar.links.hotKeyProblems.isEmpty());
@@ -143,9 +143,9 @@ private Q_SLOTS:
         QTest::newRow("only modifiers") << QList<quint32>{0x37, 0x38} << false << QString();
         QTest::newRow("nothing") << QList<quint32>{} << false << QString();
         QTest::newRow("held elsewhere")
-            << QList<quint32>{0x37, 0x28} << true << QStringLiteral("⌘K is used by another program");
+            << QList<quint32>{0x37, 0x28} << true << QStringLiteral("Super+K is used by another program");
         QTest::newRow("function") << QList<quint32>{0x3F, 0x28} << false
-                                  << QStringLiteral("fnK cannot be used on this desktop");
+                                  << QStringLiteral("Fn+K cannot be used on this desktop");
     }
     void hotKeysThatCannotBeHad()
     {

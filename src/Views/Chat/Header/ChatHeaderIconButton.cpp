@@ -65,7 +65,7 @@ ContentButton *ChatHeaderIconButton::makeNewChatButton(QWidget *parent)
     button->setFixedHeight(ChatHeaderIconButton::side);
     ChatHeaderIconButton::addHoverBackground(button);
     auto *text = new QLabel(button);
-    LocalizedKey::set(text, QStringLiteral("New chat"));
+    LocalizedKey::set(text, QStringLiteral(QT_TRANSLATE_NOOP("LocalizedKey", "New chat")));
     ThemedStyleSheet::apply(text, QStringLiteral("QLabel { color: @mac-chat-user; font-size: 12px; "
                                                  "font-weight: 500; }"));
     auto *label = new QHBoxLayout(button);

@@ -47,7 +47,8 @@ HeaderModelSelectView::HeaderModelSelectView(AICustomTextEditorController *contr
     , m_icon(new NamedImageLabel({}, {}, this))
     , m_name(new QLabel(this))
     , m_arrow(new NamedImageLabel({}, {}, this))
-    , m_tip(ChatHeaderIconButton::addTip(this, QStringLiteral("Default answer bot")))
+    , m_tip(ChatHeaderIconButton::addTip(
+          this, QStringLiteral(QT_TRANSLATE_NOOP("LocalizedKey", "Default answer bot"))))
     , m_popover(new KSPopViewModeifer(this, listParameters(), [this] { return makeList(); }))
 {
     setObjectName(QStringLiteral("HeaderModelSelectView"));

@@ -45,13 +45,16 @@ KSChatInputHeaderView::KSChatInputHeaderView(ContentInViewType inView, AIDataCon
     , m_controller(controller)
     , m_selectorSlot(slotWithTrailingSpace(this, 9))
     , m_screenshotSlot(slotWithTrailingSpace(this, 9))
-    , m_screenshot(new ChatHeaderIconButton(QStringLiteral("mac_image_crop"),
-                                            QStringLiteral("Take a screenshot"), m_screenshotSlot))
-    , m_image(new ChatHeaderIconButton(QStringLiteral("mac_image_open"), QStringLiteral("Upload an image"),
+    , m_screenshot(new ChatHeaderIconButton(
+          QStringLiteral("mac_image_crop"),
+          QStringLiteral(QT_TRANSLATE_NOOP("LocalizedKey", "Take a screenshot")), m_screenshotSlot))
+    , m_image(new ChatHeaderIconButton(QStringLiteral("mac_image_open"),
+                                       QStringLiteral(QT_TRANSLATE_NOOP("LocalizedKey", "Upload an image")),
                                        this, KSChatInputHeaderViewModel::selectImageTipId))
     , m_sideBarButtons(new QWidget(this))
     , m_newChat(ChatHeaderIconButton::makeNewChatButton(m_sideBarButtons))
-    , m_history(new ChatHeaderIconButton(QStringLiteral("mac-side-history"), QStringLiteral("History"),
+    , m_history(new ChatHeaderIconButton(QStringLiteral("mac-side-history"),
+                                         QStringLiteral(QT_TRANSLATE_NOOP("LocalizedKey", "History")),
                                          m_sideBarButtons))
 {
     setObjectName(QStringLiteral("KSChatInputHeaderView"));

@@ -37,7 +37,8 @@ KSChatViewTopView::KSChatViewTopView(AIDataContact *contact, AIDataChatSession *
     , m_avatar(new AvatarView(m_avatarButton))
     , m_name(new QLabel(this))
     , m_newChat(ChatHeaderIconButton::makeNewChatButton(this))
-    , m_history(new ChatHeaderIconButton(QStringLiteral("mac-side-history"), QStringLiteral("History"), this,
+    , m_history(new ChatHeaderIconButton(QStringLiteral("mac-side-history"),
+                                         QStringLiteral(QT_TRANSLATE_NOOP("LocalizedKey", "History")), this,
                                          std::nullopt, KSParameter::Alignment::bottom))
 {
     setObjectName(QStringLiteral("KSChatViewTopView"));

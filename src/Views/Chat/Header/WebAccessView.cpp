@@ -16,7 +16,7 @@ WebAccessView::WebAccessView(WebAccessViewType type, SettingsStore *groupStorage
 {
     setObjectName(QStringLiteral("WebAccessView"));
     auto *text = new QLabel(this);
-    LocalizedKey::set(text, QStringLiteral("Web Access"));
+    LocalizedKey::set(text, QStringLiteral(QT_TRANSLATE_NOOP("LocalizedKey", "Web Access")));
     ThemedStyleSheet::apply(text, QStringLiteral("QLabel { color: @mac-text-light2; font-size: 12px; "
                                                  "font-weight: 500; padding-right: 4px; }"));
     text->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

@@ -96,6 +96,7 @@ QWidget *ImageQuickView::showWindow(const QString &url, std::optional<qreal> ide
     auto *window = new QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                             Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     window->setObjectName(QLatin1String(windowIdentifier));
+    window->setWindowTitle(QCoreApplication::translate("ImageQuickView", "Image"));
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setAutoFillBackground(true);
     NamedColor::setRole(window, QPalette::Window, QStringLiteral("mac-bg-4"));

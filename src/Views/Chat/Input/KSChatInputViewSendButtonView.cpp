@@ -1,5 +1,6 @@
 #include "Views/Chat/Input/KSChatInputViewSendButtonView.h"
 
+#include "Foundation/Keys/KeyCombo.h"
 #include "Views/Chat/Header/ChatHeaderIconButton.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/NamedImage.h"
@@ -48,9 +49,10 @@ QString KSChatInputView::SendButtonView::imageName() const
 
 QString KSChatInputView::SendButtonView::tipText(bool useDefaultShortCutForSend)
 {
-    const QString returnSymbol = QString(QChar(0x23CE));
-    const QString key = useDefaultShortCutForSend ? QString(QChar(0x21E7)) + returnSymbol : returnSymbol;
-    return tr("Send") + QLatin1Char('(') + key + QLatin1Char(')');
+    const KeyCombo send = KeyCombo::fromQt(useDefaultShortCutForSend ? Qt::ShiftModifier | Qt::Key_Return
+                                                                     : QKeyCombination(Qt::Key_Return));
+    return tr("Send") + QLatin1Char('(') + send.displayText(KeyCombo::Scope::inProgram).value_or(QString()) +
+           QLatin1Char(')');
 }
 
 QSize KSChatInputView::SendButtonView::sizeHint() const

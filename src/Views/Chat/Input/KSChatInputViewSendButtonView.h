@@ -25,7 +25,7 @@ public:
 
     // The asset the button shows now.
     QString imageName() const;
-    // "Send" and the send key: "(⇧⏎)" with the setting on, else "(⏎)".
+    // "Send" and the send key: "(Shift+Enter)" with the setting on, else "(Enter)".
     static QString tipText(bool useDefaultShortCutForSend);
     QString tipText() const { return tipText(m_useDefaultShortCutForSend); }
     KSHoverMessgaeViewModeifer *tip() const { return m_tip; }

@@ -26,7 +26,8 @@ ClearedContextNotice::ClearedContextNotice(QWidget *parent)
     row->setSpacing(kSpacing);
     m_text->setObjectName(QStringLiteral("noticeText"));
     LocalizedKey::set(m_text,
-                      QStringLiteral("The previous context is cleared, you can now start a new chat."));
+                      QStringLiteral(QT_TRANSLATE_NOOP(
+                          "LocalizedKey", "The previous context is cleared, you can now start a new chat.")));
     m_text->setWordWrap(true);
     m_text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     // Two lines at most.

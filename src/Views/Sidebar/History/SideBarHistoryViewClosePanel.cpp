@@ -70,9 +70,10 @@ SideBarHistoryView::ClosePanel::ClosePanel(std::function<void(UserOper)> callbac
     : QWidget(parent)
     , m_callback(std::move(callback))
     , m_edit(new PanelButton(QStringLiteral("history_edit"), QStringLiteral("history_edit_hover"),
-                             QStringLiteral("Edit title"), tr("Edit title")))
-    , m_delete(new PanelButton(QStringLiteral("trash"), QStringLiteral("trash_red"), QStringLiteral("Delete"),
-                               tr("Delete")))
+                             QStringLiteral(QT_TRANSLATE_NOOP("LocalizedKey", "Edit title")),
+                             tr("Edit title")))
+    , m_delete(new PanelButton(QStringLiteral("trash"), QStringLiteral("trash_red"),
+                               QStringLiteral(QT_TRANSLATE_NOOP("LocalizedKey", "Delete")), tr("Delete")))
 {
     setObjectName(QStringLiteral("ClosePanel"));
     m_edit->setObjectName(QStringLiteral("historyEdit"));

@@ -1,6 +1,7 @@
 #include "../HomeFixture.h"
 #include "X11Properties.h"
 
+#include "Shell/DesktopIdentity.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Views/Home/KSAppHomeWindow.h"
@@ -9,6 +10,8 @@
 #include <QApplication>
 #include <QScreen>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 // Where `window` stands in the window manager's stacking order (bottom first), or -1.
@@ -112,6 +115,32 @@ private Q_SLOTS:
             QCOMPARE(windows->mainWindow()->windowTitle(), QStringLiteral("Orbel"));
             QVERIFY(QTest::qWaitForWindowActive(windows->mainWindow()));
         }
+    }
+
+    // The window carries the program's icon in the sizes drawn for it, for task lists and the switcher.
+    void carriesTheProgramIcon()
+    {
+        DesktopIdentity::apply();
+        guidesSeen();
+        auto windows = manager();
+        KSAppHomeWindow *window = open(*windows);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // _NET_WM_ICON: width, height, then width × height pixels, for each size.
+        const QList<uint32_t> icon = X11Properties::property(xcb_window_t(window->winId()), "_NET_WM_ICON",
+                                                             XCB_ATOM_CARDINAL, 1u << 20);
+        QList<uint32_t> sizes;
+        for (qsizetype at = 0; at + 1 < icon.size(); at += 2 + qsizetype(icon.at(at)) * icon.at(at + 1)) {
+            const uint32_t size = icon.at(at);
+            QCOMPARE(icon.at(at + 1), size);
+            sizes.append(size);
+            // The drawing, not an empty image: most pixels are opaque.
+            const QList<uint32_t> pixels = icon.mid(at + 2, qsizetype(size) * size);
+            QVERIFY(std::count_if(pixels.begin(), pixels.end(), [](uint32_t argb) { return argb >> 24 == 0xff; }) >
+                    pixels.size() / 2);
+        }
+        QVERIFY2(sizes.contains(48) && sizes.contains(128) && sizes.contains(256),
+                 qPrintable(QStringLiteral("%1 sizes").arg(sizes.size())));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("orbel"));
     }
 
     // Closing only hides the window; the next show brings the same one back, and it is still found.

@@ -41,17 +41,17 @@ private Q_SLOTS:
     void cleanup() { f.reset(); }
     void cleanupTestCase() { ChatWebModel::releasePages(); }
 
-    // Super+P toggles the side bar from any program; after a new combination the old one does nothing and
+    // Ctrl+Alt+P toggles the side bar from any program; after a new combination the old one does nothing and
     // the new one toggles; with the switch off nothing is grabbed. X events arrive in order, so a later
     // press that is seen shows that an earlier one would have been seen before it.
     void hotKeyOnTheXServer()
     {
         auto base = root();
-        xdotool({"key", "super+p"});
+        xdotool({"key", "ctrl+alt+p"});
         QTRY_COMPARE(f->toggles, 1);
 
         f->bar.status.saveSidebarShortcut(KeyCombo::fromCodes({0x37, 0x28})); // command k
-        xdotool({"key", "super+p", "key", "super+k"});
+        xdotool({"key", "ctrl+alt+p", "key", "super+k"});
         QTRY_COMPARE(f->toggles, 2);
         QTest::qWait(50);
         QCOMPARE(f->toggles, 2);
@@ -70,12 +70,12 @@ private Q_SLOTS:
     // Another client holds the combination: the side bar has no hot key and the user is told.
     void combinationHeldElsewhereIsReported()
     {
-        OtherClientKeyGrab other(0x70, XCB_MOD_MASK_4); // Super+P
+        OtherClientKeyGrab other(0x70, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1); // Ctrl+Alt+P
         QVERIFY(other.held());
         auto base = root();
         QVERIFY(!base->barView()->hotKey().hotKey());
         QCOMPARE(f->bar.links.hotKeyProblems.size(), 1);
-        QVERIFY(f->bar.links.hotKeyProblems.first().contains(QStringLiteral("⌘P")));
+        QVERIFY(f->bar.links.hotKeyProblems.first().contains(QStringLiteral("Ctrl+Alt+P")));
     }
 
     // A fresh conversation beside an earlier one, as "New chat" leaves it: the context-cleared notice shows.

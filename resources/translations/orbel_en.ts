@@ -1,0 +1,918 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>AIChatManage</name>
+    <message>
+        <source>Something went wrong, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AINetwork</name>
+    <message>
+        <source>Please sign in to continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error occurred. Please hover over the image and quote it to try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sorry, I can&apos;t find text in this image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please login to use this feature.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BootUpPrompt</name>
+    <message>
+        <source>Open Orbel at login</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatHistoryEdits</name>
+    <message>
+        <source>new session</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatPeopleList</name>
+    <message>
+        <source>Pinned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recent</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatTranscript</name>
+    <message>
+        <source>🌟 New feature: Group chat now lets you chat with multiple AI bots at once! Just use to mention them in the input box. By default, one bot will answer if you don&apos;t mention multiples.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ChatWebModel</name>
+    <message>
+        <source>Try asking me:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare answer from original %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search the web for better answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare answer from original ChatGPT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Answer again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searching for:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Searched for:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quote</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Using</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get smarter answer from GPT-4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare answer from GPT-4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get comprehensive answer from Claude-2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare answer from Claude-2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get web answer from Google</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data is supported by OpenAI, and the information provided cannot guarantee absolute accuracy and completeness. Seek professional advice when necessary.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Translate into</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DesktopShell</name>
+    <message>
+        <source>Orbel cannot start</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HistoryDeleteView</name>
+    <message>
+        <source>Delete this conversation?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This action cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HistoryEditView</name>
+    <message>
+        <source>Edit title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1/200</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>IconManager</name>
+    <message>
+        <source>Unpin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImageQuickView</name>
+    <message>
+        <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InputPromptViewModel</name>
+    <message>
+        <source>Translate into</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InputUploadImage</name>
+    <message>
+        <source>Extract text from image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Describe the image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove the image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InputUploadThumbnail</name>
+    <message>
+        <source>Upload again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSAlertView</name>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSAppHomeView</name>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bots</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSAppHomeViewChatLeft</name>
+    <message>
+        <source>Chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSAppHomeViewChatRight</name>
+    <message>
+        <source>new session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSAppHomeWindow</name>
+    <message>
+        <source>Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSBootUpView</name>
+    <message>
+        <source>Remind me later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable &quot;Open at login&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By enabling Open at login, you&apos;ll have Orbel ready to go as soon as you start your Mac.</source>
+        <translation>By enabling Open at login, you&apos;ll have Orbel ready to go as soon as you log in.</translation>
+    </message>
+    <message>
+        <source>Enjoy Instant Access to ChatGPT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Access ChatGPT anytime you need it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSChatInputView</name>
+    <message>
+        <source>Type a message...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(%1/%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSChatInputView::KSChatInputStopSendView</name>
+    <message>
+        <source>Stop generating</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSChatInputView::QuoteRow</name>
+    <message>
+        <source>Remove the quote</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSChatInputView::SendButtonView</name>
+    <message>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSChatViewTopView</name>
+    <message>
+        <source>Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSGuideView_Safari</name>
+    <message>
+        <source>Go to Safari Settings</source>
+        <translation>Open the Extension&apos;s Page</translation>
+    </message>
+    <message>
+        <source>Enable Orbel Extension for Safari</source>
+        <translation>Get the Orbel Browser Extension</translation>
+    </message>
+    <message>
+        <source>Orbel goes beyond desktop with our browser extension!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Supercharge your browsing, simplify tasks, summarize, query, translate, and more.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enable in Safari settings for seamless productivity.</source>
+        <translation>Orbel opens the extension&apos;s web page: add it to your browser there for seamless productivity.</translation>
+    </message>
+</context>
+<context>
+    <name>KSWebView</name>
+    <message>
+        <source>load error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LanguageCode</name>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LargeImageAlertVeiw</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image restrictions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please ensure that the image is less than 10MB and the width or height does not exceed 4096 pixels, and then try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>Translate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rewrite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Explain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grammar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summarize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formatting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Explain Codes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Q&amp;A</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LocalizedKey</name>
+    <message>
+        <source>New chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default answer bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take a screenshot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upload an image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web Access</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The previous context is cleared, you can now start a new chat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Translate into</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NewUserGuide</name>
+    <message>
+        <source>Welcome to Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NewUserGuideView</name>
+    <message>
+        <source>Welcome to Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group chat with AI chatbots or chat with images!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Text Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instantly deal with selected text using Orbel&apos;s Quick Actions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Ask Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask Orbel AI anything, anytime, anywhere by pressing ⌥ Space</source>
+        <translation>Ask Orbel AI anything, anytime, with %1</translation>
+    </message>
+    <message>
+        <source>Maximize Efficiency with Orbel Today!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Ask (%@)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Open Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OperatePanel</name>
+    <message>
+        <source>✅</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group chat with ChatGPT, Claude and Bard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat with images using Orbel Vision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Various preset AI characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The only ChatGPT powered extension for Safari</source>
+        <translation>A ChatGPT powered extension for your browser</translation>
+    </message>
+</context>
+<context>
+    <name>OrbelBarTopView</name>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>My account</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PeopleListCell</name>
+    <message>
+        <source>Unpin chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pin chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete
+the </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can find this bot again in your bots list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QtSideBarDesktop</name>
+    <message>
+        <source>Orbel side bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QuickAskButton</name>
+    <message>
+        <source>Quick Ask (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RelativeDateFormatter</name>
+    <message>
+        <source>Today %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yesterday %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultModel</name>
+    <message>
+        <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SafariGuide</name>
+    <message>
+        <source>Orbel browser extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ServerErrorCode</name>
+    <message>
+        <source>Please wait for the AI to finish your previous query first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Api Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wait ApiKey Timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No GPT4 Api Key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPT-4 limit reach due to high load, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPT limit reach due to high load, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orbel is too popular now. We are waiting for OpenAI to increase the gpt4 usage limit. Please stay tuned and we will be back soon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The query may involve sensitive information in your country and cannot be answered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to query real-time content.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Parsing video data failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid video subtitles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The subtitles of the video are too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>claude limit reach due to high load, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PaLM limit reach due to high load, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Due to palm security policy, we are unable to process this request</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>image chat limit reach due to high load, please try again later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The response was filtered due to the prompt triggering OpenAI’s content management policy. Please modify your prompt and retry.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Openai server is busy. Please switch to Claude during the OpenAl outage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Openai response timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Client stop completion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orbel is too popular now. We are waiting for OpenAI to increase the usage limit.  Please stay tuned and we will be back soon.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Openai stop response</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Openai response format error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Langchain no final answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Claude stop response</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Claude response timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Claude server is busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Palm stop response</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Palm response timeout</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Palm server is busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Get unexpected function call</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SideBarHistoryView</name>
+    <message>
+        <source>new session</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SideBarHistoryView::ClosePanel</name>
+    <message>
+        <source>Edit title</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SideBarHotKey</name>
+    <message>
+        <source>The side bar&apos;s shortcut %1 is used by another program. Free it in your desktop&apos;s keyboard settings to open the side bar with it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The side bar&apos;s shortcut %1 cannot be used on this desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StatusControl</name>
+    <message>
+        <source>Quit Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TextFieldTypes</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Robot verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WebModel</name>
+    <message>
+        <source>The request timed out.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page cannot be shown: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WhatsNewGuide</name>
+    <message>
+        <source>What&apos;s new in Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WhatsNewGuideView</name>
+    <message>
+        <source>What’s New in Version 2.2.0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Updated ChatGPT models to the Turbo version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Improved presets for more productivity.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit chat history titles for organization.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Attach images in feedback.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fixed problems for better performance.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feel free to reach out with any questions or feedback. We value your input!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
