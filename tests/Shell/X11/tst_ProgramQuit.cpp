@@ -44,7 +44,7 @@ private Q_SLOTS:
         MainWindowManager::Environment environment;
         environment.settings = settings.get();
         environment.store = home.store.get();
-        environment.chatManage = home.engine.get();
+        environment.chatActions = home.actions.get();
         environment.dispatch = &home.dispatch;
         windows = std::make_unique<MainWindowManager>(std::move(environment));
     }
