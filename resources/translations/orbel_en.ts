@@ -7,6 +7,18 @@
         <source>Something went wrong, please try again</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The answer could not be saved because the disk is full. Free some space and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer could not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer was interrupted.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>AINetwork</name>
@@ -55,7 +67,7 @@
 <context>
     <name>ChatTranscript</name>
     <message>
-        <source>🌟 New feature: Group chat now lets you chat with multiple AI bots at once! Just use to mention them in the input box. By default, one bot will answer if you don&apos;t mention multiples.</source>
+        <source>🌟 New feature: Group chat now lets you chat with multiple AI bots at once! Just use @ to mention them in the input box. By default, one bot will answer if you don&apos;t mention multiples.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -324,6 +336,10 @@
     </message>
     <message>
         <source>(%1/%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cut at %1 characters %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -840,6 +856,25 @@ the </source>
     <name>StatusControl</name>
     <message>
         <source>Quit Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StreamErrorText</name>
+    <message>
+        <source>The connection was lost while answering. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The request timed out. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The service answered with an error. Please try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orbel cannot reach the service. Check your connection and try again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
