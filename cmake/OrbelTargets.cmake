@@ -30,16 +30,19 @@ function(orbel_include_root target folder)
     target_include_directories(${target} PUBLIC "${_root}")
 endfunction()
 
-# orbel_add_floor(<target> <folder> [LINKS <targets...>]): one static library of every .cpp and .h under
-# src/<folder>, linking only the floors named (and what they link).
+# orbel_add_floor(<target> <folder> [LINKS <targets...>]): one shared library of every .cpp and .h under
+# src/<folder>, linking only the floors named (and what they link). Shared, so the many test programs
+# link the floors instead of carrying a copy of each (with static floors the build tree took 14 GB).
 function(orbel_add_floor target folder)
     cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-    add_library(${target} STATIC)
+    add_library(${target} SHARED)
     file(GLOB_RECURSE _sources CONFIGURE_DEPENDS
         "${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp" "${CMAKE_SOURCE_DIR}/src/${folder}/*.h")
     target_sources(${target} PRIVATE ${_sources})
     orbel_include_root(${target} ${folder})
     target_link_libraries(${target} PUBLIC orbel_settings ${ARG_LINKS})
+    # Every symbol a floor uses must come from itself or what it links: a call up a floor fails to link.
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
     target_precompile_headers(${target} PRIVATE ${ORBEL_PCH_HEADERS})
 endfunction()
 

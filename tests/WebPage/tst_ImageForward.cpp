@@ -62,7 +62,8 @@ class tst_ImageForward : public QObject
         QPointer<RecordingJob> job = new RecordingJob(pageUrl(path));
         ResidentMemoryWatch watch(kMemoryBound, [job] { delete job.data(); });
         m_handler.requestStarted(job);
-        QTest::qWaitFor([&job] { return !job || !job->outcome.isEmpty(); }, 20000);
+        // A timeout shows as "no answer" below.
+        (void)QTest::qWaitFor([&job] { return !job || !job->outcome.isEmpty(); }, 20000);
         if (highest)
             *highest = watch.highest();
         const QString outcome = !job ? QStringLiteral("over the memory bound")
