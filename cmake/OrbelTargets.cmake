@@ -43,6 +43,8 @@ function(orbel_add_floor target folder)
     target_link_libraries(${target} PUBLIC orbel_settings ${ARG_LINKS})
     # Every symbol a floor uses must come from itself or what it links: a call up a floor fails to link.
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
-    target_precompile_headers(${target} PRIVATE ${ORBEL_PCH_HEADERS})
+    if(ORBEL_PCH)
+        target_precompile_headers(${target} PRIVATE ${ORBEL_PCH_HEADERS})
+    endif()
 endfunction()
 
