@@ -11,11 +11,6 @@
 namespace AINetwork {
 
 namespace {
-HTTPHeaders excludedFromTokenCheck()
-{
-    return HTTPHeaders{{TokenAdapter::excludeHeaderName(), TokenAdapter::excludeHeaderValue()}};
-}
-
 std::optional<QJsonObject> payloadObject(const QJsonValue &value, QString *why)
 {
     if (value.isObject())
@@ -63,7 +58,7 @@ std::shared_ptr<ServiceRequest> uploadChatImage(const QByteArray &image, const Q
     const QList<FormPart> form{
         {QStringLiteral("file"), QStringLiteral("screenshot.png"), mimeType, image, QString()}};
     return upload(form, serviceURL(QStringLiteral("v1/imagechat/upload")), QByteArrayLiteral("POST"),
-                  excludedFromTokenCheck());
+                  TokenAdapter::excludeHeaders());
 }
 
 std::shared_ptr<ServiceRequest> uploadFeedbackImage(const QList<QByteArray> &images, const QString &mimeType)
@@ -75,7 +70,7 @@ std::shared_ptr<ServiceRequest> uploadFeedbackImage(const QList<QByteArray> &ima
         form.append({QStringLiteral("file"), name, mimeType, image, QString()});
     }
     return upload(form, serviceURL(QStringLiteral("v1/app/feedback/image")), QByteArrayLiteral("POST"),
-                  excludedFromTokenCheck());
+                  TokenAdapter::excludeHeaders());
 }
 
 } // namespace AINetwork

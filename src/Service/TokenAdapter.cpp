@@ -37,6 +37,11 @@ QString TokenAdapter::excludeHeaderValue()
     return QStringLiteral("1");
 }
 
+HTTPHeaders TokenAdapter::excludeHeaders()
+{
+    return HTTPHeaders{{excludeHeaderName(), excludeHeaderValue()}};
+}
+
 void TokenAdapter::adapt(const QNetworkRequest &request, Completion completion)
 {
     m_queue.post([this, request, completion] { decide(request, completion); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/SerialQueue.h"
+#include "Service/Pipeline/HTTPHeaders.h"
 #include "Service/Pipeline/RequestInterceptor.h"
 #include "Service/Pipeline/ResultModal.h"
 #include "Service/UserLogin.h"
@@ -27,6 +28,8 @@ public:
     // "TokenAdapterCheckExcludeHeader": "1", both compared exactly.
     static QString excludeHeaderName();
     static QString excludeHeaderValue();
+    // That one header, for the requests that must go through untouched.
+    static HTTPHeaders excludeHeaders();
 
     void adapt(const QNetworkRequest &request, Completion completion) override;
 

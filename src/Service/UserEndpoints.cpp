@@ -14,7 +14,7 @@ std::shared_ptr<ServiceRequest> deviceLogin()
     const UserLogin::RequestModal body{appName(), configure.appVersion(), configure.deviceId()};
     return request(serviceURL(QStringLiteral("v1/user/login/device_id")), QByteArrayLiteral("POST"),
                    body.toJson(),
-                   HTTPHeaders{{TokenAdapter::excludeHeaderName(), TokenAdapter::excludeHeaderValue()}});
+                   TokenAdapter::excludeHeaders());
 }
 
 std::shared_ptr<ServiceRequest> userInfo()

@@ -105,4 +105,20 @@ struct AnyJson
     static std::optional<AnyJson> fromJson(const QJsonValue &value, QString *) { return AnyJson{value}; }
 };
 
+// A payload that is a text or null (still required to be present under ResultModal).
+struct OptionalText
+{
+    std::optional<QString> text;
+    static std::optional<OptionalText> fromJson(const QJsonValue &value, QString *why)
+    {
+        if (value.isNull())
+            return OptionalText{};
+        if (value.isString())
+            return OptionalText{value.toString()};
+        if (why)
+            *why = QStringLiteral("reply: key \"data\" is not a text");
+        return std::nullopt;
+    }
+};
+
 } // namespace AINetwork

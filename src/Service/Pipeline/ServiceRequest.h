@@ -71,6 +71,9 @@ public:
     // Sends, checks and hands over the reply.
     void response(QObject *context, ReplyHandler handler);
 
+    // What is checked; before a handler is attached (a reply read as it came sets uploadResponseCheck).
+    void setCheck(Check check) { m_parts.check = check; }
+
     // Sends, checks, and decodes the reply into `Envelope` (ResultModal<T>, ResultNoDataModal<T>).
     template <class Envelope>
     void responseDecodable(QObject *context, std::function<void(const RequestResult<Envelope> &)> handler)
