@@ -40,6 +40,33 @@
     </message>
 </context>
 <context>
+    <name>AppVersionUpgradeModel</name>
+    <message>
+        <source>We invite you to experience the new,
+faster and more stable version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AppVersionUpgradeView</name>
+    <message>
+        <source>Update now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maybe later</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discover the new version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New version of Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BootUpPrompt</name>
     <message>
         <source>Open Orbel at login</source>

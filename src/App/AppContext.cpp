@@ -87,6 +87,11 @@ QUrl AppContext::webSiteURL() const
     return QUrl(m_defaults.localStorage().stringValue(SettingsKeys::webSiteURL).value_or(kDefaultWebSite));
 }
 
+QUrl AppContext::downloadPageURL() const
+{
+    return webSiteURL().resolved(QUrl(QStringLiteral("/mac")));
+}
+
 QUrl AppContext::termsURL() const
 {
     return m_appearance.termsURL(webSiteURL());

@@ -133,6 +133,8 @@ public:
     // The maker's web site ("WebSiteURL"), the base of its pages.
     QUrl webSiteURL() const;
     QUrl termsURL() const;
+    // The download page of this program on the maker's web site ("/mac").
+    QUrl downloadPageURL() const;
     QUrl privacyURL() const;
 
     // --- Countries ----------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIUser.h"
+#include "Shell/ShellRemoteConfig.h"
 #include "Shell/ShellSideBar.h"
 #include "Views/Guides/BootUpPrompt.h"
 #include "Views/Guides/NewUserGuide.h"
@@ -86,6 +87,25 @@ MainWindowManager &DesktopManagers::mainWindows()
     environment.showWhatsNewGuideWindow = [this] { showWhatsNewGuideWindow(); };
     m_mainWindows = std::make_unique<MainWindowManager>(std::move(environment));
     return *m_mainWindows;
+}
+
+void DesktopManagers::startRemoteConfig()
+{
+    if (!m_remoteConfig) {
+        m_remoteConfig = std::make_unique<ShellRemoteConfig>(m_context, *this);
+        m_remoteConfig->start();
+    }
+}
+
+bool DesktopManagers::isUpdateForced()
+{
+    return m_remoteConfig && m_remoteConfig->isUpdateForced();
+}
+
+void DesktopManagers::shakeUpgradeWindow()
+{
+    if (m_remoteConfig)
+        m_remoteConfig->shakePrompt();
 }
 
 bool DesktopManagers::raiseMainWindow()

@@ -15,6 +15,7 @@ class DesktopScreenSpaces;
 class MainWindowManager;
 class NewUserGuide;
 class SafariGuide;
+class ShellRemoteConfig;
 class ShellSideBar;
 class StatusControl;
 class WhatsNewGuide;
@@ -51,6 +52,11 @@ public:
     void activateApplication() override;
     void resetSelections() override;
 
+    // The service's configuration: fetched from now on; a forced update keeps the other windows shut.
+    void startRemoteConfig();
+    bool isUpdateForced() override;
+    void shakeUpgradeWindow() override;
+
     void showNewUserGuideWindow() override;
     void showWhatsNewGuideWindow() override;
     void showBootUpPromptIfDue() override;
@@ -73,4 +79,5 @@ private:
     BootUpPrompt *m_bootUpPrompt = nullptr;
     std::unique_ptr<DesktopSafariServices> m_safariServices;
     SafariGuide *m_safariGuide = nullptr;
+    std::unique_ptr<ShellRemoteConfig> m_remoteConfig;
 };

@@ -212,6 +212,7 @@ void DesktopShell::start()
     m_uploader = AnalyticsUploader::startIfConfigured(
         defaults.localStorage().stringValue(SettingsKeys::analyticsEndpoint).value_or(QString()), this);
     m_delegate->applicationDidFinishLaunching();
+    m_managers->startRemoteConfig();
 }
 
 void DesktopShell::openStore()
