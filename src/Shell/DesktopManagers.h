@@ -15,14 +15,15 @@ class DesktopScreenSpaces;
 class MainWindowManager;
 class NewUserGuide;
 class SafariGuide;
+class ShellQuickAsk;
 class ShellSideBar;
 class StatusControl;
 class WhatsNewGuide;
 
 // The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
 // set-up or the reopen path first needs it) with the side bar's managers, the main window (made on
-// demand), the guides (each made on first use) and closing the program's windows. The subsystems still to
-// come (quick ask, ...) plug in here.
+// demand), the guides (each made on first use), the quick-ask panel (started once) and closing the
+// program's windows. The subsystems still to come plug in here.
 class DesktopManagers : public QObject, public ShellManagers
 {
     Q_OBJECT
@@ -51,6 +52,12 @@ public:
     void activateApplication() override;
     void resetSelections() override;
 
+    void startQuickAsk() override;
+    void openQuickAsk(const QRectF &rect, const QString &search) override;
+    void runPromptByKey(const QRectF &rect, const QString &id, const QString &content) override;
+    // The quick-ask panel, once started.
+    ShellQuickAsk *quickAsk() const { return m_quickAsk; }
+
     void showNewUserGuideWindow() override;
     void showWhatsNewGuideWindow() override;
     void showBootUpPromptIfDue() override;
@@ -73,4 +80,5 @@ private:
     BootUpPrompt *m_bootUpPrompt = nullptr;
     std::unique_ptr<DesktopSafariServices> m_safariServices;
     SafariGuide *m_safariGuide = nullptr;
+    ShellQuickAsk *m_quickAsk = nullptr;
 };
