@@ -33,6 +33,8 @@ ShellQuickAsk::ShellQuickAsk(AppContext &context, ScreenSpaces *spaces, Links li
 ShellQuickAsk::~ShellQuickAsk()
 {
     HomeViewSeams::shared().showStatueAskWindow = nullptr;
+    // The manager uses the desktop to the end.
+    delete m_manager;
 }
 
 void ShellQuickAsk::reportHotKeyProblem(const QString &message)
