@@ -1,11 +1,11 @@
-// The quick-ask panel: from the hot key's release to the panel's first painted frame (X11: tests/isolate --x11
-// build/bench/bench_quickask).
+// The quick-ask panel: from the hot key's release to the panel's first painted frame (X11: tests/isolate
+// --x11 build/bench/bench_quickask).
 #include "ChatStoreFixture.h"
-#include "PaintWatch.h"
-#include "TemporaryAppContext.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
+#include "PaintWatch.h"
 #include "Platform/DesktopScreenSpaces.h"
+#include "TemporaryAppContext.h"
 #include "Views/QuickAsk/FastSmartSearchView.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
 

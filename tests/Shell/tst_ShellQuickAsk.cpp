@@ -1,8 +1,8 @@
 #include "ChatStoreFixture.h"
-#include "RecordingGlobalHotKeys.h"
-#include "TemporaryAppContext.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
+#include "RecordingGlobalHotKeys.h"
 #include "Shell/ShellQuickAsk.h"
+#include "TemporaryAppContext.h"
 #include "Views/Home/HomeViewSeams.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
 
@@ -30,7 +30,8 @@ private Q_SLOTS:
         context.loginState.send(AppLoginState::deviceLogin);
         {
             ShellQuickAsk quickAsk(context, nullptr, {});
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Ctrl\\+Alt\\+Space is used")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("Ctrl\\+Alt\\+Space is used")));
             quickAsk.manager().start();
             quickAsk.manager().registerHotKey();
             QVERIFY(hotKeys.hotKeys.grabs.size() >= 2);

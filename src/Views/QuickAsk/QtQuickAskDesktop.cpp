@@ -89,12 +89,15 @@ bool QtQuickAskDesktop::panelIsKey() const
 
 void QtQuickAskDesktop::showPanel(quint32 userTime)
 {
+    m_keyTime = userTime;
+    m_wantsKey = true;
     if (m_panel)
         m_panel->makeKeyAndOrderFront(userTime);
 }
 
 void QtQuickAskDesktop::closePanel()
 {
+    m_wantsKey = false;
     if (m_panel)
         m_panel->orderOut();
 }
@@ -114,8 +117,12 @@ void QtQuickAskDesktop::setPanelFrame(const QRectF &frame)
 
 void QtQuickAskDesktop::setPanelAlpha(qreal alpha)
 {
-    if (m_panel)
-        m_panel->setAlphaValue(alpha);
+    if (!m_panel)
+        return;
+    m_panel->setAlphaValue(alpha);
+    // Without a compositor a transparent panel is unmapped: shown again, it takes the keyboard again.
+    if (alpha > 0 && m_wantsKey && m_panel->isVisible() && !panelIsKey())
+        m_panel->makeKeyAndOrderFront(m_keyTime);
 }
 
 QObject *QtQuickAskDesktop::panelWindow() const

@@ -68,6 +68,8 @@ private:
     std::unique_ptr<GlobalHotKey> m_hotKey;
     LocalHandler m_local;
     QSize m_announcedSize;
+    quint32 m_keyTime = 0;
+    bool m_wantsKey = false;
     int m_mouseToken = 0;
     bool m_watching = false;
 };

@@ -1,13 +1,13 @@
 #include "ChatStoreFixture.h"
-#include "OtherClientKeyGrab.h"
-#include "OtherX11Client.h"
-#include "TemporaryAppContext.h"
-#include "Xdotool.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
+#include "OtherClientKeyGrab.h"
+#include "OtherX11Client.h"
 #include "Platform/DesktopScreenSpaces.h"
+#include "TemporaryAppContext.h"
 #include "Views/QuickAsk/FastSmartSearchView.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
+#include "Xdotool.h"
 
 #include <QApplication>
 #include <QTest>
@@ -62,7 +62,8 @@ private Q_SLOTS:
 
         // The press alone does nothing: press and release toggle once.
         QList<bool> sent;
-        f.contexts.context().showStatueAskWindow.subscribe(f.manager.get(), [&sent](bool v) { sent.append(v); });
+        f.contexts.context().showStatueAskWindow.subscribe(f.manager.get(),
+                                                           [&sent](bool v) { sent.append(v); });
         sent.clear();
         xdotool({"keydown", "ctrl+alt+space"});
         xdotool({"keyup", "ctrl+alt+space"});
@@ -104,6 +105,17 @@ private Q_SLOTS:
         xdotool({"set_desktop", "1"});
         QTRY_VERIFY(!f.shown());
         xdotool({"set_desktop", "0"});
+    }
+
+    // Asked with a prompt, the small panel lands beside the rectangle and takes the keyboard (without a
+    // compositor it is unmapped until placed).
+    void smallPanelTakesTheKeyboard()
+    {
+        Fixture f;
+        f.manager->askWithPrompt(nullptr, QStringLiteral("text"), QRectF(100, 500, 300, 20));
+        QTRY_VERIFY(f.shown());
+        QTRY_VERIFY(f.focused());
+        QTRY_COMPARE(f.desktop.panel()->pos(), QPoint(100, 900 - 500));
     }
 
     // Keys another program holds are reported.
