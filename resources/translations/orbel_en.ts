@@ -193,6 +193,13 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>FastSmartSearchWindow</name>
+    <message>
+        <source>Fast Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HistoryDeleteView</name>
     <message>
         <source>Delete this conversation?</source>
@@ -669,6 +676,17 @@ the </source>
     </message>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QtQuickAskDesktop</name>
+    <message>
+        <source>The quick-ask shortcut %1 is used by another program. Free it in your desktop&apos;s keyboard settings to open the quick-ask panel with it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The quick-ask shortcut %1 cannot be used on this desktop.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

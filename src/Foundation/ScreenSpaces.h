@@ -41,4 +41,6 @@ Q_SIGNALS:
     void screensChanged();
     // The active window or the stacking order of the windows changed.
     void windowsChanged();
+    // Another virtual desktop became the current one.
+    void desktopChanged();
 };

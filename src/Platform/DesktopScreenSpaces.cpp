@@ -205,8 +205,11 @@ bool DesktopScreenSpaces::nativeEventFilter(const QByteArray &eventType, void *m
     if ((event->response_type & ~0x80) != XCB_PROPERTY_NOTIFY)
         return false;
     const auto *property = static_cast<const xcb_property_notify_event_t *>(message);
-    if (property->window == rootWindow() &&
-        (property->atom == atom("_NET_ACTIVE_WINDOW") || property->atom == atom("_NET_CLIENT_LIST_STACKING")))
+    if (property->window != rootWindow())
+        return false;
+    if (property->atom == atom("_NET_ACTIVE_WINDOW") || property->atom == atom("_NET_CLIENT_LIST_STACKING"))
         Q_EMIT windowsChanged();
+    else if (property->atom == atom("_NET_CURRENT_DESKTOP"))
+        Q_EMIT desktopChanged();
     return false;
 }

@@ -11,7 +11,8 @@ class QScreen;
 // twice). On X11 a screen shows a full-screen program when its frontmost window (the topmost viewable
 // client of "_NET_CLIENT_LIST_STACKING" whose centre lies on it; the program's own windows, docks and
 // the desktop left aside) carries "_NET_WM_STATE_FULLSCREEN"; root changes of "_NET_ACTIVE_WINDOW" and
-// "_NET_CLIENT_LIST_STACKING" announce windowsChanged(). Elsewhere no screen shows one.
+// "_NET_CLIENT_LIST_STACKING" announce windowsChanged(), of "_NET_CURRENT_DESKTOP" desktopChanged().
+// Elsewhere no screen shows one.
 class DesktopScreenSpaces : public ScreenSpaces, public QAbstractNativeEventFilter
 {
     Q_OBJECT

@@ -7,7 +7,7 @@ GlobalHotKeys *installed = nullptr;
 } // namespace
 
 std::unique_ptr<GlobalHotKey> GlobalHotKeys::registerHotKey(const HotKeyChord &chord, Handler keyDown,
-                                                            Refusal *refusal)
+                                                            Refusal *refusal, Handler keyUp)
 {
     Refusal outcome = Refusal::unsupported;
     const int id = m_nextId++;
@@ -17,7 +17,7 @@ std::unique_ptr<GlobalHotKey> GlobalHotKeys::registerHotKey(const HotKeyChord &c
         *refusal = outcome;
     if (outcome != Refusal::none)
         return nullptr;
-    m_handlers.insert(id, std::make_shared<Handler>(std::move(keyDown)));
+    m_handlers.insert(id, std::make_shared<Handlers>(Handlers{std::move(keyDown), std::move(keyUp)}));
     return std::unique_ptr<GlobalHotKey>(new GlobalHotKey(this, id, chord));
 }
 
@@ -31,12 +31,21 @@ void GlobalHotKeys::setGlobal(GlobalHotKeys *hotKeys)
     installed = hotKeys;
 }
 
-void GlobalHotKeys::pressed(int id)
+void GlobalHotKeys::pressed(int id, quint32 time)
 {
     // A copy: the handler may release its own registration.
-    const std::shared_ptr<Handler> handler = m_handlers.value(id);
-    if (handler && *handler)
-        (*handler)();
+    const std::shared_ptr<Handlers> handlers = m_handlers.value(id);
+    m_eventTime = time;
+    if (handlers && handlers->keyDown)
+        handlers->keyDown();
+}
+
+void GlobalHotKeys::released(int id, quint32 time)
+{
+    const std::shared_ptr<Handlers> handlers = m_handlers.value(id);
+    m_eventTime = time;
+    if (handlers && handlers->keyUp)
+        handlers->keyUp();
 }
 
 void GlobalHotKeys::release(int id)

@@ -11,9 +11,10 @@
 
 class GlobalHotKey;
 
-// System-wide hot keys: a registered chord calls its handler when pressed in any program. A registration
-// lives as long as the GlobalHotKey handle returned for it. Main thread only; a handler may register or
-// release hot keys (its own included) while it runs.
+// System-wide hot keys: a registered chord calls its handler when pressed in any program, and its release
+// handler (when given) once when the key goes up again, however long it was held and whether or not the
+// modifiers went up first. A registration lives as long as the GlobalHotKey handle returned for it. Main
+// thread only; a handler may register or release hot keys (its own included) while it runs.
 class GlobalHotKeys : public QObject
 {
     Q_OBJECT
@@ -29,7 +30,11 @@ public:
 
     // Registers `chord`; null (and the reason in `refusal`) when the system refuses it.
     std::unique_ptr<GlobalHotKey> registerHotKey(const HotKeyChord &chord, Handler keyDown,
-                                                 Refusal *refusal = nullptr);
+                                                 Refusal *refusal = nullptr, Handler keyUp = {});
+
+    // The server time of the key event whose handler runs now (the last one after it); 0 when unknown. A
+    // window activated for a hot key passes it on, which focus-stealing prevention needs.
+    quint32 eventTime() const { return m_eventTime; }
 
     // The hot keys views use: the X11 ones unless a test installed others.
     static GlobalHotKeys &global();
@@ -39,15 +44,22 @@ public:
 protected:
     virtual Refusal grab(int id, const HotKeyChord &chord) = 0;
     virtual void ungrab(int id) = 0;
-    // The registration `id` was pressed.
-    void pressed(int id);
+    // The registration `id` was pressed, or released, at server time `time`.
+    void pressed(int id, quint32 time = 0);
+    void released(int id, quint32 time = 0);
 
 private:
     friend class GlobalHotKey;
     void release(int id);
 
-    QHash<int, std::shared_ptr<Handler>> m_handlers;
+    struct Handlers
+    {
+        Handler keyDown;
+        Handler keyUp;
+    };
+    QHash<int, std::shared_ptr<Handlers>> m_handlers;
     int m_nextId = 1;
+    quint32 m_eventTime = 0;
 };
 
 // One registration; destroying it removes the hot key at once.

@@ -3,6 +3,7 @@
 #include "Platform/X11/X11WindowState.h"
 
 #include <QGuiApplication>
+#include <QWindow>
 
 namespace {
 // Desktops other than X11: window states are left to Qt, and a Wayland compositor always composites.
@@ -22,4 +23,11 @@ WindowState &WindowState::system()
     }
     static PlainWindowState plain;
     return plain;
+}
+
+void WindowState::activate(QWindow *window, quint32 userTime)
+{
+    Q_UNUSED(userTime)
+    if (window)
+        window->requestActivate();
 }

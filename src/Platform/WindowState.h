@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFlags>
+#include <QtGlobal>
 
 class QWindow;
 
@@ -21,6 +22,9 @@ public:
     virtual void apply(QWindow *window, Flags flags) = 0;
     // Whether a compositing manager runs, so that window opacity takes effect.
     virtual bool compositorRunning() const = 0;
+    // Gives a shown window the keyboard for a user's action at server time `userTime` (0: unknown, Qt's
+    // own request), so that the window manager's focus-stealing prevention lets it through.
+    virtual void activate(QWindow *window, quint32 userTime);
 
     // The layer of the desktop the program runs on: X11, or one that changes nothing elsewhere.
     static WindowState &system();

@@ -9,6 +9,7 @@
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIUser.h"
 #include "Shell/ShellRemoteConfig.h"
+#include "Shell/ShellQuickAsk.h"
 #include "Shell/ShellSideBar.h"
 #include "Views/Guides/BootUpPrompt.h"
 #include "Views/Guides/NewUserGuide.h"
@@ -16,6 +17,7 @@
 #include "Views/Guides/WhatsNewGuide.h"
 #include "Models/Home/ListViewSelectDispatch.h"
 #include "Views/Home/MainWindowManager.h"
+#include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "Views/StatusItem/StatusControl.h"
 #include "Platform/DesktopScreenSpaces.h"
 
@@ -32,7 +34,8 @@ DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reop
 
 DesktopManagers::~DesktopManagers()
 {
-    // The app manager uses the screens, the side bar and these managers: it goes first.
+    // The quick-ask panel reaches the app manager, which uses the screens, the side bar and these managers.
+    delete m_quickAsk;
     delete m_appManager;
 }
 
@@ -211,4 +214,27 @@ void DesktopManagers::showBootUpPromptIfDue()
 void DesktopManagers::openSafariExtension(bool fromSideBar)
 {
     safariGuide().openSafariExtension(fromSideBar);
+}
+
+void DesktopManagers::startQuickAsk()
+{
+    if (m_quickAsk)
+        return;
+    m_quickAsk = new ShellQuickAsk(
+        m_context, m_spaces,
+        {[this] { return &appManager().fullChecker(); }, [this] { return m_statusControl->statusItem(); }},
+        this);
+    m_quickAsk->manager().start();
+}
+
+void DesktopManagers::openQuickAsk(const QRectF &rect, const QString &search)
+{
+    if (m_quickAsk)
+        m_quickAsk->manager().openWithSearch(rect, search);
+}
+
+void DesktopManagers::runPromptByKey(const QRectF &rect, const QString &id, const QString &content)
+{
+    if (m_quickAsk)
+        m_quickAsk->manager().runPromptByKey(id, content, rect);
 }

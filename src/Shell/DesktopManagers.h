@@ -16,14 +16,15 @@ class MainWindowManager;
 class NewUserGuide;
 class SafariGuide;
 class ShellRemoteConfig;
+class ShellQuickAsk;
 class ShellSideBar;
 class StatusControl;
 class WhatsNewGuide;
 
 // The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
 // set-up or the reopen path first needs it) with the side bar's managers, the main window (made on
-// demand), the guides (each made on first use) and closing the program's windows. The subsystems still to
-// come (quick ask, ...) plug in here.
+// demand), the guides (each made on first use), the quick-ask panel (started once) and closing the
+// program's windows. The subsystems still to come plug in here.
 class DesktopManagers : public QObject, public ShellManagers
 {
     Q_OBJECT
@@ -56,6 +57,11 @@ public:
     void startRemoteConfig();
     bool isUpdateForced() override;
     void shakeUpgradeWindow() override;
+    void startQuickAsk() override;
+    void openQuickAsk(const QRectF &rect, const QString &search) override;
+    void runPromptByKey(const QRectF &rect, const QString &id, const QString &content) override;
+    // The quick-ask panel, once started.
+    ShellQuickAsk *quickAsk() const { return m_quickAsk; }
 
     void showNewUserGuideWindow() override;
     void showWhatsNewGuideWindow() override;
@@ -80,4 +86,5 @@ private:
     std::unique_ptr<DesktopSafariServices> m_safariServices;
     SafariGuide *m_safariGuide = nullptr;
     std::unique_ptr<ShellRemoteConfig> m_remoteConfig;
+    ShellQuickAsk *m_quickAsk = nullptr;
 };

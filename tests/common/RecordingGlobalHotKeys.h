@@ -6,7 +6,8 @@
 #include <QMap>
 
 // Global hot keys driven by the test: every grab and release is recorded, chords listed in `refuse` are
-// refused as held by another program, and press() acts as the user pressing a chord. Install it with
+// refused as held by another program, and press() and release() act as the user pressing and releasing a
+// chord. Install it with
 // GlobalHotKeys::setGlobal() (ScopedGlobalHotKeys) in place of the X11 ones.
 class RecordingGlobalHotKeys : public GlobalHotKeys
 {
@@ -25,6 +26,21 @@ public:
         }
         return found;
     }
+
+    // Releases `chord` as the user would (after a press); false when nothing holds it.
+    bool release(const HotKeyChord &chord)
+    {
+        bool found = false;
+        for (auto it = m_held.cbegin(); it != m_held.cend(); ++it) {
+            if (it.value() == chord) {
+                found = true;
+                released(it.key());
+            }
+        }
+        return found;
+    }
+    // A press and its release.
+    bool tap(const HotKeyChord &chord) { return press(chord) && release(chord); }
 
     QList<HotKeyChord> grabs;
     QList<HotKeyChord> releases;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 
@@ -176,23 +177,47 @@ bool X11GlobalHotKeys::nativeEventFilter(const QByteArray &eventType, void *mess
     // detectable auto-repeat a held key repeats as a release and a press with one timestamp.
     if (type == XCB_KEY_RELEASE) {
         m_lastRelease = {key->detail, key->time};
-        return m_held.remove(key->detail);
+        if (!m_held.contains(key->detail))
+            return false;
+        // A repeat's press follows in the same read: decide once the event loop has handled it.
+        m_pendingRelease = m_lastRelease;
+        QTimer::singleShot(0, this, [this, code = key->detail] { handOnRelease(code); });
+        return true;
     }
     const bool repeat = m_lastRelease.keycode == key->detail && m_lastRelease.time == key->time;
+    if (m_pendingRelease && m_pendingRelease->keycode == key->detail) {
+        if (repeat)
+            m_pendingRelease.reset();
+        else
+            handOnRelease(key->detail); // a new press: the last one ended first
+    }
     const quint16 held = quint16(key->state & kModifierBits & ~m_numLock);
     QList<int> matches;
     for (auto it = m_grabs.cbegin(); it != m_grabs.cend(); ++it) {
         if (it->keycode == key->detail && it->modifiers == held)
             matches.append(it.key());
     }
+    if (m_held.contains(key->detail))
+        return true;
     if (matches.isEmpty())
         return false;
-    if (repeat || m_held.contains(key->detail)) {
-        m_held.insert(key->detail);
+    if (repeat)
         return true;
-    }
-    m_held.insert(key->detail);
+    m_held.insert(key->detail, matches);
     for (int id : std::as_const(matches))
-        pressed(id);
+        pressed(id, key->time);
     return true;
+}
+
+void X11GlobalHotKeys::handOnRelease(quint8 keycode)
+{
+    if (!m_pendingRelease || m_pendingRelease->keycode != keycode)
+        return;
+    const quint32 time = m_pendingRelease->time;
+    m_pendingRelease.reset();
+    const QList<int> ids = m_held.take(keycode);
+    for (int id : ids) {
+        if (m_grabs.contains(id))
+            released(id, time);
+    }
 }

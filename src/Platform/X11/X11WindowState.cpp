@@ -107,6 +107,19 @@ void X11WindowState::sendMessage(QWindow *window, const QByteArray &type, const 
     xcb_flush(c);
 }
 
+void X11WindowState::activate(QWindow *window, quint32 userTime)
+{
+    xcb_connection_t *c = connection();
+    if (!window || !c || userTime == 0) {
+        WindowState::activate(window, userTime);
+        return;
+    }
+    const uint32_t time = userTime;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom("_NET_WM_USER_TIME"),
+                        XCB_ATOM_CARDINAL, 32, 1, &time);
+    sendMessage(window, "_NET_ACTIVE_WINDOW", {sourceApplication, time, 0, 0, 0});
+}
+
 uint32_t X11WindowState::currentDesktop() const
 {
     return readCardinal(rootWindow(), atom("_NET_CURRENT_DESKTOP")).value_or(0);

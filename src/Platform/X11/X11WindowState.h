@@ -20,6 +20,9 @@ public:
 
     void apply(QWindow *window, Flags flags) override;
     bool compositorRunning() const override;
+    // With a time: "_NET_WM_USER_TIME" on the window and "_NET_ACTIVE_WINDOW" carrying that time (the
+    // time Qt would send is that of the last event it saw, older than a hot key it never saw).
+    void activate(QWindow *window, quint32 userTime) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -70,6 +70,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-invite-bg", 0xffffffff, 0xff1f2024},
     {"mac-invite-text", 0xff3c3c43, 0xffd1d1d6},
     {"mac-main", 0xffffffff, 0xffffffff},
+    {"mac-main-bg2", 0xfff7f8fa, 0xff232427}, // the quick-ask panel
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
     {"mac-promt-hover", 0xe6303134, 0xe6505257},
     {"mac-select-2", 0xffe4e9fe, 0xff343a5c},

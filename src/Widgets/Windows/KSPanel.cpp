@@ -49,11 +49,15 @@ void KSPanel::orderFront()
     raise();
 }
 
-void KSPanel::makeKeyAndOrderFront()
+void KSPanel::makeKeyAndOrderFront(quint32 userTime)
 {
     orderFront();
-    if (isVisible())
+    if (!isVisible())
+        return;
+    if (userTime == 0)
         activateWindow();
+    else
+        m_windowState->activate(windowHandle(), userTime);
 }
 
 void KSPanel::orderOut()

@@ -29,8 +29,9 @@ public:
 
     // Shows the panel in front without taking the focus from the active window.
     void orderFront();
-    // Shows the panel in front and gives it the keyboard.
-    void makeKeyAndOrderFront();
+    // Shows the panel in front and gives it the keyboard; `userTime` is the server time of the user's action
+    // that asked for it, when known (see WindowState::activate).
+    void makeKeyAndOrderFront(quint32 userTime = 0);
     void orderOut();
 
     // The panel's own opacity. At 0 the panel takes no clicks: with a compositor it lets them through,

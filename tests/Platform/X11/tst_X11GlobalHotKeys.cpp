@@ -6,6 +6,10 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+
 #include <memory>
 
 namespace {
@@ -98,6 +102,70 @@ private Q_SLOTS:
         xdotool({"key", "ctrl+alt+space", "key", "ctrl+alt+p"});
         QTRY_COMPARE(toggled, 1);
         QCOMPARE(asked, 1);
+    }
+
+    // The release reaches its handler once per press: held, the key gives one release; the modifiers going
+    // up first do not keep it from coming.
+    void releasesReachTheirHandlerOnce()
+    {
+        int pressed = 0, released = 0;
+        quint32 releaseTime = 0;
+        auto hotKey = hotKeys().registerHotKey(
+            HotKeyChord::fromCombo(GlobalStatus::defaultAskShortcut()), [&pressed] { ++pressed; }, nullptr,
+            [&] {
+                ++released;
+                releaseTime = hotKeys().eventTime();
+            });
+        QVERIFY(hotKey);
+        xdotool({"keydown", "ctrl+alt+space"});
+        QTRY_COMPARE(pressed, 1);
+        QCOMPARE(released, 0);
+        xdotool({"keyup", "ctrl+alt+space"});
+        QTRY_COMPARE(released, 1);
+        QVERIFY(releaseTime != 0);
+
+        xdotool({"keydown", "ctrl+alt+space", "sleep", "0.7", "keyup", "ctrl+alt+space", "key", "super+j"});
+        QTRY_COMPARE(released, 2);
+        QCOMPARE(pressed, 2);
+
+        xdotool({"keydown", "ctrl+alt+space", "keyup", "alt", "keyup", "ctrl", "keyup", "space"});
+        QTRY_COMPARE(released, 3);
+        QCOMPARE(pressed, 3);
+    }
+
+    // Where the server repeats a held key as a release and a press with one timestamp, only the last
+    // release, which no press follows, reaches the handler.
+    void serverRepeatsGiveOneRelease()
+    {
+        int pressed = 0, released = 0;
+        auto hotKey = hotKeys().registerHotKey(
+            HotKeyChord::fromCombo(GlobalStatus::defaultAskShortcut()), [&pressed] { ++pressed; }, nullptr,
+            [&released] { ++released; });
+        QVERIFY(hotKey);
+        Display *display = XOpenDisplay(nullptr);
+        QVERIFY(display);
+        const auto space = quint8(XKeysymToKeycode(display, XK_space));
+        XCloseDisplay(display);
+        auto &filter = static_cast<X11GlobalHotKeys &>(hotKeys());
+        const auto send = [&](quint8 type, quint32 time) {
+            xcb_key_press_event_t event{};
+            event.response_type = type;
+            event.detail = space;
+            event.time = time;
+            event.state = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
+            return filter.nativeEventFilter("xcb_generic_event_t", &event, nullptr);
+        };
+        QVERIFY(send(XCB_KEY_PRESS, 100));
+        QVERIFY(send(XCB_KEY_RELEASE, 200));
+        QVERIFY(send(XCB_KEY_PRESS, 200));
+        QVERIFY(send(XCB_KEY_RELEASE, 230));
+        QVERIFY(send(XCB_KEY_PRESS, 230));
+        QCoreApplication::processEvents();
+        QCOMPARE(released, 0);
+        QVERIFY(send(XCB_KEY_RELEASE, 260));
+        QTRY_COMPARE(released, 1);
+        QCOMPARE(pressed, 1);
+        QCOMPARE(hotKeys().eventTime(), 260u);
     }
 
     void invalidChordsAreRefused()

@@ -1,0 +1,112 @@
+#include "ChatStoreFixture.h"
+#include "ManualScheduler.h"
+#include "Models/QuickAsk/FastSmartSearchManage.h"
+#include "RecordingGlobalHotKeys.h"
+#include "TemporaryAppContext.h"
+#include "Views/QuickAsk/FastSmartSearchView.h"
+#include "Views/QuickAsk/FastSmartSearchWindow.h"
+#include "Views/QuickAsk/QtQuickAskDesktop.h"
+
+#include <QApplication>
+#include <QTest>
+
+// The real panel, root and hot-key registration (offscreen, recording hot keys): the panel exists hidden
+// from the start, a press alone shows nothing, the release does; refusals reach the reporter once.
+class tst_QtQuickAskDesktop : public QObject
+{
+    Q_OBJECT
+
+    struct Fixture
+    {
+        Fixture()
+        {
+            store.user->setDefault(true);
+            store.save();
+            store.controller.start();
+            AppContext &context = contexts.make();
+            context.loginState.send(AppLoginState::deviceLogin);
+            desktop.setContent([this] { return new FastSmartSearchView(*manager, store.view()); });
+            desktop.setProblemReporter([this](const QString &message) { reports.append(message); });
+            manager = std::make_unique<FastSmartSearchManage>(FastSmartSearchManage::Environment{
+                context, store.status, store.controller, desktop, scheduler, {}});
+        }
+        ~Fixture() { manager.reset(); }
+
+        ScopedGlobalHotKeys hotKeys;
+        ChatStoreFixture store;
+        TemporaryAppContext contexts;
+        ManualScheduler scheduler;
+        QtQuickAskDesktop desktop{nullptr};
+        std::unique_ptr<FastSmartSearchManage> manager;
+        QStringList reports;
+    };
+
+    static HotKeyChord askChord() { return HotKeyChord::fromCombo(GlobalStatus::defaultAskShortcut()); }
+
+private Q_SLOTS:
+    void releaseShowsThePanel()
+    {
+        Fixture f;
+        f.manager->start();
+        KSKeyPanel *panel = FastSmartSearchWindow::find();
+        QVERIFY(panel);
+        QCOMPARE(panel, f.desktop.panel());
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(panel->windowTitle(), QStringLiteral("Fast Search"));
+        QCOMPARE(f.hotKeys.hotKeys.held(), QList<HotKeyChord>{askChord()});
+
+        QVERIFY(f.hotKeys.hotKeys.press(askChord()));
+        QVERIFY(!panel->isVisible());
+        QVERIFY(f.hotKeys.hotKeys.release(askChord()));
+        QVERIFY(panel->isVisible());
+        QVERIFY(f.contexts.context().showStatueAskWindow.value());
+        auto *root = panel->findChild<FastSmartSearchView *>();
+        QVERIFY(root);
+        QCOMPARE(root->user(), f.store.user);
+        QCOMPARE(panel->width(), 660);
+
+        QVERIFY(f.hotKeys.hotKeys.tap(askChord()));
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!f.contexts.context().showStatueAskWindow.value());
+
+        // Asked with a prompt: the small panel.
+        f.manager->askWithPrompt(nullptr, QStringLiteral("text"), QRectF(100, 300, 200, 20));
+        QVERIFY(panel->isVisible());
+        QTRY_COMPARE(panel->width(), 516);
+    }
+
+    // Esc in the focused panel goes to the subject only; the arrows go on.
+    void localMonitorSeesThePanelsKeys()
+    {
+        Fixture f;
+        f.manager->start();
+        QList<quint32> keys;
+        f.manager->keyDownSubject.subscribe(f.manager.get(), [&keys](quint32 key) { keys.append(key); });
+        QVERIFY(f.hotKeys.hotKeys.tap(askChord()));
+        KSKeyPanel *panel = f.desktop.panel();
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel->windowHandle(), Qt::Key_Escape);
+        QTest::keyClick(panel->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(panel->windowHandle(), Qt::Key_A);
+        QCOMPARE(keys, (QList<quint32>{QuickAskDesktop::keyEscape, QuickAskDesktop::keyDownArrow}));
+    }
+
+    // A combination the system refuses is told (the shell tells each text once per run); a new one is tried
+    // at once.
+    void refusalsAreReported()
+    {
+        Fixture f;
+        f.hotKeys.hotKeys.refuse.append(askChord());
+        f.manager->start();
+        QVERIFY(!f.manager->hotKey());
+        QVERIFY(!f.reports.isEmpty());
+        QVERIFY(f.reports.first().contains(QStringLiteral("Ctrl+Alt+Space")));
+        QCOMPARE(f.reports.count(f.reports.first()), f.reports.size());
+        f.store.status.saveAskShortcut(KeyCombo::fromCodes({0x3B, 0x3A, 0x28})); // Ctrl+Alt+K
+        QVERIFY(f.manager->hotKey());
+        QCOMPARE(f.hotKeys.hotKeys.held().size(), 1);
+    }
+};
+
+QTEST_MAIN(tst_QtQuickAskDesktop)
+#include "tst_QtQuickAskDesktop.moc"
