@@ -68,7 +68,11 @@ void KSChatInputView::SendButtonView::paintEvent(QPaintEvent *)
     const QSize size = NamedImage::size(name);
     const QPixmap image = NamedImage::pixmap(name, size, devicePixelRatioF());
     const QRect imageRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    // The disabled image's white arrow stands out on a dark background as if it could send: dimmed there.
+    if (!m_abled && AppPalette::isDark())
+        painter.setOpacity(disabledOpacityInTheDark);
     painter.drawPixmap(imageRect, image);
+    painter.setOpacity(1);
     // Reached by Tab: a ring around the round image.
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);
