@@ -35,6 +35,8 @@ protected:
     }
 };
 
+constexpr const char *ownRingProperty = "drawsItsOwnFocusRing";
+
 bool byKeyboard(Qt::FocusReason reason)
 {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
@@ -56,6 +58,11 @@ void FocusRing::install(QApplication *app)
     app->installEventFilter(installed);
 }
 
+void FocusRing::drawnByControl(QWidget *control)
+{
+    control->setProperty(ownRingProperty, true);
+}
+
 QWidget *FocusRing::shownRing()
 {
     return installed && installed->m_ring && installed->m_ring->isVisible() ? installed->m_ring.data()
@@ -67,7 +74,8 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
         if (auto *widget = qobject_cast<QWidget *>(watched)) {
-            if (byKeyboard(static_cast<QFocusEvent *>(event)->reason()) && !widget->isWindow())
+            if (byKeyboard(static_cast<QFocusEvent *>(event)->reason()) && !widget->isWindow() &&
+                !widget->property(ownRingProperty).toBool())
                 showAround(widget);
             else
                 hide();

@@ -17,6 +17,9 @@ public:
     // Once per application; owned by it.
     static void install(QApplication *app);
 
+    // For a control that draws its own ring when focused: no second ring around it.
+    static void drawnByControl(QWidget *control);
+
     // The ring shown now, for tests: null while no control shows one.
     static QWidget *shownRing();
 

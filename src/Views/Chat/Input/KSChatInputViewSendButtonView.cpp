@@ -3,6 +3,7 @@
 #include "Foundation/Keys/KeyCombo.h"
 #include "Views/Chat/Header/ChatHeaderIconButton.h"
 #include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/FocusRing.h"
 #include "Widgets/Style/NamedImage.h"
 #include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"
 #include "Widgets/Popover/PromptText.h"
@@ -30,6 +31,7 @@ KSChatInputView::SendButtonView::SendButtonView(bool abled, bool hover, bool sho
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Reached by Tab; a click leaves the focus in the editor, where the next message is typed.
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::drawnByControl(this);
 }
 
 void KSChatInputView::SendButtonView::setAbled(bool abled)
