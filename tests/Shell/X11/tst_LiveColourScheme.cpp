@@ -107,31 +107,53 @@ class tst_LiveColourScheme : public QObject
         return {windows.main->mainWindow(), windows.sideBar.get(), windows.popover->panel()};
     }
 
-    // Each window's pixels, left out: the web pages (they follow the look on their own, checked elsewhere) and
-    // the scroll bars (they show for a moment after a list appears, then fade).
-    static QImage shot(QWidget *window)
+    // What the comparison leaves out of a window: the web pages and their stand-in until a page shows (they
+    // follow the look on their own, checked elsewhere, and load at their own pace) and the scroll bars (they
+    // show for a moment after a list appears, then fade).
+    static QList<QRect> leftOut(QWidget *window)
+    {
+        QList<QRect> areas;
+        for (QWidget *child : window->findChildren<QWidget *>()) {
+            if (child->isVisible() &&
+                (child->inherits("QWebEngineView") || child->inherits("QScrollBar") ||
+                 child->objectName() == QLatin1String("chatViewStandIn")))
+                areas << QRect(child->mapTo(window, QPoint()), child->size());
+        }
+        return areas;
+    }
+
+    struct Shot
+    {
+        QImage image;
+        QList<QRect> leftOut;
+    };
+
+    static Shot shot(QWidget *window)
     {
         QImage image = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         image.setDevicePixelRatio(1);
-        for (QWidget *child : window->findChildren<QWidget *>()) {
-            if ((child->inherits("QWebEngineView") || child->inherits("QScrollBar")) && child->isVisible()) {
-                const QRect area(child->mapTo(window, QPoint()), child->size());
-                for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y)
-                    for (int x = area.left(); x <= area.right() && x < image.width(); ++x)
-                        image.setPixel(x, y, 0);
-            }
-        }
-        return image;
+        return {image, leftOut(window)};
     }
 
     // The sampled points (every 6 pixels) that differ clearly, with the widget under the first ones.
-    static QStringList differences(QWidget *window, const QImage &live, const QImage &fresh)
+    static QStringList differences(QWidget *window, const Shot &live, const Shot &fresh)
     {
         QStringList found;
         int count = 0;
-        for (int y = 0; y < live.height(); y += 6) {
-            for (int x = 0; x < live.width(); x += 6) {
-                const QColor a = live.pixelColor(x, y), b = fresh.pixelColor(x, y);
+        const auto skipped = [&](const QPoint &p) {
+            for (const QList<QRect> *areas : {&live.leftOut, &fresh.leftOut}) {
+                for (const QRect &area : *areas) {
+                    if (area.contains(p))
+                        return true;
+                }
+            }
+            return false;
+        };
+        for (int y = 0; y < live.image.height(); y += 6) {
+            for (int x = 0; x < live.image.width(); x += 6) {
+                if (skipped(QPoint(x, y)))
+                    continue;
+                const QColor a = live.image.pixelColor(x, y), b = fresh.image.pixelColor(x, y);
                 if (qAbs(a.red() - b.red()) + qAbs(a.green() - b.green()) + qAbs(a.blue() - b.blue()) < 60)
                     continue;
                 if (++count <= 8) {
@@ -200,7 +222,7 @@ private Q_SLOTS:
         portal.switchTo(to);
         QTRY_COMPARE(AppPalette::isDark(), to == 1);
         settle();
-        QList<QImage> switched;
+        QList<Shot> switched;
         for (QWidget *window : shown(*live))
             switched << shot(window);
 
@@ -208,7 +230,7 @@ private Q_SLOTS:
         QStringList liveNames;
         for (QWidget *window : liveWindows)
             liveNames << QString::fromLatin1(window->metaObject()->className());
-        const QList<QImage> switchedShots = switched;
+        const QList<Shot> switchedShots = switched;
         live.reset(); // one main window at a time
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         std::unique_ptr<Windows> fresh = open();
@@ -217,8 +239,8 @@ private Q_SLOTS:
         settle();
         const QList<QWidget *> freshWindows = shown(*fresh);
         for (qsizetype i = 0; i < freshWindows.size(); ++i) {
-            const QImage made = shot(freshWindows.at(i));
-            QCOMPARE(switched.at(i).size(), made.size());
+            const Shot made = shot(freshWindows.at(i));
+            QCOMPARE(switchedShots.at(i).image.size(), made.image.size());
             const QStringList differ = differences(freshWindows.at(i), switchedShots.at(i), made);
             QVERIFY2(differ.isEmpty(),
                      qPrintable(liveNames.at(i) + QStringLiteral(": ") + differ.join(QStringLiteral("; "))));
