@@ -17,12 +17,12 @@
 #include "Store/Entities/StoreEnvironment.h"
 #include "Service/Stream/ServiceCompletionTransport.h"
 #include "Core/Prompts/PromptIcons.h"
+#include "Shell/AppearanceFollower.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
 #include "Shell/ProgramQuit.h"
 #include "Models/Home/ListViewSelectDispatch.h"
 #include "Platform/AccessibilityTrust.h"
-#include "Platform/DesktopColorScheme.h"
 #include "Platform/KeychainSecretStore.h"
 #include "Platform/MachineId.h"
 #include "Platform/SingleInstance.h"
@@ -31,7 +31,6 @@
 #include "Platform/UnixSignalWatcher.h"
 #include "Platform/XdgAutostartEntry.h"
 #include "Platform/XdgPaths.h"
-#include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/AppStyle.h"
 #include "WebPage/SchemeHandleModal.h"
 
@@ -257,20 +256,8 @@ void DesktopShell::installLog()
 
 void DesktopShell::connectAppearance()
 {
-    AppContext &context = AppContext::shared();
     QApplication::setStyle(new AppStyle);
-    m_colorScheme = new DesktopColorScheme(this);
-    context.setSystemAppearanceDark(m_colorScheme->isDark());
-    connect(m_colorScheme, &DesktopColorScheme::darkChanged, &context, &AppContext::setSystemAppearanceDark);
-    connect(&context, &AppContext::appearanceChanged, this, [this](int mode, bool dark) {
-        ListViewSelectDispatch::shared().setCurrentTheme(mode);
-        // Following the desktop: Qt's own theme may not know the portal's preference, so a dark
-        // preference gets our dark palette.
-        const AppPalette::Look look = mode == 0 ? AppPalette::Look::Light
-                                      : dark    ? AppPalette::Look::Dark
-                                                : AppPalette::Look::System;
-        AppPalette::apply(m_app, look);
-    });
+    m_appearance = new AppearanceFollower(m_app, AppContext::shared(), this);
 }
 
 void DesktopShell::stop()

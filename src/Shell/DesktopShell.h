@@ -10,7 +10,7 @@ class QApplication;
 class AIChatManage;
 class AnalyticsUploader;
 class AppDelegate;
-class DesktopColorScheme;
+class AppearanceFollower;
 class KeychainSecretStore;
 class DesktopManagers;
 class StoreUserLink;
@@ -56,7 +56,7 @@ private:
     std::unique_ptr<StoreUserLink> m_userStore;
     AIChatManage *m_chatManage = nullptr;
     AppDelegate *m_delegate = nullptr;
-    DesktopColorScheme *m_colorScheme = nullptr;
+    AppearanceFollower *m_appearance = nullptr;
     AnalyticsUploader *m_uploader = nullptr;
     UnixSignalWatcher *m_signals = nullptr;
 };

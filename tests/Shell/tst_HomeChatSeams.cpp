@@ -196,6 +196,7 @@ private Q_SLOTS:
             QTRY_VERIFY(home.pane()->renameLayer()->isPresented());
             auto *rename = home.pane()->renameLayer()->findChild<HistoryEditView *>();
             QTRY_VERIFY(rename->field()->field()->hasFocus());
+            QTRY_COMPARE(home.pane()->renameLayer()->sheetProgress(), 1.0); // the sheet has slid in
             QVERIFY(home.window->grab().save(
                 dir.filePath(QStringLiteral("home-history-rename-%1.png").arg(look))));
         });

@@ -194,6 +194,69 @@ private Q_SLOTS:
                  false);
     }
 
+    // A reader at the end stays there as an answer grows and as the view gets smaller (the input grew); one
+    // who scrolled up to read stays put; a question just sent always comes into view.
+    void theViewFollowsNewMessages()
+    {
+        QList<ChatMessageRecord> records;
+        for (int i = 0; i < 30; ++i) {
+            records << question(QStringLiteral("fq%1").arg(i), QStringLiteral("Question %1").arg(i))
+                    << answer(QStringLiteral("fa%1").arg(i),
+                              QStringLiteral("Answer %1\n\nline\n\nline").arg(i));
+        }
+        showTranscript(records, {QStringLiteral("fa29")});
+        const auto distance = [this] {
+            return runJs(page(), QStringLiteral("(() => { const s = document.scrollingElement; "
+                                                "return s.scrollHeight - s.scrollTop - s.clientHeight; })()"))
+                .toInt();
+        };
+        const auto grow = [this](ChatMessageRecord &record, int lines) {
+            record.content = record.content.value_or(QString()) + QStringLiteral("\n\nmore").repeated(lines);
+            m_model->callChatBridge(
+                ChatBridgeCall::updateMessages({record}, {QStringLiteral("fa29")}, QStringLiteral("s1")));
+            runAsyncJs(page(),
+                       QStringLiteral("await new Promise(r => requestAnimationFrame(() => setTimeout(r)));"));
+        };
+        QTRY_VERIFY(distance() < 2);
+        ChatMessageRecord growing = records.last();
+        growing.isProcessing = true;
+        grow(growing, 40);
+        QTRY_VERIFY(distance() < 2);
+
+        m_model->web()->resize(900, 450);
+        QTRY_VERIFY2(distance() < 2, qPrintable(QString::number(distance())));
+
+        // The reader turns the wheel up to the top.
+        runAsyncJs(page(),
+                   QStringLiteral("window.dispatchEvent(new WheelEvent('wheel', {deltaY: -5000})); "
+                                  "window.scrollTo(0, 0); "
+                                  "await new Promise(r => requestAnimationFrame(() => setTimeout(r)));"));
+        grow(growing, 40);
+        QCOMPARE(runJs(page(), QStringLiteral("document.scrollingElement.scrollTop")).toInt(), 0);
+
+        m_model->callChatBridge(ChatBridgeCall::updateMessages(
+            {question(QStringLiteral("fq30"), QStringLiteral("Next question"))}, {}, QStringLiteral("s1")));
+        QTRY_VERIFY2(distance() < 2, qPrintable(QString::number(distance())));
+        m_model->web()->resize(900, 700);
+    }
+
+    // A greeting's details opened by the reader stay open as the transcript is updated around it.
+    void greetingDetailsStayOpen()
+    {
+        ChatMessageRecord greeting = answer(QStringLiteral("g1"), QStringLiteral("Hello, I am your assistant."));
+        greeting.isGuide = true;
+        greeting.policy = QStringLiteral("Details");
+        greeting.policyDes = QStringLiteral("What I keep and why.");
+        showTranscript({greeting}, {QStringLiteral("g1")});
+        const QString details = QStringLiteral("document.querySelector('[data-id=\"g1\"] details.policy')");
+        QVERIFY(runJs(page(), details + QStringLiteral(".open = true")).toBool());
+        m_model->callChatBridge(ChatBridgeCall::updateMessages(
+            {question(QStringLiteral("gq"), QStringLiteral("Hi")), answer(QStringLiteral("ga"), QString())},
+            {QStringLiteral("ga")}, QStringLiteral("s1")));
+        QTRY_VERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"ga\"]')")).toBool());
+        QCOMPARE(runJs(page(), details + QStringLiteral(".open")).toBool(), true);
+    }
+
     // A streamed answer is parsed again only from its last blocks: what it shows in the end is what the
     // whole text shows at once, whatever the pieces.
     void streamedAnswerRendersAsWhole_data()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -136,6 +137,46 @@ private Q_SLOTS:
         QVERIFY(order.indexOf(&upper) > order.indexOf(&lower));
         QVERIFY(order.indexOf(&lower) > order.indexOf(added));
         QCOMPARE(covered.view.childAt(5, 5), upper.mask());
+    }
+
+    // Shown, the sheet takes the keyboard: its first control has the focus, Esc closes it and the focus goes
+    // back to the field it came from. A sheet without controls holds the focus itself.
+    void escClosesAndGivesTheFocusBack_data()
+    {
+        QTest::addColumn<bool>("withControl");
+        QTest::newRow("sheet with a button") << true;
+        QTest::newRow("sheet without controls") << false;
+    }
+
+    void escClosesAndGivesTheFocusBack()
+    {
+        QFETCH(bool, withControl);
+        Covered covered;
+        auto *field = new QLineEdit(&covered.view);
+        field->setGeometry(0, 0, 200, 30);
+        field->show();
+        QApplication::setActiveWindow(&covered.view);
+        QVERIFY(QTest::qWaitForWindowActive(&covered.view));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QPushButton *button = nullptr;
+        ModalViewContainer modal(
+            &covered.view, false, Qt::AlignCenter, maskColor,
+            [&]() -> QWidget * {
+                if (!withControl)
+                    return sheetContent();
+                button = new QPushButton(QStringLiteral("Cancel"));
+                return button;
+            },
+            false);
+        SteppedAnimationDriver clock;
+        modal.setIsPresented(true);
+        clock.step(ModalViewContainer::animationMs);
+        QWidget *inSheet = withControl ? static_cast<QWidget *>(button) : &modal;
+        QTRY_COMPARE(QApplication::focusWidget(), inSheet);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!modal.isPresented());
+        QVERIFY(field->hasFocus());
     }
 
     void keyboardShortcutRunsItsAction()

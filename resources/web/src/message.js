@@ -169,6 +169,8 @@ export class MessageView {
     if (parts.error) this.error.appendChild(el('div', 'error-message', parts.error));
     for (const caption of errorCaptions(record)) this.error.appendChild(el('div', 'error-action', caption));
 
+    // A greeting's details stay open or closed as the reader left them.
+    const opened = this.extra.querySelector('details.policy');
     this.extra.replaceChildren();
     if (record.isLoading) {
       const dots = el('div', 'typing');
@@ -178,6 +180,7 @@ export class MessageView {
     if (record.isGuide && record.policy) {
       const details = el('details', 'policy');
       details.append(el('summary', null, record.policy), el('p', null, record.policyDes || ''));
+      if (opened) details.open = opened.open;
       this.extra.appendChild(details);
     }
     this.renderActions(record, parts.markdown);

@@ -2,10 +2,10 @@
 // opens on its newest messages; older ones are asked for by page when the user scrolls near the top, and
 // go in above without moving what is on screen.
 import { el } from './dom.js';
+import { ScrollFollow } from './follow.js';
 import { MessageView } from './message.js';
 import { postToNative } from './native.js';
 
-const NEAR_BOTTOM_PX = 80;
 const NEAR_TOP_PX = 200;
 
 export class Transcript {
@@ -19,6 +19,7 @@ export class Transcript {
     this.hasOlder = false;
     this.loadingOlder = false;
     window.addEventListener('scroll', () => this.loadOlderIfNeeded(), { passive: true });
+    this.scroll = new ScrollFollow(() => this.views.size > 0, root);
   }
 
   // Asks for the page before the oldest message shown, once at a time, while the view is near the top
@@ -28,16 +29,6 @@ export class Transcript {
     if (document.scrollingElement.scrollTop > NEAR_TOP_PX) return;
     this.loadingOlder = true;
     postToNative({ actionType: 'loadOlder', id: this.oldestId });
-  }
-
-  nearBottom() {
-    const scroller = document.scrollingElement;
-    return scroller.scrollHeight - scroller.scrollTop - scroller.clientHeight < NEAR_BOTTOM_PX;
-  }
-
-  scrollToBottom() {
-    const scroller = document.scrollingElement;
-    scroller.scrollTop = scroller.scrollHeight;
   }
 
   init(payload) {
@@ -53,7 +44,7 @@ export class Transcript {
     this.oldestId = this.firstShownId();
     this.hasOlder = payload.hasOlder === true;
     this.loadingOlder = false;
-    this.scrollToBottom();
+    this.scroll.toEnd();
     this.loadOlderIfNeeded();
   }
 
@@ -93,7 +84,7 @@ export class Transcript {
   }
 
   update(payload) {
-    const stick = this.nearBottom();
+    let asked = false;
     const msgs = Array.isArray(payload.msgs) ? payload.msgs : [];
     const previousLatest = this.latestIds;
     if (Array.isArray(payload.ids)) this.latestIds = new Set(payload.ids.filter((id) => typeof id === 'string'));
@@ -107,6 +98,7 @@ export class Transcript {
         const created = new MessageView(record, this.latestIds.has(record.id));
         this.views.set(record.id, created);
         this.root.appendChild(created.node);
+        if (record.role === 'user') asked = true;
       }
     }
     // Answers that stopped being the latest lose their "answer again" row; new latest ones gain it.
@@ -114,7 +106,9 @@ export class Transcript {
       const view = this.views.get(id);
       if (view) view.update(view.record, this.latestIds.has(id));
     }
-    if (stick) this.scrollToBottom();
+    // A question just sent is always brought into view, and its answer followed from there.
+    if (asked) this.scroll.toEnd();
+    else this.scroll.follow();
   }
 
   clear() {

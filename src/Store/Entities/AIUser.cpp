@@ -162,8 +162,15 @@ AIUser *AIUser::createDefaultUser(ManagedObjectContext *context)
     auto *apiConfig = context->insert<AIApiConfig>();
     apiConfig->setServiceMethod(SupportApiObj::rawValue(SupportApiObj::SupportApiType::defaultApi));
     apiConfig->setUser(user);
-    for (const QJsonValue record : resource.value(QStringLiteral("friends")).toArray())
-        user->addContactsObject(AIDataChatPeople::createDefaultRobots(context, record));
+    // The chats list shows bots never chatted with newest first: each built-in bot is made a millisecond
+    // before the one above it, so the list keeps the resource's order whatever the clock did meanwhile
+    // (equal times would leave the order to the store).
+    const QJsonArray friends = resource.value(QStringLiteral("friends")).toArray();
+    for (qsizetype i = 0; i < friends.size(); ++i) {
+        AIDataChatPeople *bot = AIDataChatPeople::createDefaultRobots(context, friends.at(i));
+        bot->setCreationTime(now - 0.001 * double(i));
+        user->addContactsObject(bot);
+    }
     AIDataChatGroup::createDefaultGroup(context, user);
     return user;
 }

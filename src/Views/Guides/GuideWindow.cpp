@@ -5,6 +5,7 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QApplication>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,4 +67,13 @@ void GuideWindow::showOnPointerScreen(const QString &title)
     adjustSize();
     centerWindowOnMouseScreen(this);
     makeKeyAndOrderFront(this);
+}
+
+void GuideWindow::resizeEvent(QResizeEvent *event)
+{
+    DraggableViewAppKit::resizeEvent(event);
+    // The layout grows the window to the right: it moves back by half the change to stay centred.
+    const int change = event->size().width() - event->oldSize().width();
+    if (isVisible() && event->oldSize().isValid() && change != 0)
+        move(pos() - QPoint(change / 2, 0));
 }

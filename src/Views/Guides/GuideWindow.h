@@ -7,7 +7,8 @@ class QVBoxLayout;
 // The window a guide lives in: found again among the program's windows by its identifier (its object name),
 // carrying only a close button in the window manager's title bar (no minimise or maximise), kept above other
 // windows unless told otherwise, on the named background colour, moved by dragging its background, and as
-// large as its content. Closing it deletes it.
+// large as its content; when the content changes width while shown, the window keeps its centre. Closing it
+// deletes it.
 class GuideWindow : public DraggableViewAppKit
 {
     Q_OBJECT
@@ -27,6 +28,9 @@ public:
     // Titles the window (the title is the window manager's to show), sizes it to its content, centres it on
     // the pointer's screen and shows it in front with the keyboard.
     void showOnPointerScreen(const QString &title);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QVBoxLayout *m_layout;

@@ -29,7 +29,8 @@ NewUserGuidePage::NewUserGuidePage(const NewUserGuideItem &model,
     column->addSpacing(12);
 
     if (!model.subTitle.isEmpty()) {
-        auto *subheading = new LineLimitedLabel(model.subTitle, 1);
+        // Two lines: the quick-ask page's subtitle names the hot key in force, which can be long.
+        auto *subheading = new LineLimitedLabel(model.subTitle, 2);
         subheading->setObjectName(QStringLiteral("subheading"));
         subheading->setFixedWidth(pageWidth);
         column->addWidget(subheading, 0, Qt::AlignHCenter);

@@ -4,6 +4,7 @@
 #include "Foundation/Settings/SettingsStore.h"
 #include "Views/Home/KSAppHomeWindow.h"
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
+#include "Widgets/Windows/FitFrameToScreen.h"
 #include "Widgets/Windows/FrameAutosave.h"
 
 #include <QApplication>
@@ -90,5 +91,8 @@ void MainWindowManager::makeMainWindow()
     } else if (restored == FrameAutosave::Restored::nothingSaved) {
         centerWindowOnMouseScreen(window);
     }
+    // The default size can be larger than a screen at a large scale, a saved frame can belong to a screen
+    // that is gone: the frame always fits a screen there is.
+    fitFrameToScreen(window);
     orderFrontAndMakeKey(window);
 }

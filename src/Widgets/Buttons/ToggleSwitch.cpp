@@ -1,6 +1,7 @@
 #include "Widgets/Buttons/ToggleSwitch.h"
 
 #include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/FocusRing.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +18,7 @@ ToggleSwitch::ToggleSwitch(QWidget *parent)
 {
     setCheckable(true);
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::drawnByControl(this);
     setFixedSize(switchSize);
     setCursor(Qt::PointingHandCursor);
 }

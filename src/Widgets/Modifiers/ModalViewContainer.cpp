@@ -5,9 +5,11 @@
 #include "Widgets/Modifiers/ModalMaskView.h"
 #include "Widgets/Modifiers/RoundedTopClipEffect.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
+#include <QKeyEvent>
 #include <QVariantAnimation>
 
 namespace {
@@ -27,6 +29,7 @@ ModalViewContainer::ModalViewContainer(QWidget *covered, bool isPresented, Qt::A
     , m_maskOpacity(showMask ? 1 : 0)
 {
     setObjectName(QStringLiteral("modalViewContainer"));
+    setFocusPolicy(Qt::ClickFocus); // holds the focus for Esc when the content has no control
     connect(m_mask, &ModalMaskView::clicked, this, [this] { setIsPresented(false); });
 
     auto *shadow = new QGraphicsDropShadowEffect(m_sheetFrame);
@@ -62,9 +65,11 @@ ModalViewContainer::ModalViewContainer(QWidget *covered, bool isPresented, Qt::A
     setGeometry(covered->rect());
     raise();
     // Made while already presented: shown at once, so the sheet is never invisible yet catching clicks.
-    if (m_isPresented)
+    if (m_isPresented) {
+        m_focusBefore = QApplication::focusWidget();
+        m_focusPending = true;
         apply(1, 1);
-    else
+    } else
         apply(m_maskOpacity, 0);
 }
 
@@ -79,6 +84,13 @@ void ModalViewContainer::setIsPresented(bool presented)
         return;
     m_isPresented = presented;
     setAttribute(Qt::WA_TransparentForMouseEvents, !presented); // at once, before any animation
+    if (presented) {
+        m_focusBefore = QApplication::focusWidget();
+        m_focusPending = true;
+    } else {
+        m_focusPending = false;
+        giveFocusBack();
+    }
     Q_EMIT isPresentedChanged(presented);
     animateTo(presented ? 1 : 0);
 }
@@ -103,6 +115,52 @@ void ModalViewContainer::apply(qreal maskOpacity, qreal sheetProgress)
     setAttribute(Qt::WA_TransparentForMouseEvents, !m_isPresented);
     setVisible(maskOpacity > 0 || sheetProgress > 0);
     layoutSheet();
+    // Only a shown widget takes the focus: the first frame of the sheet on screen.
+    if (m_focusPending && m_isPresented && m_sheetFrame->isVisible())
+        takeFocus();
+}
+
+void ModalViewContainer::takeFocus()
+{
+    m_focusPending = false;
+    const auto takes = [this](QWidget *widget) {
+        return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
+               (widget == m_content || widget->isVisibleTo(m_content));
+    };
+    QWidget *target = this;
+    if (m_content && takes(m_content)) {
+        target = m_content;
+    } else if (m_content) {
+        for (QWidget *next = m_content->nextInFocusChain(); next && next != m_content;
+             next = next->nextInFocusChain()) {
+            if (m_content->isAncestorOf(next) && takes(next)) {
+                target = next;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+void ModalViewContainer::giveFocusBack()
+{
+    // Only when the focus is still in the sheet (or gone with it): a click elsewhere keeps its own.
+    QWidget *focused = QApplication::focusWidget();
+    if (focused && focused != this && !isAncestorOf(focused))
+        return;
+    if (m_focusBefore && m_focusBefore->isVisible())
+        m_focusBefore->setFocus(Qt::OtherFocusReason);
+    else if (focused)
+        focused->clearFocus();
+}
+
+void ModalViewContainer::keyPressEvent(QKeyEvent *event)
+{
+    if (m_isPresented && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        setIsPresented(false);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void ModalViewContainer::layoutSheet()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -13,6 +14,8 @@ class QVariantAnimation;
 // follow `isPresented` with one ease-in-out of 0.35 s for mask and sheet together; a click on the mask
 // sets it to false. Clicks reach the view beneath whenever `isPresented` is false, also while the
 // sheet slides away. The container is a child of the covered view and stays on top of it.
+// The keyboard follows the sheet: once shown it takes the focus (its content's first control, else the
+// sheet itself), Esc closes it, and on closing the focus goes back to where it was before.
 class ModalViewContainer : public QWidget
 {
     Q_OBJECT
@@ -39,11 +42,14 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void animateTo(qreal target);
     void apply(qreal maskOpacity, qreal sheetProgress);
     void layoutSheet();
+    void takeFocus();
+    void giveFocusBack();
 
     QWidget *m_covered;
     bool m_isPresented;
@@ -56,4 +62,6 @@ private:
     qreal m_maskOpacity;
     qreal m_sheetProgress = 0;
     qreal m_fromMask = 0, m_fromSheet = 0, m_target = 0;
+    QPointer<QWidget> m_focusBefore;
+    bool m_focusPending = false;
 };

@@ -3,7 +3,8 @@
 #include "Widgets/Popover/KSPopViewModeifer.h"
 
 // Shows a popover (usually a tip) while the pointer is over the anchor, with no delay either way; the
-// popover goes as soon as the pointer leaves the anchor, also onto the popover itself.
+// popover goes as soon as the pointer leaves the anchor, also onto the popover itself, and when the anchor's
+// window moves or hides.
 class KSHoverMessgaeViewModeifer : public QObject
 {
     Q_OBJECT
@@ -18,5 +19,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *m_anchor;
     KSPopViewModeifer *m_pop;
 };

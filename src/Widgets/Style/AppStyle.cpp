@@ -1,8 +1,10 @@
 #include "Widgets/Style/AppStyle.h"
 
 #include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/FocusRing.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 
 AppStyle::AppStyle() = default;
 
@@ -24,4 +26,10 @@ void AppStyle::polish(QWidget *widget)
         view->viewport()->setAutoFillBackground(false);
         view->setAutoFillBackground(false);
     }
+}
+
+void AppStyle::polish(QApplication *app)
+{
+    QProxyStyle::polish(app);
+    FocusRing::install(app);
 }

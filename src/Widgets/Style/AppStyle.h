@@ -3,7 +3,8 @@
 #include <QProxyStyle>
 
 // The program-wide adjustments of the desktop's style: overlay scroll bars that show over the content while
-// it scrolls, and lists and tables that draw no background of their own.
+// it scrolls, lists and tables that draw no background of their own, and a focus ring (FocusRing) around the
+// control the keyboard reached.
 class AppStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -13,5 +14,6 @@ public:
     int styleHint(StyleHint hint, const QStyleOption *option = nullptr, const QWidget *widget = nullptr,
                   QStyleHintReturn *returnData = nullptr) const override;
     void polish(QWidget *widget) override;
+    void polish(QApplication *app) override;
     using QProxyStyle::polish;
 };

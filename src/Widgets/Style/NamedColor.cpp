@@ -1,7 +1,7 @@
 #include "Widgets/Style/NamedColor.h"
 
 #include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/ApplicationEventFollower.h"
+#include "Widgets/Style/OnLookChange.h"
 
 #include <QVariantMap>
 #include <QWidget>
@@ -23,14 +23,6 @@ void applyRoles(QWidget *widget)
     widget->setPalette(palette);
 }
 
-// Puts the named colours back after the application's palette (the appearance) has changed.
-ApplicationEventFollower &appearanceFollower()
-{
-    static auto *follower =
-        new ApplicationEventFollower(QEvent::ApplicationPaletteChange,
-                                     [](QObject *object) { applyRoles(static_cast<QWidget *>(object)); });
-    return *follower;
-}
 } // namespace
 
 void NamedColor::setRole(QWidget *widget, QPalette::ColorRole role, const QString &name)
@@ -43,7 +35,9 @@ void NamedColor::setRole(QWidget *widget, QPalette::ColorRole role, const QStrin
         roles.remove(key);
     else
         roles.insert(key, name);
+    // The named colours are put back after each change of look, once the style sheets are set again.
+    if (!widget->property(kRolesProperty).isValid())
+        OnLookChange::follow(widget, [widget] { applyRoles(widget); });
     widget->setProperty(kRolesProperty, roles);
-    appearanceFollower().follow(widget);
     applyRoles(widget);
 }

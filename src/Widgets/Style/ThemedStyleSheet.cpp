@@ -1,8 +1,8 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/OnLookChange.h"
 
-#include <QEvent>
 #include <QWidget>
 
 ThemedStyleSheet *ThemedStyleSheet::apply(QWidget *widget, const QString &styleSheet)
@@ -17,16 +17,8 @@ ThemedStyleSheet::ThemedStyleSheet(QWidget *widget, const QString &styleSheet)
     , m_widget(widget)
     , m_styleSheet(styleSheet)
 {
-    widget->installEventFilter(this);
+    OnLookChange::follow(this, [this] { refresh(); }, OnLookChange::Stage::styleSheets);
     refresh();
-}
-
-bool ThemedStyleSheet::eventFilter(QObject *watched, QEvent *event)
-{
-    // A new look arrives as a new application palette.
-    if (watched == m_widget && event->type() == QEvent::ApplicationPaletteChange)
-        refresh();
-    return QObject::eventFilter(watched, event);
 }
 
 void ThemedStyleSheet::refresh()

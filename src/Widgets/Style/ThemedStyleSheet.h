@@ -14,9 +14,6 @@ public:
     // Owned by the widget.
     static ThemedStyleSheet *apply(QWidget *widget, const QString &styleSheet);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     ThemedStyleSheet(QWidget *widget, const QString &styleSheet);
     void refresh();

@@ -282,6 +282,29 @@ private Q_SLOTS:
         m_writer->setRecentChatQuoteText(QString());
     }
 
+    // The button that may not send reads as disabled in both looks: its arrow is no bright white on dark.
+    void theDisabledSendButtonLooksDisabled_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void theDisabledSendButtonLooksDisabled()
+    {
+        QFETCH(bool, dark);
+        AppPalette::apply(*qApp, dark ? AppPalette::Look::Dark : AppPalette::Look::Light);
+        KSChatInputView::SendButtonView button(false, false, false, false);
+        button.resize(button.sizeHint());
+        const QImage shot = button.grab().toImage();
+        const QColor arrow = shot.pixelColor(QPoint(button.width() / 2, button.height() / 2) * shot.devicePixelRatio());
+        const QColor background = AppPalette::color(QStringLiteral("mac-bg-1"));
+        // Light: a white arrow on a pale circle; dark: the arrow close to the background.
+        QVERIFY2(qAbs(arrow.lightness() - background.lightness()) < 100,
+                 qPrintable(arrow.name() + QLatin1Char(' ') + background.name()));
+        AppPalette::apply(*qApp, AppPalette::Look::Light);
+    }
+
     void anImageStillUploadingRefusesKeyAndButton()
     {
         AIDataChatSession *session = fixture.session(m_writer);

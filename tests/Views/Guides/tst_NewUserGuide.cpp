@@ -104,6 +104,7 @@ private Q_SLOTS:
         QVERIFY((window->frameGeometry().center() - GuideFixture::pointerScreenCentre()).manhattanLength() <=
                 4);
         QCOMPARE(view->width(), 644);
+        const QPoint centre = window->geometry().center();
         QVERIFY(view->skipButton()->isVisible());
         QVERIFY(!view->goBackButton()->isVisible());
 
@@ -136,6 +137,9 @@ private Q_SLOTS:
         press(window, Qt::Key_Return);
         QCOMPARE(view->model().selected(), NUGuideTabType::more);
         QCOMPARE(view->width(), 740);
+        // Wider on the last page, the window stays centred where it was.
+        QTRY_VERIFY2(qAbs(window->geometry().center().x() - centre.x()) <= 1,
+                     qPrintable(QString::number(window->geometry().center().x())));
         QCOMPARE(view->continueButton()->title(), QStringLiteral("Open Orbel"));
 
         QCOMPARE(f.events,
@@ -287,8 +291,10 @@ private Q_SLOTS:
         NewUserGuidePage missing({QUuid::createUuid(), NUGuideTabType::quickAsk, QStringLiteral("Title"),
                                   QStringLiteral("Subtitle"), QStringLiteral("nosuchgif")},
                                  operate);
+        const QString longSubtitle =
+            QStringLiteral("Ask Orbel AI anything, anytime, anywhere by pressing Ctrl+Alt+Shift+Space");
         NewUserGuidePage playing({QUuid::createUuid(), NUGuideTabType::quickText, QStringLiteral("Title"),
-                                  QStringLiteral("Subtitle"), QStringLiteral("welcome2")},
+                                  longSubtitle, QStringLiteral("welcome2")},
                                  operate);
         for (NewUserGuidePage *page : {&more, &missing, &playing}) {
             page->show();
@@ -304,6 +310,11 @@ private Q_SLOTS:
         QCOMPARE(more.operateView()->y(), heading->y() + heading->height() + 12);
         QCOMPARE(heading->shownLines().size(), 2);
         QVERIFY(heading->shownLines().last().endsWith(QChar(0x2026)));
+
+        // A subtitle longer than a line wraps onto a second one, whole.
+        auto *subheading = playing.findChild<LineLimitedLabel *>(QStringLiteral("subheading"));
+        QCOMPARE(subheading->shownLines().size(), 2);
+        QCOMPARE(subheading->shownLines().join(QLatin1Char(' ')), longSubtitle);
 
         QVERIFY(missing.gif() && !missing.gif()->isPlayable());
         QCOMPARE(missing.gif()->size(), QSize(500, 270));

@@ -1,9 +1,13 @@
 #include "ChatStoreFixture.h"
 
+#include "Foundation/Clock.h"
 #include "Foundation/NotificationCenter.h"
 #include "Models/Home/ChatPeopleListModel.h"
 #include "Models/Home/PeopleListCellModel.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTest>
 
 using Tab = TabIndex;
@@ -144,6 +148,39 @@ private Q_SLOTS:
         PeopleListCellModel::togglePin(oldest);
         QVERIFY(!model.hasPinnedChats());
         QCOMPARE(sectionNames(model), QStringList{QStringLiteral("Recent")});
+    }
+
+    // A first run's bots have never been chatted with: they keep the built-in order whether the clock moved
+    // while they were made or not.
+    void builtInBotsKeepTheirOrderOnFirstRun_data()
+    {
+        QTest::addColumn<int>("stepMs");
+        QTest::newRow("clock moves between bots") << 1;
+        QTest::newRow("all in one millisecond") << 0;
+    }
+
+    void builtInBotsKeepTheirOrderOnFirstRun()
+    {
+        QFETCH(int, stepMs);
+        ChatStoreFixture store;
+        StoreEnvironment::shared().defaultUserResource = QStringLiteral(":/defaultUser.geojson");
+        qint64 time = 1'700'000'000'000;
+        Clock::setSource([&time, stepMs] { return time += stepMs; });
+        store.user = AIUser::createDefaultUser(store.view());
+        store.save();
+        Clock::setSource({});
+        ChatPeopleListModel model(store.environment());
+        QFile resource(StoreEnvironment::shared().defaultUserResource);
+        QVERIFY(resource.open(QIODevice::ReadOnly));
+        QStringList builtIn;
+        for (const QJsonValue record :
+             QJsonDocument::fromJson(resource.readAll())[QStringLiteral("friends")].toArray())
+            builtIn.append(QString::number(record[QStringLiteral("ID")].toInteger()));
+        QStringList shown;
+        for (AIDataContact *contact : model.contactsInSection(Section::recent))
+            shown.append(static_cast<AIDataChatPeople *>(contact)->localId());
+        QCOMPARE(shown.size(), 5);
+        QCOMPARE(shown, builtIn);
     }
 
     void notificationsWhileShown()

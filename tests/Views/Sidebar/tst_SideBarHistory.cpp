@@ -291,6 +291,21 @@ private Q_SLOTS:
         QCOMPARE(answers, (QList<bool>{false, true, false, true}));
     }
 
+    // A title longer than the box opens at its beginning: the first letter shows.
+    void renameOpensAtTheTitlesStart()
+    {
+        const QString title = QStringLiteral("What the weather will be like over the mountains next week");
+        HistoryEditView dialog(title, [](bool) {}, false, 0);
+        dialog.resize(320, dialog.sizeHint().height());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        AITextField *field = dialog.field()->field();
+        QVERIFY(field->fontMetrics().horizontalAdvance(title) > field->width());
+        QCOMPARE(field->cursorPosition(), 0);
+        const int caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        QVERIFY2(caret < 6, qPrintable(QString::number(caret)));
+    }
+
     void deleteDialogHasNoKeys()
     {
         QList<bool> answers;

@@ -266,6 +266,13 @@ private Q_SLOTS:
         QApplication::sendEvent(scene.anchor, &leave);
         QVERIFY(!hover.hover());
         QTRY_VERIFY(!hover.popover()->panel());
+
+        // The window moves away from under the pointer (no Leave comes): the tip goes too.
+        QApplication::sendEvent(scene.anchor, &enter);
+        QTRY_VERIFY(hover.popover()->panel() && hover.popover()->panel()->isVisible());
+        scene.window.move(scene.window.pos() + QPoint(300, 0));
+        QTRY_VERIFY(!hover.hover());
+        QTRY_VERIFY(!hover.popover()->panel());
     }
 
     // A hovered button with its tip in both appearances, for a reviewer (set ORBEL_SCREENSHOT_DIR).

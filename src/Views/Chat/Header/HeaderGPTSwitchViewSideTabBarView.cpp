@@ -3,6 +3,7 @@
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
+#include "Widgets/Style/OnLookChange.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QEvent>
@@ -54,6 +55,8 @@ HeaderGPTSwitchView::SideTabBarView::SideTabBarView(HeaderGPTSwitchViewModel &mo
         m_tabs.append(tab);
     }
     connect(&model, &HeaderGPTSwitchViewModel::changed, this, &SideTabBarView::restyle);
+    // The dimmed text mixes a named colour with an opacity: worked out again for a new look.
+    OnLookChange::follow(this, [this] { restyle(); }, OnLookChange::Stage::styleSheets);
     restyle();
 }
 
@@ -61,14 +64,6 @@ QString HeaderGPTSwitchView::SideTabBarView::tabIconName(int i) const
 {
     const NamedImageLabel *icon = m_tabs.value(i).icon;
     return icon ? icon->imageName() : QString();
-}
-
-bool HeaderGPTSwitchView::SideTabBarView::event(QEvent *event)
-{
-    // The dimmed text mixes a named colour with an opacity: worked out again for a new look.
-    if (event->type() == QEvent::ApplicationPaletteChange)
-        restyle();
-    return QWidget::event(event);
 }
 
 void HeaderGPTSwitchView::SideTabBarView::restyle()

@@ -19,9 +19,6 @@ public:
     ContentButton *tab(int i) const { return m_tabs.value(i).button; }
     QString tabIconName(int i) const;
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     struct Tab
     {

@@ -1,6 +1,7 @@
 #include "Views/Chat/Image/ImageQuickActionButton.h"
 
 #include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/FocusRing.h"
 #include "Widgets/Style/NamedImage.h"
 #include "Widgets/Style/TemplateImage.h"
 
@@ -24,6 +25,7 @@ ImageQuickActionButton::ImageQuickActionButton(const QString &title, QWidget *pa
     small.setWeight(QFont::Normal);
     setFont(small);
     setFocusPolicy(Qt::StrongFocus);
+    FocusRing::drawnByControl(this);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }

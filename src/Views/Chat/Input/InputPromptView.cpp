@@ -5,6 +5,7 @@
 #include "Widgets/TextInput/AICustomTextEditorController.h"
 #include "Widgets/TextInput/AICustomTextEditorMyTextView.h"
 #include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/OnLookChange.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/KeyboardShortcutButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
@@ -77,6 +78,10 @@ InputPromptView::InputPromptView(AICustomTextEditorController *editorController,
     row->setSpacing(4);
 
     m_icon = new KSPromptIcon(prompt, AppPalette::color(QStringLiteral("mac-main-default")), chip);
+    // The icon takes its colour of a new look.
+    OnLookChange::follow(m_icon, [icon = m_icon] {
+        icon->setRenderColor(AppPalette::color(QStringLiteral("mac-main-default")));
+    });
     row->addWidget(m_icon);
     m_title = new QLabel(InputPromptViewModel::title(prompt), chip);
     m_title->setObjectName(QStringLiteral("promptTitle"));
@@ -181,10 +186,3 @@ void InputPromptView::showEvent(QShowEvent *event)
         m_model->refreshAutoLanguage();
 }
 
-bool InputPromptView::event(QEvent *event)
-{
-    // The icon takes its colour of the new look.
-    if (event->type() == QEvent::ApplicationPaletteChange && m_icon)
-        m_icon->setRenderColor(AppPalette::color(QStringLiteral("mac-main-default")));
-    return QWidget::event(event);
-}

@@ -3,6 +3,7 @@
 #include "Foundation/Keys/KeyCombo.h"
 #include "Views/Chat/Header/ChatHeaderIconButton.h"
 #include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/FocusRing.h"
 #include "Widgets/Style/NamedImage.h"
 #include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"
 #include "Widgets/Popover/PromptText.h"
@@ -30,6 +31,7 @@ KSChatInputView::SendButtonView::SendButtonView(bool abled, bool hover, bool sho
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     // Reached by Tab; a click leaves the focus in the editor, where the next message is typed.
     setFocusPolicy(Qt::TabFocus);
+    FocusRing::drawnByControl(this);
 }
 
 void KSChatInputView::SendButtonView::setAbled(bool abled)
@@ -68,7 +70,11 @@ void KSChatInputView::SendButtonView::paintEvent(QPaintEvent *)
     const QSize size = NamedImage::size(name);
     const QPixmap image = NamedImage::pixmap(name, size, devicePixelRatioF());
     const QRect imageRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    // The disabled image's white arrow stands out on a dark background as if it could send: dimmed there.
+    if (!m_abled && AppPalette::isDark())
+        painter.setOpacity(disabledOpacityInTheDark);
     painter.drawPixmap(imageRect, image);
+    painter.setOpacity(1);
     // Reached by Tab: a ring around the round image.
     if (hasFocus()) {
         painter.setRenderHint(QPainter::Antialiasing);

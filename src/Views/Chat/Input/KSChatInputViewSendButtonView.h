@@ -6,7 +6,7 @@
 
 class KSHoverMessgaeViewModeifer;
 
-// The send button of a chat input: "sendMsg_disable" while it may not send, "sendMsg_hover" under the
+// The send button of a chat input: "sendMsg_disable" while it may not send (dimmed in the dark look), "sendMsg_hover" under the
 // pointer, else "sendMsg_nomal", 12 points of room on either side; a tip above it names the send key, and
 // follows the setting (the input sets it again whenever the settings announce a change).
 class KSChatInputView::SendButtonView : public QAbstractButton
@@ -31,6 +31,8 @@ public:
     KSHoverMessgaeViewModeifer *tip() const { return m_tip; }
 
     QSize sizeHint() const override;
+
+    static constexpr qreal disabledOpacityInTheDark = 0.35;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

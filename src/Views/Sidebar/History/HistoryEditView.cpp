@@ -75,6 +75,8 @@ HistoryEditView::HistoryEditView(const QString &title, std::function<void(bool)>
 
     m_counter->setText(counterText());
     setTitle(title);
+    // The caret starts before the title, so a title longer than the box shows its beginning.
+    m_field->field()->setCursorPosition(0);
 }
 
 void HistoryEditView::setTitle(const QString &title)

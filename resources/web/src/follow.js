@@ -1,0 +1,68 @@
+// Keeps the end of the transcript in view while the reader is there. Whether the view follows is decided
+// by the reader's own scrolling only: content growing below, or the view getting smaller (the input grew,
+// a quote was added), leaves a view at the end at the end. A reader who scrolled up to read stays put.
+//
+// Messages out of view skip layout (`content-visibility`) and get their real height only once on screen,
+// so one move to the end can land short: after a move the end is sought again on each frame until the
+// heights hold still, and the scroll events of that settling are not taken for the reader's.
+const NEAR_END_PX = 80;
+const QUIET_FRAMES = 3;
+
+export class ScrollFollow {
+  // `shown`: whether the transcript is what the page shows (the quick-ask answer is read from its top).
+  // `content`: the element whose size changes as messages come in or grow.
+  constructor(shown, content, scroller = document.scrollingElement) {
+    this.shown = shown;
+    this.scroller = scroller;
+    this.atEnd = true;
+    this.quiet = 0;
+    this.frame = 0;
+    window.addEventListener('scroll', () => {
+      if (this.frame) return;
+      this.atEnd = this.distanceToEnd() < NEAR_END_PX;
+    }, { passive: true });
+    // The reader taking the scroll ends a settling at once: from there their scrolling decides.
+    for (const type of ['wheel', 'keydown', 'mousedown', 'touchstart'])
+      window.addEventListener(type, () => this.stopSettling(), { passive: true, capture: true });
+    const resized = () => {
+      if (this.shown()) this.follow();
+    };
+    window.addEventListener('resize', resized);
+    new ResizeObserver(resized).observe(content);
+  }
+
+  distanceToEnd() {
+    const s = this.scroller;
+    return s.scrollHeight - s.scrollTop - s.clientHeight;
+  }
+
+  // After new content: to the end, if the view was there.
+  follow() {
+    if (this.atEnd) this.toEnd();
+  }
+
+  // To the end whatever the reader did: a new transcript, a question just sent.
+  toEnd() {
+    this.atEnd = true;
+    this.quiet = 0;
+    this.scroller.scrollTop = this.scroller.scrollHeight;
+    if (!this.frame) this.frame = requestAnimationFrame(() => this.settle());
+  }
+
+  settle() {
+    this.frame = 0;
+    if (this.distanceToEnd() > 1) {
+      this.scroller.scrollTop = this.scroller.scrollHeight;
+      this.quiet = 0;
+    } else {
+      this.quiet += 1;
+    }
+    if (this.quiet < QUIET_FRAMES) this.frame = requestAnimationFrame(() => this.settle());
+  }
+
+  stopSettling() {
+    if (!this.frame) return;
+    cancelAnimationFrame(this.frame);
+    this.frame = 0;
+  }
+}
