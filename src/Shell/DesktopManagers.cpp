@@ -9,6 +9,7 @@
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIUser.h"
 #include "Shell/ShellSideBar.h"
+#include "Shell/ShellTextTools.h"
 #include "Views/Guides/BootUpPrompt.h"
 #include "Views/Guides/NewUserGuide.h"
 #include "Views/Guides/SafariGuide.h"
@@ -43,6 +44,12 @@ AppManager &DesktopManagers::appManager()
         m_appManager = new AppManager(m_context, *this, *m_spaces, &m_sideBar->icon(), &m_sideBar->orbel());
     }
     return *m_appManager;
+}
+
+void DesktopManagers::startTextTools()
+{
+    if (!m_textTools)
+        m_textTools = std::make_unique<ShellTextTools>(m_context, &PersistenceController::shared());
 }
 
 void DesktopManagers::setUpStatusItem()

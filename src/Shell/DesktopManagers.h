@@ -16,6 +16,7 @@ class MainWindowManager;
 class NewUserGuide;
 class SafariGuide;
 class ShellSideBar;
+class ShellTextTools;
 class StatusControl;
 class WhatsNewGuide;
 
@@ -37,6 +38,7 @@ public:
     // Made on first use, once the store and the chat engine exist.
     MainWindowManager &mainWindows();
 
+    void startTextTools() override;
     void setUpStatusItem() override;
     void setHomeWindowOpenFromDock() override;
     void setProhibitionClose(bool value) override;
@@ -73,4 +75,5 @@ private:
     BootUpPrompt *m_bootUpPrompt = nullptr;
     std::unique_ptr<DesktopSafariServices> m_safariServices;
     SafariGuide *m_safariGuide = nullptr;
+    std::unique_ptr<ShellTextTools> m_textTools;
 };

@@ -1,0 +1,173 @@
+#include "Models/TextTools/MouseSelectedText.h"
+
+#include "Foundation/Log/DebugLine.h"
+#include "Foundation/Log/GAEvent.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/SerialQueue.h"
+#include "App/AppContext.h"
+#include "Models/TextTools/SelectionDecision.h"
+
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+
+MouseSelectedText::MouseSelectedText(AppContext &context, Probe probe, QObject *parent)
+    : QObject(parent)
+    , m_context(context)
+    , m_probe(std::move(probe))
+    , m_queue(std::make_unique<SerialQueue>(QStringLiteral("MouseSelectedText")))
+{
+    m_claimWait.setSingleShot(true);
+    m_claimWait.setInterval(claimWaitMs);
+    // No claim came: the owner does not offer PRIMARY, and nothing is taken on a guess.
+    connect(&m_claimWait, &QTimer::timeout, this, [this] { finish(std::nullopt, m_waitingOwner); });
+    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, [this](const QString &name) {
+        if (name == QLatin1String(disableNotification))
+            disableCurrentApp();
+    });
+}
+
+MouseSelectedText::~MouseSelectedText()
+{
+    m_queue.reset(); // a read under way ends before the detector goes
+}
+
+void MouseSelectedText::leftMouseDown(const QPointF &pos, qint64 msecs)
+{
+    if (!m_available)
+        return;
+    const bool second = m_pressSeen && m_lastPressTime >= 0 && msecs - m_lastPressTime <= m_doubleClickInterval &&
+                        std::abs(pos.x() - m_downPoint.x()) + std::abs(pos.y() - m_downPoint.y()) < 5.0;
+    m_clickCount = second ? m_clickCount + 1 : 1;
+    m_lastPressTime = msecs;
+    m_pressSeen = true;
+    m_claimWait.stop();
+    ++m_generation;
+    if (m_clickCount == 1) {
+        // A second press of a double click keeps what the first one gathered.
+        m_cursorEditChange = false;
+        clearSelection();
+        m_currentClickedWinInfo.reset();
+        m_userCopies = 0;
+        m_claimsAtPress = m_probe.primaryClaims();
+    }
+    m_downPoint = pos;
+    if (!m_cursorEditChange && m_probe.cursorIsText())
+        m_cursorEditChange = true;
+    m_draggedRect = QRectF(pos, QSizeF(0, 0));
+}
+
+void MouseSelectedText::leftMouseUp(const QPointF &pos)
+{
+    if (!m_available || !m_pressSeen)
+        return;
+    m_draggedRect = QRectF(QPointF(std::min(m_draggedRect.left(), pos.x()), std::min(m_draggedRect.top(), pos.y())),
+                           QPointF(std::max(m_draggedRect.right(), pos.x()), std::max(m_draggedRect.bottom(), pos.y())));
+    if (!m_cursorEditChange && m_probe.cursorIsText())
+        m_cursorEditChange = true;
+    const QString owner = m_probe.windowClass();
+
+    SelectionDecision::Release release;
+    release.textCursor = m_cursorEditChange;
+    release.distance = std::abs(m_downPoint.x() - pos.x()) + std::abs(m_downPoint.y() - pos.y());
+    release.clickCount = m_clickCount;
+    release.userCopies = m_userCopies;
+    release.primaryClaimed = m_probe.primaryClaims() != m_claimsAtPress;
+    switch (SelectionDecision::decide(release)) {
+    case SelectionDecision::Outcome::none:
+        m_userCopies = 0;
+        finish(std::nullopt, owner);
+        break;
+    case SelectionDecision::Outcome::readPrimary:
+        readPrimary(owner);
+        break;
+    case SelectionDecision::Outcome::waitForClaim:
+        m_waitingOwner = owner;
+        m_claimWait.start();
+        break;
+    }
+}
+
+void MouseSelectedText::primaryClaimed()
+{
+    if (m_claimWait.isActive()) {
+        m_claimWait.stop();
+        readPrimary(m_waitingOwner);
+    }
+}
+
+void MouseSelectedText::readPrimary(const QString &owner)
+{
+    const quint64 generation = m_generation;
+    std::function<std::optional<QString>()> read = m_probe.readPrimary;
+    QPointer<MouseSelectedText> self(this);
+    m_queue->post([self, read, owner, generation, target = static_cast<QObject *>(this)] {
+        const std::optional<QString> text = read ? read() : std::nullopt;
+        QMetaObject::invokeMethod(
+            target,
+            [self, text, owner, generation] {
+                if (self && self->m_generation == generation)
+                    self->finish(text, owner);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MouseSelectedText::finish(const std::optional<QString> &raw, const QString &owner)
+{
+    publish(raw ? SelectionDecision::cleanText(*raw) : std::nullopt, owner);
+    Q_EMIT releaseSettled();
+}
+
+void MouseSelectedText::publish(const std::optional<QString> &text, const QString &owner)
+{
+    if (!text && !selectedText.value())
+        return;
+    const std::optional<QSet<QString>> &disabled = m_context.textToolBlackListSet();
+    if (disabled && disabled->contains(owner))
+        return;
+    selectedText.send(text);
+    m_currentClickedWinInfo = QVariantMap{{QStringLiteral("bundleId"), owner}, {QStringLiteral("name"), owner}};
+}
+
+void MouseSelectedText::keyDown(bool copyOrPaste)
+{
+    if (!m_available)
+        return;
+    clearSelection();
+    if (copyOrPaste)
+        ++m_userCopies;
+}
+
+void MouseSelectedText::scrolled()
+{
+    if (m_available)
+        clearSelection();
+}
+
+void MouseSelectedText::ownWindowEvent()
+{
+    if (!m_available || !clearSelectedTextBlock)
+        return;
+    if (clearSelectedTextBlock())
+        clearSelection();
+    else
+        DebugLine::print(QStringLiteral("MouseSelectedText: event in the toolbar keeps the selection"));
+}
+
+void MouseSelectedText::clearSelection()
+{
+    if (selectedText.value())
+        selectedText.send(std::nullopt);
+}
+
+void MouseSelectedText::disableCurrentApp()
+{
+    // A program whose class is unknown is no program: disabling "" would disable every unknown window.
+    if (!m_currentClickedWinInfo ||
+        m_currentClickedWinInfo->value(QStringLiteral("bundleId")).toString().isEmpty())
+        return;
+    Analytics::log(GAEvent::quick_text_tools_click_close_menu_disabled_app, *m_currentClickedWinInfo);
+    m_context.textToolDisableInfo.send(*m_currentClickedWinInfo);
+}
