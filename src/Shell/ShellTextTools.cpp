@@ -3,6 +3,7 @@
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Engine/PersistenceController.h"
 #include "App/AppContext.h"
+#include "Platform/ClipboardSnapshot.h"
 #include "Platform/MouseMonitor.h"
 #include "Platform/ScreenSpace.h"
 #include "Platform/X11/X11SelectionProbe.h"
@@ -13,6 +14,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QImage>
 #include <QPointer>
 #include <QScreen>
 #include <QStyleHints>
@@ -63,6 +65,19 @@ ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store
     detectorProbe.windowClass = [probe] { return probe->windowClassUnderPointer(); };
     detectorProbe.primaryClaims = [probe] { return probe->primaryClaims(); };
     detectorProbe.readPrimary = [] { return X11SelectionProbe::readPrimary(primaryTimeoutMs, primaryMaxBytes); };
+    detectorProbe.capture = [](const QPointF &centre, int side) {
+        const QPointF qt = ScreenSpace::primary().toQt(centre);
+        const QImage image =
+            X11SelectionProbe::capture(QRect(qRound(qt.x()) - side / 2, qRound(qt.y()) - side / 2, side, side));
+        return QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    };
+    detectorProbe.modifierHeld = [probe] { return probe->modifierHeld(); };
+    detectorProbe.postCopy = [probe] { probe->postCopy(); };
+    detectorProbe.saveClipboard = [] {
+        const ClipboardSnapshot snapshot = ClipboardSnapshot::take();
+        return std::function<void()>([snapshot] { snapshot.restore(); });
+    };
+    detectorProbe.clipboardText = &ClipboardSnapshot::text;
 
     SelectScreenTextBarManage::Surroundings surroundings;
     QPointer<PersistenceController> controller(store);

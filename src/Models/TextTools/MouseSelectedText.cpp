@@ -20,8 +20,7 @@ MouseSelectedText::MouseSelectedText(AppContext &context, Probe probe, QObject *
 {
     m_claimWait.setSingleShot(true);
     m_claimWait.setInterval(claimWaitMs);
-    // No claim came: the owner does not offer PRIMARY, and nothing is taken on a guess.
-    connect(&m_claimWait, &QTimer::timeout, this, [this] { finish(std::nullopt, m_waitingOwner); });
+    connect(&m_claimWait, &QTimer::timeout, this, [this] { fallback(m_waitingOwner); });
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, [this](const QString &name) {
         if (name == QLatin1String(disableNotification))
             disableCurrentApp();
@@ -56,6 +55,10 @@ void MouseSelectedText::leftMouseDown(const QPointF &pos, qint64 msecs)
     if (!m_cursorEditChange && m_probe.cursorIsText())
         m_cursorEditChange = true;
     m_draggedRect = QRectF(pos, QSizeF(0, 0));
+    if (m_probe.capture) {
+        auto capture = m_probe.capture;
+        m_queue->post([capture, pos, start = m_startImage] { *start = capture(pos, pressAreaSide); });
+    }
 }
 
 void MouseSelectedText::leftMouseUp(const QPointF &pos)
@@ -97,6 +100,66 @@ void MouseSelectedText::primaryClaimed()
     }
 }
 
+bool MouseSelectedText::canCopyByKeys(const QString &owner) const
+{
+    if (!m_probe.capture || !m_probe.modifierHeld || !m_probe.postCopy || !m_probe.saveClipboard ||
+        !m_probe.clipboardText)
+        return false;
+    const std::optional<QSet<QString>> &disabled = m_context.textToolBlackListSet();
+    // A terminal would stop its job; a held modifier would make another shortcut of the keys.
+    return !SelectionDecision::isTerminal(owner) && !(disabled && disabled->contains(owner)) &&
+           !m_probe.modifierHeld();
+}
+
+void MouseSelectedText::fallback(const QString &owner)
+{
+    if (!canCopyByKeys(owner)) {
+        finish(std::nullopt, owner);
+        return;
+    }
+    // A selection shows: the pixels around the press point changed. Equal or missing pictures are no text,
+    // and no key is sent on a guess.
+    const quint64 generation = m_generation;
+    QPointer<MouseSelectedText> self(this);
+    m_queue->post([self, owner, generation, capture = m_probe.capture, start = m_startImage,
+                   centre = m_downPoint, target = static_cast<QObject *>(this)] {
+        const QByteArray end = capture(centre, pressAreaSide);
+        const bool changed = !start->isEmpty() && !end.isEmpty() && *start != end;
+        QMetaObject::invokeMethod(
+            target,
+            [self, owner, generation, changed] {
+                if (!self || self->m_generation != generation)
+                    return;
+                if (changed)
+                    self->copyByKeys(owner);
+                else
+                    self->finish(std::nullopt, owner);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MouseSelectedText::copyByKeys(const QString &owner)
+{
+    const quint64 generation = m_generation;
+    const std::function<void()> restore = m_probe.saveClipboard();
+    const int copies = m_userCopies;
+    m_filterKeyDown = true;
+    m_postedCopy = true;
+    m_probe.postCopy();
+    QTimer::singleShot(copyWaitMs, this, [this, restore, copies, generation, owner] {
+        const std::optional<QString> text = m_probe.clipboardText();
+        // A copy of the user's own meanwhile stays on the clipboard.
+        if (m_userCopies == copies)
+            restore();
+        m_userCopies = 0;
+        m_postedCopy = false;
+        QTimer::singleShot(keyFilterMs, this, [this] { m_filterKeyDown = false; });
+        if (m_generation == generation)
+            finish(text, owner);
+    });
+}
+
 void MouseSelectedText::readPrimary(const QString &owner)
 {
     const quint64 generation = m_generation;
@@ -135,8 +198,12 @@ void MouseSelectedText::keyDown(bool copyOrPaste)
 {
     if (!m_available)
         return;
-    clearSelection();
-    if (copyOrPaste)
+    if (!m_filterKeyDown)
+        clearSelection();
+    // The first Ctrl+C after our own is ours.
+    if (copyOrPaste && m_postedCopy)
+        m_postedCopy = false;
+    else if (copyOrPaste)
         ++m_userCopies;
 }
 

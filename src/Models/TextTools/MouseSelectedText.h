@@ -2,6 +2,7 @@
 
 #include "Foundation/CurrentValueSubject.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
@@ -25,18 +26,32 @@ class MouseSelectedText : public QObject
 {
     Q_OBJECT
 public:
-    // What the detector asks the desktop. The first three run on the main thread at an event, readPrimary on
-    // the detector's queue.
+    // What the detector asks the desktop. readPrimary and capture run on the detector's queue, the rest on
+    // the main thread. The copy fallback (the last four) is used only when all of them are set.
     struct Probe
     {
         std::function<bool()> cursorIsText;
         std::function<QString()> windowClass;
         std::function<quint64()> primaryClaims;
         std::function<std::optional<QString>()> readPrimary;
+        // The pixels of a square of `side` points around a y-up point; empty when they cannot be read.
+        std::function<QByteArray(const QPointF &centre, int side)> capture;
+        std::function<bool()> modifierHeld;
+        // Posts Ctrl+C to the focused program.
+        std::function<void()> postCopy;
+        // Saves the clipboard and answers what puts it back; the clipboard's text (none: secret or no text).
+        std::function<std::function<void()>()> saveClipboard;
+        std::function<std::optional<QString>()> clipboardText;
     };
 
     // How long a release that found PRIMARY unclaimed waits for its owner's claim.
     static constexpr int claimWaitMs = 150;
+    // The copy fallback reads the clipboard this long after its Ctrl+C, and lets key-downs pass unseen for
+    // this much longer.
+    static constexpr int copyWaitMs = 100;
+    static constexpr int keyFilterMs = 50;
+    // The square around the press point whose pixels show whether a selection appeared.
+    static constexpr int pressAreaSide = 60;
     static constexpr const char *disableNotification = "DisableCurrentWindowNotification";
 
     MouseSelectedText(AppContext &context, Probe probe, QObject *parent = nullptr);
@@ -77,6 +92,10 @@ Q_SIGNALS:
 
 private:
     void readPrimary(const QString &owner);
+    // No owner claimed PRIMARY: a Ctrl+C of our own, when the pixels show a selection and it is safe.
+    void fallback(const QString &owner);
+    void copyByKeys(const QString &owner);
+    bool canCopyByKeys(const QString &owner) const;
     void finish(const std::optional<QString> &text, const QString &owner);
     void publish(const std::optional<QString> &text, const QString &owner);
 
@@ -97,5 +116,9 @@ private:
     // Answers of earlier cycles are dropped: each press starts a new generation.
     quint64 m_generation = 0;
     QTimer m_claimWait;
+    bool m_filterKeyDown = false;
+    bool m_postedCopy = false;
+    // Only touched on the queue.
+    std::shared_ptr<QByteArray> m_startImage = std::make_shared<QByteArray>();
     QString m_waitingOwner;
 };

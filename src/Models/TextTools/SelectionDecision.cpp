@@ -1,5 +1,7 @@
 #include "Models/TextTools/SelectionDecision.h"
 
+#include <QStringList>
+
 namespace SelectionDecision {
 
 Outcome decide(const Release &release)
@@ -11,6 +13,23 @@ Outcome decide(const Release &release)
     if (release.userCopies != 0)
         return Outcome::none;
     return release.primaryClaimed ? Outcome::readPrimary : Outcome::waitForClaim;
+}
+
+bool isTerminal(const QString &windowClass)
+{
+    static const QStringList terminals{
+        QStringLiteral("xterm"),          QStringLiteral("uxterm"),         QStringLiteral("urxvt"),
+        QStringLiteral("rxvt"),           QStringLiteral("gnome-terminal"), QStringLiteral("gnome-terminal-server"),
+        QStringLiteral("konsole"),        QStringLiteral("xfce4-terminal"), QStringLiteral("mate-terminal"),
+        QStringLiteral("lxterminal"),     QStringLiteral("qterminal"),      QStringLiteral("terminator"),
+        QStringLiteral("tilix"),          QStringLiteral("kitty"),          QStringLiteral("alacritty"),
+        QStringLiteral("foot"),           QStringLiteral("st-256color"),    QStringLiteral("st"),
+        QStringLiteral("guake"),          QStringLiteral("yakuake"),        QStringLiteral("tilda"),
+        QStringLiteral("sakura"),         QStringLiteral("terminology"),    QStringLiteral("eterm"),
+        QStringLiteral("termite"),        QStringLiteral("cool-retro-term"), QStringLiteral("org.wezfurlong.wezterm"),
+        QStringLiteral("kgx"),            QStringLiteral("ptyxis"),         QStringLiteral("blackbox"),
+    };
+    return terminals.contains(windowClass, Qt::CaseInsensitive);
 }
 
 std::optional<QString> cleanText(const QString &text)

@@ -25,6 +25,9 @@ enum class Outcome {
 // A drag of at least 5 points, or a double click, over text, with no copy or paste of the user's own.
 Outcome decide(const Release &release);
 
+// A terminal's window class (WM_CLASS): a synthetic Ctrl+C there would stop the running job.
+bool isTerminal(const QString &windowClass);
+
 // The text as published: none when it holds nothing but spaces, line breaks and slashes, else trimmed.
 std::optional<QString> cleanText(const QString &text);
 } // namespace SelectionDecision

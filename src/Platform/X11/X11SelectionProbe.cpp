@@ -8,7 +8,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/keysym.h>
 
 #include <poll.h>
 
@@ -240,4 +243,56 @@ std::optional<QString> X11SelectionProbe::readPrimary(int timeoutMs, int maxByte
     XDestroyWindow(display, window);
     XCloseDisplay(display);
     return text;
+}
+
+QImage X11SelectionProbe::capture(const QRect &rect)
+{
+    const QByteArray name = displayName();
+    if (name.isEmpty() || rect.isEmpty())
+        return {};
+    Display *display = XOpenDisplay(name.constData());
+    if (!display)
+        return {};
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    QImage image;
+    if (XGetWindowAttributes(display, root, &attributes)) {
+        const QRect area = rect.intersected(QRect(0, 0, attributes.width, attributes.height));
+        XImage *pixels = area.isEmpty() ? nullptr
+                                        : XGetImage(display, root, area.x(), area.y(), unsigned(area.width()),
+                                                    unsigned(area.height()), AllPlanes, ZPixmap);
+        if (pixels && pixels->bits_per_pixel == 32) {
+            image = QImage(reinterpret_cast<const uchar *>(pixels->data), pixels->width, pixels->height,
+                           pixels->bytes_per_line, QImage::Format_RGB32)
+                        .copy();
+        }
+        if (pixels)
+            XDestroyImage(pixels);
+    }
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return image;
+}
+
+bool X11SelectionProbe::modifierHeld()
+{
+    if (!m_display)
+        return false;
+    XkbStateRec state;
+    return XkbGetState(m_display, XkbUseCoreKbd, &state) == Success &&
+           (state.mods & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask));
+}
+
+void X11SelectionProbe::postCopy()
+{
+    if (!m_display)
+        return;
+    const KeyCode control = XKeysymToKeycode(m_display, XK_Control_L);
+    const KeyCode c = XKeysymToKeycode(m_display, XK_c);
+    XTestFakeKeyEvent(m_display, control, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, c, True, CurrentTime);
+    XTestFakeKeyEvent(m_display, c, False, CurrentTime);
+    XTestFakeKeyEvent(m_display, control, False, CurrentTime);
+    XFlush(m_display);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -32,6 +34,14 @@ public:
     // gives none), at most `maxBytes`. None as well when the owner marks it secret
     // (x-kde-passwordManagerHint = secret), has no text, or there is no X server. Any thread.
     static std::optional<QString> readPrimary(int timeoutMs, int maxBytes);
+    // The screen's pixels in a rectangle (Qt coordinates), read on a connection of the calling thread's
+    // own; a null image without X11 or off screen. Any thread.
+    static QImage capture(const QRect &rect);
+
+    // Shift, Ctrl, Alt or Super is held.
+    bool modifierHeld();
+    // Ctrl+C through XTest, as if typed: the program with the focus copies its selection.
+    void postCopy();
 
 Q_SIGNALS:
     void primaryClaimed();

@@ -6,6 +6,10 @@
 #include "Shell/ShellTextTools.h"
 #include "Views/TextTools/SelectScreenTextBarWindow.h"
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QImage>
+#include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,6 +23,8 @@ class tst_ShellTextTools : public QObject
     std::unique_ptr<ShellTextTools> m_tools;
     OtherX11Client m_editor;
     OtherX11Client m_secret;
+    OtherX11Client m_plain;
+    OtherX11Client m_terminal;
     QStringList m_published;
 
     MouseSelectedText &detector() { return m_tools->manager().selectedTextObj(); }
@@ -56,6 +62,25 @@ private Q_SLOTS:
         QVERIFY(m_editor.start(QRect(200, 200, 700, 100), {QStringLiteral("Orbel picks selected words")}));
         QVERIFY(m_secret.start(QRect(200, 500, 700, 100), {QStringLiteral("hunter2 is a secret"),
                                                            QStringLiteral("--secret")}));
+        QVERIFY(m_plain.start(QRect(200, 650, 700, 60),
+                              {QStringLiteral("Plain words to copy"), QStringLiteral("--no-primary")}));
+        QVERIFY(m_terminal.start(QRect(200, 760, 700, 60), {QStringLiteral("make all"), QStringLiteral("--no-primary"),
+                                                            QStringLiteral("--terminal")}));
+    }
+
+    // What the user copied before: a text and an image.
+    static QMimeData *earlierCopy()
+    {
+        auto *data = new QMimeData;
+        data->setText(QStringLiteral("earlier copy"));
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        data->setData(QStringLiteral("image/png"), png);
+        return data;
     }
 
     void init() { m_published.clear(); }
@@ -96,6 +121,37 @@ private Q_SLOTS:
         QTRY_COMPARE(settled.size(), 1);
         QVERIFY(m_published.isEmpty());
         QVERIFY(!m_tools->manager().window());
+    }
+
+    void withoutPrimaryAOwnCopyTakesTheTextAndPutsTheClipboardBack()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        QMimeData *before = earlierCopy();
+        const QByteArray png = before->data(QStringLiteral("image/png"));
+        clipboard->setMimeData(before);
+        xdotool({"windowactivate", "--sync", QString::number(m_plain.windowId())});
+        dragAcross(m_plain);
+        QTRY_COMPARE(m_published, QStringList{QStringLiteral("Plain words to copy")});
+        QTRY_VERIFY(clipboard->ownsClipboard());
+        const QMimeData *after = clipboard->mimeData();
+        QCOMPARE(after->text(), QStringLiteral("earlier copy"));
+        QCOMPARE(after->data(QStringLiteral("image/png")), png);
+        xdotool({"key", "shift"});
+        QTRY_VERIFY(!m_tools->manager().window());
+    }
+
+    void aTerminalGetsNoKey()
+    {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        clipboard->setMimeData(earlierCopy());
+        xdotool({"windowactivate", "--sync", QString::number(m_terminal.windowId())});
+        QSignalSpy settled(&detector(), &MouseSelectedText::releaseSettled);
+        dragAcross(m_terminal);
+        QTRY_COMPARE(settled.size(), 1);
+        QVERIFY(m_published.isEmpty());
+        // A Ctrl+C would have made the terminal the clipboard's owner.
+        QVERIFY(clipboard->ownsClipboard());
+        QCOMPARE(clipboard->text(), QStringLiteral("earlier copy"));
     }
 
     void cleanupTestCase() { m_tools.reset(); }

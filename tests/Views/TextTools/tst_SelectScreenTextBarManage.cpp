@@ -7,9 +7,12 @@
 #include "Store/Entities/AIPrompt.h"
 #include "Models/TextTools/SelectScreenTextBarManage.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 // A toolbar window that only remembers what was done to it (y-up).
@@ -54,6 +57,13 @@ class tst_SelectScreenTextBarManage : public QObject
     bool m_textCursor = true;
     QString m_class = QStringLiteral("Editor");
     qint64 m_time = 1000;
+    // The copy fallback's desktop: pictures of the press area in turn, keys posted, clipboard restores.
+    bool m_fallback = false;
+    QList<QByteArray> m_pictures;
+    bool m_modifierHeld = false;
+    int m_copiesPosted = 0;
+    int m_restores = 0;
+    std::optional<QString> m_clipboard;
 
     SelectScreenTextBarManage &make(AppContext &context, ManagedObjectContext *store = nullptr)
     {
@@ -63,6 +73,23 @@ class tst_SelectScreenTextBarManage : public QObject
         probe.primaryClaims = [this] { return m_claims; };
         const std::optional<QString> *primary = &m_primary;
         probe.readPrimary = [primary] { return *primary; };
+        if (m_fallback) {
+            // Read on the detector's queue, in order, after the main thread has set them.
+            auto pictures = std::make_shared<QList<QByteArray>>(m_pictures);
+            probe.capture = [pictures](const QPointF &, int) {
+                return pictures->isEmpty() ? QByteArray() : pictures->takeFirst();
+            };
+            probe.modifierHeld = [this] { return m_modifierHeld; };
+            probe.postCopy = [this] {
+                ++m_copiesPosted;
+                m_clipboard = QStringLiteral("  copied words\n");
+                // The Ctrl+C comes back through the key monitor.
+                m_manage->selectedTextObj().keyDown(false);
+                m_manage->selectedTextObj().keyDown(true);
+            };
+            probe.saveClipboard = [this] { return std::function<void()>([this] { ++m_restores; }); };
+            probe.clipboardText = [this] { return m_clipboard; };
+        }
         SelectScreenTextBarManage::Surroundings s;
         s.makeWindow = [this] {
             ++m_windowsMade;
@@ -107,6 +134,11 @@ private Q_SLOTS:
         m_class = QStringLiteral("Editor");
         m_windowsMade = 0;
         m_window.reset();
+        m_fallback = false;
+        m_modifierHeld = false;
+        m_copiesPosted = 0;
+        m_restores = 0;
+        m_clipboard.reset();
     }
     void cleanup() { m_manage.reset(); }
 
@@ -320,6 +352,55 @@ private Q_SLOTS:
         context.loginState.send(AppLoginState::deviceLogin);
         context.textToolEnabled.send(true);
         return context;
+    }
+
+    void copyFallback_data()
+    {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QList<QByteArray>>("pictures");
+        QTest::addColumn<bool>("modifier");
+        QTest::addColumn<bool>("userCopies");
+        QTest::addColumn<int>("posted");
+        QTest::addColumn<int>("restores");
+        QTest::addColumn<std::optional<QString>>("published");
+        const QList<QByteArray> changed{"before", "highlighted"};
+        const std::optional<QString> copied(QStringLiteral("copied words"));
+        QTest::newRow("pixels changed") << "Editor" << changed << false << false << 1 << 1 << copied;
+        QTest::newRow("pixels the same") << "Editor" << QList<QByteArray>{"same", "same"} << false << false << 0 << 0
+                                         << std::optional<QString>();
+        QTest::newRow("nothing captured") << "Editor" << QList<QByteArray>{} << false << false << 0 << 0
+                                          << std::optional<QString>();
+        QTest::newRow("a terminal") << "XTerm" << changed << false << false << 0 << 0 << std::optional<QString>();
+        QTest::newRow("a modifier held") << "Editor" << changed << true << false << 0 << 0 << std::optional<QString>();
+        // The user's own Ctrl+C while the copy waits stays on the clipboard.
+        QTest::newRow("the user copied meanwhile") << "Editor" << changed << false << true << 1 << 0 << copied;
+    }
+    void copyFallback()
+    {
+        QFETCH(QString, windowClass);
+        QFETCH(QList<QByteArray>, pictures);
+        QFETCH(bool, modifier);
+        QFETCH(bool, userCopies);
+        QFETCH(int, posted);
+        QFETCH(int, restores);
+        QFETCH(std::optional<QString>, published);
+        m_fallback = true;
+        m_pictures = pictures;
+        m_modifierHeld = modifier;
+        m_class = windowClass;
+        make(signedInContext());
+        MouseSelectedText &detector = m_manage->selectedTextObj();
+        QSignalSpy settled(&detector, &MouseSelectedText::releaseSettled);
+        detector.leftMouseDown({400, 500}, m_time += 1000);
+        detector.leftMouseUp({500, 500}); // PRIMARY is never claimed
+        if (userCopies) {
+            QTRY_COMPARE(m_copiesPosted, 1);
+            detector.keyDown(true);
+        }
+        QTRY_COMPARE(settled.size(), 1);
+        QCOMPARE(m_copiesPosted, posted);
+        QCOMPARE(m_restores, restores);
+        QCOMPARE(detector.selectedText.value(), published);
     }
 
     void disabledProgramPublishesNothing()

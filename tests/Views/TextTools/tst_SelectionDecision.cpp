@@ -45,6 +45,15 @@ private Q_SLOTS:
         QCOMPARE(SelectionDecision::decide(release), outcome);
     }
 
+    void terminals()
+    {
+        QVERIFY(SelectionDecision::isTerminal(QStringLiteral("XTerm")));
+        QVERIFY(SelectionDecision::isTerminal(QStringLiteral("Gnome-terminal")));
+        QVERIFY(SelectionDecision::isTerminal(QStringLiteral("kitty")));
+        QVERIFY(!SelectionDecision::isTerminal(QStringLiteral("Firefox")));
+        QVERIFY(!SelectionDecision::isTerminal(QString()));
+    }
+
     void cleanText_data()
     {
         QTest::addColumn<QString>("text");
