@@ -61,8 +61,8 @@ ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store
 {
     X11SelectionProbe *probe = m_probe.get();
     MouseSelectedText::Probe detectorProbe;
-    detectorProbe.cursorIsText = [probe] { return probe->cursorIsText(); };
-    detectorProbe.windowClass = [probe] { return probe->windowClassUnderPointer(); };
+    detectorProbe.cursorIsText = &X11SelectionProbe::cursorIsText;
+    detectorProbe.windowClass = &X11SelectionProbe::windowClassUnderPointer;
     detectorProbe.primaryClaims = [probe] { return probe->primaryClaims(); };
     detectorProbe.readPrimary = [] { return X11SelectionProbe::readPrimary(primaryTimeoutMs, primaryMaxBytes); };
     detectorProbe.capture = [](const QPointF &centre, int side) {

@@ -15,7 +15,7 @@
 MouseSelectedText::MouseSelectedText(AppContext &context, Probe probe, QObject *parent)
     : QObject(parent)
     , m_context(context)
-    , m_probe(std::move(probe))
+    , m_probe(std::make_shared<const Probe>(std::move(probe)))
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("MouseSelectedText")))
 {
     m_claimWait.setSingleShot(true);
@@ -43,22 +43,25 @@ void MouseSelectedText::leftMouseDown(const QPointF &pos, qint64 msecs)
     m_pressSeen = true;
     m_claimWait.stop();
     ++m_generation;
-    if (m_clickCount == 1) {
+    const bool first = m_clickCount == 1;
+    if (first) {
         // A second press of a double click keeps what the first one gathered.
-        m_cursorEditChange = false;
         clearSelection();
         m_currentClickedWinInfo.reset();
         m_userCopies = 0;
-        m_claimsAtPress = m_probe.primaryClaims();
+        m_claimsAtPress = m_probe->primaryClaims();
     }
     m_downPoint = pos;
-    if (!m_cursorEditChange && m_probe.cursorIsText())
-        m_cursorEditChange = true;
     m_draggedRect = QRectF(pos, QSizeF(0, 0));
-    if (m_probe.capture) {
-        auto capture = m_probe.capture;
-        m_queue->post([capture, pos, start = m_startImage] { *start = capture(pos, pressAreaSide); });
-    }
+    // The questions to the X server wait on the queue, never on the main thread.
+    m_queue->post([probe = m_probe, pos, first, cursor = m_cursorEditChange, start = m_startImage] {
+        if (first)
+            *cursor = false;
+        if (!*cursor && probe->cursorIsText && probe->cursorIsText())
+            *cursor = true;
+        if (probe->capture)
+            *start = probe->capture(pos, pressAreaSide);
+    });
 }
 
 void MouseSelectedText::leftMouseUp(const QPointF &pos)
@@ -67,16 +70,32 @@ void MouseSelectedText::leftMouseUp(const QPointF &pos)
         return;
     m_draggedRect = QRectF(QPointF(std::min(m_draggedRect.left(), pos.x()), std::min(m_draggedRect.top(), pos.y())),
                            QPointF(std::max(m_draggedRect.right(), pos.x()), std::max(m_draggedRect.bottom(), pos.y())));
-    if (!m_cursorEditChange && m_probe.cursorIsText())
-        m_cursorEditChange = true;
-    const QString owner = m_probe.windowClass();
-
     SelectionDecision::Release release;
-    release.textCursor = m_cursorEditChange;
     release.distance = std::abs(m_downPoint.x() - pos.x()) + std::abs(m_downPoint.y() - pos.y());
     release.clickCount = m_clickCount;
+    const quint64 generation = m_generation;
+    QPointer<MouseSelectedText> self(this);
+    m_queue->post([self, probe = m_probe, cursor = m_cursorEditChange, release, generation,
+                   target = static_cast<QObject *>(this)] {
+        const bool text = *cursor || (probe->cursorIsText && probe->cursorIsText());
+        const QString owner = probe->windowClass ? probe->windowClass() : QString();
+        QMetaObject::invokeMethod(
+            target,
+            [self, release, text, owner, generation] {
+                if (!self || self->m_generation != generation)
+                    return;
+                SelectionDecision::Release decided = release;
+                decided.textCursor = text;
+                self->decideRelease(decided, owner);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MouseSelectedText::decideRelease(SelectionDecision::Release release, const QString &owner)
+{
     release.userCopies = m_userCopies;
-    release.primaryClaimed = m_probe.primaryClaims() != m_claimsAtPress;
+    release.primaryClaimed = m_probe->primaryClaims() != m_claimsAtPress;
     switch (SelectionDecision::decide(release)) {
     case SelectionDecision::Outcome::none:
         m_userCopies = 0;
@@ -102,13 +121,13 @@ void MouseSelectedText::primaryClaimed()
 
 bool MouseSelectedText::canCopyByKeys(const QString &owner) const
 {
-    if (!m_probe.capture || !m_probe.modifierHeld || !m_probe.postCopy || !m_probe.saveClipboard ||
-        !m_probe.clipboardText)
+    if (!m_probe->capture || !m_probe->modifierHeld || !m_probe->postCopy || !m_probe->saveClipboard ||
+        !m_probe->clipboardText)
         return false;
     const std::optional<QSet<QString>> &disabled = m_context.textToolBlackListSet();
     // A terminal would stop its job; a held modifier would make another shortcut of the keys.
     return !SelectionDecision::isTerminal(owner) && !(disabled && disabled->contains(owner)) &&
-           !m_probe.modifierHeld();
+           !m_probe->modifierHeld();
 }
 
 void MouseSelectedText::fallback(const QString &owner)
@@ -121,9 +140,9 @@ void MouseSelectedText::fallback(const QString &owner)
     // and no key is sent on a guess.
     const quint64 generation = m_generation;
     QPointer<MouseSelectedText> self(this);
-    m_queue->post([self, owner, generation, capture = m_probe.capture, start = m_startImage,
-                   centre = m_downPoint, target = static_cast<QObject *>(this)] {
-        const QByteArray end = capture(centre, pressAreaSide);
+    m_queue->post([self, owner, generation, probe = m_probe, start = m_startImage, centre = m_downPoint,
+                   target = static_cast<QObject *>(this)] {
+        const QByteArray end = probe->capture(centre, pressAreaSide);
         const bool changed = !start->isEmpty() && !end.isEmpty() && *start != end;
         QMetaObject::invokeMethod(
             target,
@@ -142,13 +161,13 @@ void MouseSelectedText::fallback(const QString &owner)
 void MouseSelectedText::copyByKeys(const QString &owner)
 {
     const quint64 generation = m_generation;
-    const std::function<void()> restore = m_probe.saveClipboard();
+    const std::function<void()> restore = m_probe->saveClipboard();
     const int copies = m_userCopies;
     m_filterKeyDown = true;
     m_postedCopy = true;
-    m_probe.postCopy();
+    m_probe->postCopy();
     QTimer::singleShot(copyWaitMs, this, [this, restore, copies, generation, owner] {
-        const std::optional<QString> text = m_probe.clipboardText();
+        const std::optional<QString> text = m_probe->clipboardText();
         // A copy of the user's own meanwhile stays on the clipboard.
         if (m_userCopies == copies)
             restore();
@@ -163,10 +182,9 @@ void MouseSelectedText::copyByKeys(const QString &owner)
 void MouseSelectedText::readPrimary(const QString &owner)
 {
     const quint64 generation = m_generation;
-    std::function<std::optional<QString>()> read = m_probe.readPrimary;
     QPointer<MouseSelectedText> self(this);
-    m_queue->post([self, read, owner, generation, target = static_cast<QObject *>(this)] {
-        const std::optional<QString> text = read ? read() : std::nullopt;
+    m_queue->post([self, probe = m_probe, owner, generation, target = static_cast<QObject *>(this)] {
+        const std::optional<QString> text = probe->readPrimary ? probe->readPrimary() : std::nullopt;
         QMetaObject::invokeMethod(
             target,
             [self, text, owner, generation] {

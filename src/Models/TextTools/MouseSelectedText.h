@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Foundation/CurrentValueSubject.h"
+#include "Models/TextTools/SelectionDecision.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -26,8 +27,9 @@ class MouseSelectedText : public QObject
 {
     Q_OBJECT
 public:
-    // What the detector asks the desktop. readPrimary and capture run on the detector's queue, the rest on
-    // the main thread. The copy fallback (the last four) is used only when all of them are set.
+    // What the detector asks the desktop. cursorIsText, windowClass, readPrimary and capture run on the
+    // detector's queue, the rest on the main thread. The copy fallback (the last five) is used only when all
+    // of them are set.
     struct Probe
     {
         std::function<bool()> cursorIsText;
@@ -91,6 +93,7 @@ Q_SIGNALS:
     void releaseSettled();
 
 private:
+    void decideRelease(SelectionDecision::Release release, const QString &owner);
     void readPrimary(const QString &owner);
     // No owner claimed PRIMARY: a Ctrl+C of our own, when the pixels show a selection and it is safe.
     void fallback(const QString &owner);
@@ -100,14 +103,15 @@ private:
     void publish(const std::optional<QString> &text, const QString &owner);
 
     AppContext &m_context;
-    Probe m_probe;
+    std::shared_ptr<const Probe> m_probe;
     std::unique_ptr<SerialQueue> m_queue;
     bool m_available = false;
     int m_doubleClickInterval = 400;
     QPointF m_downPoint;
     qint64 m_lastPressTime = -1;
     int m_clickCount = 0;
-    bool m_cursorEditChange = false;
+    // The text cursor was seen during this press (only touched on the queue).
+    std::shared_ptr<bool> m_cursorEditChange = std::make_shared<bool>(false);
     bool m_pressSeen = false;
     quint64 m_claimsAtPress = 0;
     int m_userCopies = 0;

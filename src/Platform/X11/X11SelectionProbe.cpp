@@ -24,12 +24,43 @@ int ignoreXError(Display *, XErrorEvent *)
     return 0;
 }
 
+// Qt's display, noted on the main thread when the first probe is made, for connections of other threads.
+QByteArray &knownDisplayName()
+{
+    static QByteArray name;
+    return name;
+}
+
 QByteArray displayName()
 {
+    if (!knownDisplayName().isEmpty())
+        return knownDisplayName();
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display())
         return {};
     return QByteArray(DisplayString(x11->display()));
+}
+
+// A connection of the calling thread's own, closed when the thread ends.
+Display *threadDisplay()
+{
+    struct Holder
+    {
+        Display *display = nullptr;
+        bool tried = false;
+        ~Holder()
+        {
+            if (display)
+                XCloseDisplay(display);
+        }
+    };
+    thread_local Holder holder;
+    if (!holder.tried) {
+        holder.tried = true;
+        const QByteArray name = displayName();
+        holder.display = name.isEmpty() ? nullptr : XOpenDisplay(name.constData());
+    }
+    return holder.display;
 }
 
 // The client window (the one with WM_STATE) at or below `window`, depth first.
@@ -118,6 +149,7 @@ X11SelectionProbe::X11SelectionProbe(QObject *parent)
     const QByteArray name = displayName();
     if (name.isEmpty())
         return;
+    knownDisplayName() = name;
     Display *display = XOpenDisplay(name.constData());
     if (!display)
         return;
@@ -166,9 +198,10 @@ quint64 X11SelectionProbe::primaryClaims()
 
 bool X11SelectionProbe::cursorIsText()
 {
-    if (!m_display)
+    Display *display = threadDisplay();
+    if (!display)
         return false;
-    XFixesCursorImage *image = XFixesGetCursorImage(m_display);
+    XFixesCursorImage *image = XFixesGetCursorImage(display);
     if (!image)
         return false;
     const QByteArray name = image->name ? QByteArray(image->name) : QByteArray();
@@ -178,24 +211,25 @@ bool X11SelectionProbe::cursorIsText()
 
 QString X11SelectionProbe::windowClassUnderPointer()
 {
-    if (!m_display)
+    Display *display = threadDisplay();
+    if (!display)
         return {};
     XErrorHandler previous = XSetErrorHandler(ignoreXError);
-    const Atom wmState = XInternAtom(m_display, "WM_STATE", False);
-    Window window = DefaultRootWindow(m_display), client = None;
+    const Atom wmState = XInternAtom(display, "WM_STATE", False);
+    Window window = DefaultRootWindow(display), client = None;
     // Down through the windows under the pointer to the first one a client owns (frames come first).
     for (int depth = 0; depth < 16 && window != None && client == None; ++depth) {
         Window root = None, child = None;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned int buttons = 0;
-        if (!XQueryPointer(m_display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons) || child == None)
+        if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &buttons) || child == None)
             break;
-        client = clientWindow(m_display, child, wmState, 4);
+        client = clientWindow(display, child, wmState, 4);
         window = child;
     }
     QString result;
     XClassHint hint{nullptr, nullptr};
-    if (client != None && XGetClassHint(m_display, client, &hint)) {
+    if (client != None && XGetClassHint(display, client, &hint)) {
         result = QString::fromLocal8Bit(hint.res_class);
         XFree(hint.res_name);
         XFree(hint.res_class);

@@ -25,10 +25,12 @@ public:
 
     // How many times PRIMARY changed owner since the probe was made, as far as the server's events have come.
     quint64 primaryClaims();
-    // The cursor's name is "xterm", "text" or "ibeam"; an unnamed cursor is not text.
-    bool cursorIsText();
-    // The class part of WM_CLASS of the client window under the pointer; empty when unknown.
-    QString windowClassUnderPointer();
+    // The cursor's name is "xterm", "text" or "ibeam"; an unnamed cursor is not text. On a connection of the
+    // calling thread's own (made once a probe exists): any thread.
+    static bool cursorIsText();
+    // The class part of WM_CLASS of the client window under the pointer; empty when unknown. Any thread, as
+    // cursorIsText.
+    static QString windowClassUnderPointer();
 
     // PRIMARY's text, read on a connection of the calling thread's own within `timeoutMs` (a hung owner
     // gives none), at most `maxBytes`. None as well when the owner marks it secret

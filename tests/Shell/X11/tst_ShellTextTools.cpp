@@ -136,7 +136,8 @@ private Q_SLOTS:
         const QMimeData *after = clipboard->mimeData();
         QCOMPARE(after->text(), QStringLiteral("earlier copy"));
         QCOMPARE(after->data(QStringLiteral("image/png")), png);
-        xdotool({"key", "shift"});
+        // A wheel step hides it (keys pass unseen for a moment after our own Ctrl+C).
+        xdotool({"click", "5"});
         QTRY_VERIFY(!m_tools->manager().window());
     }
 
