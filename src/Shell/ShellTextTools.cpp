@@ -8,6 +8,7 @@
 #include "Platform/ScreenSpace.h"
 #include "Platform/X11/X11SelectionProbe.h"
 #include "Models/TextTools/SelectScreenTextBarManage.h"
+#include "Views/TextTools/SelectScreenTextBarWindow.h"
 #include "Views/TextTools/TextBarWindowHandle.h"
 
 #include <QApplication>
@@ -47,7 +48,7 @@ QList<QRectF> popupFrames()
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         const QString name = widget->objectName();
         if (widget->isVisible() && (name == QLatin1String(SelectScreenTextBarManage::showPromptWindowId) ||
-                                    name == QLatin1String("TextBarCloseMenuView.windowIdentifier")))
+                                    name == QLatin1String(SelectScreenTextBarWindow::closeMenuIdentifier)))
             frames.append(ScreenSpace::primary().toYUp(QRectF(widget->frameGeometry())));
     }
     return frames;

@@ -11,6 +11,7 @@ class SelectScreenTextBarWindow : public KSPanel
     Q_OBJECT
 public:
     static constexpr const char *identifier = "SelectScreenTextBarView2";
+    static constexpr const char *closeMenuIdentifier = "TextBarCloseMenuView.windowIdentifier";
 
     explicit SelectScreenTextBarWindow(QWidget *parent = nullptr);
 

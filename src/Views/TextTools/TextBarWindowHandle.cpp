@@ -63,5 +63,12 @@ std::unique_ptr<TextBarWindowHandle> makeSelectScreenTextBarWindow(AIUser *user)
     layout->addWidget(view);
     QObject::connect(view, &SelectScreenTextBarView::sizeChanged, window,
                      [window](const QSize &size) { window->resizeWindow(size); });
+    // The close menu's panel, made hidden with each toolbar and gone with it; the close button shows it.
+    auto *menu = new KSPanel(window, nullptr, Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
+    menu->setObjectName(QLatin1String(SelectScreenTextBarWindow::closeMenuIdentifier));
+    menu->setAttribute(Qt::WA_TranslucentBackground);
+    menu->setLevel(KSPanel::floatingLevel);
+    menu->setOnAllDesktops(true);
+    menu->resize(184, 102);
     return std::make_unique<TextBarWindowHandle>(window);
 }

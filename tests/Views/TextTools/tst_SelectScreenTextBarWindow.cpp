@@ -17,6 +17,12 @@ private Q_SLOTS:
         QCOMPARE(window->size(), QSize(200, 32));
         QVERIFY(!window->isVisible());
         QVERIFY(window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+        // The close menu's panel comes with it, hidden.
+        auto *menu = window->findChild<KSPanel *>(QStringLiteral("TextBarCloseMenuView.windowIdentifier"));
+        QVERIFY(menu);
+        QVERIFY(menu->isWindow());
+        QCOMPARE(menu->size(), QSize(184, 102));
+        QVERIFY(!menu->isVisible());
         // Without a signed-in user the toolbar shows nothing.
         QVERIFY(!window->findChild<SelectScreenTextBarView *>()->hasContent());
         handle.reset();
