@@ -361,6 +361,9 @@ void AppContext::addToTextToolBlackList(const QVariantMap &info)
     if (bundle.typeId() != QMetaType::QString)
         return;
     const QString bundleId = bundle.toString();
+    // A program whose class is unknown is no program: "" would disable every unidentified window.
+    if (bundleId.isEmpty())
+        return;
     if (!m_textToolBlackListSet || !m_textToolBlackListSet->contains(bundleId)) {
         if (info.contains(QStringLiteral("name")))
             m_textToolBlackList.insert(bundleId, info.value(QStringLiteral("name")));

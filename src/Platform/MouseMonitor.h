@@ -23,6 +23,11 @@ public:
         MouseMoved = 1 << 5,
         LeftMouseDragged = 1 << 6,
         RightMouseDragged = 1 << 7,
+        // Keys and the wheel (global monitor only). A key-down carries no key: only Ctrl+C and Ctrl+V are
+        // told apart, as CopyKeyDown. Key positions are the pointer's.
+        KeyDown = 1 << 8,
+        CopyKeyDown = 1 << 9,
+        ScrollWheel = 1 << 10,
     };
     Q_DECLARE_FLAGS(EventMask, EventType)
     using Handler = std::function<void(EventType type, const QPointF &screenPos)>;

@@ -11,6 +11,7 @@
 #include "Shell/ShellRemoteConfig.h"
 #include "Shell/ShellQuickAsk.h"
 #include "Shell/ShellSideBar.h"
+#include "Shell/ShellTextTools.h"
 #include "Views/Guides/BootUpPrompt.h"
 #include "Views/Guides/NewUserGuide.h"
 #include "Views/Guides/SafariGuide.h"
@@ -47,6 +48,12 @@ AppManager &DesktopManagers::appManager()
         m_appManager = new AppManager(m_context, *this, *m_spaces, &m_sideBar->icon(), &m_sideBar->orbel());
     }
     return *m_appManager;
+}
+
+void DesktopManagers::startTextTools()
+{
+    if (!m_textTools)
+        m_textTools = std::make_unique<ShellTextTools>(m_context, &PersistenceController::shared());
 }
 
 void DesktopManagers::setUpStatusItem()

@@ -18,6 +18,7 @@ class SafariGuide;
 class ShellRemoteConfig;
 class ShellQuickAsk;
 class ShellSideBar;
+class ShellTextTools;
 class StatusControl;
 class WhatsNewGuide;
 
@@ -39,6 +40,7 @@ public:
     // Made on first use, once the store and the chat engine exist.
     MainWindowManager &mainWindows();
 
+    void startTextTools() override;
     void setUpStatusItem() override;
     void setHomeWindowOpenFromDock() override;
     void setProhibitionClose(bool value) override;
@@ -87,4 +89,5 @@ private:
     SafariGuide *m_safariGuide = nullptr;
     std::unique_ptr<ShellRemoteConfig> m_remoteConfig;
     ShellQuickAsk *m_quickAsk = nullptr;
+    std::unique_ptr<ShellTextTools> m_textTools;
 };

@@ -1,5 +1,6 @@
 #include "WebPage/SchemeHandleModal.h"
 
+#include "Core/Prompts/PromptIcons.h"
 #include "Store/Values/AvatarObj.h"
 #include "Service/ServiceAddress.h"
 #include "WebPage/ImageCache.h"
@@ -23,12 +24,6 @@
 Q_LOGGING_CATEGORY(lcPageResources, "orbel.page.resources")
 
 namespace {
-
-const QStringList builtInPromptIcons{
-    QStringLiteral("format_icon"),    QStringLiteral("summarize_icon"), QStringLiteral("explaincode_icon"),
-    QStringLiteral("grammar_icon"),   QStringLiteral("explain_icon"),   QStringLiteral("write_icon"),
-    QStringLiteral("translate_icon"), QStringLiteral("question_icon"),
-};
 
 // Redirects a credentialed forward follows before it gives up (the network layer's own limit is higher).
 constexpr int maxRedirects = 10;
@@ -251,7 +246,7 @@ void SchemeHandleModal::answerAvatar(PageRequestJob *job, const PageResource &re
 
 void SchemeHandleModal::answerPromptIcon(PageRequestJob *job, const QString &name)
 {
-    if (builtInPromptIcons.contains(name)) {
+    if (PromptIcons::toolIconNames().contains(name)) {
         const QByteArray image = readIconAsset(name);
         if (!image.isEmpty()) {
             answer(job, QByteArrayLiteral("image/png"), image);

@@ -313,6 +313,10 @@ private Q_SLOTS:
         m_context->removeFromTextToolBlackList(QStringLiteral("org.app"));
         QVERIFY(m_context->textToolBlackList().isEmpty());
         QVERIFY(!m_context->textToolBlackListSet()->contains(QStringLiteral("org.app")));
+        // An unknown program disables nothing.
+        m_context->addToTextToolBlackList({{QStringLiteral("bundleId"), QString()}, {QStringLiteral("name"), QString()}});
+        QVERIFY(m_context->textToolBlackList().isEmpty());
+        QVERIFY(m_context->textToolBlackListSet()->isEmpty());
     }
 };
 

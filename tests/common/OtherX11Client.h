@@ -13,10 +13,14 @@ public:
     ~OtherX11Client();
 
     // Starts the process and waits until its window is on screen. Returns false (with a QWARN) on failure.
-    bool start(const QRect &geometry);
+    // `extra`: a text makes the window a managed text editor with it, then "--secret" (OtherX11ClientMain).
+    bool start(const QRect &geometry, const QStringList &extra = {});
     QRect geometry() const { return m_geometry; }
+    // The X id of its window.
+    quint64 windowId() const { return m_windowId; }
 
 private:
     QProcess m_process;
     QRect m_geometry;
+    quint64 m_windowId = 0;
 };

@@ -31,6 +31,16 @@ bool selfContained(const QByteArray &svg)
 }
 } // namespace
 
+const QStringList &PromptIcons::toolIconNames()
+{
+    static const QStringList names{
+        QStringLiteral("format_icon"),    QStringLiteral("summarize_icon"), QStringLiteral("explaincode_icon"),
+        QStringLiteral("grammar_icon"),   QStringLiteral("explain_icon"),   QStringLiteral("write_icon"),
+        QStringLiteral("translate_icon"), QStringLiteral("question_icon"),
+    };
+    return names;
+}
+
 std::optional<QString> PromptIcons::toolIconName(const AIPrompt &prompt)
 {
     if (prompt.uniqueId() == QLatin1String("-8"))

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,10 @@ class PromptIcons
 public:
     // SVG icon texts from the service above this size are not used.
     static constexpr qsizetype maxSvgBytes = 64 * 1024;
+
+    // The asset names toolIconName() gives, in one list: the images of the built-in prompts' icons, which
+    // the text toolbar shows and the chat page's resource handler serves.
+    static const QStringList &toolIconNames();
 
     // The asset name of a well-known prompt ("format_icon", "translate_icon", ...), or none.
     static std::optional<QString> toolIconName(const AIPrompt &prompt);

@@ -11,7 +11,9 @@
 #include <QWindow>
 
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
 
 Q_LOGGING_CATEGORY(lcMouseMonitor, "orbel.platform.mouse")
 
@@ -104,8 +106,10 @@ void XInputMouseMonitor::close()
 void XInputMouseMonitor::select(EventMask wanted)
 {
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    if (wanted & (LeftMouseDown | RightMouseDown))
+    if (wanted & (LeftMouseDown | RightMouseDown | ScrollWheel))
         XISetMask(bits, XI_RawButtonPress);
+    if (wanted & (KeyDown | CopyKeyDown))
+        XISetMask(bits, XI_RawKeyPress);
     if (wanted & (LeftMouseUp | RightMouseUp))
         XISetMask(bits, XI_RawButtonRelease);
     if (wanted & MouseMoved)
@@ -132,13 +136,18 @@ void XInputMouseMonitor::readEvents()
             continue;
         const int type = cookie.evtype;
         const bool isButton = type == XI_RawButtonPress || type == XI_RawButtonRelease;
-        const int button = isButton ? static_cast<XIRawEvent *>(cookie.data)->detail : 0;
+        const int detail = static_cast<XIRawEvent *>(cookie.data)->detail;
+        const int button = isButton ? detail : 0;
         XFreeEventData(m_display, &cookie);
 
         if (type == XI_RawMotion) {
             m_motionPending = true;
             if (!m_motionTimer->isActive())
                 m_motionTimer->start();
+        } else if (type == XI_RawKeyPress) {
+            deliverKey(isCopyKey(detail) ? CopyKeyDown : KeyDown);
+        } else if (type == XI_RawButtonPress && button >= 4 && button <= 7) {
+            deliver(ScrollWheel);
         } else if (isButton && (button == Button1 || button == Button3)) {
             flushMotion(); // the pointer's way ends before the button
             if (type == XI_RawButtonPress)
@@ -147,6 +156,21 @@ void XInputMouseMonitor::readEvents()
                 deliver(button == Button1 ? LeftMouseUp : RightMouseUp);
         }
     }
+}
+
+bool XInputMouseMonitor::isCopyKey(int keycode)
+{
+    if (keycode != XKeysymToKeycode(m_display, XK_c) && keycode != XKeysymToKeycode(m_display, XK_v))
+        return false;
+    XkbStateRec state;
+    return XkbGetState(m_display, XkbUseCoreKbd, &state) == Success && (state.mods & ControlMask);
+}
+
+void XInputMouseMonitor::deliverKey(EventType type)
+{
+    // Keys go to the focused window, wherever the pointer is: whose key it was is the subscriber's call.
+    if (wanted() & (KeyDown | CopyKeyDown))
+        dispatch(type, QCursor::pos());
 }
 
 void XInputMouseMonitor::flushMotion()

@@ -8,7 +8,8 @@ class QSocketNotifier;
 class QTimer;
 typedef struct _XDisplay Display;
 
-// The global mouse monitor on X11: XInput2 raw button presses, releases and motion on the root window,
+// The global mouse monitor on X11: XInput2 raw button presses, releases, motion, wheel steps and key
+// presses on the root window,
 // read on a connection of its own. Raw events carry no position, so each one reported is followed by a
 // pointer query; motion is coalesced to one report per frame of the primary screen. Events over this
 // program's own windows are left to the local monitor, so each event is seen once. Does nothing outside X11
@@ -34,6 +35,9 @@ private:
     void readEvents();
     void flushMotion();
     void deliver(EventType type);
+    void deliverKey(EventType type);
+    // Ctrl+C or Ctrl+V; nothing else of a key is kept.
+    bool isCopyKey(int keycode);
     bool pointerOverOwnWindow();
 
     Display *m_display = nullptr;

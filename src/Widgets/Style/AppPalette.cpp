@@ -84,6 +84,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},
     {"mac-text-subtitle", 0xff8a8d93, 0xff8e9097},
     {"mac-text-userchat", 0xffffffff, 0xffffffff},
+    {"mac-textbar-bg", 0xffffffff, 0xff2c2c2e},
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
     {"modal-mask", 0x33000000, 0x33000000}, // black at 20 %, under in-window dialogs
     {"orbel_short_color", 0xffc7c7cc, 0xffc7c7cc},

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// Whether a left-button release in another program finished a text selection, and the text it gives.
+namespace SelectionDecision {
+// What the detector saw between the press and the release.
+struct Release
+{
+    bool textCursor = false;     // the pointer showed the text cursor at the press or the release
+    double distance = 0;         // |dx| + |dy| between press and release, points
+    int clickCount = 1;          // 2 for the second press of a double click
+    int userCopies = 0;          // the user's Ctrl+C and Ctrl+V presses since the press
+    bool primaryClaimed = false; // PRIMARY changed owner since the press (the first one of a double click)
+};
+
+enum class Outcome {
+    none,         // no selection
+    readPrimary,  // the owner that claimed PRIMARY holds the text
+    waitForClaim, // a selection, but PRIMARY is not claimed yet: the owner may claim it just after the release
+};
+
+// A drag of at least 5 points, or a double click, over text, with no copy or paste of the user's own.
+Outcome decide(const Release &release);
+
+// A terminal's window class (WM_CLASS): a synthetic Ctrl+C there would stop the running job.
+bool isTerminal(const QString &windowClass);
+
+// The text as published: none when it holds nothing but spaces, line breaks and slashes, else trimmed.
+std::optional<QString> cleanText(const QString &text);
+} // namespace SelectionDecision

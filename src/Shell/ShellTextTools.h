@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class AppContext;
+class PersistenceController;
+class MouseSelectedText;
+class SelectScreenTextBarManage;
+class X11SelectionProbe;
+
+// The text tools on the desktop: the toolbar manager on the X server's selection probe, the global monitor
+// (buttons, keys and the wheel while the tools are available, motion while the toolbar shows) and the
+// program's own windows (an application event filter), and the toolbar windows of the views.
+class ShellTextTools : public QObject
+{
+    Q_OBJECT
+public:
+    // `store` null: no first-run pin and empty toolbars.
+    ShellTextTools(AppContext &context, PersistenceController *store, QObject *parent = nullptr);
+    ~ShellTextTools() override;
+
+    SelectScreenTextBarManage &manager() { return *m_manager; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void followAvailability();
+    void followToolbar();
+
+    AppContext &m_context;
+    std::unique_ptr<X11SelectionProbe> m_probe;
+    std::unique_ptr<SelectScreenTextBarManage> m_manager;
+    int m_eventsToken = 0;
+    int m_motionToken = 0;
+    bool m_available = false;
+};

@@ -1,0 +1,35 @@
+#include "Views/TextTools/SelectScreenTextBarView.h"
+
+#include "Widgets/Style/AppPalette.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+
+SelectScreenTextBarView::SelectScreenTextBarView(AIUser *user, QWidget *parent)
+    : QWidget(parent)
+    , m_hasContent(user != nullptr)
+{
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    setFixedHeight(32);
+}
+
+void SelectScreenTextBarView::paintEvent(QPaintEvent *)
+{
+    if (!m_hasContent)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.fillPath(shape, AppPalette::color(QStringLiteral("mac-textbar-bg")));
+}
+
+void SelectScreenTextBarView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Q_EMIT sizeChanged(event->size());
+}
