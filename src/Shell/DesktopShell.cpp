@@ -20,6 +20,7 @@
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
 #include "Shell/ProgramQuit.h"
+#include "Shell/StartupMark.h"
 #include "Models/Home/ListViewSelectDispatch.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopColorScheme.h"
@@ -33,7 +34,10 @@
 #include "Platform/XdgPaths.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/AppStyle.h"
+#include "WebPage/PageAddress.h"
 #include "WebPage/SchemeHandleModal.h"
+#include "WebPage/Transcript/ChatWebModel.h"
+#include "WebPage/WebModel.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -195,6 +199,10 @@ void DesktopShell::start()
     openStore();
     HomeChatSeams::install();
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
+    // The engine starts and the chat page loads while sign-in and the main window are built; the chat
+    // screen takes the page (and what it said meanwhile) when it comes.
+    ChatWebModel::mainWebModel()->load(PageAddress::pageUrl());
+    StartupMark::installIfAsked(this);
 
     m_delegate = new AppDelegate(context, *m_managers, this);
     m_delegate->setScreenFrames(&screenFrames);

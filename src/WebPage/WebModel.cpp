@@ -292,8 +292,10 @@ void WebModel::onPageMessage(const QJsonValue &body)
         qCDebug(lcWebModel) << "ignored an unknown page message";
         return;
     }
-    if (message->actionType() == QLatin1String("init"))
+    if (message->actionType() == QLatin1String("init")) {
         m_pageReady = true;
+        ++m_readyCount;
+    }
     if (m_operatePageMessage) {
         m_operatePageMessage(*message);
     } else if (m_waitingMessages.size() < maxWaitingMessages) {
