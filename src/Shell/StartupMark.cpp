@@ -13,7 +13,7 @@ namespace {
 const char *const kShownAndPainted =
     "(() => { if (window.__startMark === 2) return true;"
     " if (!window.__startMark && document.visibilityState === 'visible'"
-    "     && document.querySelector('#transcript article')) {"
+    "     && document.querySelector('#transcript .msg')) {"
     "   window.__startMark = 1;"
     "   requestAnimationFrame(() => requestAnimationFrame(() => { window.__startMark = 2; })); }"
     " return false; })()";
@@ -36,15 +36,16 @@ StartupMark::StartupMark(QString path, QObject *parent)
 
 void StartupMark::poll()
 {
-    if (m_asking)
+    // An answer is lost when the page's document changes under the question: ask again after a while.
+    if (m_asked.isValid() && !m_asked.hasExpired(100))
         return;
-    m_asking = true;
+    m_asked.start();
     QPointer<StartupMark> self(this);
     ChatWebModel::mainWebModel()->runJavaScript(QString::fromLatin1(kShownAndPainted),
                                                 [self](const QVariant &done) {
-                                                    if (!self)
+                                                    if (!self || !self->m_poll.isActive())
                                                         return;
-                                                    self->m_asking = false;
+                                                    self->m_asked.invalidate();
                                                     if (!done.toBool())
                                                         return;
                                                     self->m_poll.stop();

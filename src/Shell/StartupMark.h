@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -19,5 +20,5 @@ private:
 
     QString m_path;
     QTimer m_poll;
-    bool m_asking = false;
+    QElapsedTimer m_asked; // while a question is out
 };

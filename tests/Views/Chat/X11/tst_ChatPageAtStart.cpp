@@ -42,26 +42,34 @@ private Q_SLOTS:
         qInstallMessageHandler(g_previous);
     }
 
+    void chatScreenTakesThePageLoadedAhead_data()
+    {
+        QTest::addColumn<bool>("pageReadyFirst");
+        // The first row has the page's first load: its address is not ours until the load commits.
+        QTest::newRow("the screen comes while the page loads") << false;
+        QTest::newRow("the screen comes to a ready page") << true;
+    }
     void chatScreenTakesThePageLoadedAhead()
     {
+        QFETCH(bool, pageReadyFirst);
         AIDataChatPeople *bot = f.bot(QStringLiteral("Travel planner"));
         AIDataChatSession *session = f.session(bot);
         f.question(session, QStringLiteral("Three ideas for a rainy Sunday?"));
         f.answer(session, QStringLiteral("A ride on the old tram line."), bot);
         f.view()->saveData();
+        g_console.clear();
 
         WebModel *page = ChatWebModel::mainWebModel();
         page->load(ChatTranscript::htmlUrl());
-        // The page says it is ready with no view to hear it; what it said waits for the chat screen.
-        QTRY_VERIFY_WITH_TIMEOUT(page->isPageReady(), 30000);
-        QVERIFY(runJs(page, QStringLiteral("(() => { const bridge = window.chatBridge; window.builds = 0;"
-                                           " window.chatBridge = (name, payload) => {"
-                                           " if (name === 'initMessage') ++window.builds;"
-                                           " return bridge(name, payload); }; return true; })()"))
-                    .toBool());
-        int loads = 0;
-        connect(page, &WebModel::loadStateChanged, this,
-                [&loads](WebModel::LoadState state) { loads += state == WebModel::LoadState::Loading; });
+        if (pageReadyFirst) {
+            // The page says it is ready with no view to hear it; what it said waits for the chat screen.
+            QTRY_VERIFY_WITH_TIMEOUT(page->isPageReady(), 30000);
+            QVERIFY(runJs(page, QStringLiteral("(() => { const bridge = window.chatBridge; window.builds = 0;"
+                                               " window.chatBridge = (name, payload) => {"
+                                               " if (name === 'initMessage') ++window.builds;"
+                                               " return bridge(name, payload); }; return true; })()"))
+                        .toBool());
+        }
 
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
@@ -70,12 +78,13 @@ private Q_SLOTS:
         window.resize(560, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_VERIFY(
-            runJs(page, QStringLiteral("document.body.innerText.includes('old tram line')")).toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(
+            runJs(page, QStringLiteral("document.body.innerText.includes('old tram line')")).toBool(), 30000);
         // The page's waiting "init" and the screen's appearance both came before the transcript showed;
-        // the count is read after every call made so far has run in the page.
-        QCOMPARE(runJs(page, QStringLiteral("window.builds")).toInt(), 1);
-        QCOMPARE(loads, 0);
+        // the count is read after every call made so far has run in the page, and a second load of the
+        // page would have lost it.
+        if (pageReadyFirst)
+            QCOMPARE(runJs(page, QStringLiteral("window.builds")).toInt(), 1);
         for (const QString &line : std::as_const(g_console))
             QVERIFY2(!line.contains(QLatin1String("chatBridge is not a function")), qPrintable(line));
     }
