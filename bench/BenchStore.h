@@ -97,6 +97,18 @@ inline void fill(PersistenceController &store, int scale, const QString &userId)
     }
 }
 
+// The bot of the newest conversation in the store at `path`: the chat a returning user last had open.
+inline QString newestBotId(const QString &path)
+{
+    PersistenceController store(path, KestruneModel::model());
+    QString error;
+    if (!store.load(&error))
+        return {};
+    const QList<AIDataChatPeople *> bots =
+        store.viewContext()->fetch<AIDataChatPeople>({}, {{QStringLiteral("recentChatTime"), false}});
+    return bots.isEmpty() ? QString() : bots.first()->id();
+}
+
 // A copy of the store of `scale` at `target` (made first when it is not in the build folder yet).
 inline bool copyTo(const QString &target, int scale, const QString &userId)
 {

@@ -134,9 +134,13 @@ public:
         for (const char *name : {"home", "config", "cache", "state", "runtime"})
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(name));
         if (storeScale > 0) {
-            m_ready = BenchStore::copyTo(data + QStringLiteral("/Kestrune/KestruneMacOS.sqlite"), storeScale,
-                                         kDeviceId);
+            const QString storePath = data + QStringLiteral("/Kestrune/KestruneMacOS.sqlite");
+            m_ready = BenchStore::copyTo(storePath, storeScale, kDeviceId);
+            // The user comes back to the chat they had open last (else a new group chat would open).
+            const QString lastBot = m_ready ? BenchStore::newestBotId(storePath) : QString();
+            m_ready = m_ready && !lastBot.isEmpty();
             SettingsStore settings(root + QStringLiteral("/config/Kestrune/Orbel.conf"));
+            settings.setValue(SettingsKeys::lastChatRobotID + kDeviceId, lastBot);
             settings.setValue(DeviceId::storageKey(), kDeviceId);
             settings.setValue(SettingsKeys::guideViewKey, true);
             settings.setValue(SettingsKeys::whatsNewViewKey, true);
