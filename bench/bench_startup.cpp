@@ -97,8 +97,10 @@ const Program orbel{ORBEL_PROGRAM, "KestruneMacOS.sqlite"};
 const Program helloWorld{ORBEL_FLOOR_PROGRAM, "hello.marker"};
 const Program helloWebEngine{ORBEL_WEB_FLOOR_PROGRAM, nullptr};
 
-// The device id of the returning user's runs; the bench store's user has it.
+// The device id of the returning user's runs, and the user the fake service signs that device in as (the
+// bench store's user, so the program finds its conversations).
 const QString kDeviceId = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+const QString kUserId = QStringLiteral("device-") + kDeviceId;
 
 FakeServiceProcess *fakeService()
 {
@@ -135,12 +137,12 @@ public:
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(name));
         if (storeScale > 0) {
             const QString storePath = data + QStringLiteral("/Kestrune/KestruneMacOS.sqlite");
-            m_ready = BenchStore::copyTo(storePath, storeScale, kDeviceId);
+            m_ready = BenchStore::copyTo(storePath, storeScale, kUserId);
             // The user comes back to the chat they had open last (else a new group chat would open).
             const QString lastBot = m_ready ? BenchStore::newestBotId(storePath) : QString();
             m_ready = m_ready && !lastBot.isEmpty();
             SettingsStore settings(root + QStringLiteral("/config/Kestrune/Orbel.conf"));
-            settings.setValue(SettingsKeys::lastChatRobotID + kDeviceId, lastBot);
+            settings.setValue(SettingsKeys::lastChatRobotID + kUserId, lastBot);
             settings.setValue(DeviceId::storageKey(), kDeviceId);
             settings.setValue(SettingsKeys::guideViewKey, true);
             settings.setValue(SettingsKeys::whatsNewViewKey, true);
