@@ -199,9 +199,6 @@ void DesktopShell::start()
     openStore();
     HomeChatSeams::install();
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
-    // The engine starts and the chat page loads while sign-in and the main window are built; the chat
-    // screen takes the page (and what it said meanwhile) when it comes.
-    ChatWebModel::mainWebModel()->load(PageAddress::pageUrl());
     StartupMark::installIfAsked(this);
 
     m_delegate = new AppDelegate(context, *m_managers, this);
@@ -220,6 +217,11 @@ void DesktopShell::start()
     m_uploader = AnalyticsUploader::startIfConfigured(
         defaults.localStorage().stringValue(SettingsKeys::analyticsEndpoint).value_or(QString()), this);
     m_delegate->applicationDidFinishLaunching();
+    // The engine starts and the chat page loads while sign-in and the main window are built; the chat
+    // screen takes the page (and what it said meanwhile) when it comes. Queued behind the launch's own
+    // queued steps, so the tray icon does not wait for the engine.
+    QMetaObject::invokeMethod(
+        this, [] { ChatWebModel::mainWebModel()->load(PageAddress::pageUrl()); }, Qt::QueuedConnection);
 }
 
 void DesktopShell::openStore()
