@@ -42,6 +42,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char **environ;
 
@@ -102,15 +103,18 @@ const Program helloWebEngine{ORBEL_WEB_FLOOR_PROGRAM, nullptr};
 const QString kDeviceId = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
 const QString kUserId = QStringLiteral("device-") + kDeviceId;
 
+FakeServiceProcess *g_fakeService = nullptr;
+
+// Started on first use, stopped with the application object.
 FakeServiceProcess *fakeService()
 {
-    static FakeServiceProcess *service = [] {
-        auto *started = new FakeServiceProcess;
-        if (!started->start())
+    if (!g_fakeService) {
+        g_fakeService = new FakeServiceProcess;
+        qAddPostRoutine([] { delete std::exchange(g_fakeService, nullptr); });
+        if (!g_fakeService->start())
             qFatal("the fake service did not start");
-        return started;
-    }();
-    return service;
+    }
+    return g_fakeService;
 }
 
 struct Times
