@@ -1,28 +1,26 @@
-// From showMainWindow to the main window's first paint: the first build (home view, both tabs, the chats
-// column and the chat pane showing a conversation whose chat screen loads the chat page), and a hidden
-// window shown again. The page is loaded by the chat screen; its load must finish after the first paint
-// ("page after paint" = 1), never hold it up.
+// From showMainWindow to the main window's first paint, on a returning user's store of 1,000 conversations
+// and 19,000 messages (BenchStore.h): the first build (home view, both tabs, the chats column and the chat
+// pane showing the newest conversation, whose chat screen loads the chat page), and a hidden window shown
+// again. The page is loaded by the chat screen; its load must finish after the first paint ("page after
+// paint" = 1), never hold it up. Floor: an empty top-level widget of the same size, from show() to its
+// first paint (BM_FloorEmptyWindow); the ratio is the first build's median over the floor's.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_mainwindow, or under X11 (xvfb-run) for a real server.
+#include "BenchStore.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
+#include "Models/Home/ListViewSelectDispatch.h"
+#include "PaintWatch.h"
 #include "Store/Engine/PersistenceController.h"
-#include "Store/Engine/StoreFunctions.h"
-#include "Store/Entities/AIApiConfig.h"
 #include "Store/Entities/AIDataChatPeople.h"
-#include "Store/Entities/AIDataChatSession.h"
-#include "Store/Entities/AIDataContact.h"
-#include "Store/Entities/AIUser.h"
 #include "Store/Entities/KestruneModel.h"
 #include "Views/Chat/Transcript/KSWebView.h"
 #include "Views/Home/HomeViewSeams.h"
 #include "Views/Home/KSAppHomeView.h"
 #include "Views/Home/KSAppHomeWindow.h"
-#include "Models/Home/ListViewSelectDispatch.h"
 #include "Views/Home/MainWindowManager.h"
-#include "PaintWatch.h"
+#include "WebEngineBenchmark.h"
 #include "WebPage/PageAddress.h"
 #include "WebPage/WebModel.h"
-#include "WebEngineBenchmark.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,11 +29,13 @@
 #include <QTemporaryDir>
 
 namespace {
-// A store with a user, a bot and its open conversation, chosen on the chats tab.
+// The 1× store, its user's newest conversation chosen on the chats tab.
 struct Surroundings
 {
     QTemporaryDir dir;
     SettingsStore settings{dir.filePath(QStringLiteral("settings.conf"))};
+    const bool copied =
+        BenchStore::copyTo(dir.filePath(QStringLiteral("store.sqlite")), 1, QStringLiteral("bench-user"));
     PersistenceController store{dir.filePath(QStringLiteral("store.sqlite")), KestruneModel::model()};
     ListViewSelectDispatch dispatch;
     qint64 pageLoadedAt = -1;
@@ -44,22 +44,16 @@ struct Surroundings
     Surroundings()
     {
         QString error;
-        if (!store.load(&error))
-            qFatal("%s", qPrintable(error));
+        if (!copied || !store.load(&error))
+            qFatal("no bench store: %s", qPrintable(error));
         settings.setValue(SettingsKeys::guideViewKey, true);
         settings.setValue(SettingsKeys::whatsNewViewKey, true);
         ManagedObjectContext *context = store.viewContext();
-        auto *user = context->insert<AIUser>();
-        user->setId(Store::newUuid());
-        user->setDefault(true);
-        user->addApiConfigsObject(context->insert<AIApiConfig>());
-        auto *bot = context->insert<AIDataChatPeople>();
-        bot->setId(Store::newUuid());
-        bot->setUser(user);
-        AIDataChatSession *session = AIDataContact::createSession(context, bot);
-        session->setName(QStringLiteral("Weekend trip ideas"));
-        context->saveData();
-        dispatch.select(bot, TabIndex::chat);
+        const QList<AIDataChatPeople *> bots =
+            context->fetch<AIDataChatPeople>({}, {{QStringLiteral("recentChatTime"), false}});
+        if (bots.isEmpty())
+            qFatal("the bench store has no bots");
+        dispatch.select(bots.first(), TabIndex::chat);
         // The chat screen's page, made when the pane shows the conversation.
         HomeViewSeams::shared().chatView = [this](const HomeViewSeams::ChatViewRequest &, QWidget *parent) {
             auto *model = new WebModel;
@@ -149,6 +143,26 @@ void BM_HiddenWindow(benchmark::State &state)
     }
 }
 
+void BM_FloorEmptyWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(1000, 700);
+        PaintWatch watch;
+        window.installEventFilter(&watch);
+        QElapsedTimer clock;
+        clock.start();
+        window.show();
+        const qint64 paintedAt = waitForPaint(watch, clock);
+        if (paintedAt < 0) {
+            state.SkipWithError("no paint");
+            return;
+        }
+        state.SetIterationTime(double(paintedAt) / 1e9);
+    }
+}
+
+BENCHMARK(BM_FloorEmptyWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_FirstBuild)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_HiddenWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 

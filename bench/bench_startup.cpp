@@ -1,10 +1,24 @@
-// Start-up as a new user sees it: the time from exec to the store being opened and to the tray icon, for
-// the program and for a Qt Widgets hello-world built with the same Qt (the floor: a window, a tray icon and
-// a file opened where the program opens its store), each launched with a fresh home. The moment a program
-// opens its file is seen through inotify, and its tray icon through a status-notifier watcher this
-// benchmark runs on the session bus, so nothing in the programs is changed for the measurement. Also the
-// idle memory of the program without a window (PSS and RSS, MiB).
+// Start-up, each launch with a fresh home and the service address set to a local fake service
+// (tests/common/FakeServiceProcess), never the production one:
+// - a returning user's start: from exec to the last conversation on screen (its messages on the visible
+//   chat page and a frame painted since), on a store of 1,000 conversations / 19,000 messages (1×) and of
+//   10× that, both made through the store's own code (BenchStore.h). Floor: an empty web-engine window
+//   (programs/hello_webengine) from exec to its one-line page on screen, asked the same way. Ratios: 1× over
+//   the floor (goal ≤ 1.2), 10× over 1× (goal ≤ 1.1).
+// - a new user's start: from exec to the tray icon, beside a Qt Widgets hello-world showing a window and a
+//   tray icon (programs/hello_widgets), and the idle memory of the program two seconds after its store
+//   opened (PSS and RSS, MiB).
+// The conversation is seen through a file the program writes when ORBEL_STARTUP_MARK names it (polled
+// every 10 ms here and by the program), the store's opening through inotify, the tray icon through a
+// status-notifier watcher this benchmark runs on the session bus.
 // Run under X11 with a session bus: tests/isolate --x11 build/bench/bench_startup
+// (ORBEL_BENCH_LAUNCHES sets the number of launches per figure, 21 by default).
+#include "App/Login/DeviceId.h"
+#include "BenchStore.h"
+#include "FakeServiceProcess.h"
+#include "Foundation/Settings/SettingsKeys.h"
+#include "Foundation/Settings/SettingsStore.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -28,6 +42,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 extern char **environ;
 
@@ -81,18 +96,42 @@ struct Program
 
 const Program orbel{ORBEL_PROGRAM, "KestruneMacOS.sqlite"};
 const Program helloWorld{ORBEL_FLOOR_PROGRAM, "hello.marker"};
+const Program helloWebEngine{ORBEL_WEB_FLOOR_PROGRAM, nullptr};
+
+// The device id of the returning user's runs, and the user the fake service signs that device in as (the
+// bench store's user, so the program finds its conversations).
+const QString kDeviceId = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+const QString kUserId = QStringLiteral("device-") + kDeviceId;
+
+FakeServiceProcess *g_fakeService = nullptr;
+
+// Started on first use, stopped with the application object.
+FakeServiceProcess *fakeService()
+{
+    if (!g_fakeService) {
+        g_fakeService = new FakeServiceProcess;
+        qAddPostRoutine([] { delete std::exchange(g_fakeService, nullptr); });
+        if (!g_fakeService->start())
+            qFatal("the fake service did not start");
+    }
+    return g_fakeService;
+}
 
 struct Times
 {
     double toMarker = -1; // seconds; negative when it did not get there within 20 s
     double toTray = -1;
+    double toConversation = -1;
 };
+
+enum class Until { StoreOpen, TrayIcon, Conversation };
 
 // One launch in a fresh home: started, then stopped with SIGTERM (and killed if it does not stop).
 class Launch
 {
 public:
-    explicit Launch(const Program &program)
+    // `storeScale` > 0: a returning user with the bench store of that scale.
+    explicit Launch(const Program &program, int storeScale = 0)
         : m_program(program)
     {
         const QString root = m_home.path();
@@ -100,6 +139,20 @@ public:
         QDir().mkpath(data + QStringLiteral("/Kestrune"));
         for (const char *name : {"home", "config", "cache", "state", "runtime"})
             QDir().mkpath(root + QLatin1Char('/') + QLatin1String(name));
+        if (storeScale > 0) {
+            const QString storePath = data + QStringLiteral("/Kestrune/KestruneMacOS.sqlite");
+            m_ready = BenchStore::copyTo(storePath, storeScale, kUserId);
+            // The user comes back to the chat they had open last (else a new group chat would open).
+            const QString lastBot = m_ready ? BenchStore::newestBotId(storePath) : QString();
+            m_ready = m_ready && !lastBot.isEmpty();
+            SettingsStore settings(root + QStringLiteral("/config/Kestrune/Orbel.conf"));
+            settings.setValue(SettingsKeys::lastChatRobotID + kUserId, lastBot);
+            settings.setValue(DeviceId::storageKey(), kDeviceId);
+            settings.setValue(SettingsKeys::guideViewKey, true);
+            settings.setValue(SettingsKeys::whatsNewViewKey, true);
+            settings.synchronize();
+        }
+        m_mark = root + QStringLiteral("/startup.mark");
         QFile::setPermissions(root + QStringLiteral("/runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_env = {"HOME=" + (root + QStringLiteral("/home")).toLocal8Bit(),
@@ -108,10 +161,12 @@ public:
                  "XDG_CACHE_HOME=" + (root + QStringLiteral("/cache")).toLocal8Bit(),
                  "XDG_STATE_HOME=" + (root + QStringLiteral("/state")).toLocal8Bit(),
                  "XDG_RUNTIME_DIR=" + (root + QStringLiteral("/runtime")).toLocal8Bit()};
+        m_env.append("ORBEL_STARTUP_MARK=" + QFile::encodeName(m_mark));
+        m_env.append("ORBEL_SERVICE_URL=" + fakeService()->baseUrl().toEncoded());
         for (char **entry = environ; *entry; ++entry) {
             const QByteArray line(*entry);
             const QByteArray name = line.left(line.indexOf('=') + 1);
-            if (!name.startsWith("HOME=") && !name.startsWith("XDG_"))
+            if (!name.startsWith("HOME=") && !name.startsWith("XDG_") && !name.startsWith("ORBEL_"))
                 m_env.append(line);
         }
         m_inotify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -133,10 +188,14 @@ public:
         close(m_inotify);
     }
 
-    // Starts the program and waits until it has opened its marker file and, with `tray`, shown its tray icon.
-    Times run(bool tray)
+    bool ready() const { return m_ready; }
+
+    // Starts the program and waits until it has got to `until` (opening its marker file first, whatever
+    // the goal, for programs that have one).
+    Times run(Until until)
     {
         Times times;
+        const bool tray = until == Until::TrayIcon;
         StatusNotifierWatcher *host = watcher();
         if (host)
             host->registered.reset();
@@ -160,7 +219,8 @@ public:
             const ssize_t length = read(m_inotify, buffer, sizeof buffer);
             for (ssize_t at = 0; at < length;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-                if (event->len > 0 && qstrcmp(event->name, m_program.markerName) == 0 && times.toMarker < 0)
+                if (event->len > 0 && m_program.markerName &&
+                    qstrcmp(event->name, m_program.markerName) == 0 && times.toMarker < 0)
                     times.toMarker = seconds(seen);
                 at += ssize_t(sizeof(inotify_event) + event->len);
             }
@@ -169,10 +229,15 @@ public:
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
             if (host && host->registered && times.toTray < 0)
                 times.toTray = seconds(*host->registered);
-            if (times.toMarker >= 0 && (!tray || times.toTray >= 0))
+            if (until == Until::Conversation && times.toConversation < 0 && QFile::exists(m_mark))
+                times.toConversation = seconds(Clock::now());
+            const bool there = until == Until::Conversation ? times.toConversation >= 0
+                               : tray                       ? times.toMarker >= 0 && times.toTray >= 0
+                                                            : times.toMarker >= 0;
+            if (there)
                 loop.quit();
         });
-        poll.start(5);
+        poll.start(until == Until::Conversation ? 2 : 5);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
         return times;
@@ -183,6 +248,8 @@ public:
 private:
     Program m_program;
     QTemporaryDir m_home;
+    QString m_mark;
+    bool m_ready = true;
     QList<QByteArray> m_env;
     int m_inotify = -1;
     pid_t m_pid = 0;
@@ -219,14 +286,20 @@ bool canRun(benchmark::State &state, bool tray)
     return true;
 }
 
-void timeTo(benchmark::State &state, const Program &program, bool tray)
+void timeTo(benchmark::State &state, const Program &program, Until until, int storeScale = 0)
 {
-    if (!canRun(state, tray))
+    if (!canRun(state, until == Until::TrayIcon))
         return;
     for (auto _ : state) {
-        Launch launch(program);
-        const Times times = launch.run(tray);
-        const double seconds = tray ? times.toTray : times.toMarker;
+        Launch launch(program, storeScale);
+        if (!launch.ready()) {
+            state.SkipWithError("the bench store could not be made");
+            return;
+        }
+        const Times times = launch.run(until);
+        const double seconds = until == Until::TrayIcon       ? times.toTray
+                               : until == Until::Conversation ? times.toConversation
+                                                              : times.toMarker;
         if (seconds < 0) {
             state.SkipWithError("the program did not get there");
             return;
@@ -235,21 +308,21 @@ void timeTo(benchmark::State &state, const Program &program, bool tray)
     }
 }
 
-void BM_ProgramToStoreOpen(benchmark::State &state)
+void BM_FloorEmptyWebEnginePage(benchmark::State &state)
 {
-    timeTo(state, orbel, false);
+    timeTo(state, helloWebEngine, Until::Conversation);
 }
-void BM_HelloWorldFloor(benchmark::State &state)
+void BM_ProgramToConversation(benchmark::State &state)
 {
-    timeTo(state, helloWorld, false);
-}
-void BM_ProgramToTrayIcon(benchmark::State &state)
-{
-    timeTo(state, orbel, true);
+    timeTo(state, orbel, Until::Conversation, int(state.range(0)));
 }
 void BM_HelloWorldToTrayIcon(benchmark::State &state)
 {
-    timeTo(state, helloWorld, true);
+    timeTo(state, helloWorld, Until::TrayIcon);
+}
+void BM_ProgramToTrayIcon(benchmark::State &state)
+{
+    timeTo(state, orbel, Until::TrayIcon);
 }
 
 // The program two seconds after its store opened, with no window shown.
@@ -259,7 +332,7 @@ void idleMemory(benchmark::State &state, const Program &program)
         return;
     for (auto _ : state) {
         Launch launch(program);
-        if (launch.run(false).toMarker < 0) {
+        if (launch.run(Until::StoreOpen).toMarker < 0) {
             state.SkipWithError("the program did not get there");
             return;
         }
@@ -280,19 +353,26 @@ void BM_HelloWorldIdleMemory(benchmark::State &state)
     idleMemory(state, helloWorld);
 }
 
-constexpr int kLaunches = 21;
+int launchCount()
+{
+    bool ok = false;
+    const int count = qEnvironmentVariableIntValue("ORBEL_BENCH_LAUNCHES", &ok);
+    return ok && count > 0 ? count : 21;
+}
 
 void launches(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
-        ->Repetitions(kLaunches)
+        ->Repetitions(launchCount())
         ->ReportAggregatesOnly();
 }
 
-BENCHMARK(BM_HelloWorldFloor)->Apply(launches);
-BENCHMARK(BM_ProgramToStoreOpen)->Apply(launches);
+// Floor and program one after the other in each round would be fairer still; the figures are medians of
+// separate runs made in the same session.
+BENCHMARK(BM_FloorEmptyWebEnginePage)->Apply(launches);
+BENCHMARK(BM_ProgramToConversation)->ArgName("store_scale")->Arg(1)->Arg(10)->Apply(launches);
 BENCHMARK(BM_HelloWorldToTrayIcon)->Apply(launches);
 BENCHMARK(BM_ProgramToTrayIcon)->Apply(launches);
 BENCHMARK(BM_HelloWorldIdleMemory)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();

@@ -21,6 +21,7 @@
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
 #include "Shell/ProgramQuit.h"
+#include "Shell/StartupMark.h"
 #include "Models/Home/ListViewSelectDispatch.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/KeychainSecretStore.h"
@@ -32,7 +33,10 @@
 #include "Platform/XdgAutostartEntry.h"
 #include "Platform/XdgPaths.h"
 #include "Widgets/Style/AppStyle.h"
+#include "WebPage/PageAddress.h"
 #include "WebPage/SchemeHandleModal.h"
+#include "WebPage/Transcript/ChatWebModel.h"
+#include "WebPage/WebModel.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -194,6 +198,7 @@ void DesktopShell::start()
     openStore();
     HomeChatSeams::install();
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
+    StartupMark::installIfAsked(this);
 
     m_delegate = new AppDelegate(context, *m_managers, this);
     m_delegate->setScreenFrames(&screenFrames);
@@ -211,6 +216,11 @@ void DesktopShell::start()
     m_uploader = AnalyticsUploader::startIfConfigured(
         defaults.localStorage().stringValue(SettingsKeys::analyticsEndpoint).value_or(QString()), this);
     m_delegate->applicationDidFinishLaunching();
+    // The engine starts and the chat page loads while sign-in and the main window are built; the chat
+    // screen takes the page (and what it said meanwhile) when it comes. Queued behind the launch's own
+    // queued steps, so the tray icon does not wait for the engine.
+    QMetaObject::invokeMethod(
+        this, [] { ChatWebModel::mainWebModel()->load(PageAddress::pageUrl()); }, Qt::QueuedConnection);
     m_managers->startRemoteConfig();
 }
 

@@ -189,8 +189,9 @@ void WebModel::callChatBridge(const ChatBridgeCall &call)
 {
     if (!m_page)
         return;
-    // Our own page says when its bridge exists; a call before that would fail in the page.
-    if (!m_pageReady && PageAddress::isOwnPage(m_page->url())) {
+    // Our own page says when its bridge exists; a call before that would fail in the page. A program
+    // page's address is not ours yet while its first load starts, so it waits whatever it shows.
+    if (!m_pageReady && (!m_mobileAgent || PageAddress::isOwnPage(m_page->url()))) {
         qCDebug(lcWebModel) << "page not ready; held back" << ChatBridgeCall::nameText(call.name());
         return;
     }
@@ -292,8 +293,10 @@ void WebModel::onPageMessage(const QJsonValue &body)
         qCDebug(lcWebModel) << "ignored an unknown page message";
         return;
     }
-    if (message->actionType() == QLatin1String("init"))
+    if (message->actionType() == QLatin1String("init")) {
         m_pageReady = true;
+        ++m_readyCount;
+    }
     if (m_operatePageMessage) {
         m_operatePageMessage(*message);
     } else if (m_waitingMessages.size() < maxWaitingMessages) {

@@ -65,11 +65,13 @@ public:
     void setOperatePageMessage(std::function<void(const PageMessage &)> handler);
 
     // Evaluates one bridge call in the page; fire and forget. Nothing goes to our own page before it has said
-    // it is ready ("init", after each `load`): the page asks for its whole state then. "initCookie" goes to our own
-    // page only.
+    // it is ready ("init", after each `load`): the page asks for its whole state then. "initCookie" goes to
+    // our own page only.
     void callChatBridge(const ChatBridgeCall &call);
     // The loaded page defined its bridge and asked for its state.
     bool isPageReady() const { return m_pageReady; }
+    // How many times a page of this model has said it is ready ("init"), whether or not a view took it.
+    int readyCount() const { return m_readyCount; }
     // Runs `script` in the page and hands its result to `done`; an invalid value when there is no page.
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done);
 
@@ -105,6 +107,7 @@ private:
     double m_estimatedProgress = 0;
     int m_pageProgress = 0;
     bool m_pageReady = false;
+    int m_readyCount = 0;
     QTimer m_loadTimeout;
     QTimer m_loadStateReset;
     QTimer m_progressReset;

@@ -2,14 +2,14 @@
 
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
+#include "Models/Home/PeopleListCellModel.h"
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIUser.h"
-#include "Models/Home/PeopleListCellModel.h"
 
 #include <QCoreApplication>
-#include <QTimer>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -160,10 +160,10 @@ void ChatPeopleListModel::appeared()
         m_notifications = connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
                                   &ChatPeopleListModel::handleNotification);
     }
-    QTimer::singleShot(firstSelectionDelayMs, this, [this] {
-        if (!m_setedDefault)
-            selectDefaultChat();
-    });
+    // At once, while the window is being shown: its first frame has the last conversation, not the
+    // placeholder.
+    if (!m_setedDefault)
+        selectDefaultChat();
 }
 
 void ChatPeopleListModel::disappeared()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Store/Engine/FetchRequest.h"
 #include "Models/Home/ChatListEnvironment.h"
+#include "Store/Engine/FetchRequest.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -25,8 +25,6 @@ public:
         QString name; // translated
         QString icon;
     };
-
-    static constexpr int firstSelectionDelayMs = 100;
 
     explicit ChatPeopleListModel(const ChatListEnvironment &environment, QObject *parent = nullptr);
     ~ChatPeopleListModel() override;

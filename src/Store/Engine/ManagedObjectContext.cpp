@@ -240,19 +240,10 @@ QList<ManagedObject *> ManagedObjectContext::execute(const FetchRequest &request
     if (const std::optional<QString> fault = requestFault(request))
         return fail(*fault);
 
-    const QString root = model.rootOf(request.entityName);
     const QStringList kinds = model.withSubentities(request.entityName);
-    QVariantList binds;
-    const QString sql =
-        QStringLiteral("SELECT * FROM %1 WHERE %2").arg(quoted(root), storedPredicate(request).toSql(binds));
     QSqlQuery query(m_store->connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return fail(query.lastError().text());
-    for (const QVariant &bind : std::as_const(binds))
-        query.addBindValue(boundValue(bind));
-    if (!query.exec())
-        return fail(query.lastError().text());
+    if (const std::optional<QString> failure = selectStored(query, QStringLiteral("*"), request))
+        return fail(*failure);
 
     auto valueOf = [](const ManagedObject *object) {
         return [object](const QString &key) {
@@ -341,6 +332,23 @@ Predicate ManagedObjectContext::storedPredicate(const FetchRequest &request) con
     return request.predicate && Predicate::in(QStringLiteral("entity"), kinds);
 }
 
+std::optional<QString> ManagedObjectContext::selectStored(QSqlQuery &query, const QString &columns,
+                                                          const FetchRequest &request) const
+{
+    QVariantList binds;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                            .arg(columns, quoted(m_store->model().rootOf(request.entityName)),
+                                 storedPredicate(request).toSql(binds));
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return query.lastError().text();
+    for (const QVariant &bind : std::as_const(binds))
+        query.addBindValue(boundValue(bind));
+    if (!query.exec())
+        return query.lastError().text();
+    return std::nullopt;
+}
+
 int ManagedObjectContext::countUpTo(const FetchRequest &request, int limit, StoreError *error)
 {
     auto fail = [&](const QString &message) {
@@ -365,18 +373,9 @@ int ManagedObjectContext::countUpTo(const FetchRequest &request, int limit, Stor
     }
     if (count >= limit)
         return count;
-    QVariantList binds;
-    const QString sql =
-        QStringLiteral("SELECT pk FROM %1 WHERE %2")
-            .arg(quoted(m_store->model().rootOf(request.entityName)), storedPredicate(request).toSql(binds));
     QSqlQuery query(m_store->connection());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return fail(query.lastError().text());
-    for (const QVariant &bind : std::as_const(binds))
-        query.addBindValue(boundValue(bind));
-    if (!query.exec())
-        return fail(query.lastError().text());
+    if (const std::optional<QString> failure = selectStored(query, QStringLiteral("pk"), request))
+        return fail(*failure);
     // Stored rows this context has not changed; SQLite stops reading once the limit is reached.
     while (count < limit && query.next()) {
         ManagedObject *loaded = m_objects.value(query.value(0).toLongLong());

@@ -15,6 +15,7 @@
 
 class ManagedObject;
 class PersistentStore;
+class QSqlQuery;
 
 // A unit of work on the store, used on the thread that made it (the main thread for the view context).
 // It keeps one object per record (identity map), tracks changed properties, and save() writes only the
@@ -87,6 +88,10 @@ private:
     std::optional<QString> requestFault(const FetchRequest &request) const;
     // The predicate of `request` on its root table, limited to the entity and its sub-entities.
     Predicate storedPredicate(const FetchRequest &request) const;
+    // Runs `SELECT columns` over the stored rows of the request's entity that its predicate matches, with
+    // its values bound, never spliced in; the database's error text when that fails.
+    std::optional<QString> selectStored(QSqlQuery &query, const QString &columns,
+                                        const FetchRequest &request) const;
     void markDirty(ManagedObject *object);
     // How a stored column becomes a property value of an entity (skip: not one of its properties).
     enum class ColumnKind { skip, text, data, boolean, integer, number, toOne };

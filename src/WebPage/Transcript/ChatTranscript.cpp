@@ -75,6 +75,13 @@ bool isGroupChat(const AIDataChatSession *session)
     return session && dynamic_cast<AIDataChatGroup *>(session->chatRecipient());
 }
 
+// The transcript that last built each page (the main window's, the side bar's).
+QPointer<ChatTranscript> &lastBuilder(bool isOrbel)
+{
+    static QPointer<ChatTranscript> builders[2];
+    return builders[isOrbel ? 1 : 0];
+}
+
 } // namespace
 
 ChatTranscript::ChatTranscript(AIDataChatSession *session, bool isOrbel, AIDataContact *contact,
@@ -120,7 +127,7 @@ void ChatTranscript::appear()
 {
     m_viewModel->setSession(session());
     // A page still loading asks for its state once it is ready ("init"): the transcript is built then.
-    if (m_viewModel->isPageReady())
+    if (m_viewModel->isPageReady() && !pageShowsThis())
         initPage();
 }
 
@@ -148,8 +155,16 @@ void ChatTranscript::setTheme(const QString &theme)
     m_viewModel->updateTheme(theme);
 }
 
+bool ChatTranscript::pageShowsThis() const
+{
+    const int ready = m_viewModel->pageReadyCount();
+    return m_isInited && ready >= 0 && ready == m_builtAtReady && lastBuilder(m_isOrbel) == this;
+}
+
 void ChatTranscript::initPage()
 {
+    m_builtAtReady = m_viewModel->pageReadyCount();
+    lastBuilder(m_isOrbel) = this;
     m_viewModel->updateTheme(theme());
     m_viewModel->updateFontSize(int(GlobalStatus::shared().chatContenSize()));
 
@@ -210,8 +225,8 @@ void ChatTranscript::sendOlderPage(const QString &id)
     const qsizetype end = at - all.cbegin();
     const qsizetype first = qMax<qsizetype>(0, end - pageSize);
     const AIDataChatSession *shown = m_viewModel->session();
-    m_viewModel->callChatBridge(ChatBridgeCall::prependMessages(records(all.mid(first, end - first)), first > 0,
-                                                                shown ? shown->id() : QString()));
+    m_viewModel->callChatBridge(ChatBridgeCall::prependMessages(records(all.mid(first, end - first)),
+                                                                first > 0, shown ? shown->id() : QString()));
 }
 
 void ChatTranscript::onMessagesChanged()
@@ -334,7 +349,10 @@ void ChatTranscript::webMessagesBox(const PageMessage &msg)
     const QString action = msg.actionType();
     if (action == QLatin1String("init")) {
         sendInitCookie();
-        initPage();
+        // An "init" that waited for this view (the page loaded ahead of it) may find the transcript built
+        // already, when the view appeared on the ready page first: built once.
+        if (!pageShowsThis())
+            initPage();
     } else if (action == QLatin1String("loadOlder")) {
         sendOlderPage(msg.text(QStringLiteral("id")));
     } else if (action == QLatin1String("clickLink")) {

@@ -56,6 +56,8 @@ public:
     QString theme() const { return m_theme.isEmpty() ? QStringLiteral("light") : m_theme; }
 
     void initPage();
+    // This transcript built the page last, and the page has not loaded again since.
+    bool pageShowsThis() const;
     // The page of messages before the message `id` (the oldest the page shows).
     void sendOlderPage(const QString &id);
     void messageCountChanged(int count);
@@ -116,6 +118,8 @@ private:
     QStringList m_currentOperMsgIds;
     int m_msgCount = 0;
     bool m_isInited = false;
+    // The page's ready count when the transcript was last built.
+    int m_builtAtReady = 0;
     int m_trackingCount = 0;
     // Store keys of the messages changed since the page's last update.
     QSet<qint64> m_changedKeys;

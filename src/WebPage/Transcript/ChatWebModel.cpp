@@ -187,6 +187,14 @@ bool ChatWebModel::isPageReady() const
     return model && model->isPageReady();
 }
 
+int ChatWebModel::pageReadyCount() const
+{
+    if (bridgeWriter())
+        return -1;
+    const WebModel *model = pageModel(m_isOrbel);
+    return model ? model->readyCount() : 0;
+}
+
 void ChatWebModel::setSession(AIDataChatSession *session)
 {
     m_session = session;

@@ -136,6 +136,8 @@ private Q_SLOTS:
         AIDataChatPeople *bot = store.bot(QStringLiteral("Writer"), 10, 1);
         store.bot(QStringLiteral("Coder"), 20, 1);
         store.save();
+        // The list opens the last chat as it shows (with none, it would make and pin the default group).
+        store.defaults.saveLastChatRobotID(bot->id());
         ListWindow shown(store);
         shown.menuAction(bot, QStringLiteral("Pin chat"))->trigger();
         QCOMPARE(shown.list->shownEntries(),
@@ -209,6 +211,7 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i)
             bots.append(store.bot(QStringLiteral("Bot %1").arg(i), 1000 - i, 1));
         store.save();
+        store.defaults.saveLastChatRobotID(bots.first()->id()); // opened as the list shows
         ListWindow shown(store, 400);
         LazyVStack *stack = shown.list->stack();
         QVERIFY2(stack->madeCount() < 30, qPrintable(QString::number(stack->madeCount())));

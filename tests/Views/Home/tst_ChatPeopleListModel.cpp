@@ -70,7 +70,7 @@ private Q_SLOTS:
         NotificationCenter::shared().post(QStringLiteral("ChooseARobotNotificationName"));
         NotificationCenter::shared().post(QStringLiteral("LoginSuccessNotificationName"));
         QTRY_VERIFY(store.selection.selectedContact(Tab::chat));
-        QTest::qWait(ChatPeopleListModel::firstSelectionDelayMs + 50);
+        QCoreApplication::processEvents(); // the passes the other triggers queued
         QCOMPARE(store.groupCount(), 1);
         QCOMPARE(store.selection.selectedContact(Tab::chat), model.contacts().value(0));
     }
@@ -112,8 +112,9 @@ private Q_SLOTS:
             store.selection.select(byName.value(tabPartner), Tab::chat);
         store.defaults.saveLastChatRobotID(lastChat.isEmpty() ? QString() : byName.value(lastChat)->id());
 
+        // The list showing selects at once, with no turn of the loop: the window's first frame has it.
         ChatPeopleListModel model(store.environment());
-        model.selectDefaultChat();
+        model.appeared();
         QCOMPARE(store.selection.selectedContact(Tab::chat), byName.value(selected));
         QCOMPARE(store.groupCount(), 2);
     }
