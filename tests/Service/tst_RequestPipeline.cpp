@@ -289,6 +289,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("scenario");
         QTest::addColumn<int>("networkError"); // NoError: the reply gets through
+        // The time rows run against short limits; the size rows against long ones, so that a loaded machine
+        // moving 8 MB slowly never reads as a time-out.
+        QTest::addColumn<bool>("shortLimits");
         const QJsonObject envelope{{"code", 0}, {"msg", ""}, {"data", QJsonObject()}};
         QJsonArray everyByte;
         for (int i = 1; i < 40; ++i)
@@ -297,29 +300,32 @@ private Q_SLOTS:
             << QJsonObject{{"body", QString::fromUtf8(QJsonDocument(envelope).toJson())},
                            {"split_at", everyByte},
                            {"chunk_delay_ms", 100}}
-            << int(QNetworkReply::TimeoutError);
+            << int(QNetworkReply::TimeoutError) << true;
         QTest::newRow("stalls") << QJsonObject{{"code", 0}, {"delay_ms", 3000}}
-                                << int(QNetworkReply::TimeoutError);
+                                << int(QNetworkReply::TimeoutError) << true;
         const int cap = int(AINetwork::RequestLimits().maxReplyBody);
         QTest::newRow("body at the cap")
-            << QJsonObject{{"body", "x"}, {"repeat", cap}} << int(QNetworkReply::NoError);
+            << QJsonObject{{"body", "x"}, {"repeat", cap}} << int(QNetworkReply::NoError) << false;
         QTest::newRow("body over the cap")
-            << QJsonObject{{"body", "x"}, {"repeat", cap + 1}} << int(QNetworkReply::UnknownContentError);
+            << QJsonObject{{"body", "x"}, {"repeat", cap + 1}} << int(QNetworkReply::UnknownContentError)
+            << false;
         QTest::newRow("body over the cap, length not announced")
             << QJsonObject{{"body", "x"}, {"repeat", cap + 1}, {"split_at", QJsonArray{1}}}
-            << int(QNetworkReply::UnknownContentError);
+            << int(QNetworkReply::UnknownContentError) << false;
     }
     void limits()
     {
         QFETCH(QJsonObject, scenario);
         QFETCH(int, networkError);
+        QFETCH(bool, shortLimits);
         AINetwork::RequestLimits limits;
-        limits.deadlineMs = 800;
-        limits.idleMs = 400;
+        limits.deadlineMs = shortLimits ? 800 : 60000;
+        limits.idleMs = shortLimits ? 400 : 30000;
         AINetwork::RequestPipeline::instance()->setLimits(limits);
         scenario.insert("path", "/v1/probe");
         m_fake.addScenario(scenario);
-        const auto outcome = send(AINetwork::request(AINetwork::serviceURL("v1/probe"), "GET"));
+        const auto outcome =
+            send(AINetwork::request(AINetwork::serviceURL("v1/probe"), "GET"), shortLimits ? 5000 : 60000);
         AINetwork::RequestPipeline::instance()->setLimits({});
         QVERIFY(outcome);
         QCOMPARE(outcome->ok(), networkError == QNetworkReply::NoError);
