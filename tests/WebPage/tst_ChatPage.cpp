@@ -341,7 +341,9 @@ private Q_SLOTS:
                                                             true));
         QVERIFY(js(QStringLiteral("String(document.scrollingElement.scrollTop > 200)")) == QLatin1String("true"));
         QCOMPARE(m_messages.size(), 0);
-        runJs(page(), QStringLiteral("document.scrollingElement.scrollTop = 40; true"));
+        // The reader scrolls up (a wheel turn first, as a reader's scrolling starts).
+        runJs(page(), QStringLiteral("window.dispatchEvent(new WheelEvent('wheel')); "
+                                     "document.scrollingElement.scrollTop = 40; true"));
         QTRY_COMPARE(m_messages.size(), 1);
         QCOMPARE(m_messages.first().actionType(), QStringLiteral("loadOlder"));
         QCOMPARE(m_messages.first().text(QStringLiteral("id")), QStringLiteral("p50"));
