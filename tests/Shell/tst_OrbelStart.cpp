@@ -105,14 +105,18 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(store + QStringLiteral("-wal")), 10000);
 
         const auto others = QFile::Permissions(0x0077);
-        QStringList files{store, store + QStringLiteral("-wal"), store + QStringLiteral("-shm")};
+        const QStringList storeFiles{store, store + QStringLiteral("-wal"), store + QStringLiteral("-shm")};
+        QStringList files = storeFiles;
         for (const QString &name : QDir(logs).entryList(QDir::Files))
             files.append(logs + QLatin1Char('/') + name);
         for (const QString &name : QDir(config).entryList(QDir::Files))
             files.append(config + QLatin1Char('/') + name);
         QVERIFY(files.contains(oldLog));
+        for (const QString &path : storeFiles)
+            QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+        // A settings lock file may come and go between the listing and the check.
         for (const QString &path : std::as_const(files))
-            QVERIFY2(QFileInfo::exists(path) && !(QFile::permissions(path) & others), qPrintable(path));
+            QVERIFY2(!QFileInfo::exists(path) || !(QFile::permissions(path) & others), qPrintable(path));
         for (const QString &dir : {config, data, logs})
             QVERIFY2(!(QFile::permissions(dir) & others), qPrintable(dir));
 
