@@ -173,9 +173,20 @@ class tst_LiveColourScheme : public QObject
         return found;
     }
 
-    void settle()
+    // Waits until the windows look the same in two grabs in a row: the popover's and the side bar's
+    // animations have run out and the windows have repainted.
+    static void settle(const QList<QWidget *> &windows)
     {
-        QTest::qWait(300); // animations of the popover and the side bar run out, the windows repaint
+        QList<QImage> last;
+        for (int round = 0; round < 100; ++round) {
+            QTest::qWait(50);
+            QList<QImage> now;
+            for (QWidget *window : windows)
+                now << (window ? window->grab().toImage() : QImage());
+            if (now == last)
+                return;
+            last = now;
+        }
     }
 
 private Q_SLOTS:
@@ -217,11 +228,11 @@ private Q_SLOTS:
             QVERIFY(window);
             QVERIFY(QTest::qWaitForWindowExposed(window));
         }
-        settle();
+        settle(shown(*live));
 
         portal.switchTo(to);
         QTRY_COMPARE(AppPalette::isDark(), to == 1);
-        settle();
+        settle(shown(*live));
         QList<Shot> switched;
         for (QWidget *window : shown(*live))
             switched << shot(window);
@@ -236,7 +247,7 @@ private Q_SLOTS:
         std::unique_ptr<Windows> fresh = open();
         for (QWidget *window : shown(*fresh))
             QVERIFY(QTest::qWaitForWindowExposed(window));
-        settle();
+        settle(shown(*fresh));
         const QList<QWidget *> freshWindows = shown(*fresh);
         for (qsizetype i = 0; i < freshWindows.size(); ++i) {
             const Shot made = shot(freshWindows.at(i));
