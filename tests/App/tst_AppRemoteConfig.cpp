@@ -7,6 +7,7 @@
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Service/PublicConfigure.h"
 #include "FakeServiceProcess.h"
+#include "VersionReplies.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -43,18 +44,6 @@ struct Recorder
         return [this](int delayMs, QObject *, std::function<void()>) { scheduled << delayMs; };
     }
 };
-
-ResultModel versions(std::optional<QString> force, std::optional<QString> latest,
-                     std::optional<QString> description = std::nullopt)
-{
-    ResultModel::VersionInfo local;
-    local.lastForceVerion = std::move(force);
-    local.lastVerion = std::move(latest);
-    local.updateDescription = std::move(description);
-    ResultModel config;
-    config.updateInfo = ResultModel::UpdateInfo{std::nullopt, local};
-    return config;
-}
 } // namespace
 
 class tst_AppRemoteConfig : public QObject
@@ -126,7 +115,7 @@ private Q_SLOTS:
     {
         local().setValue(SettingsKeys::showUpgradDate, now - 60); // dismissed a minute ago: no matter
         auto config = make();
-        config->applyReply(0, versions(QStringLiteral("1.3.0"), QStringLiteral("1.4.0"), QStringLiteral("news")));
+        config->applyReply(0, versionReply(QStringLiteral("1.3.0"), QStringLiteral("1.4.0"), QStringLiteral("news")));
         QCOMPARE(config->upgradSate.value(), UpgradMenu::force);
         QCOMPARE(config->showUpgrad.value(), UpgradMenu::force);
         QCOMPARE(config->showUpgradVersion.value(), QStringLiteral("1.3.0"));
@@ -134,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(m_seen.prompts, 1);
         QCOMPARE(m_seen.mainWindowClosed, 1);
         QCOMPARE(m_seen.hasNewVersion, QList<bool>{true});
-        config->applyReply(0, versions(QStringLiteral("1.3.0"), QStringLiteral("1.4.0")));
+        config->applyReply(0, versionReply(QStringLiteral("1.3.0"), QStringLiteral("1.4.0")));
         QCOMPARE(m_seen.prompts, 2);
         QCOMPARE(m_seen.mainWindowClosed, 2);
         QVERIFY(m_events.isEmpty());
@@ -144,12 +133,12 @@ private Q_SLOTS:
     {
         {
             auto config = make();
-            config->applyReply(0, versions(std::nullopt, QStringLiteral("1.2.4")));
+            config->applyReply(0, versionReply(std::nullopt, QStringLiteral("1.2.4")));
             QCOMPARE(config->upgradSate.value(), UpgradMenu::general);
             QCOMPARE(config->showUpgradVersion.value(), QStringLiteral("1.2.4"));
             QCOMPARE(m_seen.prompts, 1);
             QCOMPARE(m_events, QStringList{R"(Upgrade_show{"from":"config"})"});
-            config->applyReply(0, versions(std::nullopt, QStringLiteral("1.2.4")));
+            config->applyReply(0, versionReply(std::nullopt, QStringLiteral("1.2.4")));
             QCOMPARE(m_seen.prompts, 1);
             QCOMPARE(m_seen.mainWindowClosed, 0);
             // Dismissed: the time is stored.
@@ -158,10 +147,10 @@ private Q_SLOTS:
         }
         // A new run 11 hours later: nothing; 13 hours later: the prompt.
         local().setValue(SettingsKeys::showUpgradDate, now - 11 * 3600);
-        make()->applyReply(0, versions(std::nullopt, QStringLiteral("1.2.4")));
+        make()->applyReply(0, versionReply(std::nullopt, QStringLiteral("1.2.4")));
         QCOMPARE(m_seen.prompts, 1);
         local().setValue(SettingsKeys::showUpgradDate, now - 13 * 3600);
-        make()->applyReply(0, versions(std::nullopt, QStringLiteral("1.2.4")));
+        make()->applyReply(0, versionReply(std::nullopt, QStringLiteral("1.2.4")));
         QCOMPARE(m_seen.prompts, 2);
     }
 
@@ -181,7 +170,7 @@ private Q_SLOTS:
         QFETCH(QString, program);
         QFETCH(QString, latest);
         auto config = make(program);
-        config->applyReply(0, versions(std::nullopt, latest, QStringLiteral("text")));
+        config->applyReply(0, versionReply(std::nullopt, latest, QStringLiteral("text")));
         QCOMPARE(config->upgradSate.value(), UpgradMenu::none);
         QCOMPARE(m_seen.hasNewVersion, QList<bool>{false});
         QCOMPARE(config->showUpgradContent.value(), QStringLiteral("text"));
@@ -192,7 +181,7 @@ private Q_SLOTS:
     void partsCompareAsNumbers()
     {
         auto config = make(QStringLiteral("1.2.10"));
-        config->applyReply(0, versions(std::nullopt, QStringLiteral("1.3.0")));
+        config->applyReply(0, versionReply(std::nullopt, QStringLiteral("1.3.0")));
         QCOMPARE(config->upgradSate.value(), UpgradMenu::general);
     }
 
@@ -210,7 +199,7 @@ private Q_SLOTS:
 
     void reviewAndRefreshNumberOnlyWithCodeZero()
     {
-        ResultModel config = versions(std::nullopt, QStringLiteral("1.2.4"));
+        ResultModel config = versionReply(std::nullopt, QStringLiteral("1.2.4"));
         config.reviewInfo = ResultModel::PreviewInfo{false, QStringLiteral("9.9.9")};
         config.updateFrequency = ResultModel::UpdateFrequency{1800};
         config.openai = ResultModel::Openai{7, QStringLiteral("https://c"), {}};

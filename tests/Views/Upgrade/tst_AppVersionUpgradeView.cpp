@@ -6,6 +6,7 @@
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Upgrade/AppVersionUpgradeModel.h"
 #include "ScreenshotLooks.h"
+#include "VersionReplies.h"
 #include "Views/Upgrade/AppVersionUpgradeView.h"
 #include "Widgets/Windows/ShakeableWindow.h"
 
@@ -18,21 +19,9 @@
 #include <QTest>
 
 using UpgradMenu = AppRemoteConfig::UpgradMenu;
-using AINetwork::AppConfig::ResultModel;
 
 namespace {
 constexpr double now = 1800000000.0;
-
-ResultModel versions(std::optional<QString> force, std::optional<QString> latest)
-{
-    ResultModel::VersionInfo local;
-    local.lastForceVerion = std::move(force);
-    local.lastVerion = std::move(latest);
-    local.updateDescription = QStringLiteral("Faster answers.\nA new look for the side bar.");
-    ResultModel config;
-    config.updateInfo = ResultModel::UpdateInfo{std::nullopt, local};
-    return config;
-}
 } // namespace
 
 // The new-version prompt on its real window: one window, its buttons by kind, the close rules, the shake.
@@ -49,7 +38,8 @@ class tst_AppVersionUpgradeView : public QObject
 
     void decide(std::optional<QString> force, std::optional<QString> latest)
     {
-        m_config->applyReply(0, versions(std::move(force), std::move(latest)));
+        m_config->applyReply(0, versionReply(std::move(force), std::move(latest),
+                                             QStringLiteral("Faster answers.\nA new look for the side bar.")));
     }
     ShakeableWindow *window() { return AppVersionUpgradeView::findWindow(); }
     AppVersionUpgradeView *view()
