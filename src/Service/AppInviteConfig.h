@@ -16,7 +16,6 @@ struct ResultModel
     qint64 gpt4Count = 0;
 
     static std::optional<ResultModel> fromJson(const QJsonValue &value, QString *why = nullptr);
-    QJsonObject toJson() const;
 };
 
 // The "data" of "/v1/invite/create".
@@ -26,7 +25,6 @@ struct LinkResultModel
     QString link;
 
     static std::optional<LinkResultModel> fromJson(const QJsonValue &value, QString *why = nullptr);
-    QJsonObject toJson() const;
 };
 
 } // namespace AINetwork::AppInviteConfig

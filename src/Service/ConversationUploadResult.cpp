@@ -6,36 +6,21 @@
 
 namespace AINetwork::ConversationUpload {
 
-namespace {
-template <class T> std::optional<T> finish(const JsonReader &reader, T value, QString *why)
-{
-    if (reader.ok())
-        return value;
-    if (why)
-        *why = reader.error();
-    return std::nullopt;
-}
-} // namespace
-
 std::optional<ResultMessage> ResultMessage::fromJson(const QJsonValue &value, QString *why)
 {
-    JsonReader reader(value.toObject(), QStringLiteral("conversation message"));
-    if (!value.isObject())
-        reader.fail(QStringLiteral("not an object"));
+    JsonReader reader = JsonReader::ofValue(value, QStringLiteral("conversation message"));
     ResultMessage message;
     message.clientMessageId = reader.string(QStringLiteral("client_message_id"));
     message.content = reader.string(QStringLiteral("content"));
     message.createTime = reader.int64(QStringLiteral("create_time"));
     message.id = reader.string(QStringLiteral("id"));
     message.role = reader.string(QStringLiteral("role"));
-    return finish(reader, message, why);
+    return reader.result(message, why);
 }
 
 std::optional<ResultModal> ResultModal::fromJson(const QJsonValue &value, QString *why)
 {
-    JsonReader reader(value.toObject(), QStringLiteral("conversation upload"));
-    if (!value.isObject())
-        reader.fail(QStringLiteral("not an object"));
+    JsonReader reader = JsonReader::ofValue(value, QStringLiteral("conversation upload"));
     ResultModal result;
     result.cid = reader.string(QStringLiteral("cid"));
     result.shareKey = reader.string(QStringLiteral("share_key"));
@@ -51,7 +36,7 @@ std::optional<ResultModal> ResultModal::fromJson(const QJsonValue &value, QStrin
         }
         result.messages.append(*message);
     }
-    return finish(reader, result, why);
+    return reader.result(result, why);
 }
 
 } // namespace AINetwork::ConversationUpload

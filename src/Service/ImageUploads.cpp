@@ -10,47 +10,20 @@
 
 namespace AINetwork {
 
-namespace {
-std::optional<QJsonObject> payloadObject(const QJsonValue &value, QString *why)
-{
-    if (value.isObject())
-        return value.toObject();
-    if (why)
-        *why = QStringLiteral("data: not an object");
-    return std::nullopt;
-}
-} // namespace
-
 std::optional<VisionChat::ResultModel> VisionChat::ResultModel::fromJson(const QJsonValue &value,
                                                                          QString *why)
 {
-    const std::optional<QJsonObject> object = payloadObject(value, why);
-    if (!object)
-        return std::nullopt;
-    JsonReader reader(*object, QStringLiteral("data"));
-    ResultModel model{reader.string(QStringLiteral("id")), reader.string(QStringLiteral("url"))};
-    if (!reader.ok()) {
-        if (why)
-            *why = reader.error();
-        return std::nullopt;
-    }
-    return model;
+    JsonReader reader = JsonReader::ofValue(value, QStringLiteral("data"));
+    const ResultModel model{reader.string(QStringLiteral("id")), reader.string(QStringLiteral("url"))};
+    return reader.result(model, why);
 }
 
 std::optional<ContactUploadImageModel::ResultModel>
 ContactUploadImageModel::ResultModel::fromJson(const QJsonValue &value, QString *why)
 {
-    const std::optional<QJsonObject> object = payloadObject(value, why);
-    if (!object)
-        return std::nullopt;
-    JsonReader reader(*object, QStringLiteral("data"));
-    ResultModel model{reader.string(QStringLiteral("images"))};
-    if (!reader.ok()) {
-        if (why)
-            *why = reader.error();
-        return std::nullopt;
-    }
-    return model;
+    JsonReader reader = JsonReader::ofValue(value, QStringLiteral("data"));
+    const ResultModel model{reader.string(QStringLiteral("images"))};
+    return reader.result(model, why);
 }
 
 std::shared_ptr<ServiceRequest> uploadChatImage(const QByteArray &image, const QString &mimeType)

@@ -6,26 +6,6 @@
 
 namespace AINetwork::SystemRobots {
 
-namespace {
-std::optional<QJsonObject> objectOf(const QJsonValue &value, const QString &where, QString *why)
-{
-    if (value.isObject())
-        return value.toObject();
-    if (why)
-        *why = where + QStringLiteral(": not an object");
-    return std::nullopt;
-}
-
-template <class T> std::optional<T> finished(const JsonReader &reader, T model, QString *why)
-{
-    if (reader.ok())
-        return model;
-    if (why)
-        *why = reader.error();
-    return std::nullopt;
-}
-} // namespace
-
 QJsonObject RequestModal::toJson() const
 {
     QJsonObject object{{QStringLiteral("app_name"), appName},
@@ -44,15 +24,12 @@ QJsonObject RequestModal::toJson() const
 
 std::optional<PageInfo> PageInfo::fromJson(const QJsonValue &value, QString *why)
 {
-    const std::optional<QJsonObject> object = objectOf(value, QStringLiteral("pager"), why);
-    if (!object)
-        return std::nullopt;
-    JsonReader reader(*object, QStringLiteral("pager"));
+    JsonReader reader = JsonReader::ofValue(value, QStringLiteral("pager"));
     PageInfo info;
     info.total = reader.int64(QStringLiteral("total"));
     info.pageSize = reader.int64(QStringLiteral("page_size"));
     info.page = reader.int64(QStringLiteral("page"));
-    return finished(reader, info, why);
+    return reader.result(info, why);
 }
 
 QJsonObject PageInfo::toJson() const
@@ -64,10 +41,7 @@ QJsonObject PageInfo::toJson() const
 
 std::optional<Robot> Robot::fromJson(const QJsonValue &value, QString *why)
 {
-    const std::optional<QJsonObject> object = objectOf(value, QStringLiteral("bot"), why);
-    if (!object)
-        return std::nullopt;
-    JsonReader reader(*object, QStringLiteral("bot"));
+    JsonReader reader = JsonReader::ofValue(value, QStringLiteral("bot"));
     Robot robot;
     robot.botId = reader.int64(QStringLiteral("bot_id"));
     robot.localId = reader.int64(QStringLiteral("local_id"));
@@ -83,7 +57,7 @@ std::optional<Robot> Robot::fromJson(const QJsonValue &value, QString *why)
     robot.greeting = reader.string(QStringLiteral("greeting"));
     robot.updateTime = reader.int64(QStringLiteral("update_time"));
     robot.createTime = reader.int64(QStringLiteral("create_time"));
-    return finished(reader, robot, why);
+    return reader.result(robot, why);
 }
 
 QJsonObject Robot::toJson() const
@@ -106,19 +80,18 @@ QJsonObject Robot::toJson() const
 
 std::optional<ResultModel> ResultModel::fromJson(const QJsonValue &value, QString *why)
 {
-    const std::optional<QJsonObject> object = objectOf(value, QStringLiteral("data"), why);
-    if (!object)
-        return std::nullopt;
-    if (!object->contains(QLatin1String("pager"))) {
+    JsonReader reader = JsonReader::ofValue(value, QStringLiteral("data"));
+    const QJsonObject pagerObject = reader.object(QStringLiteral("pager"));
+    if (!reader.ok()) {
         if (why)
-            *why = QStringLiteral("data: missing key \"pager\"");
+            *why = reader.error();
         return std::nullopt;
     }
-    const std::optional<PageInfo> pager = PageInfo::fromJson(object->value(QLatin1String("pager")), why);
+    const std::optional<PageInfo> pager = PageInfo::fromJson(pagerObject, why);
     if (!pager)
         return std::nullopt;
     ResultModel model{*pager, std::nullopt};
-    const QJsonValue list = object->value(QLatin1String("List"));
+    const QJsonValue list = value.toObject().value(QLatin1String("List"));
     if (list.isUndefined() || list.isNull())
         return model;
     if (!list.isArray()) {

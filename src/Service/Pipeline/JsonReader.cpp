@@ -7,6 +7,14 @@ JsonReader::JsonReader(const QJsonObject &object, const QString &where)
     , m_where(where)
 {}
 
+JsonReader JsonReader::ofValue(const QJsonValue &value, const QString &where)
+{
+    JsonReader reader(value.toObject(), where);
+    if (!value.isObject())
+        reader.fail(QStringLiteral("not an object"));
+    return reader;
+}
+
 void JsonReader::fail(const QString &why)
 {
     if (m_error.isEmpty())

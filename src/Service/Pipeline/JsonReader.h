@@ -14,6 +14,8 @@ class JsonReader
 {
 public:
     explicit JsonReader(const QJsonObject &object, const QString &where = QString());
+    // A reader of `value`, failed at once when it is no object.
+    static JsonReader ofValue(const QJsonValue &value, const QString &where);
 
     QString string(const QString &key);
     qint64 int64(const QString &key);
@@ -31,6 +33,15 @@ public:
     bool ok() const { return m_error.isEmpty(); }
     // What failed first, "" when nothing did.
     QString error() const { return m_error; }
+    // `model` when every read succeeded, else none with the first failure in `why`.
+    template <class T> std::optional<T> result(T model, QString *why) const
+    {
+        if (ok())
+            return model;
+        if (why)
+            *why = m_error;
+        return std::nullopt;
+    }
 
     // A whole number that fits a signed 64-bit integer; a fraction or a non-number is none.
     static std::optional<qint64> toInt64(const QJsonValue &value);
