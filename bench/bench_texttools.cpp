@@ -8,8 +8,8 @@
 #include "PaintWatch.h"
 #include "TemporaryAppContext.h"
 
-#include "Platform/ScreenSpace.h"
 #include "Models/TextTools/SelectScreenTextBarManage.h"
+#include "Platform/ScreenSpace.h"
 #include "Shell/ShellTextTools.h"
 #include "Views/TextTools/SelectScreenTextBarWindow.h"
 
@@ -58,7 +58,8 @@ struct Desktop
         context.textToolEnabled.send(true);
         tools = std::make_unique<ShellTextTools>(context, nullptr);
         display = XOpenDisplay(nullptr);
-        return display && editor.start(QRect(200, 200, 700, 100), {QStringLiteral("Orbel picks selected words")});
+        return display &&
+               editor.start(QRect(200, 200, 700, 100), {QStringLiteral("Orbel picks selected words")});
     }
     ~Desktop()
     {

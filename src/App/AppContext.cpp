@@ -1,5 +1,11 @@
 #include "App/AppContext.h"
 
+#include "App/CountryTable.h"
+#include "App/GlobalStatus.h"
+#include "App/Links/CommentOnStarLink.h"
+#include "App/Links/ShellManagers.h"
+#include "App/Links/UserStoreLink.h"
+#include "App/Login/LoginRecordStore.h"
 #include "Foundation/Clock.h"
 #include "Foundation/Log/DebugLine.h"
 #include "Foundation/Log/GAEvent.h"
@@ -10,12 +16,6 @@
 #include "Foundation/ServiceEnvironment.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "App/Links/CommentOnStarLink.h"
-#include "App/CountryTable.h"
-#include "App/GlobalStatus.h"
-#include "App/Login/LoginRecordStore.h"
-#include "App/Links/ShellManagers.h"
-#include "App/Links/UserStoreLink.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "Foundation/CurrentValueSubject.h"
-#include "Foundation/PassthroughSubject.h"
-#include "App/Login/AppLoginState.h"
 #include "App/Appearance.h"
 #include "App/Country.h"
-#include "App/Login/DeviceId.h"
 #include "App/Links/ServiceClientLink.h"
+#include "App/Login/AppLoginState.h"
+#include "App/Login/DeviceId.h"
 #include "App/Login/SignInRecord.h"
 #include "Core/QuickAsk/LanguageCode.h"
+#include "Foundation/CurrentValueSubject.h"
+#include "Foundation/PassthroughSubject.h"
 
 #include <QHash>
 #include <QList>

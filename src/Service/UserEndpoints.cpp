@@ -13,8 +13,7 @@ std::shared_ptr<ServiceRequest> deviceLogin()
     const AINetwork::PublicConfigure &configure = AINetwork::PublicConfigure::shared();
     const UserLogin::RequestModal body{appName(), configure.appVersion(), configure.deviceId()};
     return request(serviceURL(QStringLiteral("v1/user/login/device_id")), QByteArrayLiteral("POST"),
-                   body.toJson(),
-                   TokenAdapter::excludeHeaders());
+                   body.toJson(), TokenAdapter::excludeHeaders());
 }
 
 std::shared_ptr<ServiceRequest> userInfo()

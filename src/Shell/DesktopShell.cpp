@@ -1,27 +1,19 @@
 #include "Shell/DesktopShell.h"
 
-#include "Foundation/Log/AnalyticsUploader.h"
-#include "Foundation/Log/LogSinks.h"
-#include "Foundation/Settings/PrivateFiles.h"
-#include "Foundation/Settings/SettingsKeys.h"
-#include "Foundation/Settings/UserDefaultHelper.h"
-#include "Core/Chat/AIChatManage.h"
-#include "Core/Chat/ChatActions.h"
-#include "Core/Chat/ContactAttachments.h"
 #include "App/AppContext.h"
 #include "App/AppDelegate.h"
 #include "App/GlobalStatus.h"
 #include "App/Links/NetworkServiceClient.h"
 #include "App/Links/StoreUserLink.h"
-#include "Store/Engine/PersistenceController.h"
-#include "Store/Entities/StoreEnvironment.h"
-#include "Service/Stream/ServiceCompletionTransport.h"
+#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
+#include "Core/Chat/ContactAttachments.h"
 #include "Core/Prompts/PromptIcons.h"
-#include "Shell/AppearanceFollower.h"
-#include "Shell/DesktopManagers.h"
-#include "Shell/HomeChatSeams.h"
-#include "Shell/ProgramQuit.h"
-#include "Shell/StartupMark.h"
+#include "Foundation/Log/AnalyticsUploader.h"
+#include "Foundation/Log/LogSinks.h"
+#include "Foundation/Settings/PrivateFiles.h"
+#include "Foundation/Settings/SettingsKeys.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Home/ListViewSelectDispatch.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/KeychainSecretStore.h"
@@ -32,11 +24,19 @@
 #include "Platform/UnixSignalWatcher.h"
 #include "Platform/XdgAutostartEntry.h"
 #include "Platform/XdgPaths.h"
-#include "Widgets/Style/AppStyle.h"
+#include "Service/Stream/ServiceCompletionTransport.h"
+#include "Shell/AppearanceFollower.h"
+#include "Shell/DesktopManagers.h"
+#include "Shell/HomeChatSeams.h"
+#include "Shell/ProgramQuit.h"
+#include "Shell/StartupMark.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Store/Entities/StoreEnvironment.h"
 #include "WebPage/PageAddress.h"
 #include "WebPage/SchemeHandleModal.h"
 #include "WebPage/Transcript/ChatWebModel.h"
 #include "WebPage/WebModel.h"
+#include "Widgets/Style/AppStyle.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -192,7 +192,8 @@ void DesktopShell::start()
         const std::optional<SignInRecord> &record = context.userLoginInfo();
         return record ? record->token().value_or(QString()) : QString();
     });
-    if (const std::optional<QString> paths = defaults.localStorage().stringValue(SettingsKeys::serviceImagePaths))
+    if (const std::optional<QString> paths =
+            defaults.localStorage().stringValue(SettingsKeys::serviceImagePaths))
         SchemeHandleModal::setServiceImagePaths(paths->split(QLatin1Char(','), Qt::SkipEmptyParts));
 
     openStore();

@@ -27,8 +27,8 @@ ShellRemoteConfig::ShellRemoteConfig(AppContext &context, ShellManagers &manager
     };
     hooks.closeMainWindow = [&managers] { managers.hideMainWindow(); };
     // The web-session route's settings have no taker yet: nothing is downloaded.
-    m_config = std::make_unique<AppRemoteConfig>(context.defaults(), [&context] { return context.appVersion(); },
-                                                 std::move(hooks));
+    m_config = std::make_unique<AppRemoteConfig>(
+        context.defaults(), [&context] { return context.appVersion(); }, std::move(hooks));
     m_prompt = std::make_unique<AppVersionUpgradeModel>(*m_config, context);
 }
 

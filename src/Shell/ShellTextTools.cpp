@@ -1,13 +1,13 @@
 #include "Shell/ShellTextTools.h"
 
-#include "Store/Engine/ManagedObjectContext.h"
-#include "Store/Engine/PersistenceController.h"
 #include "App/AppContext.h"
+#include "Models/TextTools/SelectScreenTextBarManage.h"
 #include "Platform/ClipboardSnapshot.h"
 #include "Platform/MouseMonitor.h"
 #include "Platform/ScreenSpace.h"
 #include "Platform/X11/X11SelectionProbe.h"
-#include "Models/TextTools/SelectScreenTextBarManage.h"
+#include "Store/Engine/ManagedObjectContext.h"
+#include "Store/Engine/PersistenceController.h"
 #include "Views/TextTools/SelectScreenTextBarWindow.h"
 #include "Views/TextTools/TextBarWindowHandle.h"
 
@@ -65,11 +65,13 @@ ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store
     detectorProbe.cursorIsText = &X11SelectionProbe::cursorIsText;
     detectorProbe.windowClass = &X11SelectionProbe::windowClassUnderPointer;
     detectorProbe.primaryClaims = [probe] { return probe->primaryClaims(); };
-    detectorProbe.readPrimary = [] { return X11SelectionProbe::readPrimary(primaryTimeoutMs, primaryMaxBytes); };
+    detectorProbe.readPrimary = [] {
+        return X11SelectionProbe::readPrimary(primaryTimeoutMs, primaryMaxBytes);
+    };
     detectorProbe.capture = [](const QPointF &centre, int side) {
         const QPointF qt = ScreenSpace::primary().toQt(centre);
-        const QImage image =
-            X11SelectionProbe::capture(QRect(qRound(qt.x()) - side / 2, qRound(qt.y()) - side / 2, side, side));
+        const QImage image = X11SelectionProbe::capture(
+            QRect(qRound(qt.x()) - side / 2, qRound(qt.y()) - side / 2, side, side));
         return QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
     };
     detectorProbe.modifierHeld = [probe] { return probe->modifierHeld(); };
@@ -94,9 +96,8 @@ ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store
     };
     surroundings.popupFrames = &popupFrames;
 
-    m_manager = std::make_unique<SelectScreenTextBarManage>(context, store ? store->viewContext() : nullptr,
-                                                            std::move(detectorProbe),
-                                                            std::move(surroundings));
+    m_manager = std::make_unique<SelectScreenTextBarManage>(
+        context, store ? store->viewContext() : nullptr, std::move(detectorProbe), std::move(surroundings));
     MouseSelectedText &detector = m_manager->selectedTextObj();
     detector.setDoubleClickInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     connect(probe, &X11SelectionProbe::primaryClaimed, &detector, &MouseSelectedText::primaryClaimed);
@@ -126,31 +127,32 @@ void ShellTextTools::followAvailability()
         return;
     }
     MouseSelectedText &detector = m_manager->selectedTextObj();
-    m_eventsToken = monitor.subscribe(
-        MouseMonitor::LeftMouseDown | MouseMonitor::LeftMouseUp | MouseMonitor::KeyDown |
-            MouseMonitor::CopyKeyDown | MouseMonitor::ScrollWheel,
-        [&detector](MouseMonitor::EventType type, const QPointF &pos) {
-            // While the program itself is active, its own windows get the events (eventFilter).
-            if (QGuiApplication::applicationState() == Qt::ApplicationActive)
-                return;
-            switch (type) {
-            case MouseMonitor::LeftMouseDown:
-                detector.leftMouseDown(yUp(pos), monotonic().elapsed());
-                break;
-            case MouseMonitor::LeftMouseUp:
-                detector.leftMouseUp(yUp(pos));
-                break;
-            case MouseMonitor::KeyDown:
-            case MouseMonitor::CopyKeyDown:
-                detector.keyDown(type == MouseMonitor::CopyKeyDown);
-                break;
-            case MouseMonitor::ScrollWheel:
-                detector.scrolled();
-                break;
-            default:
-                break;
-            }
-        });
+    m_eventsToken =
+        monitor.subscribe(MouseMonitor::LeftMouseDown | MouseMonitor::LeftMouseUp | MouseMonitor::KeyDown |
+                              MouseMonitor::CopyKeyDown | MouseMonitor::ScrollWheel,
+                          [&detector](MouseMonitor::EventType type, const QPointF &pos) {
+                              // While the program itself is active, its own windows get the events
+                              // (eventFilter).
+                              if (QGuiApplication::applicationState() == Qt::ApplicationActive)
+                                  return;
+                              switch (type) {
+                              case MouseMonitor::LeftMouseDown:
+                                  detector.leftMouseDown(yUp(pos), monotonic().elapsed());
+                                  break;
+                              case MouseMonitor::LeftMouseUp:
+                                  detector.leftMouseUp(yUp(pos));
+                                  break;
+                              case MouseMonitor::KeyDown:
+                              case MouseMonitor::CopyKeyDown:
+                                  detector.keyDown(type == MouseMonitor::CopyKeyDown);
+                                  break;
+                              case MouseMonitor::ScrollWheel:
+                                  detector.scrolled();
+                                  break;
+                              default:
+                                  break;
+                              }
+                          });
 }
 
 void ShellTextTools::followToolbar()
@@ -158,8 +160,10 @@ void ShellTextTools::followToolbar()
     const bool shown = m_manager->window() != nullptr;
     MouseMonitor &monitor = MouseMonitor::global();
     if (shown && !m_motionToken) {
-        m_motionToken = monitor.subscribe(MouseMonitor::MouseMoved,
-                                          [this](MouseMonitor::EventType, const QPointF &) { m_manager->pointerMoved(); });
+        m_motionToken =
+            monitor.subscribe(MouseMonitor::MouseMoved, [this](MouseMonitor::EventType, const QPointF &) {
+                m_manager->pointerMoved();
+            });
     } else if (!shown && m_motionToken) {
         monitor.unsubscribe(m_motionToken);
         m_motionToken = 0;

@@ -1,8 +1,8 @@
 #include "WebPage/SchemeHandleModal.h"
 
 #include "Core/Prompts/PromptIcons.h"
-#include "Store/Values/AvatarObj.h"
 #include "Service/ServiceAddress.h"
+#include "Store/Values/AvatarObj.h"
 #include "WebPage/ImageCache.h"
 #include "WebPage/PageAddress.h"
 #include "WebPage/PageResource.h"
@@ -324,18 +324,19 @@ void SchemeHandleModal::bound(QNetworkReply *reply, const QDeadlineTimer &deadli
         else if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > max)
             stop("too large");
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply, [stop, max = limits.maxBody](qint64 received, qint64) {
-        if (received > max)
-            stop("too large");
-    });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [stop, max = limits.maxBody](qint64 received, qint64) {
+                if (received > max)
+                    stop("too large");
+            });
 }
 
 void SchemeHandleModal::finishForward(PageRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,
                                       const QUrl &fetchUrl, int redirectsLeft, const QDeadlineTimer &deadline)
 {
     if (const QVariant stopped = reply->property(kStopped); stopped.isValid()) {
-        qCWarning(lcPageResources).noquote() << "image" << webUrl.toDisplayString(QUrl::RemoveQuery) << "refused:"
-                                             << stopped.toByteArray();
+        qCWarning(lcPageResources).noquote()
+            << "image" << webUrl.toDisplayString(QUrl::RemoveQuery) << "refused:" << stopped.toByteArray();
         job->fail(PageRequestJob::RequestFailed);
         return;
     }

@@ -1,10 +1,10 @@
+#include "App/AppContext.h"
+#include "App/Links/ShellManagers.h"
+#include "App/Links/UserStoreLink.h"
 #include "Foundation/Log/AnalyticsSink.h"
 #include "Foundation/MemorySecretStore.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "App/AppContext.h"
-#include "App/Links/ShellManagers.h"
-#include "App/Links/UserStoreLink.h"
 #include "RecordingSecretStore.h"
 
 #include <QFile>
@@ -314,7 +314,8 @@ private Q_SLOTS:
         QVERIFY(m_context->textToolBlackList().isEmpty());
         QVERIFY(!m_context->textToolBlackListSet()->contains(QStringLiteral("org.app")));
         // An unknown program disables nothing.
-        m_context->addToTextToolBlackList({{QStringLiteral("bundleId"), QString()}, {QStringLiteral("name"), QString()}});
+        m_context->addToTextToolBlackList(
+            {{QStringLiteral("bundleId"), QString()}, {QStringLiteral("name"), QString()}});
         QVERIFY(m_context->textToolBlackList().isEmpty());
         QVERIFY(m_context->textToolBlackListSet()->isEmpty());
     }

@@ -1,12 +1,12 @@
 #include "App/RemoteConfig/AppRemoteConfig.h"
 #include "App/RemoteConfig/VersionNumber.h"
+#include "FakeServiceProcess.h"
 #include "Foundation/Clock.h"
 #include "Foundation/Log/AnalyticsSink.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Service/PublicConfigure.h"
-#include "FakeServiceProcess.h"
 #include "VersionReplies.h"
 
 #include <QJsonDocument>
@@ -58,8 +58,8 @@ class tst_AppRemoteConfig : public QObject
 
     std::unique_ptr<AppRemoteConfig> make(const QString &version = QStringLiteral("1.2.3"))
     {
-        return std::make_unique<AppRemoteConfig>(*m_defaults, [version] { return version; }, m_seen.hooks(),
-                                                 m_seen.schedule());
+        return std::make_unique<AppRemoteConfig>(
+            *m_defaults, [version] { return version; }, m_seen.hooks(), m_seen.schedule());
     }
     SettingsStore &local() { return m_defaults->localStorage(); }
 
@@ -69,8 +69,9 @@ private Q_SLOTS:
         m_observer = AnalyticsSink::instance().addObserver(
             [this](const QString &name, const std::optional<QVariantMap> &parameters) {
                 if (name.startsWith(QLatin1String("Upgrade_")))
-                    m_events << name + QString::fromUtf8(QJsonDocument::fromVariant(parameters.value_or(QVariantMap()))
-                                                             .toJson(QJsonDocument::Compact));
+                    m_events << name + QString::fromUtf8(
+                                           QJsonDocument::fromVariant(parameters.value_or(QVariantMap()))
+                                               .toJson(QJsonDocument::Compact));
             });
     }
     void cleanupTestCase() { AnalyticsSink::instance().removeObserver(m_observer); }
@@ -93,14 +94,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<int>("order"); // 2: no number
-        QTest::newRow("1.2.10 < 1.3.0") << "1.2.10" << "1.3.0" << -1;
-        QTest::newRow("2.0 > 1.9.9") << "2.0" << "1.9.9" << 1;
-        QTest::newRow("1.2 = 1.2.0") << "1.2" << "1.2.0" << 0;
-        QTest::newRow("1.2.9 < 1.2.10") << "1.2.9" << "1.2.10" << -1;
-        QTest::newRow("beta") << "1.3.0-beta" << "1.0" << 2;
-        QTest::newRow("V prefix") << "V1.3" << "1.0" << 2;
-        QTest::newRow("empty") << "" << "1.0" << 2;
-        QTest::newRow("empty part") << "1..2" << "1.0" << 2;
+        QTest::newRow("1.2.10 < 1.3.0") << "1.2.10"
+                                        << "1.3.0" << -1;
+        QTest::newRow("2.0 > 1.9.9") << "2.0"
+                                     << "1.9.9" << 1;
+        QTest::newRow("1.2 = 1.2.0") << "1.2"
+                                     << "1.2.0" << 0;
+        QTest::newRow("1.2.9 < 1.2.10") << "1.2.9"
+                                        << "1.2.10" << -1;
+        QTest::newRow("beta") << "1.3.0-beta"
+                              << "1.0" << 2;
+        QTest::newRow("V prefix") << "V1.3"
+                                  << "1.0" << 2;
+        QTest::newRow("empty") << ""
+                               << "1.0" << 2;
+        QTest::newRow("empty part") << "1..2"
+                                    << "1.0" << 2;
     }
 
     void versionComparison()
@@ -115,7 +124,8 @@ private Q_SLOTS:
     {
         local().setValue(SettingsKeys::showUpgradDate, now - 60); // dismissed a minute ago: no matter
         auto config = make();
-        config->applyReply(0, versionReply(QStringLiteral("1.3.0"), QStringLiteral("1.4.0"), QStringLiteral("news")));
+        config->applyReply(
+            0, versionReply(QStringLiteral("1.3.0"), QStringLiteral("1.4.0"), QStringLiteral("news")));
         QCOMPARE(config->upgradSate.value(), UpgradMenu::force);
         QCOMPARE(config->showUpgrad.value(), UpgradMenu::force);
         QCOMPARE(config->showUpgradVersion.value(), QStringLiteral("1.3.0"));
@@ -158,11 +168,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QString>("latest");
-        QTest::newRow("equal") << "1.2.3" << "1.2.3";
-        QTest::newRow("older by part, newer by digits") << "1.3.0" << "1.2.10";
-        QTest::newRow("beta") << "1.2.3" << "1.3.0-beta";
-        QTest::newRow("V prefix") << "1.2.3" << "V1.3";
-        QTest::newRow("program without number") << "dev" << "9.0";
+        QTest::newRow("equal") << "1.2.3"
+                               << "1.2.3";
+        QTest::newRow("older by part, newer by digits") << "1.3.0"
+                                                        << "1.2.10";
+        QTest::newRow("beta") << "1.2.3"
+                              << "1.3.0-beta";
+        QTest::newRow("V prefix") << "1.2.3"
+                                  << "V1.3";
+        QTest::newRow("program without number") << "dev"
+                                                << "9.0";
     }
 
     void noNewerVersion()

@@ -14,7 +14,8 @@ class tst_AppConfigReply : public QObject
 
     static std::optional<AINetwork::ResultModal<ResultModel>> decode(const QByteArray &data)
     {
-        return AINetwork::ResultModal<ResultModel>::fromJson(QByteArrayLiteral("{\"code\":0,\"msg\":\"\",\"data\":") + data + '}');
+        return AINetwork::ResultModal<ResultModel>::fromJson(
+            QByteArrayLiteral("{\"code\":0,\"msg\":\"\",\"data\":") + data + '}');
     }
 
 private Q_SLOTS:
@@ -23,26 +24,30 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<bool>("decodes");
         QTest::newRow("empty object") << QByteArray("{}") << true;
-        QTest::newRow("local latest only") << QByteArray(R"({"update_info":{"local_info":{"latest_version":"1.2"}}})")
-                                           << true;
+        QTest::newRow("local latest only")
+            << QByteArray(R"({"update_info":{"local_info":{"latest_version":"1.2"}}})") << true;
         QTest::newRow("unknown keys") << QByteArray(R"({"x":1,"update_info":{"y":[]}})") << true;
         QTest::newRow("build time with fraction")
             << QByteArray(R"({"update_info":{"local_info":{"latest_version_build_at":1.5}}})") << false;
         QTest::newRow("build time as text")
             << QByteArray(R"({"update_info":{"local_info":{"latest_version_build_at":"1"}}})") << false;
-        QTest::newRow("build time null") << QByteArray(R"({"update_info":{"local_info":{"latest_version_build_at":null}}})")
-                                         << true;
-        QTest::newRow("openai") << QByteArray(R"({"openai":{"update_time":7,"chat_url":"u","parameters":{}}})") << true;
-        QTest::newRow("openai without update_time") << QByteArray(R"({"openai":{"chat_url":"u","parameters":{}}})")
-                                                    << false;
+        QTest::newRow("build time null")
+            << QByteArray(R"({"update_info":{"local_info":{"latest_version_build_at":null}}})") << true;
+        QTest::newRow("openai") << QByteArray(
+                                       R"({"openai":{"update_time":7,"chat_url":"u","parameters":{}}})")
+                                << true;
+        QTest::newRow("openai without update_time")
+            << QByteArray(R"({"openai":{"chat_url":"u","parameters":{}}})") << false;
         QTest::newRow("openai time as text")
             << QByteArray(R"({"openai":{"update_time":"7","chat_url":"u","parameters":{}}})") << false;
         QTest::newRow("parameter not text")
             << QByteArray(R"({"openai":{"update_time":7,"chat_url":"u","parameters":{"a":1}}})") << false;
-        QTest::newRow("review") << QByteArray(R"({"reviewinfo":{"surportmodel":true,"version":"1.0.0"}})") << true;
-        QTest::newRow("review switch as number") << QByteArray(R"({"reviewinfo":{"surportmodel":0,"version":"1"}})")
-                                                 << false;
-        QTest::newRow("review without version") << QByteArray(R"({"reviewinfo":{"surportmodel":true}})") << false;
+        QTest::newRow("review") << QByteArray(R"({"reviewinfo":{"surportmodel":true,"version":"1.0.0"}})")
+                                << true;
+        QTest::newRow("review switch as number")
+            << QByteArray(R"({"reviewinfo":{"surportmodel":0,"version":"1"}})") << false;
+        QTest::newRow("review without version")
+            << QByteArray(R"({"reviewinfo":{"surportmodel":true}})") << false;
         QTest::newRow("frequency without prompt_list") << QByteArray(R"({"update_frequency":{}})") << false;
         QTest::newRow("frequency") << QByteArray(R"({"update_frequency":{"prompt_list":0.5}})") << true;
     }

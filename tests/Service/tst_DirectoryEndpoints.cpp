@@ -36,10 +36,19 @@ class tst_DirectoryEndpoints : public QObject
 
     static QJsonObject bot()
     {
-        return {{"bot_id", 4001},          {"local_id", 1},       {"creator", 0},   {"name", "Chef"},
-                {"prompt", "p"},           {"gender", 0},         {"category", "c"}, {"avatar", ""},
-                {"signature", "s"},        {"bot_type", 1},       {"first_command", ""},
-                {"greeting", "g"},         {"update_time", 1700000000001LL},
+        return {{"bot_id", 4001},
+                {"local_id", 1},
+                {"creator", 0},
+                {"name", "Chef"},
+                {"prompt", "p"},
+                {"gender", 0},
+                {"category", "c"},
+                {"avatar", ""},
+                {"signature", "s"},
+                {"bot_type", 1},
+                {"first_command", ""},
+                {"greeting", "g"},
+                {"update_time", 1700000000001LL},
                 {"create_time", 1690000000001LL}};
     }
 
@@ -69,8 +78,8 @@ private Q_SLOTS:
         QVERIFY(ServiceTestSupport::send(findBots(1)));
         const QJsonObject first = lastRequestTo("/v1/bots/find");
         const QJsonObject query = first["query"].toObject();
-        QCOMPARE(keysOf(query), (QSet<QString>{"app_name", "app_version", "device_id", "language", "page",
-                                               "page_size"}));
+        QCOMPARE(keysOf(query),
+                 (QSet<QString>{"app_name", "app_version", "device_id", "language", "page", "page_size"}));
         QCOMPARE(query["page"].toString(), QStringLiteral("1"));
         QCOMPARE(query["page_size"].toString(), QStringLiteral("200"));
         QCOMPARE(query["device_id"].toString(), QStringLiteral("device-under-test"));
@@ -149,7 +158,8 @@ private Q_SLOTS:
         QCOMPARE(body["type"].toString(), QStringLiteral("link"));
         QCOMPARE(body["from"].toString(), QStringLiteral("mac"));
         QVERIFY(body["invitation_msg"].isString());
-        const QJsonObject message = QJsonDocument::fromJson(body["invitation_msg"].toString().toUtf8()).object();
+        const QJsonObject message =
+            QJsonDocument::fromJson(body["invitation_msg"].toString().toUtf8()).object();
         QCOMPARE(message, (QJsonObject{{"name", "a\"b"}, {"msg", ""}}));
     }
 
@@ -193,7 +203,8 @@ private Q_SLOTS:
 
     void inviteListHandsOverAFailedReply()
     {
-        m_fake.addScenario({{"path", "/v1/invite/list"}, {"status", 500}, {"json", QJsonObject{{"code", 7}}}});
+        m_fake.addScenario(
+            {{"path", "/v1/invite/list"}, {"status", 500}, {"json", QJsonObject{{"code", 7}}}});
         const auto reply = ServiceTestSupport::send(inviteList(1, 20));
         QVERIFY(reply && reply->ok());
         QCOMPARE(reply->value().httpStatus, 500);
@@ -213,31 +224,38 @@ private Q_SLOTS:
         timeAsText["update_time"] = "1700000000001";
         QJsonObject idAsText = bot();
         idAsText["bot_id"] = "4001";
-        QTest::newRow("page") << "bots" << envelope(QJsonObject{{"pager", pager}, {"List", QJsonArray{bot()}}})
-                              << true << true;
-        QTest::newRow("page without List") << "bots" << envelope(QJsonObject{{"pager", pager}}) << true << true;
-        QTest::newRow("page without pager") << "bots" << envelope(QJsonObject{{"List", QJsonArray()}}) << false
-                                            << false;
+        QTest::newRow("page") << "bots"
+                              << envelope(QJsonObject{{"pager", pager}, {"List", QJsonArray{bot()}}}) << true
+                              << true;
+        QTest::newRow("page without List")
+            << "bots" << envelope(QJsonObject{{"pager", pager}}) << true << true;
+        QTest::newRow("page without pager")
+            << "bots" << envelope(QJsonObject{{"List", QJsonArray()}}) << false << false;
         QTest::newRow("bot without greeting")
-            << "bots" << envelope(QJsonObject{{"pager", pager}, {"List", QJsonArray{bot(), noGreeting}}}) << false
-            << false;
+            << "bots" << envelope(QJsonObject{{"pager", pager}, {"List", QJsonArray{bot(), noGreeting}}})
+            << false << false;
         QTest::newRow("update time as text")
             << "bots" << envelope(QJsonObject{{"pager", pager}, {"List", QJsonArray{timeAsText}}}) << false
             << false;
         QTest::newRow("bot id as text")
-            << "bots" << envelope(QJsonObject{{"pager", pager}, {"List", QJsonArray{idAsText}}}) << false << false;
-        QTest::newRow("settings") << "settings" << envelope(QJsonObject{{"GPT3Dot5Count", 50}, {"GPT4Count", 5}})
-                                  << true << true;
+            << "bots" << envelope(QJsonObject{{"pager", pager}, {"List", QJsonArray{idAsText}}}) << false
+            << false;
+        QTest::newRow("settings") << "settings"
+                                  << envelope(QJsonObject{{"GPT3Dot5Count", 50}, {"GPT4Count", 5}}) << true
+                                  << true;
         QTest::newRow("settings without GPT4Count")
             << "settings" << envelope(QJsonObject{{"GPT3Dot5Count", 50}}) << false << false;
         QTest::newRow("GPT4Count as text")
-            << "settings" << envelope(QJsonObject{{"GPT3Dot5Count", 50}, {"GPT4Count", "5"}}) << false << false;
-        QTest::newRow("link with code 1, no data") << "link" << QByteArray(R"({"code":1,"msg":"no"})") << true
-                                                   << false;
-        QTest::newRow("link") << "link" << envelope(QJsonObject{{"key", "k"}, {"link", "/l"}}) << true << true;
+            << "settings" << envelope(QJsonObject{{"GPT3Dot5Count", 50}, {"GPT4Count", "5"}}) << false
+            << false;
+        QTest::newRow("link with code 1, no data")
+            << "link" << QByteArray(R"({"code":1,"msg":"no"})") << true << false;
+        QTest::newRow("link") << "link" << envelope(QJsonObject{{"key", "k"}, {"link", "/l"}}) << true
+                              << true;
         QTest::newRow("feedback data null") << "feedback" << envelope(QJsonValue::Null) << true << false;
         QTest::newRow("feedback data text") << "feedback" << envelope(QStringLiteral("ok")) << true << true;
-        QTest::newRow("feedback without data") << "feedback" << envelope(QJsonValue::Undefined) << false << false;
+        QTest::newRow("feedback without data")
+            << "feedback" << envelope(QJsonValue::Undefined) << false << false;
     }
 
     void decoding()

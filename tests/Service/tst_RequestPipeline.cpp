@@ -13,8 +13,8 @@
 #include <QTest>
 
 using namespace ServiceTestSupport;
-using AINetwork::RawReply;
 using AINetwork::PublicConfigure;
+using AINetwork::RawReply;
 using AINetwork::SignInContext;
 
 Q_DECLARE_METATYPE(RequestError::Kind)
@@ -306,9 +306,8 @@ private Q_SLOTS:
         const int cap = int(AINetwork::RequestLimits().maxReplyBody);
         QTest::newRow("body at the cap")
             << QJsonObject{{"body", "x"}, {"repeat", cap}} << int(QNetworkReply::NoError) << false;
-        QTest::newRow("body over the cap")
-            << QJsonObject{{"body", "x"}, {"repeat", cap + 1}} << int(QNetworkReply::UnknownContentError)
-            << false;
+        QTest::newRow("body over the cap") << QJsonObject{{"body", "x"}, {"repeat", cap + 1}}
+                                           << int(QNetworkReply::UnknownContentError) << false;
         QTest::newRow("body over the cap, length not announced")
             << QJsonObject{{"body", "x"}, {"repeat", cap + 1}, {"split_at", QJsonArray{1}}}
             << int(QNetworkReply::UnknownContentError) << false;

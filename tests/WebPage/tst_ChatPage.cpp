@@ -1,14 +1,14 @@
 // The chat page in a real web engine: served by our scheme handler, driven through the bridge, its
 // actions read back; one page is shared by every test here.
-#include "Store/Values/AvatarObj.h"
 #include "FakeServiceProcess.h"
 #include "PageTestHelpers.h"
-#include "WebPage/Transcript/ChatBridgeCall.h"
-#include "WebPage/Transcript/ChatMessageRecord.h"
+#include "Store/Values/AvatarObj.h"
 #include "WebPage/ImageCache.h"
 #include "WebPage/PageAddress.h"
-#include "WebPage/Transcript/QuickAskMessage.h"
 #include "WebPage/SchemeHandleModal.h"
+#include "WebPage/Transcript/ChatBridgeCall.h"
+#include "WebPage/Transcript/ChatMessageRecord.h"
+#include "WebPage/Transcript/QuickAskMessage.h"
 #include "WebPage/WebModel.h"
 
 #include <QApplication>
@@ -243,7 +243,8 @@ private Q_SLOTS:
     // A greeting's details opened by the reader stay open as the transcript is updated around it.
     void greetingDetailsStayOpen()
     {
-        ChatMessageRecord greeting = answer(QStringLiteral("g1"), QStringLiteral("Hello, I am your assistant."));
+        ChatMessageRecord greeting =
+            answer(QStringLiteral("g1"), QStringLiteral("Hello, I am your assistant."));
         greeting.isGuide = true;
         greeting.policy = QStringLiteral("Details");
         greeting.policyDes = QStringLiteral("What I keep and why.");
@@ -334,12 +335,14 @@ private Q_SLOTS:
     {
         QList<ChatMessageRecord> newest;
         for (int i = 50; i < 100; ++i)
-            newest.append(i % 2 ? answer(QStringLiteral("p%1").arg(i), QStringLiteral("Answer %1").arg(i))
-                                : question(QStringLiteral("p%1").arg(i), QStringLiteral("Question %1").arg(i)));
+            newest.append(i % 2
+                              ? answer(QStringLiteral("p%1").arg(i), QStringLiteral("Answer %1").arg(i))
+                              : question(QStringLiteral("p%1").arg(i), QStringLiteral("Question %1").arg(i)));
         m_messages.clear();
-        m_model->callChatBridge(ChatBridgeCall::initMessage(newest, std::nullopt, QString(), QStringLiteral("s1"),
-                                                            true));
-        QVERIFY(js(QStringLiteral("String(document.scrollingElement.scrollTop > 200)")) == QLatin1String("true"));
+        m_model->callChatBridge(
+            ChatBridgeCall::initMessage(newest, std::nullopt, QString(), QStringLiteral("s1"), true));
+        QVERIFY(js(QStringLiteral("String(document.scrollingElement.scrollTop > 200)")) ==
+                QLatin1String("true"));
         QCOMPARE(m_messages.size(), 0);
         // The reader scrolls up (a wheel turn first, as a reader's scrolling starts).
         runJs(page(), QStringLiteral("window.dispatchEvent(new WheelEvent('wheel')); "
@@ -360,7 +363,9 @@ private Q_SLOTS:
         QTRY_COMPARE(js(QStringLiteral("document.querySelector('#transcript .msg').dataset.id")),
                      QStringLiteral("p20"));
         QCOMPARE(js(topOf), before);
-        QCOMPARE(runJs(page(), QStringLiteral("document.querySelectorAll('#transcript .msg').length")).toInt(), 80);
+        QCOMPARE(
+            runJs(page(), QStringLiteral("document.querySelectorAll('#transcript .msg').length")).toInt(),
+            80);
     }
 
     void logoutClearsTheTranscript()
@@ -487,10 +492,9 @@ private Q_SLOTS:
         QSignalSpy states(&other, &WebModel::loadStateChanged);
         other.load(QUrl(QStringLiteral("about:blank")));
         QTRY_VERIFY(states.contains({QVariant::fromValue(WebModel::LoadState::Success)}));
-        QVERIFY(
-            runJs(&other, QStringLiteral("window.calls = []; "
-                                               "window.chatBridge = (name) => window.calls.push(name); true"))
-                .toBool());
+        QVERIFY(runJs(&other, QStringLiteral("window.calls = []; "
+                                             "window.chatBridge = (name) => window.calls.push(name); true"))
+                    .toBool());
         other.callChatBridge(ChatBridgeCall::initCookie(QStringLiteral("https://x/v1/image/sign-cookie")));
         other.callChatBridge(ChatBridgeCall::logout());
         QTRY_COMPARE(runJs(&other, QStringLiteral("window.calls.join()")).toString(),

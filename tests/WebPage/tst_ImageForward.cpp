@@ -66,8 +66,9 @@ class tst_ImageForward : public QObject
         (void)QTest::qWaitFor([&job] { return !job || !job->outcome.isEmpty(); }, 20000);
         if (highest)
             *highest = watch.highest();
-        const QString outcome = !job ? QStringLiteral("over the memory bound")
-                                : job->outcome.isEmpty() ? QStringLiteral("no answer") : job->outcome;
+        const QString outcome = !job                     ? QStringLiteral("over the memory bound")
+                                : job->outcome.isEmpty() ? QStringLiteral("no answer")
+                                                         : job->outcome;
         delete job.data();
         return outcome;
     }
@@ -95,17 +96,17 @@ private Q_SLOTS:
 
         const QJsonObject png{{"Content-Type", "image/png"}};
         QTest::newRow("an image") << QJsonObject() << 30000 << "image/png 73 bytes";
-        QTest::newRow("endless image") << QJsonObject{{"headers", png}, {"body", ""},
-                                                      {"endless", QString(64 * 1024, QLatin1Char('i'))}}
-                                       << 30000 << "failed 4";
+        QTest::newRow("endless image")
+            << QJsonObject{{"headers", png}, {"body", ""}, {"endless", QString(64 * 1024, QLatin1Char('i'))}}
+            << 30000 << "failed 4";
         QTest::newRow("announced too large")
             << QJsonObject{{"headers", png}, {"body", "0123456789abcdef"}, {"repeat", 21 * 1024 * 1024 / 16}}
             << 30000 << "failed 4";
         QTest::newRow("stalled") << QJsonObject{{"headers", png}, {"body", "\x89PNG"}, {"stall", true}} << 300
                                  << "failed 4";
-        QTest::newRow("not an image")
-            << QJsonObject{{"headers", QJsonObject{{"Content-Type", "text/html"}}}, {"body", "<script>x</script>"}}
-            << 30000 << "failed 4";
+        QTest::newRow("not an image") << QJsonObject{{"headers", QJsonObject{{"Content-Type", "text/html"}}},
+                                                     {"body", "<script>x</script>"}}
+                                      << 30000 << "failed 4";
     }
 
     // Past the deadline or the size cap, or when it is no image, a fetch fails (the page shows its missing
@@ -131,8 +132,8 @@ private Q_SLOTS:
     void credentialOnlyForImagePaths()
     {
         SchemeHandleModal::setServiceCredentialProvider([] { return QStringLiteral("token-123"); });
-        for (const QString &path :
-             {QStringLiteral("/images/dot.png"), QStringLiteral("/v1/user/info"), QStringLiteral("/uploads/1.jpeg")})
+        for (const QString &path : {QStringLiteral("/images/dot.png"), QStringLiteral("/v1/user/info"),
+                                    QStringLiteral("/uploads/1.jpeg")})
             load(path);
         SchemeHandleModal::setServiceCredentialProvider(nullptr);
         QStringList seen;
@@ -141,7 +142,8 @@ private Q_SLOTS:
             seen << request.value("path").toString() + QLatin1Char(' ') +
                         request.value("headers").toObject().value("authorization").toString();
         }
-        QCOMPARE(seen, (QStringList{"/images/dot.png token-123", "/v1/user/info ", "/uploads/1.jpeg token-123"}));
+        QCOMPARE(seen,
+                 (QStringList{"/images/dot.png token-123", "/v1/user/info ", "/uploads/1.jpeg token-123"}));
     }
 
     // Past its cap the disk cache drops the entries used least recently; one read makes an entry recent.

@@ -52,7 +52,8 @@ private Q_SLOTS:
                  button->geometry().adjusted(-FocusRing::outset, -FocusRing::outset, FocusRing::outset,
                                              FocusRing::outset));
         const QImage shot = window.grab().toImage();
-        const QPoint onRing(button->geometry().left() - FocusRing::outset + 1, button->geometry().center().y());
+        const QPoint onRing(button->geometry().left() - FocusRing::outset + 1,
+                            button->geometry().center().y());
         const QColor accent = AppPalette::color(QStringLiteral("mac-main-default"));
         const QColor seen = shot.pixelColor(onRing * shot.devicePixelRatio());
         QVERIFY2(qAbs(seen.red() - accent.red()) < 24 && qAbs(seen.green() - accent.green()) < 24 &&

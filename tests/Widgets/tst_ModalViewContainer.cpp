@@ -1,8 +1,8 @@
 #include "SteppedAnimationDriver.h"
-#include "Widgets/Style/AppPalette.h"
-#include "Widgets/Modifiers/CapsuleBadge.h"
 #include "Widgets/Buttons/KeyboardShortcutButton.h"
+#include "Widgets/Modifiers/CapsuleBadge.h"
 #include "Widgets/Modifiers/ModalViewContainer.h"
+#include "Widgets/Style/AppPalette.h"
 
 #include <QApplication>
 #include <QDir>

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QPainter>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QWidget>
@@ -104,7 +104,8 @@ int main(int argc, char **argv)
             QClipboard *clipboard = QGuiApplication::clipboard();
             QObject::connect(clipboard, &QClipboard::selectionChanged, clipboard, [clipboard] {
                 const QMimeData *own = clipboard->mimeData(QClipboard::Selection);
-                if (!clipboard->ownsSelection() || !own || own->hasFormat(QStringLiteral("x-kde-passwordManagerHint")))
+                if (!clipboard->ownsSelection() || !own ||
+                    own->hasFormat(QStringLiteral("x-kde-passwordManagerHint")))
                     return;
                 auto *marked = new QMimeData;
                 marked->setText(own->text());

@@ -5,7 +5,8 @@
 #include <optional>
 
 // A configuration reply carrying only the program's version information ("local_info").
-inline AINetwork::AppConfig::ResultModel versionReply(std::optional<QString> force, std::optional<QString> latest,
+inline AINetwork::AppConfig::ResultModel versionReply(std::optional<QString> force,
+                                                      std::optional<QString> latest,
                                                       std::optional<QString> description = std::nullopt)
 {
     using AINetwork::AppConfig::ResultModel;

@@ -30,8 +30,8 @@ bool isNewer(const std::optional<QString> &version, const QString &current)
 }
 } // namespace
 
-AppRemoteConfig::AppRemoteConfig(UserDefaultHelper &defaults, std::function<QString()> appVersion, Hooks hooks,
-                                 Schedule schedule, QObject *parent)
+AppRemoteConfig::AppRemoteConfig(UserDefaultHelper &defaults, std::function<QString()> appVersion,
+                                 Hooks hooks, Schedule schedule, QObject *parent)
     : QObject(parent)
     , m_defaults(defaults)
     , m_appVersion(std::move(appVersion))
@@ -125,7 +125,8 @@ void AppRemoteConfig::applyRemoteConfig(const ResultModel &config)
         setShowUpgrad(UpgradMenu::general);
         call(m_hooks.showPrompt);
         call(m_hooks.keepPromptAboveMainWindow);
-        Analytics::log(GAEvent::Upgrade_show, QVariantMap{{QStringLiteral("from"), QStringLiteral("config")}});
+        Analytics::log(GAEvent::Upgrade_show,
+                       QVariantMap{{QStringLiteral("from"), QStringLiteral("config")}});
     }
 }
 
@@ -133,7 +134,8 @@ void AppRemoteConfig::applyReviewInfo(const ResultModel &config)
 {
     if (!config.reviewInfo)
         return;
-    const bool support = config.reviewInfo->version == m_appVersion() ? config.reviewInfo->surportmodel : true;
+    const bool support =
+        config.reviewInfo->version == m_appVersion() ? config.reviewInfo->surportmodel : true;
     if (m_hooks.setSupportWebapi)
         m_hooks.setSupportWebapi(support);
     if (SettingsStore *group = m_defaults.groupStorage()) {

@@ -1,9 +1,9 @@
 #include "Core/Prompts/PromptIcons.h"
 
+#include "Core/Prompts/PromptQueries.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/AIPrompt.h"
 #include "Store/Entities/AIUser.h"
-#include "Core/Prompts/PromptQueries.h"
 
 #include <QHash>
 #include <QTextBoundaryFinder>
@@ -34,9 +34,10 @@ bool selfContained(const QByteArray &svg)
 const QStringList &PromptIcons::toolIconNames()
 {
     static const QStringList names{
-        QStringLiteral("format_icon"),    QStringLiteral("summarize_icon"), QStringLiteral("explaincode_icon"),
-        QStringLiteral("grammar_icon"),   QStringLiteral("explain_icon"),   QStringLiteral("write_icon"),
-        QStringLiteral("translate_icon"), QStringLiteral("question_icon"),
+        QStringLiteral("format_icon"),      QStringLiteral("summarize_icon"),
+        QStringLiteral("explaincode_icon"), QStringLiteral("grammar_icon"),
+        QStringLiteral("explain_icon"),     QStringLiteral("write_icon"),
+        QStringLiteral("translate_icon"),   QStringLiteral("question_icon"),
     };
     return names;
 }

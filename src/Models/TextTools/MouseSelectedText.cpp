@@ -1,10 +1,10 @@
 #include "Models/TextTools/MouseSelectedText.h"
 
+#include "App/AppContext.h"
 #include "Foundation/Log/DebugLine.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SerialQueue.h"
-#include "App/AppContext.h"
 #include "Models/TextTools/SelectionDecision.h"
 
 #include <QPointer>
@@ -36,7 +36,8 @@ void MouseSelectedText::leftMouseDown(const QPointF &pos, qint64 msecs)
 {
     if (!m_available)
         return;
-    const bool second = m_pressSeen && m_lastPressTime >= 0 && msecs - m_lastPressTime <= m_doubleClickInterval &&
+    const bool second = m_pressSeen && m_lastPressTime >= 0 &&
+                        msecs - m_lastPressTime <= m_doubleClickInterval &&
                         std::abs(pos.x() - m_downPoint.x()) + std::abs(pos.y() - m_downPoint.y()) < 5.0;
     m_clickCount = second ? m_clickCount + 1 : 1;
     m_lastPressTime = msecs;
@@ -68,8 +69,9 @@ void MouseSelectedText::leftMouseUp(const QPointF &pos)
 {
     if (!m_available || !m_pressSeen)
         return;
-    m_draggedRect = QRectF(QPointF(std::min(m_draggedRect.left(), pos.x()), std::min(m_draggedRect.top(), pos.y())),
-                           QPointF(std::max(m_draggedRect.right(), pos.x()), std::max(m_draggedRect.bottom(), pos.y())));
+    m_draggedRect =
+        QRectF(QPointF(std::min(m_draggedRect.left(), pos.x()), std::min(m_draggedRect.top(), pos.y())),
+               QPointF(std::max(m_draggedRect.right(), pos.x()), std::max(m_draggedRect.bottom(), pos.y())));
     SelectionDecision::Release release;
     release.distance = std::abs(m_downPoint.x() - pos.x()) + std::abs(m_downPoint.y() - pos.y());
     release.clickCount = m_clickCount;
@@ -209,7 +211,8 @@ void MouseSelectedText::publish(const std::optional<QString> &text, const QStrin
     if (disabled && disabled->contains(owner))
         return;
     selectedText.send(text);
-    m_currentClickedWinInfo = QVariantMap{{QStringLiteral("bundleId"), owner}, {QStringLiteral("name"), owner}};
+    m_currentClickedWinInfo =
+        QVariantMap{{QStringLiteral("bundleId"), owner}, {QStringLiteral("name"), owner}};
 }
 
 void MouseSelectedText::keyDown(bool copyOrPaste)

@@ -1,17 +1,17 @@
 #include "Models/TextTools/SelectScreenTextBarManage.h"
 
+#include "App/AppContext.h"
 #include "Foundation/Log/DebugLine.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Entities/AIPrompt.h"
-#include "App/AppContext.h"
 
 #include <algorithm>
 
 SelectScreenTextBarManage::SelectScreenTextBarManage(AppContext &context, ManagedObjectContext *store,
-                                                     MouseSelectedText::Probe probe, Surroundings surroundings,
-                                                     QObject *parent)
+                                                     MouseSelectedText::Probe probe,
+                                                     Surroundings surroundings, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_surroundings(std::move(surroundings))
@@ -38,7 +38,8 @@ void SelectScreenTextBarManage::pinExplainOnFirstRun(ManagedObjectContext *store
     // A store without prompts yet tries again at the next start.
     if (prompts.isEmpty())
         return;
-    const bool anyPinned = std::any_of(prompts.begin(), prompts.end(), [](AIPrompt *p) { return p->barPin(); });
+    const bool anyPinned =
+        std::any_of(prompts.begin(), prompts.end(), [](AIPrompt *p) { return p->barPin(); });
     if (anyPinned) {
         for (AIPrompt *prompt : prompts) {
             if (prompt->key() == QLatin1String("explain_this"))
@@ -106,7 +107,7 @@ void SelectScreenTextBarManage::updateBar(const std::optional<QString> &text)
 }
 
 QPointF SelectScreenTextBarManage::placement(const QPointF &m, const QSizeF &size, const QRectF &dragged,
-                                            const std::optional<QRectF> &area)
+                                             const std::optional<QRectF> &area)
 {
     const qreal h = size.height();
     qreal y = m.y() + 15;
@@ -115,7 +116,8 @@ QPointF SelectScreenTextBarManage::placement(const QPointF &m, const QSizeF &siz
         y = m.y() - h + 15;
     QPointF origin(m.x() - 68, y);
     if (area) {
-        origin.setX(std::clamp(origin.x(), area->left(), std::max(area->left(), area->right() - size.width())));
+        origin.setX(
+            std::clamp(origin.x(), area->left(), std::max(area->left(), area->right() - size.width())));
         origin.setY(std::clamp(origin.y(), area->top(), std::max(area->top(), area->bottom() - h)));
     }
     return origin;

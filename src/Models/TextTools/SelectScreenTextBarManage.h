@@ -45,8 +45,9 @@ public:
 
     // Pins the built-in Explain prompt on the first run (see pinExplainOnFirstRun), subscribes the toolbar to
     // the detector, and answers the detector's question about clicks in the program's own windows.
-    SelectScreenTextBarManage(AppContext &context, ManagedObjectContext *store, MouseSelectedText::Probe probe,
-                              Surroundings surroundings, QObject *parent = nullptr);
+    SelectScreenTextBarManage(AppContext &context, ManagedObjectContext *store,
+                              MouseSelectedText::Probe probe, Surroundings surroundings,
+                              QObject *parent = nullptr);
     ~SelectScreenTextBarManage() override;
 
     // Follows the text-tool switch and the login state from now on.

@@ -18,16 +18,36 @@ Outcome decide(const Release &release)
 bool isTerminal(const QString &windowClass)
 {
     static const QStringList terminals{
-        QStringLiteral("xterm"),          QStringLiteral("uxterm"),         QStringLiteral("urxvt"),
-        QStringLiteral("rxvt"),           QStringLiteral("gnome-terminal"), QStringLiteral("gnome-terminal-server"),
-        QStringLiteral("konsole"),        QStringLiteral("xfce4-terminal"), QStringLiteral("mate-terminal"),
-        QStringLiteral("lxterminal"),     QStringLiteral("qterminal"),      QStringLiteral("terminator"),
-        QStringLiteral("tilix"),          QStringLiteral("kitty"),          QStringLiteral("alacritty"),
-        QStringLiteral("foot"),           QStringLiteral("st-256color"),    QStringLiteral("st"),
-        QStringLiteral("guake"),          QStringLiteral("yakuake"),        QStringLiteral("tilda"),
-        QStringLiteral("sakura"),         QStringLiteral("terminology"),    QStringLiteral("eterm"),
-        QStringLiteral("termite"),        QStringLiteral("cool-retro-term"), QStringLiteral("org.wezfurlong.wezterm"),
-        QStringLiteral("kgx"),            QStringLiteral("ptyxis"),         QStringLiteral("blackbox"),
+        QStringLiteral("xterm"),
+        QStringLiteral("uxterm"),
+        QStringLiteral("urxvt"),
+        QStringLiteral("rxvt"),
+        QStringLiteral("gnome-terminal"),
+        QStringLiteral("gnome-terminal-server"),
+        QStringLiteral("konsole"),
+        QStringLiteral("xfce4-terminal"),
+        QStringLiteral("mate-terminal"),
+        QStringLiteral("lxterminal"),
+        QStringLiteral("qterminal"),
+        QStringLiteral("terminator"),
+        QStringLiteral("tilix"),
+        QStringLiteral("kitty"),
+        QStringLiteral("alacritty"),
+        QStringLiteral("foot"),
+        QStringLiteral("st-256color"),
+        QStringLiteral("st"),
+        QStringLiteral("guake"),
+        QStringLiteral("yakuake"),
+        QStringLiteral("tilda"),
+        QStringLiteral("sakura"),
+        QStringLiteral("terminology"),
+        QStringLiteral("eterm"),
+        QStringLiteral("termite"),
+        QStringLiteral("cool-retro-term"),
+        QStringLiteral("org.wezfurlong.wezterm"),
+        QStringLiteral("kgx"),
+        QStringLiteral("ptyxis"),
+        QStringLiteral("blackbox"),
     };
     return terminals.contains(windowClass, Qt::CaseInsensitive);
 }
@@ -36,8 +56,8 @@ std::optional<QString> cleanText(const QString &text)
 {
     bool meaningful = false;
     for (const QChar c : text) {
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\r') && c != QLatin1Char('\n') && c != QLatin1Char('/') &&
-            c != QLatin1Char('\\')) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\r') && c != QLatin1Char('\n') &&
+            c != QLatin1Char('/') && c != QLatin1Char('\\')) {
             meaningful = true;
             break;
         }

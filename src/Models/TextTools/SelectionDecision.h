@@ -19,7 +19,8 @@ struct Release
 enum class Outcome {
     none,         // no selection
     readPrimary,  // the owner that claimed PRIMARY holds the text
-    waitForClaim, // a selection, but PRIMARY is not claimed yet: the owner may claim it just after the release
+    waitForClaim, // a selection, but PRIMARY is not claimed yet: the owner may claim it just after the
+                  // release
 };
 
 // A drag of at least 5 points, or a double click, over text, with no copy or paste of the user's own.

@@ -5,10 +5,10 @@
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
@@ -113,8 +113,8 @@ bool waitForSelection(Display *display, Window window, Atom property, const QDea
 
 // Converts PRIMARY to `target` and reads the answer; none on a timeout, a refusal, an incremental transfer
 // (larger than `maxBytes` anyway) or more than `maxBytes`.
-std::optional<QByteArray> convert(Display *display, Window window, Atom target, const QDeadlineTimer &deadline,
-                                  int maxBytes, Atom *typeOut = nullptr)
+std::optional<QByteArray> convert(Display *display, Window window, Atom target,
+                                  const QDeadlineTimer &deadline, int maxBytes, Atom *typeOut = nullptr)
 {
     const Atom property = XInternAtom(display, "ORBEL_SELECTION", False);
     XConvertSelection(display, XA_PRIMARY, target, property, window, CurrentTime);

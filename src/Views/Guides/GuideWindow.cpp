@@ -1,8 +1,8 @@
 #include "Views/Guides/GuideWindow.h"
 
+#include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/Windows/ASTitleBar.h"
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
-#include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QApplication>
 #include <QResizeEvent>

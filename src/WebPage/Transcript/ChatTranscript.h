@@ -8,8 +8,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QSize>
 #include <QSet>
+#include <QSize>
 #include <QStringList>
 #include <QUrl>
 

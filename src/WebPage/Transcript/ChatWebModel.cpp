@@ -1,19 +1,19 @@
 #include "WebPage/Transcript/ChatWebModel.h"
 
+#include "App/AppContext.h"
+#include "Core/Chat/ChatActions.h"
+#include "Core/Chat/ChatPageSettings.h"
+#include "Core/Chat/ChatStatus.h"
+#include "Core/Prompts/PromptIcons.h"
 #include "Foundation/RelativeDateFormatter.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "Core/Chat/ChatActions.h"
-#include "Core/Chat/ChatStatus.h"
-#include "App/AppContext.h"
+#include "Service/Stream/StreamMessages.h"
 #include "Store/Engine/StoreFunctions.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIDataChatMessage.h"
 #include "Store/Entities/AIDataChatPeople.h"
 #include "Store/Entities/AIDataChatSession.h"
 #include "Store/Entities/AIPrompt.h"
-#include "Service/Stream/StreamMessages.h"
-#include "Core/Prompts/PromptIcons.h"
-#include "Core/Chat/ChatPageSettings.h"
 #include "WebPage/Transcript/QuestionLink.h"
 #include "WebPage/WebModel.h"
 
@@ -234,7 +234,8 @@ void ChatWebModel::postGreeting()
     if (!bot->firstCommand().isEmpty())
         greeting.insert(QStringLiteral("firstCommands"), QJsonArray{bot->firstCommand()});
     if (ChatActions *actions = AppContext::shared().chatActions())
-        actions->postGreeting(current, bot, QString::fromUtf8(QJsonDocument(greeting).toJson(QJsonDocument::Indented)));
+        actions->postGreeting(current, bot,
+                              QString::fromUtf8(QJsonDocument(greeting).toJson(QJsonDocument::Indented)));
 }
 
 std::optional<ChatSourceObj::SourceType> ChatWebModel::sourceOf(const AIDataChatMessage *message) const

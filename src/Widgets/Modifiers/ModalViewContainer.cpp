@@ -1,9 +1,9 @@
 #include "Widgets/Modifiers/ModalViewContainer.h"
 
-#include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/EaseInOut.h"
 #include "Widgets/Modifiers/ModalMaskView.h"
 #include "Widgets/Modifiers/RoundedTopClipEffect.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/EaseInOut.h"
 
 #include <QApplication>
 #include <QEasingCurve>

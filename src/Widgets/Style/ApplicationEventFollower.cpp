@@ -20,7 +20,8 @@ void ApplicationEventFollower::follow(QObject *object)
 bool ApplicationEventFollower::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == QCoreApplication::instance() && event->type() == m_type) {
-        // A copy: an apply may make or end followed objects (a style sheet applied again replaces its keeper).
+        // A copy: an apply may make or end followed objects (a style sheet applied again replaces its
+        // keeper).
         const QList<QObject *> objects = m_objects;
         for (QObject *object : objects) {
             if (m_objects.contains(object))

@@ -46,8 +46,7 @@ bool byKeyboard(Qt::FocusReason reason)
 
 FocusRing::FocusRing(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void FocusRing::install(QApplication *app)
 {
@@ -66,7 +65,7 @@ void FocusRing::drawnByControl(QWidget *control)
 QWidget *FocusRing::shownRing()
 {
     return installed && installed->m_ring && installed->m_ring->isVisible() ? installed->m_ring.data()
-                                                                           : nullptr;
+                                                                            : nullptr;
 }
 
 bool FocusRing::eventFilter(QObject *watched, QEvent *event)

@@ -10,8 +10,7 @@ public:
     LookCallback(QObject *owner, std::function<void()> apply)
         : QObject(owner)
         , run(std::move(apply))
-    {
-    }
+    {}
 
     std::function<void()> run;
 };

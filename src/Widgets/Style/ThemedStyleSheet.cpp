@@ -17,7 +17,8 @@ ThemedStyleSheet::ThemedStyleSheet(QWidget *widget, const QString &styleSheet)
     , m_widget(widget)
     , m_styleSheet(styleSheet)
 {
-    OnLookChange::follow(this, [this] { refresh(); }, OnLookChange::Stage::styleSheets);
+    OnLookChange::follow(
+        this, [this] { refresh(); }, OnLookChange::Stage::styleSheets);
     refresh();
 }
 

@@ -46,8 +46,8 @@ public:
     void switchTo(uint value)
     {
         scheme = value;
-        QDBusMessage changed = QDBusMessage::createSignal(portalPath, portalInterface,
-                                                          QStringLiteral("SettingChanged"));
+        QDBusMessage changed =
+            QDBusMessage::createSignal(portalPath, portalInterface, QStringLiteral("SettingChanged"));
         changed << appearance << colorScheme << QVariant::fromValue(QDBusVariant(QVariant(value)));
         QDBusConnection::sessionBus().send(changed);
     }
@@ -114,9 +114,8 @@ class tst_LiveColourScheme : public QObject
     {
         QList<QRect> areas;
         for (QWidget *child : window->findChildren<QWidget *>()) {
-            if (child->isVisible() &&
-                (child->inherits("QWebEngineView") || child->inherits("QScrollBar") ||
-                 child->objectName() == QLatin1String("chatViewStandIn")))
+            if (child->isVisible() && (child->inherits("QWebEngineView") || child->inherits("QScrollBar") ||
+                                       child->objectName() == QLatin1String("chatViewStandIn")))
                 areas << QRect(child->mapTo(window, QPoint()), child->size());
         }
         return areas;
@@ -162,8 +161,8 @@ class tst_LiveColourScheme : public QObject
                                  .arg(x)
                                  .arg(y)
                                  .arg(a.name(), b.name(),
-                                      at ? QString::fromLatin1(at->metaObject()->className()) + QLatin1Char('#') +
-                                               at->objectName()
+                                      at ? QString::fromLatin1(at->metaObject()->className()) +
+                                               QLatin1Char('#') + at->objectName()
                                          : QStringLiteral("window"));
                 }
             }

@@ -60,12 +60,13 @@ private Q_SLOTS:
                 m_published.append(*text);
         });
         QVERIFY(m_editor.start(QRect(200, 200, 700, 100), {QStringLiteral("Orbel picks selected words")}));
-        QVERIFY(m_secret.start(QRect(200, 500, 700, 100), {QStringLiteral("hunter2 is a secret"),
-                                                           QStringLiteral("--secret")}));
+        QVERIFY(m_secret.start(QRect(200, 500, 700, 100),
+                               {QStringLiteral("hunter2 is a secret"), QStringLiteral("--secret")}));
         QVERIFY(m_plain.start(QRect(200, 650, 700, 60),
                               {QStringLiteral("Plain words to copy"), QStringLiteral("--no-primary")}));
-        QVERIFY(m_terminal.start(QRect(200, 760, 700, 60), {QStringLiteral("make all"), QStringLiteral("--no-primary"),
-                                                            QStringLiteral("--terminal")}));
+        QVERIFY(m_terminal.start(
+            QRect(200, 760, 700, 60),
+            {QStringLiteral("make all"), QStringLiteral("--no-primary"), QStringLiteral("--terminal")}));
     }
 
     // What the user copied before: a text and an image.
@@ -107,8 +108,8 @@ private Q_SLOTS:
     void aDoubleClickGivesTheWord()
     {
         const QRect g = m_editor.geometry();
-        xdotool({"mousemove", QString::number(g.x() + 20), QString::number(g.y() + 16), "click", "--repeat", "2",
-                 "--delay", "60", "1"});
+        xdotool({"mousemove", QString::number(g.x() + 20), QString::number(g.y() + 16), "click", "--repeat",
+                 "2", "--delay", "60", "1"});
         QTRY_COMPARE(m_published, QStringList{QStringLiteral("Orbel")});
         xdotool({"key", "shift"});
         QTRY_VERIFY(!m_tools->manager().window());

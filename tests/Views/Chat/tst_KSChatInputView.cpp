@@ -1,7 +1,7 @@
 #include "FocusedInputWindow.h"
 
-#include "Foundation/NotificationCenter.h"
 #include "Core/Chat/ContactAttachments.h"
+#include "Foundation/NotificationCenter.h"
 #include "Store/Entities/AIDataChatMessage.h"
 #include "Views/Bots/KSRobotListView.h"
 #include "Views/Chat/Header/HeaderGPTSwitchView.h"
@@ -11,13 +11,13 @@
 #include "Views/Chat/Input/KSChatInputView.h"
 #include "Views/Chat/Input/KSChatInputViewQuoteRow.h"
 #include "Views/Chat/Input/KSChatInputViewSendButtonView.h"
+#include "Widgets/Images/DroppedImage.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/AppStyle.h"
+#include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/TextInput/AICustomTextEditorController.h"
 #include "Widgets/TextInput/AICustomTextEditorMyTextView.h"
 #include "Widgets/TextInput/AICustomTextEditorView.h"
-#include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/AppStyle.h"
-#include "Widgets/Images/DroppedImage.h"
-#include "Widgets/Style/ThemedStyleSheet.h"
 
 #include "ScreenshotLooks.h"
 
@@ -297,7 +297,8 @@ private Q_SLOTS:
         KSChatInputView::SendButtonView button(false, false, false, false);
         button.resize(button.sizeHint());
         const QImage shot = button.grab().toImage();
-        const QColor arrow = shot.pixelColor(QPoint(button.width() / 2, button.height() / 2) * shot.devicePixelRatio());
+        const QColor arrow =
+            shot.pixelColor(QPoint(button.width() / 2, button.height() / 2) * shot.devicePixelRatio());
         const QColor background = AppPalette::color(QStringLiteral("mac-bg-1"));
         // Light: a white arrow on a pale circle; dark: the arrow close to the background.
         QVERIFY2(qAbs(arrow.lightness() - background.lightness()) < 100,

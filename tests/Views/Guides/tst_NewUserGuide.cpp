@@ -1,15 +1,15 @@
-#include "Foundation/Settings/SettingsKeys.h"
 #include "App/AppManager.h"
 #include "App/Links/ShellManagers.h"
+#include "Foundation/Settings/SettingsKeys.h"
 #include "GuideFixture.h"
+#include "RecordingScreenSpaces.h"
 #include "Views/Guides/GuideButton.h"
 #include "Views/Guides/NewUserGuide.h"
 #include "Views/Guides/NewUserGuidePage.h"
 #include "Views/Guides/NewUserGuideView.h"
 #include "Views/Guides/QLImage.h"
-#include "RecordingScreenSpaces.h"
-#include "Widgets/Windows/CloseButtonProxy.h"
 #include "Widgets/LineLimitedLabel.h"
+#include "Widgets/Windows/CloseButtonProxy.h"
 
 #include <QMovie>
 #include <QScrollArea>

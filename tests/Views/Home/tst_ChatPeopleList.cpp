@@ -3,11 +3,11 @@
 
 #include "Views/Home/ChatPeopleList.h"
 #include "Views/Home/PeopleListCell.h"
-#include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/AppStyle.h"
 #include "Widgets/KSAlertView.h"
 #include "Widgets/LazyVStack.h"
 #include "Widgets/Modifiers/ModalViewContainer.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/AppStyle.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QApplication>

@@ -2,20 +2,20 @@
 #include "ScreenshotLooks.h"
 
 #include "Foundation/RelativeDateFormatter.h"
-#include "Store/Engine/LiveFetch.h"
 #include "Foundation/Text/PerceivedCharacters.h"
+#include "Models/Sidebar/SideBarHistoryModel.h"
+#include "Store/Engine/LiveFetch.h"
 #include "Views/Sidebar/History/HistoryDeleteView.h"
 #include "Views/Sidebar/History/HistoryEditView.h"
-#include "Models/Sidebar/SideBarHistoryModel.h"
 #include "Views/Sidebar/History/SideBarHistoryView.h"
 #include "Views/Sidebar/History/SideBarHistoryViewClosePanel.h"
 #include "Views/Sidebar/History/SideBarHistoryViewHistoryCellView.h"
-#include "Widgets/TextInput/AICustomTextField.h"
-#include "Widgets/TextInput/AITextField.h"
-#include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/AppStyle.h"
 #include "Widgets/LazyVStack.h"
 #include "Widgets/Modifiers/ModalViewContainer.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/AppStyle.h"
+#include "Widgets/TextInput/AICustomTextField.h"
+#include "Widgets/TextInput/AITextField.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -295,7 +295,8 @@ private Q_SLOTS:
     void renameOpensAtTheTitlesStart()
     {
         const QString title = QStringLiteral("What the weather will be like over the mountains next week");
-        HistoryEditView dialog(title, [](bool) {}, false, 0);
+        HistoryEditView dialog(
+            title, [](bool) {}, false, 0);
         dialog.resize(320, dialog.sizeHint().height());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -1,11 +1,11 @@
 #include "ChatStoreFixture.h"
 #include "TemporaryAppContext.h"
 
+#include "Core/Prompts/DefaultPrompts.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/SerialQueue.h"
-#include "Core/Prompts/DefaultPrompts.h"
-#include "Store/Entities/AIPrompt.h"
 #include "Models/TextTools/SelectScreenTextBarManage.h"
+#include "Store/Entities/AIPrompt.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -177,7 +177,8 @@ private Q_SLOTS:
         QTRY_VERIFY(m_window);
         // The press of the next selection hides the toolbar; its release shows a new one elsewhere.
         select({600, 300}, {700, 300}, QStringLiteral("two"));
-        QTRY_COMPARE(m_manage->selectedTextObj().selectedText.value(), std::optional<QString>(QStringLiteral("two")));
+        QTRY_COMPARE(m_manage->selectedTextObj().selectedText.value(),
+                     std::optional<QString>(QStringLiteral("two")));
         QCOMPARE(m_window->frame.topLeft(), QPointF(632, 315));
         // Published twice without a press between: the same window moves.
         m_pointer = {800, 200};
@@ -280,7 +281,8 @@ private Q_SLOTS:
         make(context);
         context.disableTextToolsOneTime = true;
         select({400, 500}, {500, 500}, QStringLiteral("text"));
-        QTRY_COMPARE(m_manage->selectedTextObj().selectedText.value(), std::optional<QString>(QStringLiteral("text")));
+        QTRY_COMPARE(m_manage->selectedTextObj().selectedText.value(),
+                     std::optional<QString>(QStringLiteral("text")));
         QCOMPARE(m_windowsMade, 0);
         AppContext &next = m_temp.make();
         QVERIFY(!next.disableTextToolsOneTime);
@@ -366,14 +368,17 @@ private Q_SLOTS:
         const QList<QByteArray> changed{"before", "highlighted"};
         const std::optional<QString> copied(QStringLiteral("copied words"));
         QTest::newRow("pixels changed") << "Editor" << changed << false << false << 1 << 1 << copied;
-        QTest::newRow("pixels the same") << "Editor" << QList<QByteArray>{"same", "same"} << false << false << 0 << 0
-                                         << std::optional<QString>();
-        QTest::newRow("nothing captured") << "Editor" << QList<QByteArray>{} << false << false << 0 << 0
-                                          << std::optional<QString>();
-        QTest::newRow("a terminal") << "XTerm" << changed << false << false << 0 << 0 << std::optional<QString>();
-        QTest::newRow("a modifier held") << "Editor" << changed << true << false << 0 << 0 << std::optional<QString>();
+        QTest::newRow("pixels the same") << "Editor" << QList<QByteArray>{"same", "same"} << false << false
+                                         << 0 << 0 << std::optional<QString>();
+        QTest::newRow("nothing captured")
+            << "Editor" << QList<QByteArray>{} << false << false << 0 << 0 << std::optional<QString>();
+        QTest::newRow("a terminal") << "XTerm" << changed << false << false << 0 << 0
+                                    << std::optional<QString>();
+        QTest::newRow("a modifier held")
+            << "Editor" << changed << true << false << 0 << 0 << std::optional<QString>();
         // The user's own Ctrl+C while the copy waits stays on the clipboard.
-        QTest::newRow("the user copied meanwhile") << "Editor" << changed << false << true << 1 << 0 << copied;
+        QTest::newRow("the user copied meanwhile")
+            << "Editor" << changed << false << true << 1 << 0 << copied;
     }
     void copyFallback()
     {
@@ -457,9 +462,11 @@ private Q_SLOTS:
         }
         AppContext &context = m_temp.make();
         make(context, m_store->view());
-        QVERIFY(context.defaults().localStorage().boolValue(QLatin1String(SelectScreenTextBarManage::initBarItemKey)));
+        QVERIFY(context.defaults().localStorage().boolValue(
+            QLatin1String(SelectScreenTextBarManage::initBarItemKey)));
 
-        PersistenceController reopened(m_store->dir.filePath(QStringLiteral("store.sqlite")), KestruneModel::model());
+        PersistenceController reopened(m_store->dir.filePath(QStringLiteral("store.sqlite")),
+                                       KestruneModel::model());
         QString error;
         QVERIFY2(reopened.load(&error), qPrintable(error));
         int explain = 0;
@@ -479,7 +486,8 @@ private Q_SLOTS:
         m_store = std::make_unique<ChatStoreFixture>();
         AppContext &context = m_temp.make();
         make(context, m_store->view());
-        QVERIFY(!context.defaults().localStorage().boolValue(QLatin1String(SelectScreenTextBarManage::initBarItemKey)));
+        QVERIFY(!context.defaults().localStorage().boolValue(
+            QLatin1String(SelectScreenTextBarManage::initBarItemKey)));
         m_manage.reset();
         m_store.reset();
     }

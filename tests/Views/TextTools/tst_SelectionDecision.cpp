@@ -19,10 +19,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("userCopies");
         QTest::addColumn<bool>("claimed");
         QTest::addColumn<Outcome>("outcome");
-        QTest::newRow("3 right, 2 up: a drag") << true << 3.0 << 2.0 << 1 << 0 << true << Outcome::readPrimary;
+        QTest::newRow("3 right, 2 up: a drag")
+            << true << 3.0 << 2.0 << 1 << 0 << true << Outcome::readPrimary;
         QTest::newRow("2 and 2: a click") << true << 2.0 << -2.0 << 1 << 0 << true << Outcome::none;
-        QTest::newRow("2 and 2 as a double click") << true << 2.0 << 2.0 << 2 << 0 << true << Outcome::readPrimary;
-        QTest::newRow("double click in place") << true << 0.0 << 0.0 << 2 << 0 << true << Outcome::readPrimary;
+        QTest::newRow("2 and 2 as a double click")
+            << true << 2.0 << 2.0 << 2 << 0 << true << Outcome::readPrimary;
+        QTest::newRow("double click in place")
+            << true << 0.0 << 0.0 << 2 << 0 << true << Outcome::readPrimary;
         QTest::newRow("no text cursor") << false << 80.0 << 0.0 << 1 << 0 << true << Outcome::none;
         QTest::newRow("user copied meanwhile") << true << 80.0 << 0.0 << 1 << 1 << true << Outcome::none;
         QTest::newRow("not claimed yet") << true << 80.0 << 0.0 << 1 << 0 << false << Outcome::waitForClaim;
@@ -58,7 +61,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<std::optional<QString>>("published");
-        QTest::newRow("word with spaces and a line break") << "  word\n" << std::optional<QString>(QStringLiteral("word"));
+        QTest::newRow("word with spaces and a line break") << "  word\n"
+                                                           << std::optional<QString>(QStringLiteral("word"));
         QTest::newRow("spaces, slashes, line breaks") << " / \\ \r\n//" << std::optional<QString>();
         QTest::newRow("empty") << "" << std::optional<QString>();
         QTest::newRow("tabs only") << "\t\t" << std::optional<QString>();

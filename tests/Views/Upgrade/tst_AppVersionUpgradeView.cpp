@@ -38,8 +38,9 @@ class tst_AppVersionUpgradeView : public QObject
 
     void decide(std::optional<QString> force, std::optional<QString> latest)
     {
-        m_config->applyReply(0, versionReply(std::move(force), std::move(latest),
-                                             QStringLiteral("Faster answers.\nA new look for the side bar.")));
+        m_config->applyReply(0,
+                             versionReply(std::move(force), std::move(latest),
+                                          QStringLiteral("Faster answers.\nA new look for the side bar.")));
     }
     ShakeableWindow *window() { return AppVersionUpgradeView::findWindow(); }
     AppVersionUpgradeView *view()
@@ -63,9 +64,9 @@ private Q_SLOTS:
         });
         AppRemoteConfig::Hooks hooks;
         hooks.showPrompt = [this] { AppVersionUpgradeView::showWindow(*m_model); };
-        m_config = std::make_unique<AppRemoteConfig>(*m_defaults, [] { return QStringLiteral("1.2.3"); },
-                                                     std::move(hooks),
-                                                     [](int, QObject *, std::function<void()>) {});
+        m_config = std::make_unique<AppRemoteConfig>(
+            *m_defaults, [] { return QStringLiteral("1.2.3"); }, std::move(hooks),
+            [](int, QObject *, std::function<void()>) {});
         m_model = std::make_unique<AppVersionUpgradeModel>(*m_config, *m_context);
         Clock::setSource([] { return qint64(now * 1000); });
     }

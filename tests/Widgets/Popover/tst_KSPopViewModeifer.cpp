@@ -1,12 +1,12 @@
 #include "Foundation/NotificationCenter.h"
+#include "Models/Popover/PopViewClose.h"
 #include "RecordingMouseMonitor.h"
-#include "Widgets/Style/AppPalette.h"
 #include "Widgets/Modifiers/HoverModifer.h"
 #include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"
 #include "Widgets/Popover/KSPopContentModel.h"
 #include "Widgets/Popover/KSPopViewModeifer.h"
-#include "Models/Popover/PopViewClose.h"
 #include "Widgets/Popover/PromptText.h"
+#include "Widgets/Style/AppPalette.h"
 
 #include <QApplication>
 #include <QDir>

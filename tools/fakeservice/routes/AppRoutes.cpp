@@ -14,7 +14,8 @@ static const RouteRegistrar registrar([](FakeService &service) {
         const QJsonObject local{{QStringLiteral("latest_version"), version},
                                 {QStringLiteral("update_description"), QString()}};
         return FakeResponse::envelope(
-            0, QJsonObject{{QStringLiteral("update_info"), QJsonObject{{QStringLiteral("local_info"), local}}},
-                           {QStringLiteral("update_frequency"), QJsonObject{{QStringLiteral("prompt_list"), 3600}}}});
+            0, QJsonObject{
+                   {QStringLiteral("update_info"), QJsonObject{{QStringLiteral("local_info"), local}}},
+                   {QStringLiteral("update_frequency"), QJsonObject{{QStringLiteral("prompt_list"), 3600}}}});
     });
 });

@@ -43,8 +43,8 @@ static const RouteRegistrar registrar([](FakeService &service) {
         const QJsonObject pager{{QStringLiteral("total"), bots.size()},
                                 {QStringLiteral("page_size"), size},
                                 {QStringLiteral("page"), page}};
-        return FakeResponse::envelope(0, QJsonObject{{QStringLiteral("pager"), pager},
-                                                     {QStringLiteral("List"), list}});
+        return FakeResponse::envelope(
+            0, QJsonObject{{QStringLiteral("pager"), pager}, {QStringLiteral("List"), list}});
     });
 
     service.route(QStringLiteral("POST"), QStringLiteral("/v1/bots/add"), [](const FakeRequest &request) {

@@ -13,13 +13,14 @@ static const RouteRegistrar registrar([](FakeService &service) {
     });
 
     service.route(QStringLiteral("POST"), QStringLiteral("/v1/invite/create"), [](const FakeRequest &) {
-        return FakeResponse::envelope(0, QJsonObject{{QStringLiteral("key"), QStringLiteral("inv-1")},
-                                                     {QStringLiteral("link"), QStringLiteral("/invite/inv-1")}});
+        return FakeResponse::envelope(0,
+                                      QJsonObject{{QStringLiteral("key"), QStringLiteral("inv-1")},
+                                                  {QStringLiteral("link"), QStringLiteral("/invite/inv-1")}});
     });
 
     service.route(QStringLiteral("GET"), QStringLiteral("/v1/invite/config"), [](const FakeRequest &) {
-        return FakeResponse::envelope(0, QJsonObject{{QStringLiteral("GPT3Dot5Count"), 50},
-                                                     {QStringLiteral("GPT4Count"), 5}});
+        return FakeResponse::envelope(
+            0, QJsonObject{{QStringLiteral("GPT3Dot5Count"), 50}, {QStringLiteral("GPT4Count"), 5}});
     });
 
     service.route(QStringLiteral("POST"), QStringLiteral("/v1/app/feedback"),

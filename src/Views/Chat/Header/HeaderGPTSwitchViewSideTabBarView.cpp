@@ -1,8 +1,8 @@
 #include "Views/Chat/Header/HeaderGPTSwitchViewSideTabBarView.h"
 
-#include "Widgets/Style/AppPalette.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
+#include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/OnLookChange.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
@@ -56,7 +56,8 @@ HeaderGPTSwitchView::SideTabBarView::SideTabBarView(HeaderGPTSwitchViewModel &mo
     }
     connect(&model, &HeaderGPTSwitchViewModel::changed, this, &SideTabBarView::restyle);
     // The dimmed text mixes a named colour with an opacity: worked out again for a new look.
-    OnLookChange::follow(this, [this] { restyle(); }, OnLookChange::Stage::styleSheets);
+    OnLookChange::follow(
+        this, [this] { restyle(); }, OnLookChange::Stage::styleSheets);
     restyle();
 }
 

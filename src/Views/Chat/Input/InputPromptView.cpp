@@ -1,16 +1,16 @@
 #include "Views/Chat/Input/InputPromptView.h"
 
-#include "Views/QuickAsk/LanguageCodesView.h"
 #include "Views/Prompts/KSPromptIcon.h"
-#include "Widgets/TextInput/AICustomTextEditorController.h"
-#include "Widgets/TextInput/AICustomTextEditorMyTextView.h"
-#include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/OnLookChange.h"
+#include "Views/QuickAsk/LanguageCodesView.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/KeyboardShortcutButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Popover/KSPopViewModeifer.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/OnLookChange.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
+#include "Widgets/TextInput/AICustomTextEditorController.h"
+#include "Widgets/TextInput/AICustomTextEditorMyTextView.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -185,4 +185,3 @@ void InputPromptView::showEvent(QShowEvent *event)
     if (!event->spontaneous() && m_languageButton)
         m_model->refreshAutoLanguage();
 }
-

@@ -2,11 +2,11 @@
 
 #include "Foundation/Keys/KeyCombo.h"
 #include "Views/Chat/Header/ChatHeaderIconButton.h"
+#include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"
+#include "Widgets/Popover/PromptText.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/FocusRing.h"
 #include "Widgets/Style/NamedImage.h"
-#include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"
-#include "Widgets/Popover/PromptText.h"
 
 #include <QPainter>
 

@@ -6,9 +6,10 @@
 
 class KSHoverMessgaeViewModeifer;
 
-// The send button of a chat input: "sendMsg_disable" while it may not send (dimmed in the dark look), "sendMsg_hover" under the
-// pointer, else "sendMsg_nomal", 12 points of room on either side; a tip above it names the send key, and
-// follows the setting (the input sets it again whenever the settings announce a change).
+// The send button of a chat input: "sendMsg_disable" while it may not send (dimmed in the dark look),
+// "sendMsg_hover" under the pointer, else "sendMsg_nomal", 12 points of room on either side; a tip above it
+// names the send key, and follows the setting (the input sets it again whenever the settings announce a
+// change).
 class KSChatInputView::SendButtonView : public QAbstractButton
 {
     Q_OBJECT

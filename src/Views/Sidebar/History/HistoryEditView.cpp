@@ -1,11 +1,11 @@
 #include "Views/Sidebar/History/HistoryEditView.h"
 
 #include "Foundation/Text/PerceivedCharacters.h"
+#include "Widgets/Buttons/KeyboardShortcutButton.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/TextInput/AICustomTextField.h"
 #include "Widgets/TextInput/AITextField.h"
-#include "Widgets/Style/AppPalette.h"
-#include "Widgets/Buttons/KeyboardShortcutButton.h"
-#include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
