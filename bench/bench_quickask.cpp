@@ -1,5 +1,6 @@
 // The quick-ask panel: from the hot key's release to the panel's first painted frame (X11: tests/isolate
 // --x11 build/bench/bench_quickask).
+#include "WaitFor.h"
 #include "ChatStoreFixture.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
@@ -18,14 +19,6 @@
 #include <X11/extensions/XTest.h>
 
 namespace {
-void waitFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Ctrl+Alt+Space as a keyboard sends it (XTest on a connection of its own), the release of Space last.
 void pressChord(Display *display)
 {

@@ -6,6 +6,7 @@
 //   bar holding its chat with the page loaded: under 50 ms.
 // Run the first anywhere (QT_QPA_PLATFORM=offscreen build/bench/bench_sidebar); the others need X11
 // (xvfb-run -a build/bench/bench_sidebar, with a window manager for a real desktop's path).
+#include "WaitFor.h"
 #include "../tests/Views/Sidebar/SideBarRootFixture.h"
 #include "FakeSideBarDesktop.h"
 #include "ManualScheduler.h"
@@ -33,14 +34,6 @@
 #include <X11/extensions/XTest.h>
 
 namespace {
-void waitFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Each iteration: `open` (false: the side bar cannot open now), then the time until the side bar's first
 // paint; the side bar slides out again between iterations.
 void measureToFirstFrame(benchmark::State &state, PaintWatch &watch, OrbelManager &orbel,

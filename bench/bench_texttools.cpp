@@ -4,6 +4,7 @@
 // - the main thread's work per raw event of the global monitor (a key, the wheel, a press): under 20 µs,
 //   since the monitor sees every key and click of every program while the text tools are on.
 // Both need X11 and a window manager: tests/isolate --x11 build/bench/bench_texttools.
+#include "WaitFor.h"
 #include "OtherX11Client.h"
 #include "PaintWatch.h"
 #include "TemporaryAppContext.h"
@@ -23,14 +24,6 @@
 #include <X11/keysym.h>
 
 namespace {
-void waitFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 // Notes a paint of any toolbar window.
 class ToolbarPaints : public PaintWatch
 {
