@@ -1,6 +1,5 @@
 // The quick-ask panel: from the hot key's release to the panel's first painted frame (X11: tests/isolate
 // --x11 build/bench/bench_quickask).
-#include "WaitFor.h"
 #include "ChatStoreFixture.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
@@ -9,6 +8,7 @@
 #include "TemporaryAppContext.h"
 #include "Views/QuickAsk/FastSmartSearchView.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
+#include "WaitFor.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,11 +6,13 @@
 //   bar holding its chat with the page loaded: under 50 ms.
 // Run the first anywhere (QT_QPA_PLATFORM=offscreen build/bench/bench_sidebar); the others need X11
 // (xvfb-run -a build/bench/bench_sidebar, with a window manager for a real desktop's path).
-#include "WaitFor.h"
 #include "../tests/Views/Sidebar/SideBarRootFixture.h"
 #include "FakeSideBarDesktop.h"
 #include "ManualScheduler.h"
+#include "Models/Popup/DelayScheduler.h"
 #include "PageTestHelpers.h"
+#include "PaintWatch.h"
+#include "SideBarSurroundings.h"
 #include "Views/Sidebar/IconManager.h"
 #include "Views/Sidebar/OrbelBaseView.h"
 #include "Views/Sidebar/OrbelIconView.h"
@@ -18,11 +20,9 @@
 #include "Views/Sidebar/QtSideBarDesktop.h"
 #include "Views/Sidebar/SideBarHost.h"
 #include "Views/Sidebar/SideBarWindow.h"
-#include "PaintWatch.h"
-#include "SideBarSurroundings.h"
-#include "Models/Popup/DelayScheduler.h"
-#include "WebPage/Transcript/ChatWebModel.h"
+#include "WaitFor.h"
 #include "WebEngineBenchmark.h"
+#include "WebPage/Transcript/ChatWebModel.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // - the main thread's work per raw event of the global monitor (a key, the wheel, a press): under 20 µs,
 //   since the monitor sees every key and click of every program while the text tools are on.
 // Both need X11 and a window manager: tests/isolate --x11 build/bench/bench_texttools.
-#include "WaitFor.h"
 #include "OtherX11Client.h"
 #include "PaintWatch.h"
 #include "TemporaryAppContext.h"
+#include "WaitFor.h"
 
 #include "Models/TextTools/SelectScreenTextBarManage.h"
 #include "Platform/ScreenSpace.h"
