@@ -1,10 +1,10 @@
 #include "Views/Sidebar/OrbelIconView.h"
 
 #include "Views/Sidebar/IconManager.h"
+#include "Widgets/Modifiers/RoundedCorners.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/EaseInOut.h"
 #include "Widgets/Style/NamedImage.h"
-#include "Widgets/Modifiers/RoundedCorners.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -182,6 +182,10 @@ void OrbelIconView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The window keeps its last pixels: without this a see-through tip shows its old text beneath.
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(rect(), Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     paintPill(painter);
     if (pinShown())
         paintPin(painter);
@@ -206,8 +210,16 @@ void OrbelIconView::paintPill(QPainter &painter)
             painter.fillPath(pillPath(pill.adjusted(-grow, -grow, grow, grow), wider), shadow);
         }
     }
-    painter.fillPath(path, mix(AppPalette::color(QStringLiteral("mac-bg-dark")),
-                               AppPalette::color(QStringLiteral("mac-main-default")), m_now.hover));
+    const QColor fill = mix(AppPalette::color(QStringLiteral("mac-bg-dark")),
+                            AppPalette::color(QStringLiteral("mac-main-default")), m_now.hover);
+    if (m_exactShape) {
+        // The window is cut on whole points: at 2x the soft edge inside the cut would show black.
+        painter.save();
+        painter.setClipRegion(QRegion(path.toFillPolygon().toPolygon()));
+        painter.fillRect(path.boundingRect().adjusted(-1, -1, 1, 1), fill);
+        painter.restore();
+    }
+    painter.fillPath(path, fill);
     painter.save();
     painter.setClipPath(path);
 

@@ -1,7 +1,7 @@
-#include "Views/Sidebar/OrbelIconView.h"
-#include "Views/Sidebar/SideBarHost.h"
 #include "SideBarFixture.h"
 #include "SteppedAnimationDriver.h"
+#include "Views/Sidebar/OrbelIconView.h"
+#include "Views/Sidebar/SideBarHost.h"
 #include "Widgets/Style/AppPalette.h"
 
 #include <QApplication>
@@ -100,6 +100,33 @@ private Q_SLOTS:
         QVERIFY(f.icon->pined());
         QTest::mouseClick(&view, Qt::LeftButton, {}, view.pinRect().center().toPoint());
         QVERIFY(!f.icon->pined());
+    }
+
+    // Without a compositor the window is cut on whole points: at 2x no pixel inside the cut may be left
+    // see-through, which would show black at the pill's edge.
+    void theCutPillIsSolidAtTwiceTheScale()
+    {
+        SteppedAnimationDriver clock;
+        SideBarFixture f;
+        showIcon(f, 80);
+        OrbelIconView view(*f.icon, true);
+        view.resize(IconManager::minSize.toSize());
+        clock.step(200);
+        QImage image(view.size() * 2, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::transparent);
+        view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QRegion cut = view.shape();
+        int inside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (!cut.contains(QPoint(x / 2, y / 2)))
+                    continue;
+                ++inside;
+                QVERIFY2(qAlpha(image.pixel(x, y)) == 255, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            }
+        }
+        QVERIFY(inside > 0);
     }
 
     // The icon at rest, hovered, and hovered over the pin of a pinned icon, and the empty side bar, in both

@@ -1,19 +1,21 @@
 #include "FakeSideBarDesktop.h"
+#include "Models/Popup/DelayScheduler.h"
 #include "OtherX11Client.h"
+#include "SideBarSurroundings.h"
+#include "SteppedAnimationDriver.h"
 #include "Views/Sidebar/IconManager.h"
+#include "Views/Sidebar/OrbelIconView.h"
 #include "Views/Sidebar/OrbelManager.h"
 #include "Views/Sidebar/QtSideBarDesktop.h"
 #include "Views/Sidebar/SideBarHost.h"
 #include "Views/Sidebar/SideBarWindow.h"
-#include "SideBarSurroundings.h"
-#include "SteppedAnimationDriver.h"
 #include "Widgets/Windows/KSAnimationPanel.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "X11Properties.h"
 #include "Xdotool.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -49,6 +51,25 @@ struct RealSideBar : SideBarSurroundings
         QTRY_VERIFY(icon.iconShowed());
         QTRY_VERIFY(iconPanel()->mask().contains(iconPanel()->mapFromGlobal(logo())));
     }
+    OrbelIconView *view() const { return iconPanel()->findChild<OrbelIconView *>(); }
+    // The pin's tip as the X server shows it, once the pointer rests on the pin.
+    QImage tipOnScreen() const
+    {
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(iconPanel())); }();
+        xdotool({QStringLiteral("mousemove"), QString::number(logo().x()), QString::number(logo().y())});
+        [&] { QTRY_VERIFY(view()->pinShown() && view()->iconOffset() == 0); }();
+        const QRect pin = view()->pinRect().toAlignedRect();
+        xdotool({QStringLiteral("mousemove"), QString::number(iconPanel()->mapToGlobal(pin.center()).x()),
+                 QString::number(iconPanel()->mapToGlobal(pin.center()).y())});
+        [&] { QTRY_VERIFY(view()->tipShown()); }();
+        view()->repaint(); // painted and sent before the grab's request on the same connection
+        const QRect tip = view()->tipRect().toAlignedRect();
+        const QPoint at = iconPanel()->mapToGlobal(tip.topLeft());
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, at.x(), at.y(), tip.width(), tip.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
     // The middle of the logo, which stays in view at the right edge.
     QPoint logo() const
     {
@@ -71,6 +92,24 @@ class tst_SideBarUnderX11 : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_other.start(QRect(100, 400, 300, 200))); }
+
+    // First: a later test leaves the icon's settings moved. Without a compositor the window's old pixels stay
+    // under a see-through tip: "Unpin" after two clicks on the pin must look as it did at first, with no
+    // trace of "Pin".
+    void theTipShowsOnlyItsNewTextAfterAClickOnThePin()
+    {
+        RealSideBar bar;
+        bar.waitForIcon();
+        QVERIFY(bar.icon.pined());
+        const QImage first = bar.tipOnScreen();
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_VERIFY(!bar.icon.pined());
+        QVERIFY(bar.tipOnScreen() != first);
+        QTest::qWait(IconManager::guardMs + 50); // a second click within the guard is ignored
+        xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        QTRY_VERIFY(bar.icon.pined());
+        QCOMPARE(bar.tipOnScreen(), first);
+    }
 
     void pressesAnywhereReachTheSubject()
     {
