@@ -5,6 +5,7 @@
 #include "Platform/ClipboardSnapshot.h"
 #include "Platform/MouseMonitor.h"
 #include "Platform/ScreenSpace.h"
+#include "Platform/TextRectangles.h"
 #include "Platform/X11/X11SelectionProbe.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Engine/PersistenceController.h"
@@ -73,6 +74,11 @@ ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store
         const QImage image = X11SelectionProbe::capture(
             QRect(qRound(qt.x()) - side / 2, qRound(qt.y()) - side / 2, side, side));
         return QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes());
+    };
+    detectorProbe.textInArea = [](const QRectF &area) {
+        return !TextRectangles::find(
+                    X11SelectionProbe::capture(ScreenSpace::primary().toQt(area).toAlignedRect()))
+                    .isEmpty();
     };
     detectorProbe.modifierHeld = [probe] { return probe->modifierHeld(); };
     detectorProbe.postCopy = [probe] { probe->postCopy(); };

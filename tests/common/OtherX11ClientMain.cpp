@@ -2,8 +2,8 @@
 // "ready" and its window id once the window is exposed and runs until killed. With a fifth argument the
 // window is an ordinary (managed) text editor holding that text, which offers what the mouse selects as
 // PRIMARY, as editors do. Options after it: "--secret" marks that selection secret, as password managers
-// do; "--no-primary" shows a text that offers its selection only to Ctrl+C (on CLIPBOARD); "--terminal"
-// gives the window a terminal's class.
+// do; "--no-primary" shows a text that offers its selection only to Ctrl+C (on CLIPBOARD), and with
+// "--unlit" also draws no highlight; "--terminal" gives the window a terminal's class.
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -22,8 +22,9 @@ namespace {
 class PlainSelectable : public QWidget
 {
 public:
-    explicit PlainSelectable(const QString &text)
+    PlainSelectable(const QString &text, bool highlight)
         : m_text(text)
+        , m_highlight(highlight)
     {
         setCursor(Qt::IBeamCursor);
         setFocusPolicy(Qt::StrongFocus);
@@ -39,7 +40,7 @@ protected:
         painter.fillRect(rect(), Qt::white);
         const QFontMetrics metrics(font());
         const int from = std::min(m_anchor, m_end), to = std::max(m_anchor, m_end);
-        if (to > from)
+        if (m_highlight && to > from)
             painter.fillRect(QRect(5 + metrics.horizontalAdvance(m_text.left(from)), 4,
                                    metrics.horizontalAdvance(m_text.mid(from, to - from)), metrics.height()),
                              Qt::darkBlue);
@@ -73,6 +74,7 @@ private:
     }
 
     QString m_text;
+    bool m_highlight;
     int m_anchor = 0;
     int m_end = 0;
 };
@@ -92,7 +94,7 @@ int main(int argc, char **argv)
     if (args.size() == 5) {
         window = std::make_unique<QWidget>(nullptr, Qt::X11BypassWindowManagerHint | Qt::FramelessWindowHint);
     } else if (args.contains(QStringLiteral("--no-primary"))) {
-        window = std::make_unique<PlainSelectable>(args[5]);
+        window = std::make_unique<PlainSelectable>(args[5], !args.contains(QStringLiteral("--unlit")));
         window->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     } else {
         auto editor = std::make_unique<QPlainTextEdit>(args[5]);

@@ -138,14 +138,16 @@ void MouseSelectedText::fallback(const QString &owner)
         finish(std::nullopt, owner);
         return;
     }
-    // A selection shows: the pixels around the press point changed. Equal or missing pictures are no text,
-    // and no key is sent on a guess.
+    // A selection shows: the pixels around the press point changed, or else the area holds lines of text.
+    // Missing pictures are no text, and no key is sent on a guess.
     const quint64 generation = m_generation;
     QPointer<MouseSelectedText> self(this);
     m_queue->post([self, owner, generation, probe = m_probe, start = m_startImage, centre = m_downPoint,
+                   area = SelectionDecision::captureRect(m_draggedRect),
                    target = static_cast<QObject *>(this)] {
         const QByteArray end = probe->capture(centre, pressAreaSide);
-        const bool changed = !start->isEmpty() && !end.isEmpty() && *start != end;
+        const bool changed = (!start->isEmpty() && !end.isEmpty() && *start != end) ||
+                             (!end.isEmpty() && probe->textInArea && probe->textInArea(area));
         QMetaObject::invokeMethod(
             target,
             [self, owner, generation, changed] {

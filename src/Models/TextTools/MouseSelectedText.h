@@ -27,9 +27,9 @@ class MouseSelectedText : public QObject
 {
     Q_OBJECT
 public:
-    // What the detector asks the desktop. cursorIsText, windowClass, readPrimary and capture run on the
-    // detector's queue, the rest on the main thread. The copy fallback (the last five) is used only when all
-    // of them are set.
+    // What the detector asks the desktop. cursorIsText, windowClass, readPrimary, capture and textInArea run
+    // on the detector's queue, the rest on the main thread. The copy fallback (the last five) is used only
+    // when all of them are set.
     struct Probe
     {
         std::function<bool()> cursorIsText;
@@ -38,6 +38,9 @@ public:
         std::function<std::optional<QString>()> readPrimary;
         // The pixels of a square of `side` points around a y-up point; empty when they cannot be read.
         std::function<QByteArray(const QPointF &centre, int side)> capture;
+        // Whether the screen shows lines of text in a y-up rectangle (asked when the press area's pixels
+        // did not change); false when they cannot be read. Optional.
+        std::function<bool(const QRectF &area)> textInArea;
         std::function<bool()> modifierHeld;
         // Posts Ctrl+C to the focused program.
         std::function<void()> postCopy;

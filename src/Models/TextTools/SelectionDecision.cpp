@@ -52,6 +52,13 @@ bool isTerminal(const QString &windowClass)
     return terminals.contains(windowClass, Qt::CaseInsensitive);
 }
 
+QRectF captureRect(const QRectF &dragged)
+{
+    if (dragged.width() < 5 || dragged.height() < 5)
+        return dragged.adjusted(-40, -17.5, 40, 17.5);
+    return dragged.adjusted(0, -7.5, 0, 7.5);
+}
+
 std::optional<QString> cleanText(const QString &text)
 {
     bool meaningful = false;

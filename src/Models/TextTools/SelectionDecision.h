@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRectF>
 #include <QString>
 
 #include <optional>
@@ -25,6 +26,10 @@ enum class Outcome {
 
 // A drag of at least 5 points, or a double click, over text, with no copy or paste of the user's own.
 Outcome decide(const Release &release);
+
+// The area searched for text after a release over unchanged pixels: a double click's or a short drag's
+// rectangle grown 40 points to each side and 17.5 up and down, a longer drag's 7.5 up and down.
+QRectF captureRect(const QRectF &dragged);
 
 // A terminal's window class (WM_CLASS): a synthetic Ctrl+C there would stop the running job.
 bool isTerminal(const QString &windowClass);

@@ -24,6 +24,7 @@ class tst_ShellTextTools : public QObject
     OtherX11Client m_editor;
     OtherX11Client m_secret;
     OtherX11Client m_plain;
+    OtherX11Client m_unlit;
     OtherX11Client m_terminal;
     QStringList m_published;
 
@@ -64,6 +65,9 @@ private Q_SLOTS:
                                {QStringLiteral("hunter2 is a secret"), QStringLiteral("--secret")}));
         QVERIFY(m_plain.start(QRect(200, 650, 700, 60),
                               {QStringLiteral("Plain words to copy"), QStringLiteral("--no-primary")}));
+        QVERIFY(m_unlit.start(QRect(200, 380, 700, 60),
+                              {QStringLiteral("Words that show no highlight"), QStringLiteral("--no-primary"),
+                               QStringLiteral("--unlit")}));
         QVERIFY(m_terminal.start(
             QRect(200, 760, 700, 60),
             {QStringLiteral("make all"), QStringLiteral("--no-primary"), QStringLiteral("--terminal")}));
@@ -140,6 +144,16 @@ private Q_SLOTS:
         // A wheel step hides it (keys pass unseen for a moment after our own Ctrl+C).
         xdotool({"click", "5"});
         QTRY_VERIFY(!m_tools->manager().window());
+    }
+
+    // Nothing changes under the press, but the area shows lines of text: still copied.
+    void withoutHighlightTheTextOnScreenDecides()
+    {
+        QGuiApplication::clipboard()->setMimeData(earlierCopy());
+        xdotool({"windowactivate", "--sync", QString::number(m_unlit.windowId())});
+        dragAcross(m_unlit);
+        QTRY_COMPARE(m_published, QStringList{QStringLiteral("Words that show no highlight")});
+        QTRY_COMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("earlier copy"));
     }
 
     void aTerminalGetsNoKey()

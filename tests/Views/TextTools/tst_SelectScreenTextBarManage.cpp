@@ -61,6 +61,8 @@ class tst_SelectScreenTextBarManage : public QObject
     bool m_fallback = false;
     QList<QByteArray> m_pictures;
     bool m_modifierHeld = false;
+    bool m_textShown = false;
+    QList<QRectF> m_searchedAreas;
     int m_copiesPosted = 0;
     int m_restores = 0;
     std::optional<QString> m_clipboard;
@@ -78,6 +80,10 @@ class tst_SelectScreenTextBarManage : public QObject
             auto pictures = std::make_shared<QList<QByteArray>>(m_pictures);
             probe.capture = [pictures](const QPointF &, int) {
                 return pictures->isEmpty() ? QByteArray() : pictures->takeFirst();
+            };
+            probe.textInArea = [this](const QRectF &area) {
+                m_searchedAreas.append(area);
+                return m_textShown;
             };
             probe.modifierHeld = [this] { return m_modifierHeld; };
             probe.postCopy = [this] {
@@ -136,6 +142,8 @@ private Q_SLOTS:
         m_window.reset();
         m_fallback = false;
         m_modifierHeld = false;
+        m_textShown = false;
+        m_searchedAreas.clear();
         m_copiesPosted = 0;
         m_restores = 0;
         m_clipboard.reset();
@@ -360,30 +368,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("windowClass");
         QTest::addColumn<QList<QByteArray>>("pictures");
+        QTest::addColumn<bool>("textShown");
         QTest::addColumn<bool>("modifier");
         QTest::addColumn<bool>("userCopies");
         QTest::addColumn<int>("posted");
         QTest::addColumn<int>("restores");
         QTest::addColumn<std::optional<QString>>("published");
         const QList<QByteArray> changed{"before", "highlighted"};
+        const QList<QByteArray> same{"same", "same"};
         const std::optional<QString> copied(QStringLiteral("copied words"));
-        QTest::newRow("pixels changed") << "Editor" << changed << false << false << 1 << 1 << copied;
-        QTest::newRow("pixels the same") << "Editor" << QList<QByteArray>{"same", "same"} << false << false
-                                         << 0 << 0 << std::optional<QString>();
-        QTest::newRow("nothing captured")
-            << "Editor" << QList<QByteArray>{} << false << false << 0 << 0 << std::optional<QString>();
-        QTest::newRow("a terminal") << "XTerm" << changed << false << false << 0 << 0
+        QTest::newRow("pixels changed") << "Editor" << changed << false << false << false << 1 << 1 << copied;
+        QTest::newRow("pixels the same, no text there")
+            << "Editor" << same << false << false << false << 0 << 0 << std::optional<QString>();
+        QTest::newRow("pixels the same, text there")
+            << "Editor" << same << true << false << false << 1 << 1 << copied;
+        QTest::newRow("nothing captured") << "Editor" << QList<QByteArray>{} << true << false << false << 0
+                                          << 0 << std::optional<QString>();
+        QTest::newRow("a terminal") << "XTerm" << changed << true << false << false << 0 << 0
                                     << std::optional<QString>();
         QTest::newRow("a modifier held")
-            << "Editor" << changed << true << false << 0 << 0 << std::optional<QString>();
+            << "Editor" << changed << true << true << false << 0 << 0 << std::optional<QString>();
         // The user's own Ctrl+C while the copy waits stays on the clipboard.
         QTest::newRow("the user copied meanwhile")
-            << "Editor" << changed << false << true << 1 << 0 << copied;
+            << "Editor" << changed << false << false << true << 1 << 0 << copied;
     }
     void copyFallback()
     {
         QFETCH(QString, windowClass);
         QFETCH(QList<QByteArray>, pictures);
+        QFETCH(bool, textShown);
         QFETCH(bool, modifier);
         QFETCH(bool, userCopies);
         QFETCH(int, posted);
@@ -391,6 +404,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QString>, published);
         m_fallback = true;
         m_pictures = pictures;
+        m_textShown = textShown;
         m_modifierHeld = modifier;
         m_class = windowClass;
         make(signedInContext());
@@ -405,6 +419,9 @@ private Q_SLOTS:
         QTRY_COMPARE(settled.size(), 1);
         QCOMPARE(m_copiesPosted, posted);
         QCOMPARE(m_restores, restores);
+        // A flat drag: its line, 40 points to each side and 17.5 above and below.
+        for (const QRectF &area : std::as_const(m_searchedAreas))
+            QCOMPARE(area, QRectF(360, 482.5, 180, 35));
         QCOMPARE(detector.selectedText.value(), published);
     }
 

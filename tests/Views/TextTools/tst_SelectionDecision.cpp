@@ -57,6 +57,22 @@ private Q_SLOTS:
         QVERIFY(!SelectionDecision::isTerminal(QString()));
     }
 
+    void captureRect_data()
+    {
+        QTest::addColumn<QRectF>("dragged");
+        QTest::addColumn<QRectF>("area");
+        QTest::newRow("double click") << QRectF(100, 200, 0, 0) << QRectF(60, 182.5, 80, 35);
+        QTest::newRow("flat drag") << QRectF(100, 200, 120, 2) << QRectF(60, 182.5, 200, 37);
+        QTest::newRow("narrow drag") << QRectF(100, 200, 4, 40) << QRectF(60, 182.5, 84, 75);
+        QTest::newRow("lines") << QRectF(100, 200, 120, 40) << QRectF(100, 192.5, 120, 55);
+    }
+    void captureRect()
+    {
+        QFETCH(QRectF, dragged);
+        QFETCH(QRectF, area);
+        QCOMPARE(SelectionDecision::captureRect(dragged), area);
+    }
+
     void cleanText_data()
     {
         QTest::addColumn<QString>("text");
