@@ -20,6 +20,7 @@
 #include "Views/Guides/SafariGuide.h"
 #include "Views/Guides/WhatsNewGuide.h"
 #include "Views/Home/MainWindowManager.h"
+#include "Views/Invite/SideInviteView.h"
 #include "Views/StatusItem/StatusControl.h"
 
 #include <QApplication>
@@ -48,6 +49,11 @@ AppManager &DesktopManagers::appManager()
         m_appManager = new AppManager(m_context, *this, *m_spaces, &m_sideBar->icon(), &m_sideBar->orbel());
     }
     return *m_appManager;
+}
+
+void DesktopManagers::showInviteWindow()
+{
+    SideInviteView::showInviteWindow(m_context, &PersistenceController::shared());
 }
 
 void DesktopManagers::startTextTools()

@@ -41,6 +41,7 @@ public:
     MainWindowManager &mainWindows();
 
     void startTextTools() override;
+    void showInviteWindow() override;
     void setUpStatusItem() override;
     void setHomeWindowOpenFromDock() override;
     void setProhibitionClose(bool value) override;

@@ -1,11 +1,14 @@
 #include "Shell/ShellSideBar.h"
 
+#include "App/AppContext.h"
 #include "App/Links/ShellManagers.h"
+#include "Models/Popup/DelayScheduler.h"
+#include "Platform/ScreenSpace.h"
 #include "Store/Engine/PersistenceController.h"
+#include "Views/Invite/OrbelBarInviteHeader.h"
+#include "Views/Sidebar/OrbelBarChatView.h"
 #include "Views/Sidebar/OrbelBaseView.h"
 #include "Views/StatusItem/StatusControl.h"
-#include "Platform/ScreenSpace.h"
-#include "Models/Popup/DelayScheduler.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -20,6 +23,13 @@ ShellSideBar::ShellSideBar(AppContext &context, GlobalStatus &status, ShellManag
 {
     m_icon.setSideBar(&m_orbel);
     m_orbel.setIconManager(&m_icon);
+    // The side bar's chats offer the invitation banner until the user closes it.
+    OrbelBarChatView::inviteHeader() = [&context,
+                                        &managers](const OrbelBarChatView::InviteHeaderRequest &request,
+                                                   QWidget *parent) -> QWidget * {
+        return new OrbelBarInviteHeader(
+            context.defaults(), [&managers] { managers.showInviteWindow(); }, request.close, parent);
+    };
     m_desktop.setSideBarContent([this, &context, &status](OrbelManager &manager) -> QWidget * {
         const OrbelBarView::Environment environment{{context, status, manager, m_links},
                                                     PersistenceController::shared().viewContext(),
@@ -56,6 +66,11 @@ void ShellSideBar::Links::showBootUpPromptIfDue()
 void ShellSideBar::Links::shakeUpgradeWindow()
 {
     m_managers.shakeUpgradeWindow();
+}
+
+void ShellSideBar::Links::showInviteWindow()
+{
+    m_managers.showInviteWindow();
 }
 
 void ShellSideBar::Links::reportHotKeyProblem(const QString &message)

@@ -39,6 +39,7 @@ private:
         void showBootUpPromptIfDue() override;
         void shakeUpgradeWindow() override;
         void reportHotKeyProblem(const QString &message) override;
+        void showInviteWindow() override;
 
     private:
         ShellManagers &m_managers;

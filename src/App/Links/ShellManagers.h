@@ -24,6 +24,8 @@ public:
     virtual void setUpStatusItem() {}
 
     virtual void showSignInWindow() {}
+    // The invite panel: opened, or the open one brought forward.
+    virtual void showInviteWindow() {}
     virtual void closeSignInWindow() {}
     virtual void showAccessibilityGuide() {}
 

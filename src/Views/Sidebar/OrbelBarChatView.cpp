@@ -1,18 +1,18 @@
 #include "Views/Sidebar/OrbelBarChatView.h"
 
-#include "Foundation/Settings/UserDefaultHelper.h"
-#include "Core/Chat/ChatActions.h"
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
+#include "Core/Chat/ChatActions.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "Models/Chat/ContentInViewType.h"
+#include "Models/Sidebar/OrbelBarModel.h"
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Entities/AIDataChatMessage.h"
 #include "Store/Entities/AIDataChatSession.h"
 #include "Store/Entities/AIDataContact.h"
-#include "Models/Chat/ContentInViewType.h"
 #include "Views/Chat/Input/KSChatInputStopSendView.h"
 #include "Views/Chat/Input/KSChatInputView.h"
 #include "Views/Chat/Transcript/KSChatWebView.h"
-#include "Models/Sidebar/OrbelBarModel.h"
 #include "Views/Sidebar/OrbelBarTopView.h"
 #include "Views/Sidebar/OrbelManager.h"
 #include "Views/Sidebar/SideBarLinks.h"
@@ -124,7 +124,7 @@ void OrbelBarChatView::refreshNotice()
 void OrbelBarChatView::refreshInviteHeader()
 {
     const auto &make = inviteHeader();
-    const bool wanted = make && m_showAdView && !m_environment.context.defaults().showedAdBar();
+    const bool wanted = make && m_contact && m_showAdView && !m_environment.context.defaults().showedAdBar();
     if (wanted == bool(m_inviteHeader))
         return;
     delete m_inviteHeader;
