@@ -22,6 +22,9 @@ SelectAreaModel::SelectAreaModel(QList<Capture> captures, Surroundings surroundi
     , m_surroundings(std::move(surroundings))
 {
     m_screenFrame = captureFrameAt(m_captures, m_surroundings.pointer());
+    // The pointer on a screen without a capture: the selection still shows, on the first captured screen.
+    if (m_screenFrame.isEmpty() && !m_captures.isEmpty())
+        m_screenFrame = m_captures.constFirst().frame;
     QTimer::singleShot(0, this, &SelectAreaModel::pointerMoved);
 }
 

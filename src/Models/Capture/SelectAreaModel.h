@@ -47,8 +47,8 @@ public:
             deliver;
     };
 
-    // Covers the first captured screen under the pointer (none: a zero frame); the pointer is looked at
-    // again on the next turn of the event loop.
+    // Covers the first captured screen under the pointer (none: the first captured screen; no capture at
+    // all: a zero frame); the pointer is looked at again on the next turn of the event loop.
     SelectAreaModel(QList<Capture> captures, Surroundings surroundings, QObject *parent = nullptr);
 
     void setContact(AIDataContact *contact);

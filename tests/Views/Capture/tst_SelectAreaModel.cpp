@@ -63,13 +63,18 @@ private Q_SLOTS:
         QCOMPARE(right.model->state(), AreaState::none);
         QCOMPARE(right.model->areaFrame(), QRectF());
 
-        // A pointer off every capture: nothing covered, nothing to cut.
-        Selection nowhere(QPoint(5000, 5000));
-        QVERIFY(nowhere.model->screenFrame().isEmpty());
-        QCOMPARE(nowhere.model->coveredCapture(), -1);
-        nowhere.model->drawArea(QPointF(1, 1), QPointF(50, 50), true);
-        QVERIFY(nowhere.deliveries.isEmpty());
-        QVERIFY(!nowhere.model->hasEnded());
+        // A pointer on a screen without a capture: the first captured screen, never an invisible window.
+        Selection elsewhere(QPoint(5000, 5000));
+        QCOMPARE(elsewhere.model->screenFrame(), leftScreen);
+
+        // No capture at all: nothing covered, nothing to cut.
+        Selection nothing(QPoint(5, 5), {});
+        QVERIFY(nothing.model->screenFrame().isEmpty());
+        QCOMPARE(nothing.model->coveredCapture(), -1);
+        nothing.model->setContact(m_bot);
+        nothing.model->drawArea(QPointF(1, 1), QPointF(50, 50), true);
+        QVERIFY(nothing.deliveries.isEmpty());
+        QVERIFY(!nothing.model->hasEnded());
     }
 
     void escBeforeADragClosesEverythingAndDeliversNothing()
