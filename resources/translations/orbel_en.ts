@@ -734,6 +734,25 @@ the </source>
     </message>
 </context>
 <context>
+    <name>ScreenPermissionsView</name>
+    <message>
+        <source>Open System Perferences</source>
+        <translation>Open Help</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permission Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>To take a screenshot, go to System Settings &gt; Privacy &amp; Security &gt; Screen Recording and turn on the toggle for Orbel.</source>
+        <translation>To take a screenshot, Orbel must be allowed to read the screen. Your desktop&apos;s settings or its help page tell how to allow it.</translation>
+    </message>
+</context>
+<context>
     <name>ServerErrorCode</name>
     <message>
         <source>Please wait for the AI to finish your previous query first.</source>

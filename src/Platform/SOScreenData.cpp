@@ -16,3 +16,9 @@ QList<SOScreenData> SOScreenData::captureScreens()
     }
     return snapshots;
 }
+
+bool SOScreenData::canCapture()
+{
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return screen && !screen->grabWindow(0, 0, 0, 1, 1).isNull();
+}

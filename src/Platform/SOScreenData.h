@@ -23,4 +23,7 @@ struct SOScreenData
 
     // Every screen in the desktop's order; a screen that cannot be captured is left out.
     static QList<SOScreenData> captureScreens();
+    // Whether the screens can be read now: one pixel of the primary screen is captured. X11 asks no
+    // permission; a display server that refuses captures (or none at all) fails here.
+    static bool canCapture();
 };

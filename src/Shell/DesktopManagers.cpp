@@ -10,6 +10,7 @@
 #include "Platform/DesktopScreenSpaces.h"
 #include "Shell/ShellQuickAsk.h"
 #include "Shell/ShellRemoteConfig.h"
+#include "Shell/ShellScreenCapture.h"
 #include "Shell/ShellSideBar.h"
 #include "Shell/ShellTextTools.h"
 #include "Store/Engine/PersistenceController.h"
@@ -76,6 +77,13 @@ void DesktopManagers::setProhibitionClose(bool value)
 {
     if (m_sideBar)
         m_sideBar->orbel().prohibitionClose = value;
+}
+
+void DesktopManagers::startScreenAreaCapture(AIDataContact *contact, bool sideBar)
+{
+    if (!m_screenCapture)
+        m_screenCapture = std::make_unique<ShellScreenCapture>(m_context);
+    m_screenCapture->start(contact, sideBar);
 }
 
 void DesktopManagers::closeWindowsExcept(const QStringList &keep)

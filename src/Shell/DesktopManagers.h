@@ -16,6 +16,7 @@ class MainWindowManager;
 class NewUserGuide;
 class SafariGuide;
 class ShellRemoteConfig;
+class ShellScreenCapture;
 class ShellQuickAsk;
 class ShellSideBar;
 class ShellTextTools;
@@ -25,7 +26,8 @@ class WhatsNewGuide;
 // The shell's managers on the desktop: the tray icon, the app manager (made on first use, as the tray's
 // set-up or the reopen path first needs it) with the side bar's managers, the main window (made on
 // demand), the guides (each made on first use), the quick-ask panel (started once) and closing the
-// program's windows. The subsystems still to come plug in here.
+// program's windows, the screen-area capture (made on first use). The subsystems still to come plug in
+// here.
 class DesktopManagers : public QObject, public ShellManagers
 {
     Q_OBJECT
@@ -45,6 +47,8 @@ public:
     void setUpStatusItem() override;
     void setHomeWindowOpenFromDock() override;
     void setProhibitionClose(bool value) override;
+    bool hasScreenAreaCapture() const override { return true; }
+    void startScreenAreaCapture(AIDataContact *contact, bool sideBar) override;
     void closeWindowsExcept(const QStringList &keep) override;
 
     bool raiseMainWindow() override;
@@ -91,4 +95,5 @@ private:
     std::unique_ptr<ShellRemoteConfig> m_remoteConfig;
     ShellQuickAsk *m_quickAsk = nullptr;
     std::unique_ptr<ShellTextTools> m_textTools;
+    std::unique_ptr<ShellScreenCapture> m_screenCapture;
 };

@@ -42,6 +42,7 @@ inline const QString webSiteURL = QStringLiteral("WebSiteURL");               //
 // signed-in credential; none = "/images/,/uploads/".
 inline const QString serviceImagePaths = QStringLiteral("ServiceImagePaths");
 inline const QString browserExtensionPageURL = QStringLiteral("BrowserExtensionPageURL"); // http(s) URL
+inline const QString screenCaptureHelpURL = QStringLiteral("ScreenCaptureHelpURL"); // http(s) URL, none = no page
 inline const QString deviceIdAppKey = QStringLiteral("DeviceIdAppKey");     // HMAC key for the device id
 inline const QString deviceIdFallback = QStringLiteral("DeviceIdFallback"); // used without a machine id
 } // namespace SettingsKeys

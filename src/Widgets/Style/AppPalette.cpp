@@ -19,6 +19,8 @@ struct NamedColor
 
 // The named colours, light and dark, as #AARRGGBB. One line each, sorted by name.
 constexpr NamedColor namedColors[] = {
+    {"area-dimming", 0x54000000, 0x54000000}, // black at 33 %, over the screen outside a selected area
+    {"area-handle", 0xffffffff, 0xffffffff},  // the fill of a selected area's corner handles
     {"blur-hud", 0xd9f2f2f7, 0xd91c1c1e},
     {"blur-popover", 0xd9ffffff, 0xd92c2c2e},
     {"blur-sidebar", 0xd9f5f5f7, 0xd9242427},
@@ -39,9 +41,11 @@ constexpr NamedColor namedColors[] = {
     {"mac-bg-2", 0xfff7f8fa, 0xff252629},
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
     {"mac-bg-4", 0xffe8e8ed, 0xff323236},
+    {"mac-bg-b1", 0xfff2f2f7, 0xff3a3a3d},
     {"mac-bg-dark", 0xffffffff, 0xff2c2d31},
     {"mac-bg-hover", 0x0f000000, 0x14ffffff},
     {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
+    {"mac-bg-popup", 0xffffffff, 0xff2a2a2d},
     {"mac-bg-popup-1", 0xffffffff, 0xff2a2a2d},
     {"mac-bg-popup-3", 0xfff2f2f7, 0xff3a3a3d},
     {"mac-bg-popup-4", 0xffefeff3, 0xff3c3c40},
@@ -91,6 +95,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-stroke-2", 0x1f000000, 0x29ffffff},
     {"mac-stroke-dark", 0xffe6e7eb, 0xff232428},
     {"mac-stroke-light", 0xffe5e5ea, 0xff3a3a3c},
+    {"mac-system-btn", 0xff4f6bf5, 0xff4f6bf5},
     {"mac-text-header", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-text-light", 0xff3c3c43, 0xffd1d1d6},
     {"mac-text-light2", 0xff8e8e93, 0xff98989d},

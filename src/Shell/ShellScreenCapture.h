@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class AIDataContact;
+class AppContext;
+class ScreenAreaCapture;
+
+// The screen-area capture on the desktop: the start's checks and the hiding of the program's own windows,
+// the captures of the platform layer, the overlays and the selection window of the views, and the picture
+// into the chat engine's attachments.
+class ShellScreenCapture : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ShellScreenCapture(AppContext &context, QObject *parent = nullptr);
+    ~ShellScreenCapture() override;
+
+    void start(AIDataContact *contact, bool sideBar);
+
+private:
+    AppContext &m_context;
+    std::unique_ptr<ScreenAreaCapture> m_start;
+};
