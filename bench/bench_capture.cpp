@@ -58,5 +58,36 @@ void BM_CaptureToOverlaysPainted(benchmark::State &state)
     }
 }
 
+// The grab alone (every screen read from the X server), the larger part of the figure above.
+void BM_CaptureScreens(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QList<SOScreenData> screens = SOScreenData::captureScreens();
+        benchmark::DoNotOptimize(screens);
+    }
+}
+
+// The floor: one plain window over the primary screen, from show to its first paint.
+void BM_FloorScreenWindowPainted(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        auto *window =
+            new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+        window->setGeometry(QGuiApplication::primaryScreen()->geometry());
+        PaintWatch watch;
+        window->installEventFilter(&watch);
+        window->show();
+        while (!watch.painted && timer.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        delete window;
+        QCoreApplication::processEvents();
+    }
+}
+
+BENCHMARK(BM_FloorScreenWindowPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_CaptureScreens)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_CaptureToOverlaysPainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Views/Guides/GuideButton.h"
 #include "Views/Guides/GuideWindow.h"
+#include "Widgets/Buttons/KeyboardShortcutButton.h"
 #include "Widgets/LineLimitedLabel.h"
 #include "Widgets/Style/NamedImage.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
@@ -67,6 +68,9 @@ ScreenPermissionsView::ScreenPermissionsView(AppContext &context, QWidget *paren
     column->addWidget(m_cancel, 0, Qt::AlignHCenter);
     column->addSpacing(16);
 
+    // Esc closes the window as Cancel does.
+    onKeyboardShortcuts(this, {QKeySequence(Qt::Key_Escape)},
+                        [this](const QKeySequence &) { m_model.cancel(); });
     connect(m_open, &QPushButton::clicked, this, [this] { m_model.openSystemSettings(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_model.cancel(); });
 }

@@ -8,7 +8,7 @@ class AppContext;
 class GuideButton;
 
 // Shown when the screen cannot be read for a capture: the logo, "Permission Required", where to allow it,
-// "Open System Perferences" and "Cancel". 300 points wide, in a window of its own with at most one open.
+// "Open System Perferences" and "Cancel" (also Esc). 300 points wide, in a window of its own with at most one open.
 class ScreenPermissionsView : public QWidget
 {
     Q_OBJECT

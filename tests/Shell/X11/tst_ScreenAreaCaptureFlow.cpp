@@ -75,15 +75,7 @@ private Q_SLOTS:
         m_fixture.context->setManagers(nullptr);
     }
 
-    void init()
-    {
-        m_bot = m_fixture.bot(QStringLiteral("GPT-4"));
-        m_window.show(m_fixture, m_fixture.session(m_bot), ContentInViewType::main,
-                      KSAppHomeWindow::windowIdentifier);
-        m_window.window->move(600, 300);
-        QVERIFY(m_window.input->header());
-        m_managers->prohibitionClose.clear();
-    }
+    void init() { m_bot = m_fixture.bot(QStringLiteral("GPT-4")); }
     void cleanup()
     {
         if (SelectAreaView *view = SelectAreaView::findWindow())
@@ -92,8 +84,16 @@ private Q_SLOTS:
         m_window.window.reset();
     }
 
+    void aDragPutsThePictureIntoTheInput_data()
+    {
+        QTest::addColumn<bool>("sideBar");
+        QTest::newRow("main window") << false;
+        QTest::newRow("side bar") << true;
+    }
     void aDragPutsThePictureIntoTheInput()
     {
+        QFETCH(bool, sideBar);
+        showInput(sideBar);
         QVERIFY(openSelection());
         QVERIFY(!SOShading::findWindows().isEmpty());
         // The main window was hidden for the capture and is shown again.
@@ -112,11 +112,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_window.input->imageView()->isVisible(), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!m_bot->recentChatImageId().isEmpty(), kWaitMs);
         QVERIFY(!m_fixture.chat.fake.requestsTo(kUpload).isEmpty());
-        QCOMPARE(m_managers->prohibitionClose, QList<bool>{false});
+        // The side bar's input kept the side bar from closing until the capture ended.
+        QCOMPARE(m_managers->prohibitionClose, (sideBar ? QList<bool>{true, false} : QList<bool>{false}));
     }
 
     void aClickWithoutADragDoesNothingAndEscCancels()
     {
+        showInput(false);
         QVERIFY(openSelection());
         xdotool({"mousemove", "300", "300", "click", "1"});
         xdotool({"mousemove_relative", "--", "1", "0"});
@@ -141,6 +143,17 @@ private Q_SLOTS:
     }
 
 private:
+    // The chat input in the main window, or in a window standing for the side-bar panel.
+    void showInput(bool sideBar)
+    {
+        m_window.show(m_fixture, m_fixture.session(m_bot),
+                      sideBar ? ContentInViewType::orbel : ContentInViewType::main,
+                      sideBar ? QStringLiteral("orbelBar") : KSAppHomeWindow::windowIdentifier);
+        m_window.window->move(600, 300);
+        QVERIFY(m_window.input->header());
+        m_managers->prohibitionClose.clear();
+    }
+
     // Presses the input header's screenshot button and waits for the selection to hold the input.
     bool openSelection()
     {

@@ -87,9 +87,14 @@ private Q_SLOTS:
         QVERIFY(m_opened.isEmpty());
     }
 
-    void cancelCloses()
+    void cancelAndEscClose()
     {
         contentOf(ScreenPermissionsView::showWindow(m_context.context()))->cancelButton()->click();
+        QVERIFY(permissionWindows().isEmpty());
+
+        QWidget *window = ScreenPermissionsView::showWindow(m_context.context());
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_Escape);
         QVERIFY(permissionWindows().isEmpty());
         QVERIFY(m_opened.isEmpty());
     }
