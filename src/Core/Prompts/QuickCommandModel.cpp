@@ -173,7 +173,7 @@ void QuickCommandModel::uploadLocalPrompt(const PromptSync::UploadRecord &record
             // The local row goes and the service's comes in one save: a quit in between loses neither and
             // never uploads the prompt twice.
             store.performBackgroundTask(
-                [self, local, userId, created, pin, name, id, done](ManagedObjectContext &context) {
+                [local, userId, created, pin, name, id, done](ManagedObjectContext &context) {
                     AIUser *owner = userId ? context.object<AIUser>(*userId) : nullptr;
                     if (local && local->entity() == AIPrompt::entityName()) {
                         auto *row = context.object<AIPrompt>(*local);

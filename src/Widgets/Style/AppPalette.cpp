@@ -25,6 +25,7 @@ constexpr NamedColor namedColors[] = {
     {"blur-window", 0xd9ececec, 0xd9202022},
     {"clear", 0x00000000, 0x00000000},
     {"clears", 0x01000000, 0x01000000},            // nearly clear: present for hit testing, never seen
+    {"grey_txt", 0x33000000, 0x33ffffff},
     {"guide-card-text", 0xff000000, 0xff000000},   // the what's-new card always shows the light look
     {"guide-card-white", 0xb8ffffff, 0xb8ffffff},  // white at 72 %
     {"guide-logo-shadow", 0x1f000000, 0x1f000000}, // black at 12 %
@@ -66,14 +67,18 @@ constexpr NamedColor namedColors[] = {
     {"mac-guide-whatsnew-bg-left", 0xff4f6bf5, 0xff4f6bf5},
     {"mac-guide-whatsnew-bg-right", 0xff9a63f2, 0xff9a63f2},
     {"mac-icon", 0xffe8e9ed, 0xff3a3b40},
+    {"mac-input", 0xfff2f3f5, 0xff3a3b3f},
     {"mac-input-error", 0xffff3b30, 0xffff453a},
     {"mac-invite-bg", 0xffffffff, 0xff1f2024},
     {"mac-invite-text", 0xff3c3c43, 0xffd1d1d6},
     {"mac-main", 0xffffffff, 0xffffffff},
     {"mac-main-bg2", 0xfff7f8fa, 0xff232427}, // the quick-ask panel
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
+    {"mac-popup-bg", 0xfff9f9fb, 0xff303134},
     {"mac-promt-hover", 0xe6303134, 0xe6505257},
+    {"mac-require", 0xffff3b30, 0xffff453a},
     {"mac-select-2", 0xffe4e9fe, 0xff343a5c},
+    {"mac-select-3", 0xfff0f1f4, 0xff3a3a3d},
     {"mac-stroke-1", 0xffe4e5e9, 0xff3a3b3f},
     {"mac-stroke-2", 0x1f000000, 0x29ffffff},
     {"mac-stroke-dark", 0xffe6e7eb, 0xff232428},
