@@ -9,6 +9,7 @@
 #include "Core/Chat/ChatActions.h"
 #include "Core/Chat/ContactAttachments.h"
 #include "Core/Prompts/PromptIcons.h"
+#include "Core/Prompts/QuickCommandModel.h"
 #include "Foundation/Log/AnalyticsUploader.h"
 #include "Foundation/Log/LogSinks.h"
 #include "Foundation/Settings/PrivateFiles.h"
@@ -29,6 +30,7 @@
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
 #include "Shell/ProgramQuit.h"
+#include "Shell/ShellPromptSync.h"
 #include "Shell/StartupMark.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
@@ -254,6 +256,8 @@ void DesktopShell::openStore()
     m_chatManage->failPendingAnswers();
     // The one road from the views to the engine.
     context.setChatActions(new ChatActions(*m_chatManage, m_chatManage));
+    // The user's prompts follow the service after each sign-in.
+    new ShellPromptSync(context, PersistenceController::shared(), QuickCommandModel::shared(), this);
     // The chat page shows the icons of the current user's prompts.
     SchemeHandleModal::setPromptIconProvider(
         [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });

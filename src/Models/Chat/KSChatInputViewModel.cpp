@@ -6,6 +6,7 @@
 #include "Core/Chat/ChatStatus.h"
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
+#include "Models/Chat/ChatInputCommandSheets.h"
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Entities/AIDataChatPeople.h"
@@ -43,6 +44,7 @@ KSChatInputViewModel::KSChatInputViewModel(ContentInViewType inView, AIUser *use
     , m_session(session)
     , m_contact(contact)
     , m_environment(environment)
+    , m_commandSheets(new ChatInputCommandSheets(this))
     , m_analysis([this] { return m_prompts ? m_prompts->objectsAs<AIPrompt>() : QList<AIPrompt *>(); })
 {
     if (SettingsStore *group = environment.context.defaults().groupStorage())

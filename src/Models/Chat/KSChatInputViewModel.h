@@ -16,6 +16,7 @@
 #include <functional>
 
 class AppContext;
+class ChatInputCommandSheets;
 class ChatActions;
 class GlobalStatus;
 class LiveFetch;
@@ -84,6 +85,8 @@ public:
     bool showsCutNote() const { return m_draftCut && showsCounter(); }
 
     AIPrompt *selectedPrompt() const { return m_selectedPrompt; }
+    // The prompt sheets the input shows (the quick-command manager, the prompt form).
+    ChatInputCommandSheets *commandSheets() const { return m_commandSheets; }
     // A file, an id or an upload.
     static bool hasAttachedImage(const AIDataContact *contact);
     // The quote's close button: the contact's quoted text goes, and is saved at once.
@@ -162,6 +165,7 @@ private:
     QPointer<AIDataContact> m_followedRecipient;
     Environment m_environment;
     LiveFetch *m_prompts = nullptr;
+    ChatInputCommandSheets *m_commandSheets;
     InputKeywordAnalysis m_analysis;
     TextWidth m_textWidth;
     bool m_useCommand = false;

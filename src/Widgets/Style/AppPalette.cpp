@@ -27,6 +27,7 @@ constexpr NamedColor namedColors[] = {
     {"blur-window", 0xd9ececec, 0xd9202022},
     {"clear", 0x00000000, 0x00000000},
     {"clears", 0x01000000, 0x01000000},            // nearly clear: present for hit testing, never seen
+    {"grey_txt", 0x33000000, 0x33ffffff},
     {"guide-card-text", 0xff000000, 0xff000000},   // the what's-new card always shows the light look
     {"guide-card-white", 0xb8ffffff, 0xb8ffffff},  // white at 72 %
     {"guide-logo-shadow", 0x1f000000, 0x1f000000}, // black at 12 %
@@ -73,6 +74,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-guide-whatsnew-bg-right", 0xff9a63f2, 0xff9a63f2},
     {"mac-icon", 0xffe8e9ed, 0xff3a3b40},
     {"mac-inivte-prompt", 0xff6b6e76, 0xffa8abb2},
+    {"mac-input", 0xfff2f3f5, 0xff3a3b3f},
     {"mac-input-error", 0xffff3b30, 0xffff453a},
     {"mac-invite-bg", 0xffffffff, 0xff1f2024},
     {"mac-invite-copyed-bg", 0xff34c759, 0xff30b652},
@@ -89,8 +91,11 @@ constexpr NamedColor namedColors[] = {
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
     {"mac-premium", 0xffff8a00, 0xffff9f2e},
     {"mac-pricing-yearly-stroke", 0xffffd9a8, 0xff6b5330},
+    {"mac-popup-bg", 0xfff9f9fb, 0xff303134},
     {"mac-promt-hover", 0xe6303134, 0xe6505257},
+    {"mac-require", 0xffff3b30, 0xffff453a},
     {"mac-select-2", 0xffe4e9fe, 0xff343a5c},
+    {"mac-select-3", 0xfff0f1f4, 0xff3a3a3d},
     {"mac-stroke-1", 0xffe4e5e9, 0xff3a3b3f},
     {"mac-stroke-2", 0x1f000000, 0x29ffffff},
     {"mac-stroke-dark", 0xffe6e7eb, 0xff232428},

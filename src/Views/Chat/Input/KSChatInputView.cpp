@@ -3,6 +3,7 @@
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Core/Chat/ContactAttachments.h"
+#include "Core/Prompts/QuickCommandModel.h"
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
 #include "Store/Entities/AIDataChatSession.h"
@@ -12,6 +13,7 @@
 #include "Views/Chat/Header/HeaderGPTSwitchView.h"
 #include "Views/Chat/Header/HeaderModelSelectView.h"
 #include "Views/Chat/Image/ImageLargeModifier.h"
+#include "Views/Chat/Input/InputCommandSheets.h"
 #include "Views/Chat/Input/InputPickerPopovers.h"
 #include "Views/Chat/Input/InputPromptView.h"
 #include "Views/Chat/Input/InputUploadImage.h"
@@ -161,6 +163,7 @@ KSChatInputView::KSChatInputView(ContentInViewType inView, AIUser *user, AIDataC
             &KSChatInputView::notificationPosted);
     ImageLargeModifier::apply(this, inView);
     new InputPickerPopovers(*this, user);
+    m_commandSheets = new InputCommandSheets(*m_model->commandSheets(), this, user, contact, QuickCommandModel::shared(), this);
     refresh();
 }
 

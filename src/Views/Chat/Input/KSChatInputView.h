@@ -26,6 +26,8 @@ class QVBoxLayout;
 // header above a rounded box that holds the attached image, the chosen prompt's chip, the editor of the
 // session's draft, the quoted text and the row of controls with the send button. Its state and decisions
 // are model()'s; this widget builds what the model says and hands the editor's events to it.
+class InputCommandSheets;
+
 class KSChatInputView : public QWidget
 {
     Q_OBJECT
@@ -56,6 +58,8 @@ public:
     ~KSChatInputView() override;
 
     KSChatInputViewModel *model() const { return m_model; }
+    // The prompt sheets over the input's window (the quick-command manager, the prompt form).
+    InputCommandSheets *commandSheets() const { return m_commandSheets; }
     AICustomTextEditorController *editorController() const { return m_controller; }
     AICustomTextEditorView *editor() const { return m_editor; }
 
@@ -103,6 +107,7 @@ private:
     void notificationPosted(const QString &name, const QVariant &object);
 
     KSChatInputViewModel *m_model;
+    InputCommandSheets *m_commandSheets = nullptr;
     AICustomTextEditorController *m_controller;
     AICustomTextEditorView *m_editor = nullptr;
     QVBoxLayout *m_root;

@@ -1,0 +1,187 @@
+#include "Core/Prompts/PromptSyncRun.h"
+
+#include "Core/Prompts/DefaultPrompts.h"
+#include "Core/Prompts/QuickCommandModel.h"
+#include "Foundation/Log/DebugLine.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "Service/PromptEndpoints.h"
+#include "Store/Engine/ManagedObjectContext.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Store/Entities/AIUser.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+using namespace AINetwork;
+
+PromptSyncRun::PromptSyncRun(PersistenceController &store, QuickCommandModel &model, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_model(model)
+{}
+
+void PromptSyncRun::start(AIUser *user)
+{
+    if (m_running || !user)
+        return;
+    m_running = true;
+    m_user = user->objectID();
+    m_oldMap = PromptSync::buildOldPromptMap(user);
+    m_syncIds.clear();
+    PromptSync::openCreatedRecord();
+    requestPage(1);
+}
+
+void PromptSyncRun::inBackground(std::function<void(AIUser *, ManagedObjectContext &)> step,
+                                 std::function<void()> next)
+{
+    QPointer<PromptSyncRun> self(this);
+    m_store.performBackgroundTask([self, user = *m_user, step = std::move(step),
+                                   next = std::move(next)](ManagedObjectContext &context) {
+        step(context.object<AIUser>(user), context);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, next] {
+                if (self)
+                    next();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PromptSyncRun::requestPage(int page)
+{
+    using Page = PromptRecords::ListPage;
+    PromptEndpoints::listAllPrompts(page)->responseDecodable<ResultNoDataModal<Page>>(
+        this, [this, page](const RequestResult<ResultNoDataModal<Page>> &result) {
+            const PromptRecords::Outcome<Page> outcome = PromptRecords::outcome<Page>(result);
+            if (const auto *error = std::get_if<ServiceError>(&outcome)) {
+                end(false, QStringLiteral("prompt list failed: %1 %2").arg(error->domain).arg(error->code));
+                return;
+            }
+            const std::optional<Page> &data = std::get<0>(outcome);
+            if (!data) {
+                requestOrder(); // code 0 without a page: the last page
+                return;
+            }
+            mergePage(page, *data);
+        });
+}
+
+void PromptSyncRun::mergePage(int page, const PromptRecords::ListPage &data)
+{
+    auto ids = std::make_shared<QStringList>();
+    inBackground(
+        [map = m_oldMap, list = data.list, ids](AIUser *user, ManagedObjectContext &context) {
+            *ids = PromptSync::syncServerPrompts(user, map, list);
+            context.saveData();
+        },
+        [this, page, more = data.hasMore(), ids] {
+            m_syncIds += *ids;
+            if (more)
+                requestPage(page + 1);
+            else
+                requestOrder();
+        });
+}
+
+void PromptSyncRun::requestOrder()
+{
+    SettingsStore *group = PromptSync::defaults().groupStorage();
+    if (group && group->contains(PromptSync::chatOrderKey()) &&
+        group->value(PromptSync::chatOrderKey()).toStringList().isEmpty()) {
+        inBackground(
+            [map = m_oldMap](AIUser *user, ManagedObjectContext &context) {
+                PromptSync::applyPromptOrder(user, map, {});
+                context.saveData();
+            },
+            [] {});
+    }
+    using Order = PromptRecords::Order;
+    PromptEndpoints::getPromptOrder()->responseDecodable<ResultNoDataModal<Order>>(
+        this, [this](const RequestResult<ResultNoDataModal<Order>> &result) {
+            const PromptRecords::Outcome<Order> outcome = PromptRecords::outcome<Order>(result);
+            const auto *data = std::get_if<std::optional<Order>>(&outcome);
+            if (!data || !*data) {
+                // The order is asked for again by the next run; the prompts go on.
+                DebugLine::print(QStringLiteral("prompt order not applied"));
+                migrate();
+                return;
+            }
+            const Order &order = **data;
+            SettingsStore *suite = PromptSync::defaults().groupStorage();
+            if (suite && order.read)
+                suite->setValue(PromptSync::readOrderKey(), *order.read);
+            if (suite && order.write)
+                suite->setValue(PromptSync::writeOrderKey(), *order.write);
+            if (!order.chat) {
+                migrate();
+                return;
+            }
+            const QStringList chat = order.chat->isEmpty()
+                                         ? DefaultPrompts::defaultKeyOrders().value(QStringLiteral("chat"))
+                                         : *order.chat;
+            if (suite)
+                suite->setValue(PromptSync::chatOrderKey(), chat);
+            inBackground(
+                [map = m_oldMap, chat](AIUser *user, ManagedObjectContext &context) {
+                    PromptSync::applyPromptOrder(user, map, chat);
+                    context.saveData();
+                },
+                [this] { migrate(); });
+        });
+}
+
+void PromptSyncRun::migrate()
+{
+    auto records = std::make_shared<QList<PromptSync::UploadRecord>>();
+    inBackground(
+        [records](AIUser *user, ManagedObjectContext &context) {
+            *records = PromptSync::migrateLocalPrompts(user, context);
+        },
+        [this, records] { uploadNext(*records); });
+}
+
+void PromptSyncRun::uploadNext(QList<PromptSync::UploadRecord> records)
+{
+    if (records.isEmpty()) {
+        finish();
+        return;
+    }
+    const PromptSync::UploadRecord record = records.takeFirst();
+    QPointer<PromptSyncRun> self(this);
+    m_model.uploadLocalPrompt(
+        record, [self, records](const std::optional<QString> &, const std::optional<ServiceError> &error) {
+            if (!self)
+                return;
+            if (error)
+                self->end(false, QStringLiteral("addCommand: %1 %2").arg(error->domain).arg(error->code));
+            else
+                self->uploadNext(records);
+        });
+}
+
+void PromptSyncRun::finish()
+{
+    inBackground(
+        [ids = m_syncIds](AIUser *user, ManagedObjectContext &context) {
+            if (PromptSync::deletePromptsNotIn(user, ids)) {
+                DefaultPrompts::insertDefaultPrompts(user, &context);
+                DebugLine::print(QStringLiteral("add default prompts"));
+            }
+            context.saveData();
+        },
+        [this] {
+            m_oldMap.clear();
+            end(true);
+        });
+}
+
+void PromptSyncRun::end(bool ok, const QString &why)
+{
+    if (!why.isEmpty())
+        DebugLine::print(why);
+    PromptSync::closeCreatedRecord();
+    m_running = false;
+    Q_EMIT finished(ok);
+}
