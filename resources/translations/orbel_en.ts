@@ -74,6 +74,13 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>CaptchaPictureView</name>
+    <message>
+        <source>Oops</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChatHistoryEdits</name>
     <message>
         <source>new session</source>
@@ -426,6 +433,36 @@ faster and more stable version.</source>
     <message>
         <source>Enable in Safari settings for seamless productivity.</source>
         <translation>Orbel opens the extension&apos;s web page: add it to your browser there for seamless productivity.</translation>
+    </message>
+</context>
+<context>
+    <name>KSSignInAccountView</name>
+    <message>
+        <source>Terms of Service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy Policy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By continuing, you agree to Orbel’s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSSignInView</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -894,6 +931,66 @@ the </source>
     </message>
     <message>
         <source>The side bar&apos;s shortcut %1 cannot be used on this desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SignInAccountStep</name>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send code</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SignInCodeStep</name>
+    <message>
+        <source>Verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter the code sent to </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SignInLoadingOverlay</name>
+    <message>
+        <source>Just a moment...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SignInSheetModel</name>
+    <message>
+        <source>Sign in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid phone number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code error, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retrieve image failed, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code request is too frequent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to get code. Please retry.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
