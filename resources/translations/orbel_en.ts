@@ -193,6 +193,13 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>CountryPickerView</name>
+    <message>
+        <source>Search for countries</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DesktopShell</name>
     <message>
         <source>Orbel cannot start</source>
@@ -263,6 +270,32 @@ faster and more stable version.</source>
     <name>ImageQuickView</name>
     <message>
         <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImageVerifyModel</name>
+    <message>
+        <source>Retrieve image failed, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImageVerifyView</name>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verifying that you are not a robot...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -433,6 +466,13 @@ faster and more stable version.</source>
     <message>
         <source>Enable in Safari settings for seamless productivity.</source>
         <translation>Orbel opens the extension&apos;s web page: add it to your browser there for seamless productivity.</translation>
+    </message>
+</context>
+<context>
+    <name>KSLoginErrorView</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -959,6 +999,18 @@ the </source>
         <source>Please enter the code sent to </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digit %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Didn’t receive code?</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SignInLoadingOverlay</name>
@@ -991,6 +1043,26 @@ the </source>
     </message>
     <message>
         <source>Failed to get code. Please retry.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter the correct verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone/email linked to deleted account. Wait to register again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login failed, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resend code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resend code after %1s</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

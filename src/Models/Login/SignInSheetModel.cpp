@@ -2,18 +2,25 @@
 
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
+#include "Models/Login/CountryPicker.h"
+#include "Models/Popup/DelayScheduler.h"
 #include "Service/PhoneLoginEndpoints.h"
 
 #include <QRegularExpression>
 
 namespace {
 const QString captchaPrefix = QStringLiteral("data:image/png;base64,");
+// The overlay goes, and a successful sign-in closes the window, this long after the reply.
+constexpr int resultDelayMs = 300;
+constexpr int tickMs = 1000;
 } // namespace
 
-SignInSheetModel::SignInSheetModel(ImportLoginInfo request, Links links, QObject *parent)
+SignInSheetModel::SignInSheetModel(ImportLoginInfo request, Links links, DelayScheduler &scheduler,
+                                   QObject *parent)
     : QObject(parent)
     , m_request(std::move(request))
     , m_links(std::move(links))
+    , m_scheduler(scheduler)
 {
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, [this](const QString &name) {
         if (name == QLatin1String("LoginLoadingName"))
@@ -26,6 +33,24 @@ SignInSheetModel::SignInSheetModel(ImportLoginInfo request, Links links, QObject
 void SignInSheetModel::setLoading(bool loading)
 {
     update(m_isLoading, loading);
+}
+
+void SignInSheetModel::verifyHandedOver(const QString &answer, const QString &key)
+{
+    update(m_imageCode, answer);
+    update(m_phoneImageKey, key);
+    NotificationCenter::shared().post(QStringLiteral("ResendPhoneCodeNotificationName"));
+    update(m_showVerifyView, false);
+}
+
+void SignInSheetModel::closeVerifyView()
+{
+    update(m_showVerifyView, false);
+}
+
+void SignInSheetModel::closeLoginError()
+{
+    update(m_isShowLoginError, false);
 }
 
 void SignInSheetModel::closeSheet()
@@ -93,7 +118,38 @@ void SignInSheetModel::setCaptchaPath(const QString &path)
 
 void SignInSheetModel::sheetAppeared()
 {
+    if (!m_countriesSet) {
+        m_countriesSet = true;
+        m_allCountrys = CountryPicker::sorted(m_links.countries);
+        const std::optional<QString> region = m_links.region ? m_links.region() : std::nullopt;
+        if (const auto choice = CountryPicker::defaultChoice(region, m_links.countryInfo)) {
+            if (choice->countryCode)
+                update(m_countryCode, *choice->countryCode);
+            update(m_abbreviation, choice->abbreviation);
+        }
+        Q_EMIT countriesChanged();
+    }
     requestImageCaptcha();
+}
+
+void SignInSheetModel::setSearchKey(const QString &key)
+{
+    update(m_searchKey, key);
+}
+
+void SignInSheetModel::hoverCountry(const Country &country)
+{
+    update(m_hoverAbbreviation, country.abbreviation.value_or(QString()));
+}
+
+void SignInSheetModel::selectCountry(const Country &country)
+{
+    if (!country.code)
+        return;
+    update(m_countryCode, QLatin1Char('+') + *country.code);
+    update(m_abbreviation, country.abbreviation.value_or(QString()));
+    update(m_showCountryList, false);
+    update(m_phoneTextEdit, false);
 }
 
 void SignInSheetModel::closeEditingAndPicker()
@@ -116,9 +172,157 @@ void SignInSheetModel::setPhoneCodeEdit(int index, bool editing)
     update(m_codeEdits.at(index), editing);
 }
 
+void SignInSheetModel::setPhoneCode(int index, const QString &text)
+{
+    update(m_codes.at(index), text);
+}
+
+void SignInSheetModel::codeBoxChanged(int index, const QString &text)
+{
+    setPhoneCode(index, text);
+    // After the field has finished its own handling of the key.
+    QMetaObject::invokeMethod(
+        this,
+        [this, index, forward = !text.isEmpty()] {
+            moveFocus(index, forward);
+            checkCodeComplete();
+        },
+        Qt::QueuedConnection);
+}
+
+void SignInSheetModel::moveFocus(int index, bool forward)
+{
+    if (forward) {
+        setPhoneCodeEdit(index, false);
+        if (index + 1 < codeLength)
+            setPhoneCodeEdit(index + 1, true);
+        else
+            endAllEditing();
+    } else if (index > 0) {
+        setPhoneCodeEdit(index, false);
+        setPhoneCodeEdit(index - 1, true);
+    }
+}
+
+void SignInSheetModel::checkCodeComplete()
+{
+    for (const QString &code : m_codes) {
+        if (code.isEmpty())
+            return;
+    }
+    m_phoneCode.clear();
+    for (const QString &code : m_codes)
+        m_phoneCode += code;
+    if (!fullPhoneNumber())
+        return;
+    if (m_phoneCode.size() == codeLength)
+        signInWithPhoneCode();
+}
+
+void SignInSheetModel::signInWithPhoneCode()
+{
+    const std::optional<QString> phone = fullPhoneNumber();
+    if (!phone)
+        return;
+    setLoading(true);
+    update(m_warningText, QString());
+    AINetwork::phoneLogin(*phone, m_phoneCode, this, [this](const std::optional<ServiceError> &error) {
+        handlePhoneSignInResult(error);
+    });
+}
+
+void SignInSheetModel::handlePhoneSignInResult(const std::optional<ServiceError> &error)
+{
+    if (!error) {
+        m_scheduler.schedule(resultDelayMs, this, [this] { finishPhoneSignIn(); });
+        return;
+    }
+    m_scheduler.schedule(resultDelayMs, this, [this] { setLoading(false); });
+    if (error->code == 1602) {
+        update(m_warningText, tr("Please enter the correct verification code"));
+        setPhoneCodeEdit(codeLength - 1, true);
+    } else {
+        update(m_loginError, error->code == 1008
+                                 ? tr("Phone/email linked to deleted account. Wait to register again.")
+                                 : tr("Login failed, please try again."));
+        update(m_isShowLoginError, true);
+    }
+    logError(QStringLiteral("phone"), *error);
+}
+
+void SignInSheetModel::finishPhoneSignIn()
+{
+    setLoading(false);
+    // Inside another window's sheet there is no sign-in window: its host hears the notification.
+    if (!m_links.closeWindow || !m_links.closeWindow())
+        NotificationCenter::shared().post(QStringLiteral("CloseLoginNotificationName"));
+    resetCodeStep();
+}
+
+void SignInSheetModel::resetCodeStep()
+{
+    update(m_isInputPhoneCode, false);
+    update(m_warningText, QString());
+    for (int index = 0; index < codeLength; ++index)
+        setPhoneCode(index, QString());
+    m_phoneCode.clear();
+    startCountDown();
+    clearCodeFocus();
+    requestImageCaptcha();
+}
+
+void SignInSheetModel::clearCodeFocus()
+{
+    for (int index = 0; index < codeLength; ++index)
+        setPhoneCodeEdit(index, false);
+    endAllEditing();
+}
+
+void SignInSheetModel::backToAccountStep()
+{
+    endAllEditing();
+    update(m_isInputPhoneCode, false);
+}
+
 void SignInSheetModel::startCountDown()
 {
     update(m_countDown, 60);
+    scheduleTick(++m_tickGeneration);
+}
+
+void SignInSheetModel::scheduleTick(int generation)
+{
+    m_scheduler.schedule(tickMs, this, [this, generation] {
+        if (generation != m_tickGeneration)
+            return;
+        countDownTick();
+        // Once at 0 the ticks would change nothing until the count starts again.
+        if (m_countDown > 0)
+            scheduleTick(generation);
+    });
+}
+
+void SignInSheetModel::countDownTick()
+{
+    if (m_isInputPhoneCode && m_countDown >= 1)
+        update(m_countDown, m_countDown - 1);
+}
+
+QString SignInSheetModel::resendLabel() const
+{
+    return m_countDown <= 0 ? tr("Resend code") : tr("Resend code after %1s").arg(m_countDown);
+}
+
+void SignInSheetModel::resendCode()
+{
+    if (m_countDown <= 0)
+        update(m_showVerifyView, true);
+}
+
+void SignInSheetModel::logError(const QString &type, const ServiceError &error)
+{
+    Analytics::log(GAEvent::Sign_in_error,
+                   QVariantMap{{QStringLiteral("type"), type}, {QStringLiteral("error"), error.domain}});
 }
 
 QString SignInSheetModel::codeSentToNumber() const
@@ -211,8 +415,7 @@ void SignInSheetModel::handleImageCaptchaResult(const std::optional<QString> &im
 {
     update(m_loadingImageCode, false);
     if (error) {
-        Analytics::log(GAEvent::Sign_in_error, QVariantMap{{QStringLiteral("type"), QStringLiteral("image")},
-                                                           {QStringLiteral("error"), error->domain}});
+        logError(QStringLiteral("image"), *error);
         update(m_imageCodeError, tr("Retrieve image failed, please try again."));
         return;
     }
@@ -260,6 +463,5 @@ void SignInSheetModel::handleSendCodeResult(const std::optional<ServiceError> &e
     // The account step's lines are hidden while the code step shows: a failed resend says so there too.
     if (m_isInputPhoneCode)
         update(m_warningText, text);
-    Analytics::log(GAEvent::Sign_in_error, QVariantMap{{QStringLiteral("type"), QStringLiteral("captcha")},
-                                                       {QStringLiteral("error"), error->domain}});
+    logError(QStringLiteral("captcha"), *error);
 }

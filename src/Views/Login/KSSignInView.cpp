@@ -1,6 +1,11 @@
 #include "Views/Login/KSSignInView.h"
 
 #include "App/AppContext.h"
+#include "Models/Login/CountryPicker.h"
+#include "Models/Login/ImageVerifyModel.h"
+#include "Models/Popup/DelayScheduler.h"
+#include "Views/Login/ImageVerifyView.h"
+#include "Views/Login/KSLoginErrorView.h"
 #include "Views/Login/KSSignInAccountView.h"
 #include "Views/Login/SignInLoadingOverlay.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
@@ -15,6 +20,7 @@
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -27,6 +33,7 @@ const char *viewStyle = R"(
 #signInProduct { color: @mac-text-header; font-size: 48px; font-weight: 500; }
 #signInSheetClose { border: 1px solid transparent; border-radius: 6px; }
 #signInSheetClose:focus { border-color: @mac-btn3; }
+#signInMask { background: @modal-mask; }
 )";
 
 // The left panel's picture, stretched over it.
@@ -109,11 +116,14 @@ QWidget *leftPanel()
 }
 } // namespace
 
-KSSignInView::KSSignInView(ImportLoginInfo request, SignInSheetModel::Links links, QWidget *parent)
+KSSignInView::KSSignInView(ImportLoginInfo request, SignInSheetModel::Links links, DelayScheduler &scheduler,
+                           QWidget *parent)
     : QWidget(parent)
-    , m_model(std::move(request), std::move(links))
+    , m_model(std::move(request), std::move(links), scheduler)
     , m_sheet(new KSSignInAccountView(m_model))
     , m_loading(new SignInLoadingOverlay)
+    , m_error(new KSLoginErrorView(this))
+    , m_mask(new QWidget(this))
 {
     setFixedSize(contentWidth, contentHeight);
     ThemedStyleSheet::apply(this, QString::fromLatin1(viewStyle));
@@ -128,15 +138,29 @@ KSSignInView::KSSignInView(ImportLoginInfo request, SignInSheetModel::Links link
     layers->addWidget(m_sheet);
     row->addWidget(right, 1);
 
+    // Under the captcha and the error card: the content behind takes no clicks.
+    m_mask->setObjectName(QStringLiteral("signInMask"));
+    m_mask->setAttribute(Qt::WA_StyledBackground);
+    m_mask->setGeometry(rect());
+    m_mask->hide();
+    m_error->move((contentWidth - m_error->width()) / 2, (contentHeight - m_error->height()) / 2);
+    m_error->hide();
+    connect(m_error, &KSLoginErrorView::closeRequested, &m_model, &SignInSheetModel::closeLoginError);
+
     if (m_model.request().isSheeting) {
         m_close = new SheetCloseButton(this);
         m_close->move(0, 0);
         m_close->setToolTip(tr("Close"));
-        m_close->raise();
         connect(m_close, &QPushButton::clicked, &m_model, &SignInSheetModel::closeSheet);
     }
     connect(m_loading, &SignInLoadingOverlay::clicked, &m_model, [this] { m_model.setLoading(false); });
     connect(&m_model, &SignInSheetModel::changed, this, &KSSignInView::refresh);
+    // Editing ends: no field of this content keeps the keyboard.
+    connect(&m_model, &SignInSheetModel::endEditingRequested, this, [this] {
+        QWidget *focused = QApplication::focusWidget();
+        if (focused && isAncestorOf(focused))
+            focused->clearFocus();
+    });
     refresh();
 }
 
@@ -145,8 +169,46 @@ void KSSignInView::refresh()
     m_loading->setVisible(m_model.isLoading());
     if (m_model.isLoading())
         m_loading->raise();
+
+    // A new captcha panel for each showing.
+    if (m_model.showVerifyView() && !m_verify) {
+        m_verify = new ImageVerifyView(this);
+        m_verify->move((contentWidth - m_verify->width()) / 2, (contentHeight - m_verify->height()) / 2);
+        connect(&m_verify->model(), &ImageVerifyModel::verified, &m_model,
+                &SignInSheetModel::verifyHandedOver);
+        connect(&m_verify->model(), &ImageVerifyModel::closeRequested, &m_model,
+                &SignInSheetModel::closeVerifyView);
+        m_verify->show();
+    } else if (!m_model.showVerifyView() && m_verify) {
+        m_verify->hide();
+        m_verify->deleteLater();
+        m_verify = nullptr;
+    }
+    m_error->setMessage(m_model.loginError());
+    m_error->setVisible(m_model.isShowLoginError());
+    m_mask->setVisible(m_verify || m_model.isShowLoginError());
+    m_mask->raise();
+    if (m_verify)
+        m_verify->raise();
+    m_error->raise();
     if (m_close)
         m_close->raise();
+}
+
+void KSSignInView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (m_model.isShowLoginError())
+        m_model.closeLoginError();
+    else if (m_verify)
+        m_model.closeVerifyView();
+    else if (m_model.showCountryList())
+        m_model.closeEditingAndPicker();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void KSSignInView::resizeEvent(QResizeEvent *event)
@@ -159,8 +221,18 @@ void KSSignInView::resizeEvent(QResizeEvent *event)
 SignInSheetModel::Links KSSignInView::defaultLinks()
 {
     const AppContext &context = AppContext::shared();
-    return {context.termsURL(), context.privacyURL(),
-            [](const QUrl &url) { QDesktopServices::openUrl(url); }};
+    return {context.termsURL(),
+            context.privacyURL(),
+            [](const QUrl &url) { QDesktopServices::openUrl(url); },
+            [] {
+                QWidget *window = existingWindow();
+                if (window)
+                    window->close();
+                return window != nullptr;
+            },
+            context.countrys(),
+            context.countryInfo(),
+            [] { return CountryPicker::systemRegion(); }};
 }
 
 QWidget *KSSignInView::existingWindow()
@@ -190,7 +262,8 @@ void KSSignInView::showWindow(CloseButtonProxy *proxy, const std::optional<Impor
     window->setAttribute(Qt::WA_StyledBackground);
     ThemedStyleSheet::apply(window, QStringLiteral("#KSSignInView { background: @mac-bg-dark; }"));
     window->setWindowTitle(tr("Sign in"));
-    auto *content = new KSSignInView(request.value_or(ImportLoginInfo()), defaultLinks(), window);
+    auto *content = new KSSignInView(request.value_or(ImportLoginInfo()), defaultLinks(),
+                                     DelayScheduler::mainQueue(), window);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);

@@ -3,6 +3,7 @@
 #include "Models/Login/CountryFlag.h"
 #include "Models/Login/SignInSheetModel.h"
 #include "Views/Login/CaptchaPictureView.h"
+#include "Views/Login/CountryPickerView.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Images/LoadingView.h"
 #include "Widgets/Style/NamedImage.h"
@@ -145,6 +146,9 @@ SignInAccountStep::SignInAccountStep(SignInSheetModel &model, QWidget *parent)
     column->addWidget(errorGap(m_phoneError), 0, Qt::AlignHCenter);
 
     m_pickerArea->setFixedSize(formWidth, 267);
+    auto *pickerLayout = new QVBoxLayout(m_pickerArea);
+    pickerLayout->setContentsMargins(0, 0, 0, 0);
+    pickerLayout->addWidget(new CountryPickerView(m_model));
     m_pickerArea->hide();
     column->addWidget(m_pickerArea, 0, Qt::AlignHCenter);
 
@@ -190,6 +194,7 @@ SignInAccountStep::SignInAccountStep(SignInSheetModel &model, QWidget *parent)
     connect(m_captcha, &TextFieldWrapper::textChanged, &m_model, &SignInSheetModel::setImageCode);
     connect(m_captcha, &TextFieldWrapper::textFieldChangedChanged, &m_model,
             &SignInSheetModel::setImageCodeEdit);
+    connect(m_country, &QPushButton::clicked, &m_model, &SignInSheetModel::openCountryPicker);
     connect(m_refresh, &QPushButton::clicked, &m_model, &SignInSheetModel::refreshImageCaptcha);
     connect(m_sendCode, &QPushButton::clicked, &m_model, &SignInSheetModel::sendCodeAction);
     connect(&m_model, &SignInSheetModel::captchaChanged, this,

@@ -76,6 +76,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-main", 0xffffffff, 0xffffffff},
     {"mac-main-bg2", 0xfff7f8fa, 0xff232427}, // the quick-ask panel
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
+    {"mac-popup-bg", 0xf2ffffff, 0xf22c2d31}, // the sign-in error card
     {"mac-premium", 0xff3478f6, 0xff6ea0ff},
     {"mac-promt-hover", 0xe6303134, 0xe6505257},
     {"mac-select-1", 0xffe4e9fe, 0xff39405f},

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "App/CountryTable.h"
 #include "FakeServiceProcess.h"
 #include "Foundation/Log/AnalyticsSink.h"
+#include "ManualScheduler.h"
 #include "Service/PublicConfigure.h"
 #include "Views/Login/KSSignInView.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTest>
 
 // The sign-in views on the fake service: one fake per test program, the service address pointed at it, and
@@ -28,8 +31,15 @@ public:
     }
     ~SignInFixture() { AnalyticsSink::instance().removeObserver(m_observer); }
 
+    static QByteArray countryJson()
+    {
+        QFile file(QString::fromLatin1(CountryTable::kResource));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
     void reset()
     {
+        region.reset();
         fake.reset();
         events.clear();
         closeWindows();
@@ -42,12 +52,18 @@ public:
                 delete window;
     }
 
-    // Links that record what would open in the browser.
+    // Links that record what would open in the browser, with the sign-in window's closing and the country
+    // table of the real program, and `region` as the system's region.
     SignInSheetModel::Links links()
     {
-        return {QUrl(QStringLiteral("https://example.invalid/terms")),
-                QUrl(QStringLiteral("https://example.invalid/privacy")),
-                [this](const QUrl &url) { opened.append(url); }};
+        SignInSheetModel::Links links = KSSignInView::defaultLinks();
+        links.terms = QUrl(QStringLiteral("https://example.invalid/terms"));
+        links.privacy = QUrl(QStringLiteral("https://example.invalid/privacy"));
+        links.open = [this](const QUrl &url) { opened.append(url); };
+        links.countries = table.countrys;
+        links.countryInfo = table.countryInfo;
+        links.region = [this] { return region; };
+        return links;
     }
 
     // The events of one name, in order.
@@ -62,6 +78,9 @@ public:
 
     FakeServiceProcess fake;
     bool started = false;
+    ManualScheduler scheduler;
+    CountryTable table = CountryTable::parse(countryJson()).value_or(CountryTable());
+    std::optional<QString> region;
     QList<std::pair<QString, QVariantMap>> events;
     QList<QUrl> opened;
 

@@ -36,7 +36,7 @@ void type(TextFieldWrapper *field, const QString &text)
 struct ShownView
 {
     explicit ShownView(SignInFixture &f, ImportLoginInfo request = {})
-        : view(new KSSignInView(std::move(request), f.links()))
+        : view(new KSSignInView(std::move(request), f.links(), f.scheduler))
     {
         view->show();
     }
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.fake.requestsTo(codePath).size(), 1);
         delete shown;
         // A second, identical reply: once it is in, the first has been handled (or dropped) as well.
-        SignInSheetModel later(ImportLoginInfo{}, f.links());
+        SignInSheetModel later(ImportLoginInfo{}, f.links(), f.scheduler);
         later.setPhoneText(QStringLiteral("5551234"));
         later.requestPhoneCode();
         QTRY_VERIFY_WITH_TIMEOUT(!later.isGettingPhoneCode(), 5000);
@@ -212,7 +212,7 @@ private Q_SLOTS:
 
     void withoutANumberNothingIsSentOrLogged()
     {
-        SignInSheetModel model(ImportLoginInfo{}, f.links());
+        SignInSheetModel model(ImportLoginInfo{}, f.links(), f.scheduler);
         model.setImageCode(QStringLiteral("4729"));
         model.requestPhoneCode();
         QVERIFY(!model.isGettingPhoneCode());
@@ -354,7 +354,7 @@ private Q_SLOTS:
         QFETCH(QString, captchaLine);
         QFETCH(QString, phoneLine);
         QFETCH(QString, warning);
-        SignInSheetModel model(ImportLoginInfo{}, f.links());
+        SignInSheetModel model(ImportLoginInfo{}, f.links(), f.scheduler);
         if (codeStep)
             model.handleSendCodeResult(std::nullopt);
         model.handleSendCodeResult(ServiceError{QStringLiteral("why"), code});
