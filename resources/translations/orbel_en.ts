@@ -74,6 +74,13 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>CaptchaPictureView</name>
+    <message>
+        <source>Oops</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ChatHistoryEdits</name>
     <message>
         <source>new session</source>
@@ -186,6 +193,13 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>CountryPickerView</name>
+    <message>
+        <source>Search for countries</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DesktopShell</name>
     <message>
         <source>Orbel cannot start</source>
@@ -256,6 +270,32 @@ faster and more stable version.</source>
     <name>ImageQuickView</name>
     <message>
         <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImageVerifyModel</name>
+    <message>
+        <source>Retrieve image failed, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ImageVerifyView</name>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verifying that you are not a robot...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -524,6 +564,43 @@ Please try again.</source>
     <name>KSLoginErrorView</name>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSLoginErrorView</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSSignInAccountView</name>
+    <message>
+        <source>Terms of Service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy Policy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By continuing, you agree to Orbel’s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSSignInView</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1012,6 +1089,98 @@ the </source>
     </message>
     <message>
         <source>The side bar&apos;s shortcut %1 cannot be used on this desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SignInAccountStep</name>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>In progress</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send code</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SignInCodeStep</name>
+    <message>
+        <source>Verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter the code sent to </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digit %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Didn’t receive code?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SignInLoadingOverlay</name>
+    <message>
+        <source>Just a moment...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SignInSheetModel</name>
+    <message>
+        <source>Sign in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid phone number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Code error, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retrieve image failed, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verification code request is too frequent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to get code. Please retry.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter the correct verification code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone/email linked to deleted account. Wait to register again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login failed, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resend code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resend code after %1s</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

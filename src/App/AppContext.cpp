@@ -271,10 +271,12 @@ void AppContext::finishStart(SettingsStore &suite)
     connect(&suite, &SettingsStore::valueChanged, this, &AppContext::onSuiteChanged, Qt::QueuedConnection);
     QMetaObject::invokeMethod(
         this, [this] { onSuiteChanged(SettingsKeys::userLoginInfo); }, Qt::QueuedConnection);
-    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, [this](const QString &name) {
-        if (name == QLatin1String("ShowLoginNotificationName"))
-            m_managers->showSignInWindow();
-    });
+    // The window honours the request a poster attaches (the service client's heading after code 1006).
+    connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
+            [this](const QString &name, const QVariant &payload) {
+                if (name == QLatin1String("ShowLoginNotificationName"))
+                    m_managers->showSignInWindow(ImportLoginInfo::fromPayload(payload));
+            });
 
     m_textToolBlackListSet = QSet<QString>(m_textToolBlackList.keyBegin(), m_textToolBlackList.keyEnd());
     textToolDisableInfo.subscribe(this, [this](const QVariantMap &info) {
@@ -314,7 +316,7 @@ void AppContext::saveData()
 void AppContext::presentSignInWindow()
 {
     QMetaObject::invokeMethod(
-        this, [this] { m_managers->showSignInWindow(); }, Qt::QueuedConnection);
+        this, [this] { m_managers->showSignInWindow(std::nullopt); }, Qt::QueuedConnection);
 }
 
 // --- Text tools and side bar -----------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "Views/Guides/WhatsNewGuide.h"
 #include "Views/Home/MainWindowManager.h"
 #include "Views/Invite/SideInviteView.h"
+#include "Views/Login/KSSignInView.h"
 #include "Views/StatusItem/StatusControl.h"
 
 #include <QApplication>
@@ -258,4 +259,15 @@ void DesktopManagers::runPromptByKey(const QRectF &rect, const QString &id, cons
 {
     if (m_quickAsk)
         m_quickAsk->manager().runPromptByKey(id, content, rect);
+}
+
+void DesktopManagers::showSignInWindow(const std::optional<ImportLoginInfo> &request)
+{
+    KSSignInView::showWindow(nullptr, request);
+}
+
+void DesktopManagers::closeSignInWindow()
+{
+    if (QWidget *window = KSSignInView::existingWindow())
+        window->close();
 }

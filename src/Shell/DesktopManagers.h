@@ -60,6 +60,9 @@ public:
     void activateApplication() override;
     void resetSelections() override;
 
+    void showSignInWindow(const std::optional<ImportLoginInfo> &request) override;
+    void closeSignInWindow() override;
+
     // The service's configuration: fetched from now on; a forced update keeps the other windows shut.
     void startRemoteConfig();
     bool isUpdateForced() override;

@@ -3,6 +3,7 @@
 #include "App/Links/UserStoreLink.h"
 #include "Foundation/Log/AnalyticsSink.h"
 #include "Foundation/MemorySecretStore.h"
+#include "Foundation/NotificationCenter.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "RecordingSecretStore.h"
@@ -56,7 +57,12 @@ class WindowRecorder : public ShellManagers
 {
 public:
     int signInClosed = 0;
+    QList<std::optional<ImportLoginInfo>> signInShown;
     void closeSignInWindow() override { ++signInClosed; }
+    void showSignInWindow(const std::optional<ImportLoginInfo> &request) override
+    {
+        signInShown.append(request);
+    }
 };
 
 SignInRecord record(const QString &id, const QString &type, const std::optional<QString> &token)
@@ -99,6 +105,7 @@ private Q_SLOTS:
         m_secrets.remove(QStringLiteral("userLoginInfo"));
         m_pipeline = PipelineRecorder();
         m_windows.signInClosed = 0;
+        m_windows.signInShown.clear();
         m_context = std::make_unique<AppContext>(*m_defaults);
         m_context->setSecretStore(&m_secrets);
         m_context->setServiceClient(&m_pipeline);
@@ -107,6 +114,26 @@ private Q_SLOTS:
         m_context->loginState.subscribe(m_context.get(), [this](AppLoginState s) { m_states.append(s); });
     }
     void cleanup() { m_context.reset(); }
+
+    // The sign-in window opens with the request a poster attaches (the heading after code 1006), and with the
+    // default one when the post carries none.
+    void signInPostsCarryTheirRequest()
+    {
+        m_context->start();
+        NotificationCenter::shared().post(
+            QStringLiteral("ShowLoginNotificationName"),
+            QVariantMap{{QStringLiteral("closeAble"), false},
+                        {QStringLiteral("incomeTitle"), QStringLiteral("Please sign in to continue")}});
+        NotificationCenter::shared().post(QStringLiteral("ShowLoginNotificationName"));
+        QCOMPARE(m_windows.signInShown.size(), 2);
+        QVERIFY(m_windows.signInShown[0]);
+        QCOMPARE(m_windows.signInShown[0]->incomeTitle, QStringLiteral("Please sign in to continue"));
+        QVERIFY(!m_windows.signInShown[0]->closeAble);
+        QVERIFY(!m_windows.signInShown[1]);
+        m_context->presentSignInWindow();
+        QTRY_COMPARE(m_windows.signInShown.size(), 3);
+        QVERIFY(!m_windows.signInShown[2]);
+    }
 
     void firstLaunchStaysSignedOutUntilADeviceSignIn()
     {

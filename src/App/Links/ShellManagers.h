@@ -1,5 +1,7 @@
 #pragma once
 
+#include "App/Login/ImportLoginInfo.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QRectF>
@@ -26,6 +28,9 @@ public:
     virtual void showSignInWindow() {}
     // The invite panel: opened, or the open one brought forward.
     virtual void showInviteWindow() {}
+    // Opens the sign-in window with the request (the default one when none), or brings the open one
+    // forward, dropping the request; closes it when it is open.
+    virtual void showSignInWindow(const std::optional<ImportLoginInfo> &request) { Q_UNUSED(request) }
     virtual void closeSignInWindow() {}
     virtual void showAccessibilityGuide() {}
 

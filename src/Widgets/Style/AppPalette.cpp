@@ -28,6 +28,8 @@ constexpr NamedColor namedColors[] = {
     {"clear", 0x00000000, 0x00000000},
     {"clears", 0x01000000, 0x01000000},            // nearly clear: present for hit testing, never seen
     {"grey_txt", 0x33000000, 0x33ffffff},
+    {"clears", 0x01000000, 0x01000000}, // nearly clear: present for hit testing, never seen
+    {"grey_txt", 0xff8a8d93, 0xff8e9097},
     {"guide-card-text", 0xff000000, 0xff000000},   // the what's-new card always shows the light look
     {"guide-card-white", 0xb8ffffff, 0xb8ffffff},  // white at 72 %
     {"guide-logo-shadow", 0x1f000000, 0x1f000000}, // black at 12 %
@@ -44,6 +46,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-bg-4", 0xffe8e8ed, 0xff323236},
     {"mac-bg-b1", 0xfff2f2f7, 0xff3a3a3d},
     {"mac-bg-dark", 0xffffffff, 0xff2c2d31},
+    {"mac-bg-dark2", 0xfff2f3f5, 0xff37383d}, // the sign-in fields
     {"mac-bg-hover", 0x0f000000, 0x14ffffff},
     {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
     {"mac-bg-popup", 0xffffffff, 0xff2a2a2d},
@@ -55,7 +58,9 @@ constexpr NamedColor namedColors[] = {
     {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-btn2", 0xff3c3c43, 0xffd1d1d6},
     {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
+    {"mac-btn4", 0xffeef0f4, 0xff3a3b40},
     {"mac-chat-user", 0xff5b5e66, 0xffb8bac0},
+    {"mac-country-hover", 0xfff0f2f7, 0xff3f4046},
     {"mac-error", 0xffff3b30, 0xffff453a},
     {"mac-global-text-header", 0xff1c1c1e, 0xff3a3a3c},
     {"mac-gradual-1-left", 0xfffff4e5, 0xff3a3226},
@@ -92,10 +97,15 @@ constexpr NamedColor namedColors[] = {
     {"mac-premium", 0xffff8a00, 0xffff9f2e},
     {"mac-pricing-yearly-stroke", 0xffffd9a8, 0xff6b5330},
     {"mac-popup-bg", 0xfff9f9fb, 0xff303134},
+    {"mac-popup-bg", 0xf2ffffff, 0xf22c2d31}, // the sign-in error card
+    {"mac-premium", 0xff3478f6, 0xff6ea0ff},
     {"mac-promt-hover", 0xe6303134, 0xe6505257},
     {"mac-require", 0xffff3b30, 0xffff453a},
+    {"mac-select-1", 0xffe4e9fe, 0xff39405f},
     {"mac-select-2", 0xffe4e9fe, 0xff343a5c},
     {"mac-select-3", 0xfff0f1f4, 0xff3a3a3d},
+    {"mac-signin-left", 0xfff3f5fc, 0xff222327},
+    {"mac-signin-right", 0xffffffff, 0xff2c2d31},
     {"mac-stroke-1", 0xffe4e5e9, 0xff3a3b3f},
     {"mac-stroke-2", 0x1f000000, 0x29ffffff},
     {"mac-stroke-dark", 0xffe6e7eb, 0xff232428},
