@@ -50,7 +50,8 @@ void BM_HotKeyReleaseToFirstFrame(benchmark::State &state)
     DesktopScreenSpaces spaces;
     QtQuickAskDesktop desktop(&spaces);
     std::unique_ptr<FastSmartSearchManage> manager;
-    desktop.setContent([&] { return new FastSmartSearchView(*manager, store.view()); });
+    desktop.setContent(
+        [&] { return new FastSmartSearchView(*manager, store.view(), context.defaults().localStorage()); });
     manager = std::make_unique<FastSmartSearchManage>(FastSmartSearchManage::Environment{
         context, store.status, store.controller, desktop, DelayScheduler::mainQueue(), {}});
     manager->start();

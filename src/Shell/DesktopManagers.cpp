@@ -53,7 +53,12 @@ AppManager &DesktopManagers::appManager()
 void DesktopManagers::startTextTools()
 {
     if (!m_textTools)
-        m_textTools = std::make_unique<ShellTextTools>(m_context, &PersistenceController::shared());
+        m_textTools = std::make_unique<ShellTextTools>(
+            m_context, &PersistenceController::shared(),
+            [this](AIPrompt *prompt, const QString &text, const QRectF &rect) {
+                if (m_quickAsk)
+                    m_quickAsk->manager().askWithPrompt(prompt, text, rect);
+            });
 }
 
 void DesktopManagers::setUpStatusItem()

@@ -37,6 +37,7 @@ constexpr NamedColor namedColors[] = {
     {"launch_title", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-bg-1", 0xffffffff, 0xff1e1f22},
     {"mac-bg-2", 0xfff7f8fa, 0xff252629},
+    {"mac-bg-b1", 0xffeef0f4, 0xff2e2f33}, // the quick-ask result page's dividers and bars
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
     {"mac-bg-4", 0xffe8e8ed, 0xff323236},
     {"mac-bg-dark", 0xffffffff, 0xff2c2d31},
@@ -72,6 +73,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-main", 0xffffffff, 0xffffffff},
     {"mac-main-bg2", 0xfff7f8fa, 0xff232427}, // the quick-ask panel
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
+    {"mac-qa-placeholder", 0xff9a9ca3, 0xff6c6f76},
     {"mac-promt-hover", 0xe6303134, 0xe6505257},
     {"mac-select-2", 0xffe4e9fe, 0xff343a5c},
     {"mac-stroke-1", 0xffe4e5e9, 0xff3a3b3f},
