@@ -186,6 +186,13 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>CopiedNotice</name>
+    <message>
+        <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DesktopShell</name>
     <message>
         <source>Orbel cannot start</source>
@@ -193,9 +200,27 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>FastSmartSearchResultModel</name>
+    <message>
+        <source>Type your message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FastSmartSearchWindow</name>
     <message>
         <source>Fast Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HeaderSearchView</name>
+    <message>
+        <source>Back</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -723,6 +748,28 @@ the </source>
     <name>ResultModel</name>
     <message>
         <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultView</name>
+    <message>
+        <source>Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultViewModel</name>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retry</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

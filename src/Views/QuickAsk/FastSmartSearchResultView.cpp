@@ -93,10 +93,9 @@ void FastSmartSearchResultView::retire(QWidget *keeper)
 void FastSmartSearchResultView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous() || m_appeared)
-        return;
-    m_appeared = true;
-    m_model->appeared();
+    // Each time the page comes on screen, also with the panel shown again.
+    if (!event->spontaneous())
+        m_model->appeared();
 }
 
 void FastSmartSearchResultView::resizeEvent(QResizeEvent *event)

@@ -47,5 +47,4 @@ private:
     QWidget *m_column;
     ResultView *m_resultView = nullptr;
     CopiedNotice *m_notice;
-    bool m_appeared = false;
 };
