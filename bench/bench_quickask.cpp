@@ -1,19 +1,28 @@
-// The quick-ask panel: from the hot key's release to the panel's first painted frame (X11: tests/isolate
-// --x11 build/bench/bench_quickask).
+// The quick-ask panel: from the hot key's release to the panel's first painted frame, and from a question
+// (`beginAsk`) to the result page's first frame in its waiting state, for the run's first result page
+// (which makes the answer page) and for later ones (X11: tests/isolate --x11 build/bench/bench_quickask).
 #include "ChatStoreFixture.h"
+#include "FakeServiceProcess.h"
+#include "Foundation/SerialQueue.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "PaintWatch.h"
 #include "Platform/DesktopScreenSpaces.h"
+#include "Service/Stream/ServiceCompletionTransport.h"
 #include "TemporaryAppContext.h"
+#include "Views/QuickAsk/FastSmartSearchResultView.h"
 #include "Views/QuickAsk/FastSmartSearchView.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
 #include "WaitFor.h"
+#include "WebPage/Transcript/ResultModel.h"
+#include "WebPage/WebEngineLoader.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonObject>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -50,7 +59,8 @@ void BM_HotKeyReleaseToFirstFrame(benchmark::State &state)
     DesktopScreenSpaces spaces;
     QtQuickAskDesktop desktop(&spaces);
     std::unique_ptr<FastSmartSearchManage> manager;
-    desktop.setContent([&] { return new FastSmartSearchView(*manager, store.view()); });
+    desktop.setContent(
+        [&] { return new FastSmartSearchView(*manager, store.view(), context.defaults().localStorage()); });
     manager = std::make_unique<FastSmartSearchManage>(FastSmartSearchManage::Environment{
         context, store.status, store.controller, desktop, DelayScheduler::mainQueue(), {}});
     manager->start();
@@ -83,4 +93,115 @@ void BM_HotKeyReleaseToFirstFrame(benchmark::State &state)
     XCloseDisplay(keyboard);
 }
 BENCHMARK(BM_HotKeyReleaseToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A root on the fake service, which keeps every answer waiting, so that the page stays in its waiting state.
+struct ResultPageBench
+{
+    ResultPageBench()
+    {
+        if (!fake.start())
+            return;
+        qputenv("ORBEL_SERVICE_URL", fake.baseUrl().toString().toUtf8());
+        fake.addScenario({{"path", "/v1/completion/text"}, {"delay_ms", 20000}});
+        store.user->setDefault(true);
+        store.save();
+        store.controller.start();
+        AppContext &context = contexts.make();
+        context.loginState.send(AppLoginState::deviceLogin);
+        manager = std::make_unique<FastSmartSearchManage>(
+            FastSmartSearchManage::Environment{context,
+                                               store.status,
+                                               store.controller,
+                                               desktop,
+                                               DelayScheduler::mainQueue(),
+                                               {},
+                                               AINetwork::serviceCompletionTransport(&queue)});
+        root =
+            std::make_unique<FastSmartSearchView>(*manager, store.view(), context.defaults().localStorage());
+        root->move(60, 60);
+        root->show();
+    }
+    ~ResultPageBench()
+    {
+        manager->stopAnswer();
+        root.reset();
+        manager.reset();
+        queue.drain();
+    }
+
+    // From the question to the new page's first paint.
+    double askToFirstFrame()
+    {
+        manager->stopAnswer();
+        manager->backToSearch();
+        waitFor(100);
+        PaintWatch watch;
+        QElapsedTimer timer;
+        timer.start();
+        manager->beginAsk(nullptr, QStringLiteral("Why is the sky blue?"));
+        root->resultPage()->installEventFilter(&watch);
+        while (!watch.painted && timer.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        return watch.painted ? double(timer.nsecsElapsed()) / 1e9 : -1;
+    }
+
+    FakeServiceProcess fake;
+    SerialQueue queue{QStringLiteral("AppContext.queue")};
+    ChatStoreFixture store;
+    TemporaryAppContext contexts;
+    DesktopScreenSpaces spaces;
+    QtQuickAskDesktop desktop{&spaces};
+    std::unique_ptr<FastSmartSearchManage> manager;
+    std::unique_ptr<FastSmartSearchView> root;
+};
+
+// Kept from the first result page to the last: the answer page is the run's.
+std::unique_ptr<ResultPageBench> &resultPageBench()
+{
+    static std::unique_ptr<ResultPageBench> bench;
+    return bench;
+}
+
+// The run's first result page, which makes the answer page: limit 300 ms. The web engine is started
+// before, as the program's chat page starts it.
+void BM_FirstResultPage(benchmark::State &state)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs X11: frames are painted on the X server");
+        return;
+    }
+    WebEngineLoader::engine();
+    resultPageBench() = std::make_unique<ResultPageBench>();
+    for (auto _ : state) {
+        const double seconds = resultPageBench()->askToFirstFrame();
+        if (seconds < 0) {
+            state.SkipWithError("the result page was never painted");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_FirstResultPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Later result pages, the answer page made already: limit 50 ms.
+void BM_BeginAskToResultFrame(benchmark::State &state)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        state.SkipWithError("needs X11: frames are painted on the X server");
+        return;
+    }
+    if (!resultPageBench())
+        resultPageBench() = std::make_unique<ResultPageBench>();
+    for (auto _ : state) {
+        const double seconds = resultPageBench()->askToFirstFrame();
+        if (seconds < 0) {
+            state.SkipWithError("the result page was never painted");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    resultPageBench().reset();
+    ResultModel::releasePage();
+}
+BENCHMARK(BM_BeginAskToResultFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 } // namespace

@@ -61,7 +61,12 @@ void DesktopManagers::showInviteWindow()
 void DesktopManagers::startTextTools()
 {
     if (!m_textTools)
-        m_textTools = std::make_unique<ShellTextTools>(m_context, &PersistenceController::shared());
+        m_textTools = std::make_unique<ShellTextTools>(
+            m_context, &PersistenceController::shared(),
+            [this](AIPrompt *prompt, const QString &text, const QRectF &rect) {
+                if (m_quickAsk)
+                    m_quickAsk->manager().askWithPrompt(prompt, text, rect);
+            });
 }
 
 void DesktopManagers::setUpStatusItem()

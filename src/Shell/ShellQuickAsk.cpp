@@ -2,9 +2,12 @@
 
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
+#include "Service/Stream/ServiceCompletionTransport.h"
 #include "Store/Engine/PersistenceController.h"
+#include "Views/Chat/Transcript/KSResultWebView.h"
 #include "Views/Home/HomeViewSeams.h"
 #include "Views/QuickAsk/FastSmartSearchView.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
@@ -20,12 +23,17 @@ ShellQuickAsk::ShellQuickAsk(AppContext &context, ScreenSpaces *spaces, Links li
     , m_links(std::move(links))
     , m_desktop(new QtQuickAskDesktop(spaces, this))
     , m_manager(new FastSmartSearchManage({context, GlobalStatus::shared(), PersistenceController::shared(),
-                                           *m_desktop, DelayScheduler::mainQueue(), m_links.fullChecker},
+                                           *m_desktop, DelayScheduler::mainQueue(), m_links.fullChecker,
+                                           AINetwork::serviceCompletionTransport(&context.queue())},
                                           this))
 {
-    m_desktop->setContent([this] {
-        return new FastSmartSearchView(*m_manager, PersistenceController::shared().viewContext());
+    m_desktop->setContent([this, &context] {
+        return new FastSmartSearchView(*m_manager, PersistenceController::shared().viewContext(),
+                                       context.defaults().localStorage());
     });
+    KSResultWebView::isSmallStyle() = [this] {
+        return m_manager->showStyle() == FastSmartSearchManage::ShowStyle::small;
+    };
     m_desktop->setProblemReporter([this](const QString &message) { reportHotKeyProblem(message); });
     HomeViewSeams::shared().showStatueAskWindow = [&context] { context.showStatueAskWindow.send(true); };
 }
@@ -33,6 +41,7 @@ ShellQuickAsk::ShellQuickAsk(AppContext &context, ScreenSpaces *spaces, Links li
 ShellQuickAsk::~ShellQuickAsk()
 {
     HomeViewSeams::shared().showStatueAskWindow = nullptr;
+    KSResultWebView::isSmallStyle() = nullptr;
     // The manager uses the desktop to the end.
     delete m_manager;
 }

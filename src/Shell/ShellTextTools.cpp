@@ -56,7 +56,7 @@ QList<QRectF> popupFrames()
 }
 } // namespace
 
-ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store, QObject *parent)
+ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store, Ask ask, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_probe(std::make_unique<X11SelectionProbe>())
@@ -101,6 +101,7 @@ ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store
         return areas;
     };
     surroundings.popupFrames = &popupFrames;
+    surroundings.ask = std::move(ask);
 
     m_manager = std::make_unique<SelectScreenTextBarManage>(
         context, store ? store->viewContext() : nullptr, std::move(detectorProbe), std::move(surroundings));

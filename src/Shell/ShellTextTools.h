@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QRectF>
 
+#include <functional>
 #include <memory>
 
+class AIPrompt;
 class AppContext;
 class PersistenceController;
 class MouseSelectedText;
@@ -17,8 +20,12 @@ class ShellTextTools : public QObject
 {
     Q_OBJECT
 public:
+    // Hands a prompt (none: a free question) and the text to the quick-ask panel beside a y-up rectangle.
+    using Ask = std::function<void(AIPrompt *prompt, const QString &text, const QRectF &rect)>;
+
     // `store` null: no first-run pin and empty toolbars.
-    ShellTextTools(AppContext &context, PersistenceController *store, QObject *parent = nullptr);
+    ShellTextTools(AppContext &context, PersistenceController *store, Ask ask = {},
+                   QObject *parent = nullptr);
     ~ShellTextTools() override;
 
     SelectScreenTextBarManage &manager() { return *m_manager; }

@@ -1,8 +1,10 @@
 #include "Core/Chat/QuickQueryConversation.h"
 
-#include "Foundation/Clock.h"
-#include "Foundation/Settings/SettingsStore.h"
 #include "Core/Chat/ConversationUploader.h"
+#include "Core/QuickAsk/LanguageCode.h"
+#include "Foundation/Clock.h"
+#include "Foundation/Settings/SettingsKeys.h"
+#include "Foundation/Settings/SettingsStore.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Engine/StoreFunctions.h"
@@ -12,12 +14,10 @@
 #include "Store/Entities/AIDataChatSession.h"
 #include "Store/Entities/AIPrompt.h"
 #include "Store/Entities/AIUser.h"
-#include "Core/QuickAsk/LanguageCode.h"
 
 #include <algorithm>
 
 namespace {
-const QString kLanguageKey = QStringLiteral("QuickQuery.translateLanguageCode");
 
 AIDataChatMessage *newMessage(ManagedObjectContext *context, ChatSourceObj::SourceType source,
                               const QString &text, const std::optional<QString> &serviceId)
@@ -49,8 +49,8 @@ QuickQueryConversation::QuickQueryConversation(PersistenceController *store, Set
 
 std::optional<QString> QuickQueryConversation::promptLanguage(const QString &question) const
 {
-    std::optional<LanguageCode> code =
-        LanguageCode::fromRawValue(m_defaults.stringValue(kLanguageKey).value_or(QString()));
+    std::optional<LanguageCode> code = LanguageCode::fromRawValue(
+        m_defaults.stringValue(SettingsKeys::quickQueryTranslateLanguageCode).value_or(QString()));
     if (!code || *code == LanguageCode::Code::Auto)
         code = LanguageCode::suggestedTarget(question);
     if (!code)

@@ -25,6 +25,8 @@ inline const QString screenAuthorityOpend = QStringLiteral("screenAuthorityOpend
 inline const QString chatContentSizeKey = QStringLiteral("ChatContentSizeKey");     // std, float 12..20
 inline const QString orbelShortcutsKey = QStringLiteral("OrbelShortcutsKey");       // std, key codes
 inline const QString askShortcutsKey = QStringLiteral("AskShortcutsKey");           // std, key codes
+// std, LanguageCode raw value: the quick-ask panel's translation target
+inline const QString quickQueryTranslateLanguageCode = QStringLiteral("QuickQuery.translateLanguageCode");
 inline const QString sendMsgShortcutsKeyCommand = QStringLiteral("SendMsgShortcutsKeyCommand"); // std, bool
 inline const QString showUpgradDate = QStringLiteral("AppRemoteConfig.showUpgradDate");         // std
 inline const QString updatePrompt = QStringLiteral("AppRemoteConfig.updatePrompt");             // std

@@ -7,7 +7,9 @@
 #include "Foundation/Log/DebugLine.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/SettingsKeys.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Popup/DelayScheduler.h"
+#include "Service/Stream/StreamParser.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Engine/StoreError.h"
 #include "Store/Entities/AIUser.h"
@@ -115,6 +117,7 @@ void FastSmartSearchManage::setResultTextModel(
     const std::optional<AINetwork::CompletionText::ResultTextModel> &model)
 {
     m_resultTextModel = model;
+    Q_EMIT resultTextModelChanged();
     Q_EMIT changed();
 }
 
@@ -207,9 +210,80 @@ void FastSmartSearchManage::stopAnswer()
     if (!m_isStartAsk)
         return;
     m_isStartAsk = false;
-    if (m_cancelStream)
-        std::exchange(m_cancelStream, {})();
+    if (m_dataStreamRequest)
+        m_dataStreamRequest->cancel();
     askStatusType.send(AskStatusType::finish);
+}
+
+std::optional<QString> FastSmartSearchManage::composedPrompt() const
+{
+    if (!m_resultSearch)
+        return std::nullopt;
+    if (!m_aiPrompt)
+        return *m_resultSearch;
+    const QString question = *m_resultSearch;
+    return PromptTemplate::fillTemplate(
+        *m_aiPrompt, question, [this, question] { return autoTranslateTarget(question); },
+        m_env.context.defaults().localStorage());
+}
+
+PromptTemplate::LanguageChoice FastSmartSearchManage::autoTranslateTarget(const QString &text) const
+{
+    const QString key = SettingsKeys::quickQueryTranslateLanguageCode;
+    const std::optional<QString> stored = m_env.context.defaults().localStorage().stringValue(key);
+    if (stored != LanguageCode(LanguageCode::Code::Auto).rawValue())
+        return {QString(), key};
+    const std::optional<LanguageCode> target =
+        m_env.suggestTarget ? m_env.suggestTarget(text) : LanguageCode::suggestedTarget(text);
+    return {target ? target->englishName() : QStringLiteral("English"), key};
+}
+
+void FastSmartSearchManage::requestAnswer()
+{
+    if (m_isStartAsk)
+        return;
+    const std::optional<QString> prompt = composedPrompt();
+    if (!prompt)
+        return;
+    m_isStartAsk = true;
+    AINetwork::CompletionText::RequestModal body;
+    body.prompt = *prompt;
+    body.stream = true;
+    body.model = answerModel;
+    const SettingsStore *group = m_env.context.defaults().groupStorage();
+    body.auto_search = group && group->autoSearch();
+    body.from = QStringLiteral("ask");
+    body.promptKey = m_aiPrompt && !m_aiPrompt->prompt().isEmpty() ? QStringLiteral("none") : QString();
+    setResultTextModel(std::nullopt);
+    const quint64 tag = ++m_streamTag;
+    // The stream hands over what changed; the answer so far is put together here.
+    auto answers = std::make_shared<QList<AINetwork::CompletionText::ResultTextModel>>();
+    // Questions and answers never reach the log, whatever the transport is set to.
+    AINetwork::CompletionTransport transport = m_env.transport;
+    transport.logRequests = false;
+    m_dataStreamRequest = AINetwork::streamRequest(
+        {answerModel}, body,
+        [self = QPointer(this), tag,
+         answers](const QList<AINetwork::CompletionText::ResultTextModel> &changes) {
+            if (!self || self->m_streamTag != tag)
+                return;
+            AINetwork::StreamParser::applyChanges(*answers, changes);
+            self->receiveAnswer(*answers);
+        },
+        transport);
+}
+
+void FastSmartSearchManage::receiveAnswer(const QList<AINetwork::CompletionText::ResultTextModel> &records)
+{
+    if (records.isEmpty())
+        setResultTextModel(std::nullopt);
+    else
+        setResultTextModel(records.constFirst());
+    // A stopped answer has finished already: its last record changes the text only.
+    if (m_resultTextModel && m_resultTextModel->done && m_isStartAsk) {
+        m_isStartAsk = false;
+        askStatusType.send(AskStatusType::finish);
+    }
 }
 
 // --- Hot key, toggle and monitors ---------------------------------------------------------------------

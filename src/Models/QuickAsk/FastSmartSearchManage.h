@@ -1,10 +1,13 @@
 #pragma once
 
 #include "App/Login/AppLoginState.h"
+#include "Core/Prompts/PromptTemplate.h"
+#include "Core/QuickAsk/LanguageCode.h"
 #include "Foundation/CurrentValueSubject.h"
 #include "Foundation/Keys/HotKeyChord.h"
 #include "Foundation/PassthroughSubject.h"
 #include "Models/QuickAsk/QuickAskDesktop.h"
+#include "Service/Stream/CompletionStream.h"
 #include "Service/Stream/CompletionTextResultTextModel.h"
 #include "Store/Entities/AIPrompt.h"
 
@@ -45,7 +48,14 @@ public:
         DelayScheduler &scheduler;
         // The app manager's full-screen check, which keeps the placed panel; null: none.
         std::function<FullChecker *()> fullChecker;
+        // Where answers are asked for (the service client's streaming requests).
+        AINetwork::CompletionTransport transport = {};
+        // The language a text is best translated into; unset: LanguageCode::suggestedTarget.
+        std::function<std::optional<LanguageCode>(const QString &text)> suggestTarget = {};
     };
+
+    // The one model the panel asks.
+    static inline const QString answerModel = QStringLiteral("gpt-3.5");
 
     static constexpr int normalWidth = 660;
     static constexpr int smallWidth = 516;
@@ -78,6 +88,8 @@ public:
     const QRectF &rect() const { return m_rect; }
     void setRect(const QRectF &rect) { m_rect = rect; }
     bool isStartAsk() const { return m_isStartAsk; }
+    // The panel's delays (its views take the same).
+    DelayScheduler &scheduler() const { return m_env.scheduler; }
     // Whether the last close kept the panel's content for the next showing.
     bool keepsContent() const { return m_cacheWindow; }
 
@@ -102,6 +114,16 @@ public:
     void beginAsk(AIPrompt *prompt, const std::optional<QString> &text);
     // Stops a running answer: `finish` on the ask state.
     void stopAnswer();
+    // Posts the request for the current question (nothing while one runs or without a question); the
+    // answer arrives in `resultTextModel`, and a done record ends the ask with `finish`.
+    void requestAnswer();
+    // The text sent: the question itself, or the prompt's template filled with it; none without question.
+    std::optional<QString> composedPrompt() const;
+    // The language name a translate template gets for `text` ("auto": the suggested target's English name,
+    // "English" without one; any other stored code: "", so that the code itself is used).
+    PromptTemplate::LanguageChoice autoTranslateTarget(const QString &text) const;
+    // The stream's handler: the first record is the answer so far.
+    void receiveAnswer(const QList<AINetwork::CompletionText::ResultTextModel> &records);
 
     // --- Hot key, toggle and monitors ----------------------------------------------------------------
     void registerHotKey();
@@ -122,6 +144,8 @@ public:
 Q_SIGNALS:
     // Any of the published fields changed.
     void changed();
+    // The answer record was replaced (also by the same record again); `changed` follows.
+    void resultTextModelChanged();
 
 private:
     void closePanel();
@@ -150,7 +174,10 @@ private:
     bool m_cacheWindow = false;
     std::optional<HotKeyChord> m_hotKey;
     bool m_isStartAsk = false;
-    std::function<void()> m_cancelStream;
+    QPointer<AINetwork::CompletionStream> m_dataStreamRequest;
+    // Tags each request: deliveries of any stream but the latest are dropped (a cancelled stream's last
+    // records can arrive after the next ask started).
+    quint64 m_streamTag = 0;
     bool m_localMonitor = false;
     qint64 m_scrollWheelCount = 0;
     QList<int> m_subscriptions;

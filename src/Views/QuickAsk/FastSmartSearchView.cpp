@@ -3,18 +3,20 @@
 #include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Entities/AIUser.h"
+#include "Views/Chat/Transcript/KSResultWebView.h"
+#include "Views/QuickAsk/FastSmartSearchResultView.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
-// The height of the question box's input row, which the page keeps until the pages are built into it.
-constexpr int kPageHeight = 56;
+// The height of the question box's input row, which the search page keeps until the box is built into it.
+constexpr int kSearchPageHeight = 56;
 } // namespace
 
 FastSmartSearchView::FastSmartSearchView(FastSmartSearchManage &manager, ManagedObjectContext *viewContext,
-                                         QWidget *parent)
+                                         SettingsStore &defaults, QWidget *parent)
     : QWidget(parent)
     , m_manager(manager)
     , m_users(new LiveFetch(viewContext,
@@ -23,13 +25,15 @@ FastSmartSearchView::FastSmartSearchView(FastSmartSearchManage &manager, Managed
                              {{QStringLiteral("updateTime"), false}},
                              0},
                             this))
+    , m_defaults(defaults)
     , m_page(new QWidget(this))
 {
     setObjectName(QStringLiteral("FastSmartSearchRoot"));
     setAttribute(Qt::WA_StyledBackground);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_page->setFixedHeight(kPageHeight);
+    auto *pageLayout = new QVBoxLayout(m_page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
     connect(m_users, &QAbstractItemModel::modelReset, this, &FastSmartSearchView::followUsers);
     connect(m_users, &QAbstractItemModel::rowsInserted, this, &FastSmartSearchView::followUsers);
@@ -38,8 +42,46 @@ FastSmartSearchView::FastSmartSearchView(FastSmartSearchManage &manager, Managed
         this, QStringLiteral("#FastSmartSearchRoot { background: @clear; } "
                              "#FastSmartSearchRoot[hasUser=\"true\"] { background: @mac-main-bg2; }"));
     connect(&manager, &FastSmartSearchManage::changed, this, &FastSmartSearchView::followStyle);
+    connect(&manager, &FastSmartSearchManage::changed, this, &FastSmartSearchView::followPage);
     followStyle();
     followUsers();
+    followPage();
+}
+
+void FastSmartSearchView::followPage()
+{
+    const bool result = m_manager.pageType() == FastSmartSearchManage::PageType::result;
+    if (result == bool(m_resultPage) && (result || m_searchPage))
+        return;
+    if (m_resultPage) {
+        m_resultPage->retire(this);
+        m_resultPage->hide();
+        m_resultPage->deleteLater();
+        m_resultPage = nullptr;
+    }
+    delete m_searchPage;
+    m_searchPage = nullptr;
+    if (!result) {
+        m_searchPage = new QWidget(m_page);
+        m_searchPage->setFixedHeight(kSearchPageHeight);
+        m_page->layout()->addWidget(m_searchPage);
+        m_searchPage->show();
+        return;
+    }
+    if (!m_answerPage) {
+        m_answerPage = new KSResultWebView(this);
+        m_answerPage->hide();
+    } else {
+        // The same page serves every result page: it starts with nothing in it.
+        m_answerPage->setIsError(false);
+        m_answerPage->setErrorType(QString());
+        m_answerPage->setErrorAction(QString());
+        m_answerPage->setMsg(QString());
+        m_answerPage->setChatStatus(KSResultWebView::ChatStatusType::none);
+    }
+    m_resultPage = new FastSmartSearchResultView(m_manager, m_defaults, m_answerPage, m_page);
+    m_page->layout()->addWidget(m_resultPage);
+    m_resultPage->show();
 }
 
 void FastSmartSearchView::followUsers()

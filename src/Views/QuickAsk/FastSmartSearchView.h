@@ -6,28 +6,40 @@
 #include <QWidget>
 
 class FastSmartSearchManage;
+class FastSmartSearchResultView;
+class KSResultWebView;
 class LiveFetch;
 class ManagedObjectContext;
+class SettingsStore;
 
 // The quick-ask panel's root: the newest default user's page (the question box or the result page, as the
 // manager's page type says), nothing without a user; 516 points wide in the small style, 660 in the
-// normal one, as high as its page, on "mac-main-bg2".
+// normal one, as high as its page, on "mac-main-bg2". The result page is made anew each time the panel
+// turns to it; the answer page it shows is made with the first and kept.
 class FastSmartSearchView : public QWidget
 {
     Q_OBJECT
 public:
+    // `defaults`: the standard settings (the translate target).
     FastSmartSearchView(FastSmartSearchManage &manager, ManagedObjectContext *viewContext,
-                        QWidget *parent = nullptr);
+                        SettingsStore &defaults, QWidget *parent = nullptr);
 
     // The user whose page shows, or null.
     AIUser *user() const { return m_user; }
+    // The result page on show, or null.
+    FastSmartSearchResultView *resultPage() const { return m_resultPage; }
 
 private:
     void followUsers();
     void followStyle();
+    void followPage();
 
     FastSmartSearchManage &m_manager;
     LiveFetch *m_users;
     QPointer<AIUser> m_user;
+    SettingsStore &m_defaults;
     QWidget *m_page;
+    QWidget *m_searchPage = nullptr;
+    FastSmartSearchResultView *m_resultPage = nullptr;
+    QPointer<KSResultWebView> m_answerPage;
 };

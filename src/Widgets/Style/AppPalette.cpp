@@ -42,6 +42,7 @@ constexpr NamedColor namedColors[] = {
     {"launch_title", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-bg-1", 0xffffffff, 0xff1e1f22},
     {"mac-bg-2", 0xfff7f8fa, 0xff252629},
+    {"mac-bg-b1", 0xffeef0f4, 0xff2e2f33}, // the quick-ask result page's dividers and bars
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
     {"mac-bg-4", 0xffe8e8ed, 0xff323236},
     {"mac-bg-b1", 0xfff2f2f7, 0xff3a3a3d},
@@ -99,6 +100,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-popup-bg", 0xfff9f9fb, 0xff303134},
     {"mac-popup-bg", 0xf2ffffff, 0xf22c2d31}, // the sign-in error card
     {"mac-premium", 0xff3478f6, 0xff6ea0ff},
+    {"mac-qa-placeholder", 0xff9a9ca3, 0xff6c6f76},
     {"mac-promt-hover", 0xe6303134, 0xe6505257},
     {"mac-require", 0xffff3b30, 0xffff453a},
     {"mac-select-1", 0xffe4e9fe, 0xff39405f},

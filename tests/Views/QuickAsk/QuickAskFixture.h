@@ -62,18 +62,26 @@ public:
 };
 
 // A manager on the fake desktop with a real store (ChatStoreFixture's user is the current one), a context of
-// its own signed in with the device, and a scheduler the test steps.
+// its own signed in with the device, and a scheduler the test steps; answers come through `transport`.
 struct QuickAskFixture
 {
-    QuickAskFixture()
+    explicit QuickAskFixture(AINetwork::CompletionTransport transport = {},
+                             std::function<std::optional<LanguageCode>(const QString &)> suggestTarget = {})
     {
         AppContext &context = contexts.make();
         context.loginState.send(AppLoginState::deviceLogin);
         store.user->setDefault(true);
         store.save();
         store.controller.start();
-        manager = std::make_unique<FastSmartSearchManage>(FastSmartSearchManage::Environment{
-            context, store.status, store.controller, desktop, scheduler, {}});
+        manager = std::make_unique<FastSmartSearchManage>(
+            FastSmartSearchManage::Environment{context,
+                                               store.status,
+                                               store.controller,
+                                               desktop,
+                                               scheduler,
+                                               {},
+                                               std::move(transport),
+                                               std::move(suggestTarget)});
     }
 
     AppContext &context() { return contexts.context(); }

@@ -1,11 +1,13 @@
 #include "ChatStoreFixture.h"
 #include "ManualScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
+#include "QuickAskService.h"
 #include "RecordingGlobalHotKeys.h"
 #include "TemporaryAppContext.h"
 #include "Views/QuickAsk/FastSmartSearchView.h"
 #include "Views/QuickAsk/FastSmartSearchWindow.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
+#include "WebPage/Transcript/ResultModel.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,19 +18,25 @@ class tst_QtQuickAskDesktop : public QObject
 {
     Q_OBJECT
 
+    // Answers to what the panel asks.
+    QuickAskService m_service;
+
     struct Fixture
     {
-        Fixture()
+        explicit Fixture(AINetwork::CompletionTransport transport)
         {
             store.user->setDefault(true);
             store.save();
             store.controller.start();
             AppContext &context = contexts.make();
             context.loginState.send(AppLoginState::deviceLogin);
-            desktop.setContent([this] { return new FastSmartSearchView(*manager, store.view()); });
+            desktop.setContent([this] {
+                return new FastSmartSearchView(*manager, store.view(),
+                                               contexts.context().defaults().localStorage());
+            });
             desktop.setProblemReporter([this](const QString &message) { reports.append(message); });
             manager = std::make_unique<FastSmartSearchManage>(FastSmartSearchManage::Environment{
-                context, store.status, store.controller, desktop, scheduler, {}});
+                context, store.status, store.controller, desktop, scheduler, {}, std::move(transport)});
         }
         ~Fixture() { manager.reset(); }
 
@@ -44,9 +52,12 @@ class tst_QtQuickAskDesktop : public QObject
     static HotKeyChord askChord() { return HotKeyChord::fromCombo(GlobalStatus::defaultAskShortcut()); }
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_service.start()); }
+    // The answer page a question made goes before the application.
+    void cleanupTestCase() { ResultModel::releasePage(); }
     void releaseShowsThePanel()
     {
-        Fixture f;
+        Fixture f(m_service.transport());
         f.manager->start();
         KSKeyPanel *panel = FastSmartSearchWindow::find();
         QVERIFY(panel);
@@ -78,7 +89,7 @@ private Q_SLOTS:
     // Esc in the focused panel goes to the subject only; the arrows go on.
     void localMonitorSeesThePanelsKeys()
     {
-        Fixture f;
+        Fixture f(m_service.transport());
         f.manager->start();
         QList<quint32> keys;
         f.manager->keyDownSubject.subscribe(f.manager.get(), [&keys](quint32 key) { keys.append(key); });
@@ -95,7 +106,7 @@ private Q_SLOTS:
     // at once.
     void refusalsAreReported()
     {
-        Fixture f;
+        Fixture f(m_service.transport());
         f.hotKeys.hotKeys.refuse.append(askChord());
         f.manager->start();
         QVERIFY(!f.manager->hotKey());

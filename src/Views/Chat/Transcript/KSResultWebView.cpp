@@ -1,7 +1,7 @@
 #include "Views/Chat/Transcript/KSResultWebView.h"
 
-#include "Foundation/RelativeDateFormatter.h"
 #include "App/GlobalStatus.h"
+#include "Foundation/RelativeDateFormatter.h"
 #include "Views/Chat/Transcript/KSWebView.h"
 #include "WebPage/PageAddress.h"
 #include "WebPage/WebModel.h"
@@ -48,6 +48,11 @@ void KSResultWebView::showEvent(QShowEvent *event)
             self->webMessagesBox(msg);
     });
     m_viewModel.updateFontSize(GlobalStatus::shared().chatContenSize());
+    // A view made after the shared page was loaded has told it no look yet.
+    if (const QString current = theme(); current != m_sentTheme) {
+        m_sentTheme = current;
+        m_viewModel.updateTheme(current);
+    }
 }
 
 void KSResultWebView::changeEvent(QEvent *event)

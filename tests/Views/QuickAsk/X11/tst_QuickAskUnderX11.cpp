@@ -1,3 +1,4 @@
+#include "../QuickAskService.h"
 #include "ChatStoreFixture.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
@@ -7,6 +8,7 @@
 #include "TemporaryAppContext.h"
 #include "Views/QuickAsk/FastSmartSearchView.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
+#include "WebPage/Transcript/ResultModel.h"
 #include "Xdotool.h"
 
 #include <QApplication>
@@ -19,19 +21,31 @@ class tst_QuickAskUnderX11 : public QObject
 {
     Q_OBJECT
 
+    // Answers to what the panel asks.
+    QuickAskService m_service;
+
     struct Fixture
     {
-        Fixture()
+        explicit Fixture(AINetwork::CompletionTransport transport)
         {
             store.user->setDefault(true);
             store.save();
             store.controller.start();
             AppContext &context = contexts.make();
             context.loginState.send(AppLoginState::deviceLogin);
-            desktop.setContent([this] { return new FastSmartSearchView(*manager, store.view()); });
+            desktop.setContent([this] {
+                return new FastSmartSearchView(*manager, store.view(),
+                                               contexts.context().defaults().localStorage());
+            });
             desktop.setProblemReporter([this](const QString &message) { reports.append(message); });
-            manager = std::make_unique<FastSmartSearchManage>(FastSmartSearchManage::Environment{
-                context, store.status, store.controller, desktop, DelayScheduler::mainQueue(), {}});
+            manager = std::make_unique<FastSmartSearchManage>(
+                FastSmartSearchManage::Environment{context,
+                                                   store.status,
+                                                   store.controller,
+                                                   desktop,
+                                                   DelayScheduler::mainQueue(),
+                                                   {},
+                                                   std::move(transport)});
             manager->start();
         }
         ~Fixture() { manager.reset(); }
@@ -50,11 +64,14 @@ class tst_QuickAskUnderX11 : public QObject
     };
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_service.start()); }
+    // The answer page a question made goes before the application.
+    void cleanupTestCase() { ResultModel::releasePage(); }
     // The release shows the panel with the keyboard; a press alone does nothing; a held key toggles once;
     // Alt going up before Space still toggles.
     void releaseTogglesThePanel()
     {
-        Fixture f;
+        Fixture f(m_service.transport());
         QVERIFY(f.reports.isEmpty());
         xdotool({"key", "ctrl+alt+space"});
         QTRY_VERIFY(f.shown());
@@ -81,7 +98,7 @@ private Q_SLOTS:
     {
         OtherX11Client other;
         QVERIFY(other.start(QRect(20, 20, 200, 150)));
-        Fixture f;
+        Fixture f(m_service.transport());
         xdotool({"key", "ctrl+alt+space"});
         QTRY_VERIFY(f.focused());
         QList<QPointF> reported;
@@ -99,7 +116,7 @@ private Q_SLOTS:
     // Switching to another desktop closes the panel.
     void desktopSwitchCloses()
     {
-        Fixture f;
+        Fixture f(m_service.transport());
         xdotool({"key", "ctrl+alt+space"});
         QTRY_VERIFY(f.focused());
         xdotool({"set_desktop", "1"});
@@ -111,7 +128,7 @@ private Q_SLOTS:
     // compositor it is unmapped until placed).
     void smallPanelTakesTheKeyboard()
     {
-        Fixture f;
+        Fixture f(m_service.transport());
         f.manager->askWithPrompt(nullptr, QStringLiteral("text"), QRectF(100, 500, 300, 20));
         QTRY_VERIFY(f.shown());
         QTRY_VERIFY(f.focused());
@@ -123,7 +140,7 @@ private Q_SLOTS:
     {
         OtherClientKeyGrab other(0x20, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1); // Ctrl+Alt+Space
         QVERIFY(other.held());
-        Fixture f;
+        Fixture f(m_service.transport());
         QVERIFY(!f.manager->hotKey());
         QVERIFY(!f.reports.isEmpty());
         QVERIFY(f.reports.first().contains(QStringLiteral("Ctrl+Alt+Space")));
