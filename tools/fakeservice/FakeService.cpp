@@ -94,6 +94,10 @@ FakeResponse FakeService::control(const FakeRequest &request)
         }
         return FakeResponse::json(QJsonObject{{QStringLiteral("ok"), true}});
     }
+    for (const Route &route : std::as_const(m_controlRoutes)) {
+        if (route.path == request.path)
+            return route.handler(request);
+    }
     return FakeResponse::notFound();
 }
 
