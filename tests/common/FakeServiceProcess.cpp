@@ -105,7 +105,8 @@ QByteArray FakeServiceProcess::call(const QByteArray &verb, const QString &path,
     loop.exec();
     const QByteArray answer = reply->readAll();
     if (reply->error() != QNetworkReply::NoError)
-        qWarning("fake service control call %s failed: %s", qPrintable(path), qPrintable(reply->errorString()));
+        qWarning("fake service control call %s failed: %s", qPrintable(path),
+                 qPrintable(reply->errorString()));
     reply->deleteLater();
     return answer;
 }

@@ -115,7 +115,8 @@ void BotMerge::createMissingRobots(ManagedObjectContext &context, const ObjectId
     }
 }
 
-BotMerge::Outcome BotMerge::merge(ManagedObjectContext &context, const ObjectId &user, const QList<Robot> &records)
+BotMerge::Outcome BotMerge::merge(ManagedObjectContext &context, const ObjectId &user,
+                                  const QList<Robot> &records)
 {
     Outcome outcome;
     QMap<QString, Robot> byBotId;
@@ -148,9 +149,10 @@ BotMerge::Outcome BotMerge::merge(ManagedObjectContext &context, const ObjectId 
                 byLocalId.insert(key, record);
         }
         if (!byLocalId.isEmpty()) {
-            for (AIDataChatPeople *bot : fetchBots(
-                     context, AIDataChatPeople::fetchRequestUnsyncedMatching(
-                                  owner, {QStringLiteral("localId"), QStringLiteral("id")}, byLocalId.keys())))
+            for (AIDataChatPeople *bot :
+                 fetchBots(context,
+                           AIDataChatPeople::fetchRequestUnsyncedMatching(
+                               owner, {QStringLiteral("localId"), QStringLiteral("id")}, byLocalId.keys())))
                 mergeByLocalId(bot, byLocalId, outcome.needUpdate);
         }
         createMissingRobots(context, user, byLocalId, noLocalId, outcome.repeatedIds);
@@ -159,36 +161,39 @@ BotMerge::Outcome BotMerge::merge(ManagedObjectContext &context, const ObjectId 
     return outcome;
 }
 
-void BotMerge::mergeServiceRobots(PersistenceController &store, const ObjectId &user, const QList<Robot> &records,
-                                  std::function<void(const Outcome &)> done)
+void BotMerge::mergeServiceRobots(PersistenceController &store, const ObjectId &user,
+                                  const QList<Robot> &records, std::function<void(const Outcome &)> done)
 {
     QPointer<PersistenceController> guard(&store);
-    store.performBackgroundTask([guard, user, records, done = std::move(done)](ManagedObjectContext &context) {
-        const Outcome outcome = merge(context, user, records);
-        if (guard && !outcome.repeatedIds.isEmpty())
-            deleteAtService(*guard, user, outcome.repeatedIds);
-        if (done)
-            done(outcome);
-    });
+    store.performBackgroundTask(
+        [guard, user, records, done = std::move(done)](ManagedObjectContext &context) {
+            const Outcome outcome = merge(context, user, records);
+            if (guard && !outcome.repeatedIds.isEmpty())
+                deleteAtService(*guard, user, outcome.repeatedIds);
+            if (done)
+                done(outcome);
+        });
 }
 
 void BotMerge::deleteAtService(PersistenceController &store, const ObjectId &user, const QStringList &botIds)
 {
     QPointer<PersistenceController> guard(&store);
     for (const QString &botId : botIds) {
-        BotRequests::deleteRobot(botId, nullptr, [guard, user, botId](const std::optional<ServiceError> &error) {
-            if (error) {
-                qCWarning(lcBots).noquote() << "deleteRobot error" << error->domain << error->code;
-                Analytics::log(GAEvent::Network_sync_error,
-                               QVariantMap{{QStringLiteral("type"), QStringLiteral("deleteRobot")},
-                                           {QStringLiteral("error"), error->domain},
-                                           {QStringLiteral("from"), QStringLiteral("sync remove repeated")}});
-                return;
-            }
-            if (guard)
-                guard->performBackgroundTask([user, botId](ManagedObjectContext &context) {
-                    BotStoreEdits::deleteLocalRobot(context, user, botId);
-                });
-        });
+        BotRequests::deleteRobot(
+            botId, nullptr, [guard, user, botId](const std::optional<ServiceError> &error) {
+                if (error) {
+                    qCWarning(lcBots).noquote() << "deleteRobot error" << error->domain << error->code;
+                    Analytics::log(
+                        GAEvent::Network_sync_error,
+                        QVariantMap{{QStringLiteral("type"), QStringLiteral("deleteRobot")},
+                                    {QStringLiteral("error"), error->domain},
+                                    {QStringLiteral("from"), QStringLiteral("sync remove repeated")}});
+                    return;
+                }
+                if (guard)
+                    guard->performBackgroundTask([user, botId](ManagedObjectContext &context) {
+                        BotStoreEdits::deleteLocalRobot(context, user, botId);
+                    });
+            });
     }
 }

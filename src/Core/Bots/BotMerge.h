@@ -40,15 +40,18 @@ public:
     // One background task of `store`: the merge, then the deletions at the service (not awaited; each that
     // the service confirms removes the removed record in a task of its own). `done` runs on the store's
     // background thread with the outcome.
-    static void mergeServiceRobots(PersistenceController &store, const ObjectId &user, const QList<Robot> &records,
-                                   std::function<void(const Outcome &)> done);
+    static void mergeServiceRobots(PersistenceController &store, const ObjectId &user,
+                                   const QList<Robot> &records, std::function<void(const Outcome &)> done);
 
     // Asks the service to delete each bot; on success the user's removed record of it leaves the store.
-    static void deleteAtService(PersistenceController &store, const ObjectId &user, const QStringList &botIds);
+    static void deleteAtService(PersistenceController &store, const ObjectId &user,
+                                const QStringList &botIds);
 
 private:
-    static void mergeByBotId(AIDataChatPeople *bot, QMap<QString, Robot> &byBotId, QList<ObjectId> &needUpdate);
-    static void mergeByLocalId(AIDataChatPeople *bot, QMap<QString, Robot> &byLocalId, QList<ObjectId> &needUpdate);
+    static void mergeByBotId(AIDataChatPeople *bot, QMap<QString, Robot> &byBotId,
+                             QList<ObjectId> &needUpdate);
+    static void mergeByLocalId(AIDataChatPeople *bot, QMap<QString, Robot> &byLocalId,
+                               QList<ObjectId> &needUpdate);
     static void createMissingRobots(ManagedObjectContext &context, const ObjectId &user,
                                     const QMap<QString, Robot> &byLocalId, const QList<Robot> &noLocalId,
                                     QStringList &repeated);

@@ -106,7 +106,8 @@ BotRequests::Built BotRequests::createRobotRequest(const AIDataChatPeople &bot)
         return {nullptr, refusal(QStringLiteral("The avatar is not uploaded"))};
     const QJsonObject body =
         createBody(bot.name(), bot.systemRobotNumber(), bot.prompt(), bot.signature(), *avatar);
-    return {request(serviceURL(QStringLiteral("v1/bots/create")), QByteArrayLiteral("POST"), body), std::nullopt};
+    return {request(serviceURL(QStringLiteral("v1/bots/create")), QByteArrayLiteral("POST"), body),
+            std::nullopt};
 }
 
 BotRequests::Built BotRequests::updateRobotRequest(const AIDataChatPeople &bot)
@@ -126,14 +127,13 @@ BotRequests::Built BotRequests::updateRobotRequest(const AIDataChatPeople &bot)
     const QString language = bot.value(QStringLiteral("language")).isNull()
                                  ? InterfaceLanguage::currentLanguageCode()
                                  : bot.language();
-    const QJsonObject body{{QStringLiteral("bot_id"), botNumber},
-                           {QStringLiteral("local_id"), localNumber},
-                           {QStringLiteral("name"), bot.name()},
-                           {QStringLiteral("prompt"), bot.prompt()},
-                           {QStringLiteral("signature"), bot.signature()},
-                           {QStringLiteral("avatar"), *avatar},
-                           {QStringLiteral("language"), language}};
-    return {request(serviceURL(QStringLiteral("v1/bots/update")), QByteArrayLiteral("POST"), body), std::nullopt};
+    const QJsonObject body{
+        {QStringLiteral("bot_id"), botNumber},          {QStringLiteral("local_id"), localNumber},
+        {QStringLiteral("name"), bot.name()},           {QStringLiteral("prompt"), bot.prompt()},
+        {QStringLiteral("signature"), bot.signature()}, {QStringLiteral("avatar"), *avatar},
+        {QStringLiteral("language"), language}};
+    return {request(serviceURL(QStringLiteral("v1/bots/update")), QByteArrayLiteral("POST"), body),
+            std::nullopt};
 }
 
 void BotRequests::createRobot(const QString &name, const QString &signature, const QString &prompt,
@@ -192,7 +192,8 @@ void BotRequests::uploadAvatar(const QByteArray &png, QObject *context, AvatarCo
     const double seconds = double(Clock::currentMSecsSinceEpoch()) / 1000.0;
     const QString fileName =
         QString::number(seconds, 'g', QLocale::FloatingPointShortest) + QStringLiteral(".png");
-    const QList<FormPart> form{{QStringLiteral("avatar"), fileName, QStringLiteral("image/png"), png, QString()}};
+    const QList<FormPart> form{
+        {QStringLiteral("avatar"), fileName, QStringLiteral("image/png"), png, QString()}};
     auto sent = upload(form, serviceURL(QStringLiteral("v1/bots/upload_avatar")));
     // A refused upload is a failure here, not a reply to read.
     sent->setCheck(ServiceRequest::Check::validationStep);

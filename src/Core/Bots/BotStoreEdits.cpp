@@ -57,7 +57,8 @@ void BotStoreEdits::deleteBot(AIDataChatPeople *bot)
     context->deleteObject(bot);
 }
 
-bool BotStoreEdits::deleteLocalRobot(ManagedObjectContext &context, const ObjectId &user, const QString &botId)
+bool BotStoreEdits::deleteLocalRobot(ManagedObjectContext &context, const ObjectId &user,
+                                     const QString &botId)
 {
     auto *owner = context.object<AIUser>(user);
     if (!owner || botId.isEmpty())

@@ -53,7 +53,8 @@ AvatarObj ServiceRobotRecord::avatarFor(const QString &text)
             return AvatarObj::url(address);
         return AvatarObj::name(placeholderAvatar);
     }
-    if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')) || text.contains(QLatin1String("..")))
+    if (text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\')) ||
+        text.contains(QLatin1String("..")))
         return AvatarObj::name(placeholderAvatar);
     return AvatarObj::name(text);
 }

@@ -63,17 +63,27 @@ struct BotStoreFixture
     // The user's bots as stored now, read in a fresh context (what background tasks saved included).
     QList<AIDataChatPeople *> storedBots(ManagedObjectContext &context) const
     {
-        return context.fetch<AIDataChatPeople>(Predicate::eq(QStringLiteral("user"), context.object<AIUser>(user->objectID())));
+        return context.fetch<AIDataChatPeople>(
+            Predicate::eq(QStringLiteral("user"), context.object<AIUser>(user->objectID())));
     }
 
     // A record of the service's bot list.
     static QJsonObject record(qint64 botId, qint64 localId, const QString &name, qint64 updateTime)
     {
-        return {{"bot_id", botId},       {"local_id", localId},     {"creator", 7},
-                {"name", name},          {"prompt", "p " + name},   {"gender", 0},
-                {"category", ""},        {"avatar", ""},            {"signature", "s " + name},
-                {"bot_type", 1},         {"first_command", ""},     {"greeting", ""},
-                {"update_time", updateTime}, {"create_time", 1690000000}};
+        return {{"bot_id", botId},
+                {"local_id", localId},
+                {"creator", 7},
+                {"name", name},
+                {"prompt", "p " + name},
+                {"gender", 0},
+                {"category", ""},
+                {"avatar", ""},
+                {"signature", "s " + name},
+                {"bot_type", 1},
+                {"first_command", ""},
+                {"greeting", ""},
+                {"update_time", updateTime},
+                {"create_time", 1690000000}};
     }
 
     QTemporaryDir dir;

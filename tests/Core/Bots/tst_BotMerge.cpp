@@ -25,7 +25,7 @@ public:
     QString translate(const char *context, const char *source, const char *, int) const override
     {
         return qstrcmp(context, "Localizable") == 0 && qstrcmp(source, "Koch") == 0 ? QStringLiteral("Chef")
-                                                                                     : QString();
+                                                                                    : QString();
     }
 };
 } // namespace
@@ -93,8 +93,8 @@ private Q_SLOTS:
         QFETCH(bool, add);
         QFETCH(bool, saved);
         BotStoreFixture store;
-        AIDataChatPeople *bot =
-            ServiceRobotRecord::createFromService(store.view(), robot(BotStoreFixture::record(9, localId, "N", 5)));
+        AIDataChatPeople *bot = ServiceRobotRecord::createFromService(
+            store.view(), robot(BotStoreFixture::record(9, localId, "N", 5)));
         QCOMPARE(bot->localId(), QString::number(localId));
         QCOMPARE(bot->botId(), QStringLiteral("9"));
         QCOMPARE(bot->chatModel(), model);
@@ -140,11 +140,16 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("raw");
         QTest::addColumn<int>("gender");
         QTest::addColumn<int>("type");
-        QTest::newRow("0") << qint64(0) << int(GenderObj::Gender::none) << int(PeopleObj::ChatbotType::rolePlayBot);
-        QTest::newRow("1") << qint64(1) << int(GenderObj::Gender::men) << int(PeopleObj::ChatbotType::rolePlayBot);
-        QTest::newRow("2") << qint64(2) << int(GenderObj::Gender::women) << int(PeopleObj::ChatbotType::chatAIBot);
-        QTest::newRow("7") << qint64(7) << int(GenderObj::Gender::men) << int(PeopleObj::ChatbotType::gpt3Bot);
-        QTest::newRow("8") << qint64(8) << int(GenderObj::Gender::men) << int(PeopleObj::ChatbotType::rolePlayBot);
+        QTest::newRow("0") << qint64(0) << int(GenderObj::Gender::none)
+                           << int(PeopleObj::ChatbotType::rolePlayBot);
+        QTest::newRow("1") << qint64(1) << int(GenderObj::Gender::men)
+                           << int(PeopleObj::ChatbotType::rolePlayBot);
+        QTest::newRow("2") << qint64(2) << int(GenderObj::Gender::women)
+                           << int(PeopleObj::ChatbotType::chatAIBot);
+        QTest::newRow("7") << qint64(7) << int(GenderObj::Gender::men)
+                           << int(PeopleObj::ChatbotType::gpt3Bot);
+        QTest::newRow("8") << qint64(8) << int(GenderObj::Gender::men)
+                           << int(PeopleObj::ChatbotType::rolePlayBot);
     }
 
     // The same raw number as gender and as bot type.
@@ -167,8 +172,8 @@ private Q_SLOTS:
         OneEntryTranslator translator;
         QCoreApplication::installTranslator(&translator);
         BotStoreFixture store;
-        AIDataChatPeople *bot =
-            ServiceRobotRecord::createFromService(store.view(), robot(BotStoreFixture::record(9, 0, "Koch", 5)));
+        AIDataChatPeople *bot = ServiceRobotRecord::createFromService(
+            store.view(), robot(BotStoreFixture::record(9, 0, "Koch", 5)));
         QCoreApplication::removeTranslator(&translator);
         QCOMPARE(bot->name(), QStringLiteral("Chef"));
         QCOMPARE(bot->latinIndexedName(), QStringLiteral("CHEF"));
@@ -179,9 +184,10 @@ private Q_SLOTS:
     void recordsThatMakeBots()
     {
         BotStoreFixture store;
-        const BotMerge::Outcome outcome = merge(
-            store, {BotStoreFixture::record(0, 0, "Zero", 5), BotStoreFixture::record(20, 0, "First", 5),
-                    BotStoreFixture::record(20, 0, "Later", 6), BotStoreFixture::record(21, 1000, "Old default", 5)});
+        const BotMerge::Outcome outcome = merge(store, {BotStoreFixture::record(0, 0, "Zero", 5),
+                                                        BotStoreFixture::record(20, 0, "First", 5),
+                                                        BotStoreFixture::record(20, 0, "Later", 6),
+                                                        BotStoreFixture::record(21, 1000, "Old default", 5)});
         QCOMPARE(outcome.serviceIds, (QStringList{"20", "21"}));
         auto context = store.controller.newBackgroundContext();
         const auto bots = store.storedBots(*context);
@@ -245,9 +251,10 @@ private Q_SLOTS:
         store.lastChat = bot->id();
         store.view()->saveData();
         const QString oldId = bot->id();
-        m_fake.setBots({BotStoreFixture::record(40, 1004, "Theirs", 5), BotStoreFixture::record(41, 1004, "Twin", 5)});
-        const BotMerge::Outcome outcome =
-            merge(store, {BotStoreFixture::record(40, 1004, "Theirs", 5), BotStoreFixture::record(41, 1004, "Twin", 5)});
+        m_fake.setBots(
+            {BotStoreFixture::record(40, 1004, "Theirs", 5), BotStoreFixture::record(41, 1004, "Twin", 5)});
+        const BotMerge::Outcome outcome = merge(store, {BotStoreFixture::record(40, 1004, "Theirs", 5),
+                                                        BotStoreFixture::record(41, 1004, "Twin", 5)});
         QCOMPARE(outcome.repeatedIds, QStringList{"41"});
         auto context = store.controller.newBackgroundContext();
         const auto bots = store.storedBots(*context);
@@ -260,9 +267,10 @@ private Q_SLOTS:
         QCOMPARE(context->object<AIDataChatGroup>(group->objectID())->defaultRobotId(), stored->id());
         QCOMPARE(store.lastChat, stored->id());
         QTRY_COMPARE(m_fake.requestsTo("/v1/bots/delete").size(), 1);
-        QCOMPARE(QJsonDocument::fromJson(m_fake.requestsTo("/v1/bots/delete").first()["body"].toString().toUtf8())
-                     .object(),
-                 (QJsonObject{{"bot_id", 41}}));
+        QCOMPARE(
+            QJsonDocument::fromJson(m_fake.requestsTo("/v1/bots/delete").first()["body"].toString().toUtf8())
+                .object(),
+            (QJsonObject{{"bot_id", 41}}));
         QTRY_COMPARE(m_fake.bots().size(), 1);
     }
 
@@ -285,7 +293,8 @@ private Q_SLOTS:
 
         merge(store, {BotStoreFixture::record(50, 0, "Gone", 5)});
         QTRY_COMPARE(m_fake.requestsTo("/v1/bots/delete").size(), 1);
-        QTRY_VERIFY(store.events.contains("Network_sync_error {error: busy, from: sync remove repeated, type: deleteRobot}"));
+        QTRY_VERIFY(store.events.contains(
+            "Network_sync_error {error: busy, from: sync remove repeated, type: deleteRobot}"));
         store.controller.drainBackgroundTasks();
         {
             auto context = store.controller.newBackgroundContext();

@@ -34,11 +34,11 @@ class tst_BotRequests : public QObject
     std::shared_ptr<RobotOutcome> send(const AIDataChatPeople &bot, const BotRequests::Builder &builder)
     {
         auto outcome = std::make_shared<RobotOutcome>();
-        BotRequests::sendRobotRequest(bot, builder, nullptr,
-                                      [outcome](const std::optional<Robot> &record,
-                                                const std::optional<ServiceError> &error) {
-                                          *outcome = {true, record, error};
-                                      });
+        BotRequests::sendRobotRequest(
+            bot, builder, nullptr,
+            [outcome](const std::optional<Robot> &record, const std::optional<ServiceError> &error) {
+                *outcome = {true, record, error};
+            });
         return outcome;
     }
 
@@ -63,14 +63,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("botId");
         QTest::addColumn<bool>("saved");
         QTest::addColumn<bool>("update");
-        QTest::addColumn<qint64>("sentBotId");   // -1: nothing sent
+        QTest::addColumn<qint64>("sentBotId"); // -1: nothing sent
         QTest::addColumn<qint64>("sentLocalId");
-        QTest::newRow("create 1003") << "1003" << "" << false << false << qint64(0) << qint64(1003);
-        QTest::newRow("create without number") << "" << "" << false << false << qint64(0) << qint64(0);
-        QTest::newRow("saved 12") << "" << "12" << true << true << qint64(12) << qint64(0);
-        QTest::newRow("unsaved 1003 with 77") << "1003" << "77" << false << true << qint64(0) << qint64(1003);
-        QTest::newRow("saved -5") << "" << "-5" << true << true << qint64(-1) << qint64(0);
-        QTest::newRow("unsaved without number") << "" << "12" << false << true << qint64(-1) << qint64(0);
+        QTest::newRow("create 1003") << "1003"
+                                     << "" << false << false << qint64(0) << qint64(1003);
+        QTest::newRow("create without number") << ""
+                                               << "" << false << false << qint64(0) << qint64(0);
+        QTest::newRow("saved 12") << ""
+                                  << "12" << true << true << qint64(12) << qint64(0);
+        QTest::newRow("unsaved 1003 with 77") << "1003"
+                                              << "77" << false << true << qint64(0) << qint64(1003);
+        QTest::newRow("saved -5") << ""
+                                  << "-5" << true << true << qint64(-1) << qint64(0);
+        QTest::newRow("unsaved without number") << ""
+                                                << "12" << false << true << qint64(-1) << qint64(0);
     }
 
     void bodies()
@@ -90,14 +96,17 @@ private Q_SLOTS:
         bot->setSignature(QStringLiteral("cooks"));
         bot->setAvatar(AvatarObj::name(QStringLiteral("Cover-letter-avatar")));
         if (update) // seeded so that the fake finds what the request names
-            m_fake->setBots({BotStoreFixture::record(12, 0, "Old", 1), BotStoreFixture::record(77, 1003, "Old", 1)});
-        const auto outcome = send(*bot, update ? &BotRequests::updateRobotRequest : &BotRequests::createRobotRequest);
+            m_fake->setBots(
+                {BotStoreFixture::record(12, 0, "Old", 1), BotStoreFixture::record(77, 1003, "Old", 1)});
+        const auto outcome =
+            send(*bot, update ? &BotRequests::updateRobotRequest : &BotRequests::createRobotRequest);
         const QString path = update ? QStringLiteral("/v1/bots/update") : QStringLiteral("/v1/bots/create");
         if (sentBotId < 0) {
             QVERIFY(outcome->done); // at once, without a request
             QVERIFY(outcome->error && !outcome->record);
             QVERIFY(m_fake->requests().isEmpty());
-            QCOMPARE(store.events, QStringList{"DiscoverBots_sync_error {error: Both localId and botid are nil}"});
+            QCOMPARE(store.events,
+                     QStringList{"DiscoverBots_sync_error {error: Both localId and botid are nil}"});
             return;
         }
         QTRY_VERIFY(outcome->done);
@@ -140,11 +149,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("record");
         QTest::addColumn<int>("code"); // -1: no error
         QTest::addColumn<QString>("domain");
-        QTest::newRow("code 0 without data") << QJsonObject{{"code", 0}, {"msg", "ok"}} << false << -1 << QString();
+        QTest::newRow("code 0 without data")
+            << QJsonObject{{"code", 0}, {"msg", "ok"}} << false << -1 << QString();
         QTest::newRow("code 7") << QJsonObject{{"code", 7}, {"msg", "x"}} << false << 7 << "x";
-        QTest::newRow("http 500") << QJsonObject{{"status", 500}, {"body", "oops"}} << false << 0 << QString();
+        QTest::newRow("http 500") << QJsonObject{{"status", 500}, {"body", "oops"}} << false << 0
+                                  << QString();
         QTest::newRow("code 0 with data")
-            << QJsonObject{{"code", 0}, {"data", BotStoreFixture::record(9, 0, "N", 5)}} << true << -1 << QString();
+            << QJsonObject{{"code", 0}, {"data", BotStoreFixture::record(9, 0, "N", 5)}} << true << -1
+            << QString();
     }
 
     void replies()

@@ -88,8 +88,9 @@ FakeResponse update(const FakeRequest &request)
     const qint64 botId = body.value(QLatin1String("bot_id")).toInteger();
     const qint64 localId = body.value(QLatin1String("local_id")).toInteger();
     for (QJsonObject &bot : botsByUser[userOf(request)]) {
-        const bool named = botId > 0 ? bot.value(QLatin1String("bot_id")).toInteger() == botId
-                                     : localId > 0 && bot.value(QLatin1String("local_id")).toInteger() == localId;
+        const bool named = botId > 0
+                               ? bot.value(QLatin1String("bot_id")).toInteger() == botId
+                               : localId > 0 && bot.value(QLatin1String("local_id")).toInteger() == localId;
         if (named) {
             applyContent(bot, body);
             return FakeResponse::envelope(0, bot);
@@ -124,7 +125,8 @@ FakeResponse list(const FakeRequest &request)
     const QJsonObject pager{{QStringLiteral("total"), bots.size()},
                             {QStringLiteral("page_size"), size},
                             {QStringLiteral("page"), page}};
-    return FakeResponse::envelope(0, QJsonObject{{QStringLiteral("pager"), pager}, {QStringLiteral("List"), records}});
+    return FakeResponse::envelope(
+        0, QJsonObject{{QStringLiteral("pager"), pager}, {QStringLiteral("List"), records}});
 }
 
 // One part "avatar" holding a PNG; served back under /avatars/<n>.png.
@@ -133,12 +135,13 @@ FakeResponse uploadAvatar(const FakeRequest &request)
     const QList<FakeFormPart> parts = request.formParts();
     if (parts.size() != 1 || parts.first().name != QLatin1String("avatar") ||
         !parts.first().body.startsWith("\x89PNG\r\n\x1a\n"))
-        return FakeResponse::envelope(400, QJsonValue::Null, QStringLiteral("one PNG part \"avatar\" expected"));
+        return FakeResponse::envelope(400, QJsonValue::Null,
+                                      QStringLiteral("one PNG part \"avatar\" expected"));
     const QString name = QString::number(++avatarCount);
     avatars.insert(name, parts.first().body);
     return FakeResponse::envelope(
-        0, QJsonObject{{QStringLiteral("avatar"), request.ownAddress() + QStringLiteral("/avatars/") + name +
-                                                      QStringLiteral(".png")}});
+        0, QJsonObject{{QStringLiteral("avatar"),
+                        request.ownAddress() + QStringLiteral("/avatars/") + name + QStringLiteral(".png")}});
 }
 
 FakeResponse avatar(const FakeRequest &request)
