@@ -28,6 +28,7 @@
 #include "Shell/AppearanceFollower.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
+#include "Shell/ShellBotSync.h"
 #include "Shell/ProgramQuit.h"
 #include "Shell/StartupMark.h"
 #include "Store/Engine/PersistenceController.h"
@@ -254,6 +255,8 @@ void DesktopShell::openStore()
     m_chatManage->failPendingAnswers();
     // The one road from the views to the engine.
     context.setChatActions(new ChatActions(*m_chatManage, m_chatManage));
+    // The user's bots follow the service after each settled sign-in.
+    new ShellBotSync(context, PersistenceController::shared(), this);
     // The chat page shows the icons of the current user's prompts.
     SchemeHandleModal::setPromptIconProvider(
         [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });

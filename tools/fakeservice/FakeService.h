@@ -53,6 +53,7 @@ private:
     void accept();
     FakeResponse control(const FakeRequest &request);
     static FakeResponse fromScenario(const QJsonObject &scenario);
+    static bool queryMatches(const QJsonObject &query, const FakeRequest &request);
 
     QTcpServer m_server;
     QList<Route> m_routes;
