@@ -58,9 +58,15 @@ BotSync::BotSync(PersistenceController &store, AvatarReader reader, QObject *par
     , m_reader(std::move(reader))
 {}
 
+BotSync::~BotSync()
+{
+    if (m_worker)
+        m_worker->deleteLater();
+}
+
 QObject *BotSync::worker() const
 {
-    return m_store.backgroundQueueObject();
+    return m_worker;
 }
 
 void BotSync::startSync(const ObjectId &user, const QString &language, Callback callback)
@@ -71,15 +77,20 @@ void BotSync::startSync(const ObjectId &user, const QString &language, Callback 
         return;
     }
     m_running = true;
-    QMetaObject::invokeMethod(worker(), [this, user, language, callback = std::move(callback)] {
-        m_user = user;
-        m_language = language;
-        m_callback = callback;
-        m_needUpdate.clear();
-        m_serviceIds.clear();
-        m_pass.reset();
-        loadPage(1);
-    });
+    m_store.performBackgroundTask(
+        [this, user, language, callback = std::move(callback)](ManagedObjectContext &) {
+            // Made on the store's background thread, so it lives there: the run's replies and timers come to
+            // it, between the store's tasks.
+            if (!m_worker)
+                m_worker = new QObject;
+            m_user = user;
+            m_language = language;
+            m_callback = callback;
+            m_needUpdate.clear();
+            m_serviceIds.clear();
+            m_pass.reset();
+            loadPage(1);
+        });
 }
 
 void BotSync::loadPage(int page)

@@ -41,6 +41,7 @@ public:
     static constexpr int avatarSide = 208;
 
     BotSync(PersistenceController &store, AvatarReader reader, QObject *parent = nullptr);
+    ~BotSync() override;
 
     void setWaits(const Waits &waits) { m_waits = waits; }
     bool isRunning() const { return m_running; }
@@ -72,6 +73,7 @@ private:
     Waits m_waits;
     bool m_running = false; // main thread
     // The run's state, on the store's background thread.
+    QObject *m_worker = nullptr;
     ObjectId m_user;
     QString m_language;
     Callback m_callback;

@@ -82,11 +82,6 @@ void PersistenceController::performBackgroundTask(std::function<void(ManagedObje
     });
 }
 
-QObject *PersistenceController::backgroundQueueObject() const
-{
-    return m_backgroundQueue->context();
-}
-
 void PersistenceController::drainBackgroundTasks()
 {
     m_backgroundQueue->drain();

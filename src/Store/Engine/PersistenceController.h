@@ -67,10 +67,6 @@ public:
     std::unique_ptr<ManagedObjectContext> newBackgroundContext();
     // Runs `task` on the store's background queue with a fresh context; the task saves by itself.
     void performBackgroundTask(std::function<void(ManagedObjectContext &)> task);
-    // An object living on the background queue's thread: replies and timers of work that spans several
-    // background steps are delivered there, between tasks, each step taking a context of its own
-    // (newBackgroundContext() on that thread).
-    QObject *backgroundQueueObject() const;
     // Waits until every background task queued so far has run (shutdown, tests).
     void drainBackgroundTasks();
 

@@ -32,7 +32,8 @@ class tst_BotSync : public QObject
 {
     Q_OBJECT
 
-    FakeServiceProcess m_fake;
+    std::unique_ptr<FakeServiceProcess> m_fakeProcess;
+    FakeServiceProcess &fake() { return *m_fakeProcess; }
 
     struct Run
     {
@@ -68,7 +69,7 @@ class tst_BotSync : public QObject
     QStringList paths()
     {
         QStringList seen;
-        for (const QJsonValue &request : m_fake.requests()) {
+        for (const QJsonValue &request : fake().requests()) {
             const QString path = request["path"].toString();
             seen.append(path == "/v1/bots/list" ? path + "?" + request["query"]["page"].toString() : path);
         }
@@ -98,15 +99,17 @@ class tst_BotSync : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_fake.start());
-        ServiceTestSupport::useFakeService(m_fake);
+        m_fakeProcess = std::make_unique<FakeServiceProcess>();
+        QVERIFY(fake().start());
+        ServiceTestSupport::useFakeService(fake());
         qInstallMessageHandler(keepLine);
     }
 
     void init()
     {
         ServiceTestSupport::resetClient(false);
-        m_fake.reset();
+        if (m_fakeProcess)
+            fake().reset();
         QMutexLocker lock(&g_linesMutex);
         g_lines.clear();
     }
@@ -134,7 +137,7 @@ private Q_SLOTS:
         QFETCH(int, total);
         QFETCH(QStringList, pages);
         BotStoreFixture store;
-        m_fake.setBots(records(total, 1));
+        fake().setBots(records(total, 1));
         const auto run = sync(store);
         QVERIFY(!run->error);
         QCOMPARE(paths(), pages);
@@ -172,8 +175,8 @@ private Q_SLOTS:
         AIDataChatPeople *unsent = store.bot(QStringLiteral("Unsent"));
         Q_UNUSED(unsent)
         store.view()->saveData();
-        m_fake.setBots(records(60, 1));
-        m_fake.addScenario(scenario);
+        fake().setBots(records(60, 1));
+        fake().addScenario(scenario);
         const auto run = sync(store);
         QVERIFY(run->error);
         QCOMPARE(run->error->code, code);
@@ -206,11 +209,11 @@ private Q_SLOTS:
         // A service id that is no number: its deletion fails at once.
         const ObjectId refused = savedBot("Refused", "", "x78")->objectID();
         store.view()->saveData();
-        m_fake.setBots(records(1, 1));
-        m_fake.addScenario({{"path", "/v1/bots/delete"}, {"code", 0}, {"data", QJsonObject()}});
+        fake().setBots(records(1, 1));
+        fake().addScenario({{"path", "/v1/bots/delete"}, {"code", 0}, {"data", QJsonObject()}});
         const auto run = sync(store);
         QVERIFY(!run->error);
-        QCOMPARE(m_fake.requestsTo("/v1/bots/delete").size(), 1);
+        QCOMPARE(fake().requestsTo("/v1/bots/delete").size(), 1);
         QVERIFY(store.events.contains(
             "Network_sync_error {error: Invalid bot id, from: sync delete, type: deleteRobot}"));
         std::unique_ptr<ManagedObjectContext> context;
@@ -249,15 +252,15 @@ private Q_SLOTS:
         added->setBotId(QStringLiteral("4001"));
         store.view()->saveData();
         const ObjectId addedId = added->objectID();
-        m_fake.addScenario({{"path", "/v1/bots/add"}, {"code", 3}, {"msg", "refused"}});
+        fake().addScenario({{"path", "/v1/bots/add"}, {"code", 3}, {"msg", "refused"}});
 
         const auto run = sync(store);
         QVERIFY(!run->error);
-        QCOMPARE(m_fake.requestsTo("/v1/bots/upload_avatar").size(), 1);
-        QCOMPARE(m_fake.requestsTo("/v1/bots/create").size(), 3);
-        QVERIFY(m_fake.requestsTo("/v1/bots/delete").isEmpty());
-        QVERIFY(m_fake.requestsTo("/v1/bots/update").isEmpty());
-        const QJsonArray atService = m_fake.bots();
+        QCOMPARE(fake().requestsTo("/v1/bots/upload_avatar").size(), 1);
+        QCOMPARE(fake().requestsTo("/v1/bots/create").size(), 3);
+        QVERIFY(fake().requestsTo("/v1/bots/delete").isEmpty());
+        QVERIFY(fake().requestsTo("/v1/bots/update").isEmpty());
+        const QJsonArray atService = fake().bots();
         QStringList avatars;
         for (const QJsonValue &bot : atService)
             avatars.append(bot["name"].toString() + "=" + bot["avatar"].toString());
@@ -287,14 +290,17 @@ private Q_SLOTS:
         bot->setModifyTime(1700000000);
         bot->setAbstract(QStringLiteral("old"));
         store.view()->saveData();
-        m_fake.setBots({BotStoreFixture::record(30, 0, "Served", 1600000000)});
-        m_fake.addScenario({{"path", "/v1/bots/update"},
+        fake().setBots({BotStoreFixture::record(30, 0, "Served", 1600000000)});
+        fake().addScenario({{"path", "/v1/bots/update"},
                             {"delay_ms", 800},
                             {"code", 0},
                             {"data", BotStoreFixture::record(30, 0, "Late", 1800000000)}});
         BotSync::Waits waits;
         waits.update = std::chrono::milliseconds(200);
-        const auto run = sync(store, waits);
+        BotSync sync(store.controller, {});
+        sync.setWaits(waits);
+        const auto run = start(sync, store);
+        QTRY_COMPARE(run->calls, 1);
         QVERIFY(!run->error);
         QVERIFY(logged("group result timeout"));
         QTRY_VERIFY(logged("late reply dropped"));
@@ -306,7 +312,7 @@ private Q_SLOTS:
     void busy()
     {
         BotStoreFixture store;
-        m_fake.addScenario(
+        fake().addScenario(
             {{"path", "/v1/bots/list"}, {"delay_ms", 300}, {"code", 0}, {"data", page(0, {})}});
         BotSync sync(store.controller, {});
         const auto first = start(sync, store);
@@ -316,6 +322,23 @@ private Q_SLOTS:
         QTRY_COMPARE(first->calls, 1);
         QVERIFY(!first->error);
         store.controller.drainBackgroundTasks();
+    }
+
+    // Last: the fake goes away, so its port refuses; the run ends with that error and sends nothing more.
+    void refusedConnection()
+    {
+        BotStoreFixture store;
+        AIDataChatPeople *mine = store.bot(QStringLiteral("Saved here"));
+        mine->setSaved(true);
+        mine->setBotId(QStringLiteral("900"));
+        store.view()->saveData();
+        m_fakeProcess.reset();
+        const auto run = sync(store);
+        QCOMPARE(run->calls, 1);
+        QVERIFY(run->error && !run->error->domain.isEmpty());
+        auto context = store.controller.newBackgroundContext();
+        QCOMPARE(store.storedBots(*context).size(), 1);
+        QVERIFY(!store.storedBots(*context).first()->removed());
     }
 };
 
