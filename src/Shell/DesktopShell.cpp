@@ -29,6 +29,7 @@
 #include "Shell/AppearanceFollower.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
+#include "Shell/ShellBotSync.h"
 #include "Shell/ProgramQuit.h"
 #include "Shell/ShellPromptSync.h"
 #include "Shell/StartupMark.h"
@@ -258,6 +259,8 @@ void DesktopShell::openStore()
     context.setChatActions(new ChatActions(*m_chatManage, m_chatManage));
     // The user's prompts follow the service after each sign-in.
     new ShellPromptSync(context, PersistenceController::shared(), QuickCommandModel::shared(), this);
+    // The user's bots follow the service after each settled sign-in.
+    new ShellBotSync(context, PersistenceController::shared(), this);
     // The chat page shows the icons of the current user's prompts.
     SchemeHandleModal::setPromptIconProvider(
         [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });

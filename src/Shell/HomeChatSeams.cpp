@@ -1,11 +1,12 @@
 #include "Shell/HomeChatSeams.h"
 
-#include "Foundation/Settings/UserDefaultHelper.h"
 #include "App/GlobalStatus.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "Models/Home/ChatRightData.h"
+#include "Models/Home/PeopleListCellModel.h"
 #include "Store/Entities/AIUser.h"
 #include "Views/Chat/KSChatView.h"
 #include "Views/Home/ChatPeopleList.h"
-#include "Models/Home/ChatRightData.h"
 #include "Views/Home/HomeViewSeams.h"
 #include "Views/Sidebar/History/HistoryDeleteView.h"
 #include "Views/Sidebar/History/HistoryEditView.h"
@@ -27,6 +28,9 @@ void HomeChatSeams::install()
         environment.selectDispatch = &dispatch;
         environment.status = &GlobalStatus::shared();
         environment.defaults = &UserDefaultHelper::shared();
+        environment.deleteRobot = [environment](const QString &botId, AIDataChatPeople *bot) {
+            PeopleListCellModel::deleteAtService(botId, bot, environment);
+        };
         return new ChatPeopleList(environment, parent);
     };
     seams.historyView = [](const HomeViewSeams::HistoryRequest &request, QWidget *parent) -> QWidget * {

@@ -48,7 +48,11 @@ bool FakeServiceProcess::start()
 QUrl FakeServiceProcess::url(const QString &path) const
 {
     QUrl result = m_baseUrl;
-    result.setPath(path.startsWith(QLatin1Char('/')) ? path : QLatin1Char('/') + path);
+    const qsizetype query = path.indexOf(QLatin1Char('?'));
+    const QString bare = query < 0 ? path : path.left(query);
+    result.setPath(bare.startsWith(QLatin1Char('/')) ? bare : QLatin1Char('/') + bare);
+    if (query >= 0)
+        result.setQuery(path.mid(query + 1));
     return result;
 }
 
@@ -77,6 +81,20 @@ QList<QJsonObject> FakeServiceProcess::requestsTo(const QString &path)
     return result;
 }
 
+void FakeServiceProcess::setBots(const QJsonArray &bots, const QString &user)
+{
+    call("PUT", QStringLiteral("/__fake/bots"),
+         QJsonDocument(QJsonObject{{QStringLiteral("user"), user}, {QStringLiteral("bots"), bots}})
+             .toJson(QJsonDocument::Compact));
+}
+
+QJsonArray FakeServiceProcess::bots(const QString &user)
+{
+    return QJsonDocument::fromJson(call("GET", QStringLiteral("/__fake/bots?user=") +
+                                                   QString::fromLatin1(QUrl::toPercentEncoding(user))))
+        .array();
+}
+
 QByteArray FakeServiceProcess::call(const QByteArray &verb, const QString &path, const QByteArray &body)
 {
     QNetworkRequest request(url(path));
@@ -87,7 +105,8 @@ QByteArray FakeServiceProcess::call(const QByteArray &verb, const QString &path,
     loop.exec();
     const QByteArray answer = reply->readAll();
     if (reply->error() != QNetworkReply::NoError)
-        qWarning("fake service control call %s failed: %s", qPrintable(path), qPrintable(reply->errorString()));
+        qWarning("fake service control call %s failed: %s", qPrintable(path),
+                 qPrintable(reply->errorString()));
     reply->deleteLater();
     return answer;
 }

@@ -28,6 +28,9 @@ public:
     QJsonArray requests();
     // The requests to one path, oldest first.
     QList<QJsonObject> requestsTo(const QString &path);
+    // The bots the fake keeps for a user (the Authorization header's text; empty for none): replaced, read.
+    void setBots(const QJsonArray &bots, const QString &user = QString());
+    QJsonArray bots(const QString &user = QString());
 
 private:
     QByteArray call(const QByteArray &verb, const QString &path, const QByteArray &body = QByteArray());

@@ -54,6 +54,8 @@ FakeResponse FakeService::respond(const FakeRequest &request)
             continue;
         if (!method.isEmpty() && method.compare(request.method, Qt::CaseInsensitive) != 0)
             continue;
+        if (!queryMatches(scenario.value(QLatin1String("query")).toObject(), request))
+            continue;
         const FakeResponse response = fromScenario(scenario);
         const int times = scenario.value(QLatin1String("times")).toInt(-1);
         if (times == 1)
@@ -71,6 +73,17 @@ FakeResponse FakeService::respond(const FakeRequest &request)
             return route.handler(request);
     }
     return FakeResponse::notFound();
+}
+
+// Every key of `query` must be in the request's query with that text.
+bool FakeService::queryMatches(const QJsonObject &query, const FakeRequest &request)
+{
+    for (auto it = query.constBegin(); it != query.constEnd(); ++it) {
+        if (!request.query.hasQueryItem(it.key()) ||
+            request.query.queryItemValue(it.key()) != it.value().toString())
+            return false;
+    }
+    return true;
 }
 
 FakeResponse FakeService::control(const FakeRequest &request)
@@ -93,6 +106,10 @@ FakeResponse FakeService::control(const FakeRequest &request)
                                       400);
         }
         return FakeResponse::json(QJsonObject{{QStringLiteral("ok"), true}});
+    }
+    for (const Route &route : std::as_const(m_controlRoutes)) {
+        if (route.path == request.path)
+            return route.handler(request);
     }
     return FakeResponse::notFound();
 }

@@ -30,6 +30,11 @@ public:
     void route(const QString &method, const QString &path, Handler handler);
     // Called on POST /__fake/reset, so routes can drop their state.
     void onReset(std::function<void()> hook) { m_resetHooks.append(std::move(hook)); }
+    // A control endpoint of a route's own under "/__fake/" (any method; not logged).
+    void controlRoute(const QString &path, Handler handler)
+    {
+        m_controlRoutes.append({QString(), path, std::move(handler)});
+    }
 
     // A scripted answer that takes precedence over the route (see README of the fake service).
     void addScenario(const QJsonObject &scenario);
@@ -48,9 +53,11 @@ private:
     void accept();
     FakeResponse control(const FakeRequest &request);
     static FakeResponse fromScenario(const QJsonObject &scenario);
+    static bool queryMatches(const QJsonObject &query, const FakeRequest &request);
 
     QTcpServer m_server;
     QList<Route> m_routes;
+    QList<Route> m_controlRoutes;
     QList<QJsonObject> m_scenarios;
     QJsonArray m_requestLog;
     QList<std::function<void()>> m_resetHooks;

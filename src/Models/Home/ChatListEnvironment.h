@@ -22,6 +22,6 @@ struct ChatListEnvironment
     QPointer<ListViewSelectDispatch> selectDispatch;
     GlobalStatus *status = nullptr;
     UserDefaultHelper *defaults = nullptr;
-    // Asks the service to delete a bot it knows (its service id, or "0"); set by the bot requests.
+    // Asks the service to delete a bot it knows by its service id (PeopleListCellModel::deleteAtService).
     std::function<void(const QString &botId, AIDataChatPeople *bot)> deleteRobot;
 };

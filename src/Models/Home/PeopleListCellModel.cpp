@@ -1,6 +1,9 @@
 #include "Models/Home/PeopleListCellModel.h"
 
 #include "App/GlobalStatus.h"
+#include "Core/Bots/BotRequests.h"
+#include "Core/Bots/BotStoreEdits.h"
+#include "Core/Bots/BotsLog.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
@@ -10,6 +13,8 @@
 #include "Store/Entities/AIDataChatPeople.h"
 #include "Store/Entities/AIDataChatSession.h"
 #include "Store/Entities/AIUser.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -21,10 +26,18 @@ QVariantMap idParameter(const AIDataContact *contact)
     return {{QStringLiteral("ID"), contact->id()}};
 }
 
-// An absent service id reads as "0", as the service's delete request takes it.
-QString serviceId(const AIDataChatPeople *bot)
+// An absent service id reads as "0" in the usage event.
+QString loggedServiceId(const AIDataChatPeople *bot)
 {
     return bot->value(QStringLiteral("botId")).isNull() ? QStringLiteral("0") : bot->botId();
+}
+
+// A service id that names a bot at the service: a decimal number above 0.
+bool namesServiceBot(const QString &botId)
+{
+    static const QRegularExpression decimal(QStringLiteral("^\\+?[0-9]+$"));
+    bool ok = false;
+    return decimal.match(botId).hasMatch() && botId.toLongLong(&ok) > 0 && ok;
 }
 
 // The selected partner of the tab is this bot, or another record of the same bot at the service.
@@ -36,7 +49,32 @@ bool selectedIsSameBot(const ChatListEnvironment &environment, PeopleListCellMod
     if (selected == bot)
         return true;
     const auto *other = dynamic_cast<const AIDataChatPeople *>(selected);
-    return other && !botId.isNull() && other->value(QStringLiteral("botId")) == botId;
+    return other && !botId.isNull() && !botId.toString().isEmpty() &&
+           other->value(QStringLiteral("botId")) == botId;
+}
+
+// Deletes the bot by the one rule of bot deletion and saves; the tabs that showed it (or another record of
+// the same bot at the service) show nothing.
+void removeBot(AIDataChatPeople *bot, const ChatListEnvironment &environment)
+{
+    const QVariant botId = bot->value(QStringLiteral("botId"));
+    QList<TabIndex> showing;
+    for (const TabIndex tab : {TabIndex::chat, TabIndex::contact}) {
+        if (selectedIsSameBot(environment, tab, bot, botId))
+            showing.append(tab);
+    }
+    ManagedObjectContext *context = bot->managedObjectContext();
+    bot->setAdd(false);
+    BotStoreEdits::deleteBot(bot);
+    if (context)
+        context->saveData();
+    if (environment.selectDispatch) {
+        for (const TabIndex tab : std::as_const(showing))
+            environment.selectDispatch->setCommand(tab, ListViewSelectDispatch::DispatchCommand::none());
+    }
+    // The chats list then selects another partner, as after "Delete chat".
+    if (showing.contains(TabIndex::chat))
+        NotificationCenter::shared().post(chooseARobot);
 }
 } // namespace
 
@@ -200,27 +238,47 @@ void PeopleListCellModel::confirmDelete(AIDataContact *contact, const ChatListEn
     auto *bot = dynamic_cast<AIDataChatPeople *>(contact);
     if (!bot)
         return;
-    const QString id = serviceId(bot);
-    Analytics::log(GAEvent::Contacts_delete_clicked,
-                   QVariantMap{{QStringLiteral("ID"), bot->id()}, {QStringLiteral("botId"), id}});
-    if (bot->saved()) {
+    Analytics::log(
+        GAEvent::Contacts_delete_clicked,
+        QVariantMap{{QStringLiteral("ID"), bot->id()}, {QStringLiteral("botId"), loggedServiceId(bot)}});
+    if (bot->saved() && namesServiceBot(bot->botId())) {
         // Hidden at once; removed from the store when the service confirms.
         bot->setRemoved(true);
         if (context)
             context->saveData();
         if (environment.deleteRobot)
-            environment.deleteRobot(id, bot);
+            environment.deleteRobot(bot->botId(), bot);
         return;
     }
-    const QVariant botId = bot->value(QStringLiteral("botId"));
-    const bool wasSelected = selectedIsSameBot(environment, Tab::contact, bot, botId);
-    bot->setAdd(false);
-    if (AIUser *owner = bot->user())
-        owner->removeContactsObject(bot);
-    if (context) {
-        context->deleteObject(bot);
-        context->saveData();
+    // Nothing at the service can be named: it goes at once.
+    removeBot(bot, environment);
+}
+
+void PeopleListCellModel::deleteAtService(const QString &botId, AIDataChatPeople *bot,
+                                          const ChatListEnvironment &environment)
+{
+    if (!bot)
+        return;
+    const ObjectId id = bot->objectID();
+    BotRequests::deleteRobot(botId, nullptr, [id, environment](const std::optional<ServiceError> &error) {
+        handleDeleteBotResult(error, id, environment);
+    });
+}
+
+void PeopleListCellModel::handleDeleteBotResult(const std::optional<ServiceError> &error, const ObjectId &bot,
+                                                const ChatListEnvironment &environment)
+{
+    if (error) {
+        // The bot stays hidden and removed; the next sync's merge asks the service again.
+        qCWarning(lcBots).noquote() << "bot delete failed:" << error->domain << error->code;
+        Analytics::log(GAEvent::Network_sync_error,
+                       QVariantMap{{QStringLiteral("type"), QStringLiteral("deleteRobot")},
+                                   {QStringLiteral("error"), error->domain},
+                                   {QStringLiteral("from"), QStringLiteral("menual")}});
+        return;
     }
-    if (wasSelected && environment.selectDispatch)
-        environment.selectDispatch->setCommand(Tab::contact, ListViewSelectDispatch::DispatchCommand::none());
+    if (!environment.viewContext)
+        return;
+    if (auto *record = environment.viewContext->object<AIDataChatPeople>(bot))
+        removeBot(record, environment);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Models/Home/ChatListEnvironment.h"
+#include "Service/Pipeline/ServiceError.h"
+#include "Store/Engine/ObjectId.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -8,6 +10,7 @@
 
 #include <optional>
 
+class AIDataChatPeople;
 class AIDataContact;
 class ManagedObjectContext;
 
@@ -49,8 +52,16 @@ public:
     static QString deleteAlertTitle(const AIDataContact *contact, Tab tab);
     static std::optional<QString> deleteAlertMessage(Tab tab);
     // The confirmation's ok: "Delete chat" takes the partner off the chats list; "Delete bot" deletes a
-    // bot (at once when the service does not know it, else hidden until the service confirms).
+    // bot (at once when the service cannot name it, else hidden until the service confirms).
     static void confirmDelete(AIDataContact *contact, const ChatListEnvironment &environment, Tab tab);
+    // What a list's host sets as the environment's deleteRobot: asks the service to delete the bot and hands
+    // the reply to handleDeleteBotResult on the main thread.
+    static void deleteAtService(const QString &botId, AIDataChatPeople *bot,
+                                const ChatListEnvironment &environment);
+    // Confirmed: the bot leaves the store by the one rule of bot deletion, and the tabs that showed it show
+    // nothing. Failed: it stays hidden and removed (the next sync asks again), with a warning and an event.
+    static void handleDeleteBotResult(const std::optional<ServiceError> &error, const ObjectId &bot,
+                                      const ChatListEnvironment &environment);
 
     static bool isRolePlayBot(const AIDataContact *contact);
 };

@@ -202,17 +202,20 @@ private Q_SLOTS:
         AIDataChatPeople *local = store.bot(QStringLiteral("Local"));
         AIDataChatPeople *other = store.bot(QStringLiteral("Other"));
         store.save();
+        const ObjectId unnumberedId = unnumbered->objectID();
         for (AIDataChatPeople *bot : {known, unnumbered})
             PeopleListCellModel::confirmDelete(bot, environment, Tab::contact);
-        QVERIFY(known->removed() && unnumbered->removed());
-        QCOMPARE(requests, (QStringList{QStringLiteral("42 Known"), QStringLiteral("0 Unnumbered")}));
+        // A saved bot without a service id names nothing there: it goes at once, never sent as "0".
+        QVERIFY(known->removed());
+        QCOMPARE(store.view()->existingObject(unnumberedId), nullptr);
+        QCOMPARE(requests, (QStringList{QStringLiteral("42 Known")}));
 
         store.selection.select(other, Tab::contact);
         const ObjectId localId = local->objectID();
         PeopleListCellModel::confirmDelete(local, environment, Tab::contact);
         QCOMPARE(store.view()->existingObject(localId), nullptr);
         QCOMPARE(store.selection.selectedContact(Tab::contact), other);
-        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.size(), 1);
         store.selection.select(other, Tab::contact);
         PeopleListCellModel::confirmDelete(other, environment, Tab::contact);
         QCOMPARE(store.selection.selectedContact(Tab::contact), nullptr);

@@ -3,7 +3,6 @@
 
 #include <QHash>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QStringList>
 
 // Images the chat page shows from the service: a 4 × 4 PNG under a lower- and an upper-case extension,
@@ -40,63 +39,9 @@ FakeResponse pngResponse(const QByteArray &base64)
     return imageResponse(QByteArray::fromBase64(base64), QByteArrayLiteral("image/png"));
 }
 
-struct Part
-{
-    QString name;
-    QString fileName;
-    QByteArray type;
-    QByteArray body;
-};
-
-// The parts of a multipart/form-data body; empty when it is none.
-QList<Part> formParts(const FakeRequest &request)
-{
-    const QByteArray contentType = request.header(QByteArrayLiteral("Content-Type"));
-    const qsizetype at = contentType.indexOf("boundary=");
-    if (!contentType.startsWith("multipart/form-data") || at < 0)
-        return {};
-    QByteArray boundary = contentType.mid(at + 9);
-    if (boundary.startsWith('"'))
-        boundary = boundary.mid(1, boundary.indexOf('"', 1) - 1);
-    const QByteArray delimiter = "--" + boundary;
-    QList<Part> parts;
-    qsizetype from = request.body.indexOf(delimiter);
-    while (from >= 0) {
-        from += delimiter.size();
-        if (request.body.mid(from, 2) == "--")
-            break;
-        const qsizetype next = request.body.indexOf("\r\n" + delimiter, from);
-        if (next < 0)
-            break;
-        const QByteArray chunk = request.body.mid(from + 2, next - from - 2);
-        const qsizetype headEnd = chunk.indexOf("\r\n\r\n");
-        Part part;
-        for (const QByteArray &line : chunk.left(headEnd).split('\n')) {
-            const QString text = QString::fromUtf8(line.trimmed());
-            if (text.startsWith(QLatin1String("Content-Disposition:"), Qt::CaseInsensitive)) {
-                static const QRegularExpression name(QStringLiteral("\\bname=\"([^\"]*)\""));
-                static const QRegularExpression file(QStringLiteral("filename=\"([^\"]*)\""));
-                part.name = name.match(text).captured(1);
-                part.fileName = file.match(text).captured(1);
-            } else if (text.startsWith(QLatin1String("Content-Type:"), Qt::CaseInsensitive)) {
-                part.type = line.mid(line.indexOf(':') + 1).trimmed();
-            }
-        }
-        part.body = chunk.mid(headEnd + 4);
-        parts.append(part);
-        from = next + 2;
-    }
-    return parts;
-}
-
-QString ownAddress(const FakeRequest &request)
-{
-    return QStringLiteral("http://") + QString::fromLatin1(request.header(QByteArrayLiteral("Host")));
-}
-
 FakeResponse chatImageUpload(const FakeRequest &request)
 {
-    const QList<Part> parts = formParts(request);
+    const QList<FakeFormPart> parts = request.formParts();
     if (parts.size() != 1 || parts.first().name != QLatin1String("file") || parts.first().body.isEmpty())
         return FakeResponse::envelope(400, QJsonValue::Null, QStringLiteral("one \"file\" part expected"));
     const QString id = QStringLiteral("img-%1").arg(++uploadCount);
@@ -104,16 +49,16 @@ FakeResponse chatImageUpload(const FakeRequest &request)
     return FakeResponse::envelope(
         0, QJsonObject{{QStringLiteral("id"), id},
                        {QStringLiteral("url"),
-                        ownAddress(request) + QStringLiteral("/uploads/") + id + QStringLiteral(".jpeg")}});
+                        request.ownAddress() + QStringLiteral("/uploads/") + id + QStringLiteral(".jpeg")}});
 }
 
 FakeResponse feedbackImageUpload(const FakeRequest &request)
 {
     QStringList addresses;
-    for (const Part &part : formParts(request)) {
+    for (const FakeFormPart &part : request.formParts()) {
         const QString id = QStringLiteral("feedback-%1").arg(++uploadCount);
         uploads.insert(id, part.body);
-        addresses.append(ownAddress(request) + QStringLiteral("/uploads/") + id + QStringLiteral(".jpeg"));
+        addresses.append(request.ownAddress() + QStringLiteral("/uploads/") + id + QStringLiteral(".jpeg"));
     }
     return FakeResponse::envelope(0,
                                   QJsonObject{{QStringLiteral("images"), addresses.join(QLatin1Char(','))}});
