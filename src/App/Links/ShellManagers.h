@@ -25,7 +25,6 @@ public:
     virtual void startUserDataObserving() {}
     virtual void setUpStatusItem() {}
 
-    virtual void showSignInWindow() {}
     // The invite panel: opened, or the open one brought forward.
     virtual void showInviteWindow() {}
     // Opens the sign-in window with the request (the default one when none), or brings the open one
