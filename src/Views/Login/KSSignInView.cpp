@@ -5,7 +5,7 @@
 #include "Models/Login/ImageVerifyModel.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Views/Login/ImageVerifyView.h"
-#include "Views/Login/KSLoginErrorView.h"
+#include "Views/Common/KSLoginErrorView.h"
 #include "Views/Login/KSSignInAccountView.h"
 #include "Views/Login/SignInLoadingOverlay.h"
 #include "Widgets/Buttons/NamedImageLabel.h"

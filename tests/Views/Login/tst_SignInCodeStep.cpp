@@ -6,7 +6,7 @@
 #include "SignInFixture.h"
 #include "Views/Login/CaptchaPictureView.h"
 #include "Views/Login/ImageVerifyView.h"
-#include "Views/Login/KSLoginErrorView.h"
+#include "Views/Common/KSLoginErrorView.h"
 #include "Views/Login/KSSignInAccountView.h"
 #include "Views/Login/KSSignInView.h"
 #include "Views/Login/SignInCodeStep.h"
