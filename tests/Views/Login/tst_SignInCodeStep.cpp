@@ -7,6 +7,7 @@
 #include "Views/Login/CaptchaPictureView.h"
 #include "Views/Login/ImageVerifyView.h"
 #include "Views/Common/KSLoginErrorView.h"
+#include "Widgets/Buttons/ContentButton.h"
 #include "Views/Login/KSSignInAccountView.h"
 #include "Views/Login/KSSignInView.h"
 #include "Views/Login/SignInCodeStep.h"
