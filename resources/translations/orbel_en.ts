@@ -40,6 +40,32 @@
     </message>
 </context>
 <context>
+    <name>AccountNewMenuView</name>
+    <message>
+        <source>Invite friends &amp; earn rewards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AccountSummary</name>
+    <message>
+        <source>Guest</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AppVersionUpgradeModel</name>
     <message>
         <source>We invite you to experience the new,
@@ -406,6 +432,57 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>KSContactUsView</name>
+    <message>
+        <source>An email address is required.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Feedback details are required.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your feedback has been successfully sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to send. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your email address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter a valid email address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your feedback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share your thoughts, questions, or concerns with us :)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact Us</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KSGuideView_Safari</name>
     <message>
         <source>Go to Safari Settings</source>
@@ -426,6 +503,56 @@ faster and more stable version.</source>
     <message>
         <source>Enable in Safari settings for seamless productivity.</source>
         <translation>Orbel opens the extension&apos;s web page: add it to your browser there for seamless productivity.</translation>
+    </message>
+</context>
+<context>
+    <name>KSSettingNewAccountView</name>
+    <message>
+        <source>Sign in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign out</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Invite friends to earn extra free queries.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleting your account will erase all associated data permanently and this cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to delete, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSSettingView</name>
+    <message>
+        <source>Setting</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -540,6 +667,25 @@ faster and more stable version.</source>
     </message>
     <message>
         <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageAlertVeiw</name>
+    <message>
+        <source>You have unsent message</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close the window? Your message will be discarded. </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -861,6 +1007,33 @@ the </source>
     </message>
 </context>
 <context>
+    <name>SettingsWindowModel</name>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AI Provider</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SideBarHistoryView</name>
     <message>
         <source>new session</source>
@@ -901,6 +1074,14 @@ the </source>
     <name>StatusControl</name>
     <message>
         <source>Quit Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact Us</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

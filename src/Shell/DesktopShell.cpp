@@ -28,6 +28,7 @@
 #include "Shell/AppearanceFollower.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
+#include "Shell/SettingsSeams.h"
 #include "Shell/ProgramQuit.h"
 #include "Shell/StartupMark.h"
 #include "Store/Engine/PersistenceController.h"
@@ -198,6 +199,7 @@ void DesktopShell::start()
 
     openStore();
     HomeChatSeams::install();
+    SettingsSeams::install(context);
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
     StartupMark::installIfAsked(this);
 

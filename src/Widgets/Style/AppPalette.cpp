@@ -25,6 +25,7 @@ constexpr NamedColor namedColors[] = {
     {"blur-window", 0xd9ececec, 0xd9202022},
     {"clear", 0x00000000, 0x00000000},
     {"clears", 0x01000000, 0x01000000},            // nearly clear: present for hit testing, never seen
+    {"delete", 0xffff3b30, 0xffff453a},
     {"guide-card-text", 0xff000000, 0xff000000},   // the what's-new card always shows the light look
     {"guide-card-white", 0xb8ffffff, 0xb8ffffff},  // white at 72 %
     {"guide-logo-shadow", 0x1f000000, 0x1f000000}, // black at 12 %
@@ -39,6 +40,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-bg-2", 0xfff7f8fa, 0xff252629},
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
     {"mac-bg-4", 0xffe8e8ed, 0xff323236},
+    {"mac-bg-b1", 0xffe4e5ea, 0xff45464b},
     {"mac-bg-dark", 0xffffffff, 0xff2c2d31},
     {"mac-bg-hover", 0x0f000000, 0x14ffffff},
     {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
@@ -51,6 +53,8 @@ constexpr NamedColor namedColors[] = {
     {"mac-btn2", 0xff3c3c43, 0xffd1d1d6},
     {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
     {"mac-chat-user", 0xff5b5e66, 0xffb8bac0},
+    {"mac-contact-bg", 0xfff7f8fa, 0xff252629},
+    {"mac-contact-btn-disabled", 0xffa7b5fa, 0xff4a5596},
     {"mac-error", 0xffff3b30, 0xffff453a},
     {"mac-global-text-header", 0xff1c1c1e, 0xff3a3a3c},
     {"mac-guide-bg", 0xfff7f8fc, 0xff1f2024},
@@ -70,10 +74,15 @@ constexpr NamedColor namedColors[] = {
     {"mac-invite-bg", 0xffffffff, 0xff1f2024},
     {"mac-invite-text", 0xff3c3c43, 0xffd1d1d6},
     {"mac-main", 0xffffffff, 0xffffffff},
+    {"mac-main-bg", 0xffeef1fe, 0xff2f3654},
     {"mac-main-bg2", 0xfff7f8fa, 0xff232427}, // the quick-ask panel
+    {"mac-main-bg3", 0xffdde3fd, 0xff3a4368},
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
+    {"mac-main-stroke", 0xffc3cdfb, 0xff4a5596},
     {"mac-promt-hover", 0xe6303134, 0xe6505257},
+    {"mac-require", 0xffff3b30, 0xffff453a},
     {"mac-select-2", 0xffe4e9fe, 0xff343a5c},
+    {"mac-send-btn-bg", 0xff4f6bf5, 0xff6b84f7},
     {"mac-stroke-1", 0xffe4e5e9, 0xff3a3b3f},
     {"mac-stroke-2", 0x1f000000, 0x29ffffff},
     {"mac-stroke-dark", 0xffe6e7eb, 0xff232428},
@@ -88,6 +97,10 @@ constexpr NamedColor namedColors[] = {
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
     {"modal-mask", 0x33000000, 0x33000000}, // black at 20 %, under in-window dialogs
     {"orbel_short_color", 0xffc7c7cc, 0xffc7c7cc},
+    {"setting-ct-light", 0xffffffff, 0xff2c2d31},
+    {"setting-sidebar-seperator", 0xffe5e5ea, 0xff232428},
+    {"setting-sidebar-text", 0xff3c3c43, 0xffd1d1d6},
+    {"setting-sidebar-text-select", 0xffffffff, 0xffffffff},
     {"sheet-shadow", 0x33000000, 0x33000000},
     {"systemRed", 0xffff3b30, 0xffff453a},
     {"tip-background", 0xcc000000, 0xcc000000},
