@@ -139,7 +139,8 @@ KSContactUsView::KSContactUsView(ContactUsModel &model, CloseButtonProxy &proxy,
     m_text->setTabChangesFocus(true);
     m_text->document()->setDocumentMargin(0);
     textColumn->addWidget(m_text, 1);
-    textColumn->addWidget(m_counter, 0, Qt::AlignRight);
+    m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    textColumn->addWidget(m_counter);
     column->addWidget(m_textBox, 0, Qt::AlignHCenter);
     column->addSpacing(8 + 16);
 

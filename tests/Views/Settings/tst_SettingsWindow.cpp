@@ -191,6 +191,9 @@ private Q_SLOTS:
 
     void screenshots()
     {
+        // As the program shows it today: the other areas' pages are not registered yet.
+        for (Page page : {Page::general, Page::shortcut, Page::quickAction, Page::about})
+            SettingsPageRegistry::shared().registerPage(page, {});
         ScreenshotLooks::inEachLook([this](const QDir &dir, const QString &look) {
             for (const bool account : {false, true}) {
                 m_fixture->user->setRegisterType(account ? QStringLiteral("phone")
