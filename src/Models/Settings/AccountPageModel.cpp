@@ -9,6 +9,7 @@
 #include "Service/UserEndpoints.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace {
 Q_LOGGING_CATEGORY(lcAccount, "orbel.settings.account")
@@ -61,14 +62,33 @@ void AccountPageModel::confirmDelete()
     if (!m_deleting) {
         m_deleting = true;
         using Reply = AINetwork::ResultNoDataModal<AINetwork::AnyJson>;
-        AINetwork::deleteUser()->responseDecodable<Reply>(this, [this](const RequestResult<Reply> &result) {
-            if (!result.ok())
-                qCWarning(lcAccount) << "deleting the account failed:" << result.error().description;
-            deletionAnswered(result.ok() && result.value().code == 0);
-        });
+        // The reply is handled on the context's side: an account deleted on the service loses its record
+        // here also when the settings window (and this page) closed meanwhile.
+        AINetwork::deleteUser()->responseDecodable<Reply>(
+            &m_context, [self = QPointer<AccountPageModel>(this), context = &m_context,
+                         closeSettings = m_hooks.closeSettings](const RequestResult<Reply> &result) {
+                if (!result.ok())
+                    qCWarning(lcAccount) << "deleting the account failed:" << result.error().description;
+                const bool succeeded = result.ok() && result.value().code == 0;
+                if (succeeded)
+                    finishDeletion(*context, closeSettings);
+                if (self)
+                    self->deletionAnswered(succeeded);
+            });
     }
     m_confirming = false;
     Q_EMIT changed();
+}
+
+void AccountPageModel::finishDeletion(AppContext &context, const std::function<void()> &closeSettings)
+{
+    // Through the context, so the keyring's secrets go with the stored record.
+    context.saveUserLoginInfo(std::nullopt);
+    Analytics::log(GAEvent::Sign_track_event,
+                   QVariantMap{{QStringLiteral("from"), QStringLiteral("delete")}});
+    context.presentSignInWindow();
+    if (closeSettings)
+        closeSettings();
 }
 
 void AccountPageModel::dismissError()
@@ -80,16 +100,8 @@ void AccountPageModel::dismissError()
 void AccountPageModel::deletionAnswered(bool succeeded)
 {
     m_deleting = false;
-    if (succeeded) {
-        // Through the context, so the keyring's secrets go with the stored record.
-        m_context.saveUserLoginInfo(std::nullopt);
-        Analytics::log(GAEvent::Sign_track_event,
-                       QVariantMap{{QStringLiteral("from"), QStringLiteral("delete")}});
-        m_context.presentSignInWindow();
-        if (m_hooks.closeSettings)
-            m_hooks.closeSettings();
+    if (succeeded)
         return;
-    }
     m_error = true;
     const int generation = ++m_errorGeneration;
     m_scheduler.schedule(errorNoticeMs, this, [this, generation] {

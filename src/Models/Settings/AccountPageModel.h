@@ -44,6 +44,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The record removed, the event, the sign-in window, the settings window closed.
+    static void finishDeletion(AppContext &context, const std::function<void()> &closeSettings);
     void deletionAnswered(bool succeeded);
 
     AppContext &m_context;

@@ -148,6 +148,18 @@ private Q_SLOTS:
         QVERIFY(!m_model->showsError());
     }
 
+    // The settings window (and its page) closed while the request ran: the deleted account still loses
+    // its record and the sign-in window opens.
+    void deletionFinishesWithoutThePage()
+    {
+        m_service.addScenario({{"path", "/v1/user/delete"}, {"code", 0}, {"delay_ms", 300}});
+        m_model->confirmDelete();
+        m_model.reset();
+        QTRY_VERIFY(!m_fixture->recordStored());
+        QTRY_COMPARE(m_fixture->managers.signInShown, 1);
+        QVERIFY(m_fixture->order.contains(QStringLiteral("Sign_track_event {from: delete}")));
+    }
+
     void deletionFails_data()
     {
         QTest::addColumn<QJsonObject>("scenario");
