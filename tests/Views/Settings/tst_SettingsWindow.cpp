@@ -5,9 +5,11 @@
 #include "Views/Settings/KSSettingView.h"
 #include "Views/Settings/SettingsPageArea.h"
 #include "Views/Settings/SettingsSideBarEntry.h"
+#include "Widgets/Windows/CloseButtonProxy.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using Page = GlobalStatus::SettingsPage;
@@ -187,6 +189,22 @@ private Q_SLOTS:
         QTRY_COMPARE(content()->user(), newer);
         auto *page = qobject_cast<KSSettingNewAccountView *>(content()->pageView(Page::account));
         QCOMPARE(page->nameLabel()->text(), QStringLiteral("Newer"));
+    }
+
+    // Its close button and the account page's sign-out both close the window.
+    void closing()
+    {
+        KSSettingView::show();
+        KSSettingView::existingWindow()->findChild<CloseButtonProxy *>()->close();
+        QTRY_VERIFY(!KSSettingView::existingWindow());
+
+        m_fixture->signIn();
+        QTRY_VERIFY(m_fixture->recordStored());
+        KSSettingView::show(Page::account);
+        auto *page = qobject_cast<KSSettingNewAccountView *>(content()->pageView(Page::account));
+        page->signOutButton()->click();
+        QTRY_VERIFY(!KSSettingView::existingWindow());
+        QVERIFY(!m_fixture->recordStored());
     }
 
     void screenshots()
