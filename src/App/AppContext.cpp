@@ -16,6 +16,7 @@
 #include "Foundation/ServiceEnvironment.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
+#include "Store/Entities/AIUser.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -476,7 +477,7 @@ void AppContext::applyLoginInfo()
         const std::optional<QString> type = self->m_userStore->currentUserRegisterType();
         if (!type)
             return;
-        if (*type == QLatin1String("oauth2") || *type == QLatin1String("phone"))
+        if (AIUser::isAccountType(type))
             self->updateAppState(AppState::binged);
         const std::optional<QString> token =
             self->m_userLoginInfo ? self->m_userLoginInfo->token() : std::nullopt;

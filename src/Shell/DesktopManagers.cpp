@@ -23,6 +23,8 @@
 #include "Views/Home/MainWindowManager.h"
 #include "Views/Invite/SideInviteView.h"
 #include "Views/Login/KSSignInView.h"
+#include "Views/Settings/KSContactUsView.h"
+#include "Views/Settings/KSSettingView.h"
 #include "Views/StatusItem/StatusControl.h"
 
 #include <QApplication>
@@ -32,8 +34,11 @@ DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reop
     : QObject(parent)
     , m_context(context)
     , m_spaces(new DesktopScreenSpaces(this))
-    , m_statusControl(new StatusControl(
-          context, {[this] { appManager(); }, std::move(reopen), [] { QCoreApplication::quit(); }}, this))
+    , m_statusControl(new StatusControl(context,
+                                        {[this] { appManager(); }, std::move(reopen),
+                                         [] { QCoreApplication::quit(); }, [] { KSSettingView::show(); },
+                                         [] { KSContactUsView::show(QStringLiteral("tray menu")); }},
+                                        this))
 {}
 
 DesktopManagers::~DesktopManagers()

@@ -30,6 +30,7 @@
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
 #include "Shell/ShellBotSync.h"
+#include "Shell/SettingsSeams.h"
 #include "Shell/ProgramQuit.h"
 #include "Shell/ShellPromptSync.h"
 #include "Shell/StartupMark.h"
@@ -201,6 +202,7 @@ void DesktopShell::start()
 
     openStore();
     HomeChatSeams::install();
+    SettingsSeams::install(context);
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
     StartupMark::installIfAsked(this);
 

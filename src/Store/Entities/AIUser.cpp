@@ -102,6 +102,14 @@ std::optional<AIUser::LoginType> AIUser::loginType(const QString &text)
     return std::nullopt;
 }
 
+bool AIUser::isAccountType(const std::optional<QString> &registerType)
+{
+    if (!registerType)
+        return false;
+    const std::optional<LoginType> type = loginType(*registerType);
+    return type == LoginType::oauth2 || type == LoginType::phone;
+}
+
 QString AIUser::rawValue(LoginType type)
 {
     switch (type) {

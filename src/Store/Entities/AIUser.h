@@ -56,6 +56,9 @@ public:
     // Exact text match; any other text (other letter case included) is none.
     static std::optional<LoginType> loginType(const QString &text);
     static QString rawValue(LoginType type);
+    // An account user signed in by phone or by a web account ("phone", "oauth2"); "device", none or any
+    // other text is a guest.
+    static bool isAccountType(const std::optional<QString> &registerType);
 
     // The user's bots and group chats, each in no particular order.
     QList<AIDataChatPeople *> chatPeople() const;

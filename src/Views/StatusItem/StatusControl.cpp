@@ -1,7 +1,7 @@
 #include "Views/StatusItem/StatusControl.h"
 
-#include "Foundation/Log/GAEvent.h"
 #include "App/AppContext.h"
+#include "Foundation/Log/GAEvent.h"
 #include "Platform/TrayHost.h"
 #include "Widgets/Style/NamedImage.h"
 
@@ -46,6 +46,14 @@ void StatusControl::makeMenu()
     if (m_menu)
         return;
     m_menu = new QMenu;
+    if (m_hooks.showSettings)
+        connect(m_menu->addAction(tr("Settings")), &QAction::triggered, this,
+                [this] { m_hooks.showSettings(); });
+    if (m_hooks.showContactUs)
+        connect(m_menu->addAction(tr("Contact Us")), &QAction::triggered, this,
+                [this] { m_hooks.showContactUs(); });
+    if (m_hooks.showSettings || m_hooks.showContactUs)
+        m_menu->addSeparator();
     QAction *quitAction = m_menu->addAction(tr("Quit Orbel"));
     quitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(quitAction, &QAction::triggered, this, &StatusControl::quit);

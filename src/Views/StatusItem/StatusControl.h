@@ -10,7 +10,8 @@ class AppContext;
 class QMenu;
 
 // The program's tray icon. A left click logs "sidebar_screen_top_button_show" and takes the reopen path (the
-// main window comes forward); its menu holds "Quit Orbel". A tray host may start after the program, or
+// main window comes forward); its menu holds "Settings", "Contact Us" (each when its hook is set) and "Quit
+// Orbel". A tray host may start after the program, or
 // never: until one answers, the control looks again every two seconds for three minutes; without one the
 // program runs on and a second launch brings it forward.
 class StatusControl : public QObject
@@ -22,6 +23,8 @@ public:
         std::function<void()> makeAppManager; // the app manager, made on first use
         std::function<void()> reopen;         // the reopen path of start-up
         std::function<void()> quit;           // ends the program
+        std::function<void()> showSettings;   // the settings window
+        std::function<void()> showContactUs;  // the feedback form
     };
     static constexpr int kTrayRetryMs = 2000;
     static constexpr int kTrayRetries = 90;

@@ -30,6 +30,7 @@ constexpr NamedColor namedColors[] = {
     {"grey_txt", 0x33000000, 0x33ffffff},
     {"clears", 0x01000000, 0x01000000}, // nearly clear: present for hit testing, never seen
     {"grey_txt", 0xff8a8d93, 0xff8e9097},
+    {"delete", 0xffff3b30, 0xffff453a},
     {"guide-card-text", 0xff000000, 0xff000000},   // the what's-new card always shows the light look
     {"guide-card-white", 0xb8ffffff, 0xb8ffffff},  // white at 72 %
     {"guide-logo-shadow", 0x1f000000, 0x1f000000}, // black at 12 %
@@ -46,6 +47,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
     {"mac-bg-4", 0xffe8e8ed, 0xff323236},
     {"mac-bg-b1", 0xfff2f2f7, 0xff3a3a3d},
+    {"mac-bg-b1", 0xffe4e5ea, 0xff45464b},
     {"mac-bg-dark", 0xffffffff, 0xff2c2d31},
     {"mac-bg-dark2", 0xfff2f3f5, 0xff37383d}, // the sign-in fields
     {"mac-bg-hover", 0x0f000000, 0x14ffffff},
@@ -62,6 +64,8 @@ constexpr NamedColor namedColors[] = {
     {"mac-btn4", 0xffeef0f4, 0xff3a3b40},
     {"mac-chat-user", 0xff5b5e66, 0xffb8bac0},
     {"mac-country-hover", 0xfff0f2f7, 0xff3f4046},
+    {"mac-contact-bg", 0xfff7f8fa, 0xff252629},
+    {"mac-contact-btn-disabled", 0xffa7b5fa, 0xff4a5596},
     {"mac-error", 0xffff3b30, 0xffff453a},
     {"mac-global-text-header", 0xff1c1c1e, 0xff3a3a3c},
     {"mac-gradual-1-left", 0xfffff4e5, 0xff3a3226},
@@ -93,7 +97,9 @@ constexpr NamedColor namedColors[] = {
     {"mac-invite-records", 0xff8e8e93, 0xff98989f},
     {"mac-invite-text", 0xff3c3c43, 0xffd1d1d6},
     {"mac-main", 0xffffffff, 0xffffffff},
+    {"mac-main-bg", 0xffeef1fe, 0xff2f3654},
     {"mac-main-bg2", 0xfff7f8fa, 0xff232427}, // the quick-ask panel
+    {"mac-main-bg3", 0xffdde3fd, 0xff3a4368},
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
     {"mac-premium", 0xffff8a00, 0xffff9f2e},
     {"mac-pricing-yearly-stroke", 0xffffd9a8, 0xff6b5330},
@@ -101,13 +107,16 @@ constexpr NamedColor namedColors[] = {
     {"mac-popup-bg", 0xf2ffffff, 0xf22c2d31}, // the sign-in error card
     {"mac-premium", 0xff3478f6, 0xff6ea0ff},
     {"mac-qa-placeholder", 0xff9a9ca3, 0xff6c6f76},
+    {"mac-main-stroke", 0xffc3cdfb, 0xff4a5596},
     {"mac-promt-hover", 0xe6303134, 0xe6505257},
     {"mac-require", 0xffff3b30, 0xffff453a},
     {"mac-select-1", 0xffe4e9fe, 0xff39405f},
+    {"mac-require", 0xffff3b30, 0xffff453a},
     {"mac-select-2", 0xffe4e9fe, 0xff343a5c},
     {"mac-select-3", 0xfff0f1f4, 0xff3a3a3d},
     {"mac-signin-left", 0xfff3f5fc, 0xff222327},
     {"mac-signin-right", 0xffffffff, 0xff2c2d31},
+    {"mac-send-btn-bg", 0xff4f6bf5, 0xff6b84f7},
     {"mac-stroke-1", 0xffe4e5e9, 0xff3a3b3f},
     {"mac-stroke-2", 0x1f000000, 0x29ffffff},
     {"mac-stroke-dark", 0xffe6e7eb, 0xff232428},
@@ -124,6 +133,10 @@ constexpr NamedColor namedColors[] = {
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
     {"modal-mask", 0x33000000, 0x33000000}, // black at 20 %, under in-window dialogs
     {"orbel_short_color", 0xffc7c7cc, 0xffc7c7cc},
+    {"setting-ct-light", 0xffffffff, 0xff2c2d31},
+    {"setting-sidebar-seperator", 0xffe5e5ea, 0xff232428},
+    {"setting-sidebar-text", 0xff3c3c43, 0xffd1d1d6},
+    {"setting-sidebar-text-select", 0xffffffff, 0xffffffff},
     {"sheet-shadow", 0x33000000, 0x33000000},
     {"systemRed", 0xffff3b30, 0xffff453a},
     {"tip-background", 0xcc000000, 0xcc000000},

@@ -1,10 +1,10 @@
-#include "Foundation/Log/AnalyticsSink.h"
 #include "App/AppDelegate.h"
 #include "App/AppManager.h"
 #include "App/Links/ShellManagers.h"
-#include "Views/StatusItem/StatusControl.h"
+#include "Foundation/Log/AnalyticsSink.h"
 #include "Platform/DesktopScreenSpaces.h"
 #include "TemporaryAppContext.h"
+#include "Views/StatusItem/StatusControl.h"
 
 #include <QAction>
 #include <QDBusConnection>
@@ -149,6 +149,7 @@ class tst_StatusControl : public QObject
     QStringList m_events;
     QList<AppLoginState> m_sent;
     int m_quits = 0;
+    QStringList m_opened;
 
 private Q_SLOTS:
     void initTestCase() { QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); }
@@ -160,13 +161,16 @@ private Q_SLOTS:
         m_delegate = std::make_unique<AppDelegate>(*m_context, m_managers);
         m_spaces = std::make_unique<DesktopScreenSpaces>();
         m_control = std::make_unique<StatusControl>(
-            *m_context, StatusControl::Hooks{
-                            [this] {
-                                if (!m_appManager)
-                                    m_appManager =
-                                        std::make_unique<AppManager>(*m_context, m_managers, *m_spaces);
-                            },
-                            [this] { m_delegate->applicationShouldHandleReopen(); }, [this] { ++m_quits; }});
+            *m_context,
+            StatusControl::Hooks{[this] {
+                                     if (!m_appManager)
+                                         m_appManager =
+                                             std::make_unique<AppManager>(*m_context, m_managers, *m_spaces);
+                                 },
+                                 [this] { m_delegate->applicationShouldHandleReopen(); },
+                                 [this] { ++m_quits; }, [this] { m_opened << QStringLiteral("settings"); },
+                                 [this] { m_opened << QStringLiteral("contact us"); }});
+        m_opened.clear();
         m_events.clear();
         m_observer = AnalyticsSink::instance().addObserver(
             [this](const QString &name, const std::optional<QVariantMap> &) { m_events.append(name); });
@@ -213,10 +217,16 @@ private Q_SLOTS:
         QCOMPARE(m_events.size(), 3); // and the reopen path's "sidebar_dockClick_open" once
 
         const QList<QAction *> entries = m_control->menu()->actions();
-        QCOMPARE(entries.size(), 1);
-        QCOMPARE(entries.first()->text(), QStringLiteral("Quit Orbel"));
-        QCOMPARE(entries.first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
-        entries.first()->trigger();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries.at(0)->text(), QStringLiteral("Settings"));
+        QCOMPARE(entries.at(1)->text(), QStringLiteral("Contact Us"));
+        QVERIFY(entries.at(2)->isSeparator());
+        entries.at(0)->trigger();
+        entries.at(1)->trigger();
+        QCOMPARE(m_opened, (QStringList{"settings", "contact us"}));
+        QCOMPARE(entries.last()->text(), QStringLiteral("Quit Orbel"));
+        QCOMPARE(entries.last()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        entries.last()->trigger();
         QCOMPARE(m_quits, 1);
     }
 

@@ -1,0 +1,142 @@
+#include "Models/Settings/ContactUsModel.h"
+
+#include "Foundation/Log/GAEvent.h"
+#include "Foundation/Settings/SettingsStore.h"
+#include "Models/Popup/DelayScheduler.h"
+#include "Service/AppFeedback.h"
+#include "Service/Pipeline/ResultModal.h"
+#include "Service/Pipeline/ServiceRequest.h"
+
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace {
+Q_LOGGING_CATEGORY(lcContactUs, "orbel.settings.feedback")
+
+// Anchored as a whole: PCRE's "$" alone would also match before a final line break.
+const QRegularExpression &emailPattern()
+{
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(
+            QStringLiteral("[\\p{L}0-9!#$%&'*+\\/=?^_`{|}~-][\\p{L}0-9.!#$%&'*+\\/=?^_`{|}~-]{0,63}"
+                           "@[\\p{L}0-9-]+(?:\\.[\\p{L}0-9-]{2,7})*")),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+} // namespace
+
+ContactUsModel::ContactUsModel(SettingsStore &standard, std::optional<QString> funcType,
+                               std::function<QString()> deviceId, DelayScheduler &scheduler, QObject *parent)
+    : QObject(parent)
+    , m_standard(standard)
+    , m_funcType(std::move(funcType))
+    , m_deviceId(std::move(deviceId))
+    , m_scheduler(scheduler)
+    , m_email(standard.stringValue(QLatin1String(emailKey)).value_or(QString()))
+{
+    // The e-mail's reaction runs first, so a remembered e-mail alone is no unsent input.
+    m_modified = !m_text.isEmpty();
+}
+
+bool ContactUsModel::isValidEmail(const QString &email)
+{
+    return emailPattern().match(email).hasMatch();
+}
+
+QString ContactUsModel::counterText() const
+{
+    return QStringLiteral("%1/%2").arg(m_text.size()).arg(maxCharacters);
+}
+
+void ContactUsModel::setEmail(const QString &email)
+{
+    if (email == m_email)
+        return;
+    m_email = email;
+    if (!email.isEmpty())
+        m_emailIsEmpty = false;
+    m_modified = !email.isEmpty();
+    Q_EMIT changed();
+}
+
+void ContactUsModel::setText(const QString &text)
+{
+    const QString kept = text.left(maxCharacters);
+    if (kept.size() != text.size())
+        Q_EMIT textReset(kept);
+    if (kept == m_text)
+        return;
+    m_text = kept;
+    if (!kept.isEmpty())
+        m_inputIsEmpty = false;
+    m_modified = !kept.isEmpty();
+    Q_EMIT changed();
+}
+
+void ContactUsModel::send()
+{
+    if (m_sending)
+        return;
+    if (m_email.isEmpty() || !isValidEmail(m_email)) {
+        m_emailIsEmpty = true;
+        Q_EMIT changed();
+        Q_EMIT emailFocusRequested();
+        return;
+    }
+    if (m_text.isEmpty()) {
+        m_inputIsEmpty = true;
+        Q_EMIT changed();
+        Q_EMIT textFocusRequested();
+        return;
+    }
+    m_standard.setValue(QLatin1String(emailKey), m_email);
+    m_sending = true;
+    Q_EMIT changed();
+
+    AINetwork::AppFeedback::RequestModal feedback = AINetwork::AppFeedback::RequestModal::make();
+    feedback.functionType = m_funcType.value_or(QString());
+    feedback.email = m_email;
+    feedback.title = QStringLiteral("[Orbel-Linux] User feedback");
+    feedback.data = QMap<QString, QString>{
+        {QStringLiteral("content"), m_text},
+        {QStringLiteral("userType"), QString()},
+        {QStringLiteral("OSVersion"), QSysInfo::productVersion()},
+        {QStringLiteral("deviceId"), m_deviceId ? m_deviceId() : QString()},
+        {QStringLiteral("images"), m_images.join(QLatin1Char(','))},
+    };
+    using Reply = AINetwork::ResultNoDataModal<AINetwork::AnyJson>;
+    AINetwork::sendFeedback(feedback)->responseDecodable<Reply>(
+        this, [this](const RequestResult<Reply> &result) {
+            if (!result.ok())
+                qCWarning(lcContactUs) << "sending feedback failed:" << result.error().description;
+            handleSendResult(result.ok() && result.value().code == 0);
+        });
+}
+
+void ContactUsModel::handleSendResult(bool success)
+{
+    m_sending = false;
+    if (success) {
+        m_modified = false;
+        m_text.clear();
+        Q_EMIT textReset(m_text);
+        Analytics::log(GAEvent::settings_about_contactus);
+    }
+    showNotice(success);
+}
+
+void ContactUsModel::showNotice(bool success)
+{
+    bool &flag = success ? m_success : m_failed;
+    int &generation = success ? m_successGeneration : m_failedGeneration;
+    flag = true;
+    const int mine = ++generation;
+    m_scheduler.schedule(noticeMs, this, [this, success, mine] {
+        if (mine != (success ? m_successGeneration : m_failedGeneration))
+            return;
+        (success ? m_success : m_failed) = false;
+        Q_EMIT changed();
+    });
+    Q_EMIT changed();
+}

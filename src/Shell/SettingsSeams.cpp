@@ -1,0 +1,30 @@
+#include "Shell/SettingsSeams.h"
+
+#include "App/AppContext.h"
+#include "App/GlobalStatus.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
+#include "Models/Settings/AccountMenuModel.h"
+#include "Store/Engine/PersistenceController.h"
+#include "Views/Settings/AccountNewMenuView.h"
+#include "Views/Settings/SettingsEnvironment.h"
+#include "Views/Sidebar/OrbelBarTopView.h"
+
+namespace SettingsSeams {
+
+void install(AppContext &context)
+{
+    SettingsEnvironment &environment = SettingsEnvironment::shared();
+    environment.context = &context;
+    environment.status = &GlobalStatus::shared();
+    environment.store = &PersistenceController::shared();
+    environment.standard = &context.defaults().localStorage();
+
+    OrbelBarTopView::pieces().accountMenu = [&context](AIUser *user) -> QWidget * {
+        auto *model = new AccountMenuModel(AccountMenuModel::FromType::orbel, context, {});
+        auto *view = new AccountNewMenuView(*model, user);
+        model->setParent(view);
+        return view;
+    };
+}
+
+} // namespace SettingsSeams

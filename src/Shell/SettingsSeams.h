@@ -1,0 +1,9 @@
+#pragma once
+
+class AppContext;
+
+// Gives the settings window and the feedback form what they work with (the context, the app-wide status,
+// the store, the standard settings), and plugs the account popover into the side bar's top bar.
+namespace SettingsSeams {
+void install(AppContext &context);
+} // namespace SettingsSeams
