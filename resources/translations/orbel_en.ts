@@ -289,6 +289,17 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>KSAddPromptAndRobot</name>
+    <message>
+        <source>Prompts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mention bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KSAlertView</name>
     <message>
         <source>Delete</source>
@@ -542,6 +553,14 @@ faster and more stable version.</source>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Prompts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mention bot</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NewUserGuide</name>
@@ -626,6 +645,17 @@ faster and more stable version.</source>
     <message>
         <source>The only ChatGPT powered extension for Safari</source>
         <translation>A ChatGPT powered extension for your browser</translation>
+    </message>
+</context>
+<context>
+    <name>OrbelBarPromptView</name>
+    <message>
+        <source>Prompts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt settings</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -29,6 +29,7 @@
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
 #include "Shell/ProgramQuit.h"
+#include "Shell/PromptPickerSeams.h"
 #include "Shell/StartupMark.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
@@ -198,6 +199,7 @@ void DesktopShell::start()
 
     openStore();
     HomeChatSeams::install();
+    PromptPickerSeams::install();
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
     StartupMark::installIfAsked(this);
 
