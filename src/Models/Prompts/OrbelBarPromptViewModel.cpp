@@ -75,10 +75,13 @@ void OrbelBarPromptViewModel::setSearchKey(const QString &key)
         return;
     m_searchKey = key;
     Q_EMIT searchKeyChanged();
-    takeSnapshot();
-    selectFirstPrompt();
+    // One pass over the prompts for the snapshot, the first highlight and the closing test.
+    const QList<AIPrompt *> visible = visiblePrompts();
+    takeSnapshot(visible);
+    setSelectPrompt(visible.isEmpty() ? nullptr : visible.first());
     Q_EMIT visiblePromptsChanged();
-    closeWhenEmpty();
+    if (m_showView && visible.isEmpty())
+        closePicker();
 }
 
 void OrbelBarPromptViewModel::setShowView(bool show)
@@ -175,7 +178,7 @@ void OrbelBarPromptViewModel::setStorageLanguageCode(LanguageCode code)
 
 void OrbelBarPromptViewModel::shown()
 {
-    takeSnapshot();
+    takeSnapshot(visiblePrompts());
     closeWhenEmpty();
     if (!m_showView)
         return;
@@ -183,10 +186,10 @@ void OrbelBarPromptViewModel::shown()
         m_scheduler.schedule(firstHighlightDelayMs, this, [this] { selectFirstPrompt(); });
 }
 
-void OrbelBarPromptViewModel::takeSnapshot()
+void OrbelBarPromptViewModel::takeSnapshot(const QList<AIPrompt *> &visible)
 {
     m_filterPrompts.clear();
-    for (AIPrompt *prompt : visiblePrompts())
+    for (AIPrompt *prompt : visible)
         m_filterPrompts.append(prompt);
 }
 

@@ -133,7 +133,7 @@ Q_SIGNALS:
 
 private:
     void fetchChanged();
-    void takeSnapshot();
+    void takeSnapshot(const QList<AIPrompt *> &visible);
     void closePicker();
     // No visible prompt while shown closes the picker.
     void closeWhenEmpty();

@@ -7,19 +7,23 @@ namespace {
 constexpr qsizetype maxCachedNames = 4096;
 } // namespace
 
+const PromptSearch::Forms &PromptSearch::forms(const QString &name) const
+{
+    auto found = m_forms.constFind(name);
+    if (found == m_forms.cend()) {
+        if (m_forms.size() >= maxCachedNames)
+            m_forms.clear();
+        found = m_forms.insert(name, {name.toUpper(), compactLatin(name)});
+    }
+    return *found;
+}
+
 bool PromptSearch::matches(const QString &name, const QString &search) const
 {
     if (search.isEmpty())
         return true;
-    if (name.toUpper().contains(search.toUpper()))
-        return true;
-    auto latin = m_latinNames.constFind(name);
-    if (latin == m_latinNames.cend()) {
-        if (m_latinNames.size() >= maxCachedNames)
-            m_latinNames.clear();
-        latin = m_latinNames.insert(name, compactLatin(name));
-    }
-    return latin->startsWith(search.front());
+    const Forms &known = forms(name);
+    return known.upper.contains(search.toUpper()) || known.latin.startsWith(search.front());
 }
 
 QString PromptSearch::compactLatin(const QString &name)

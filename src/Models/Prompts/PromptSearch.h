@@ -6,7 +6,8 @@
 // The prompt picker's search rule for one prompt name: an empty search finds every name; a name that holds
 // the search (both upper-cased) is found; otherwise a name whose Latin transcription (no diacritics, no
 // spaces) begins with the search's first character, case counting, so "Tq" finds "Translate" and "f" finds
-// "翻译". Transcriptions are remembered per name: ICU's transform costs far more than the comparison.
+// "翻译". The upper-cased name and its transcription are remembered per name: ICU's transform costs far more
+// than the comparison.
 class PromptSearch
 {
 public:
@@ -15,5 +16,12 @@ public:
     static QString compactLatin(const QString &name);
 
 private:
-    mutable QHash<QString, QString> m_latinNames;
+    struct Forms
+    {
+        QString upper;
+        QString latin;
+    };
+    const Forms &forms(const QString &name) const;
+
+    mutable QHash<QString, Forms> m_forms;
 };
