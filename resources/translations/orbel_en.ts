@@ -561,6 +561,14 @@ faster and more stable version.</source>
         <source>Mention bot</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>NewUserGuide</name>
@@ -764,6 +772,21 @@ the </source>
     </message>
 </context>
 <context>
+    <name>SelectScreenTextBarToolView</name>
+    <message>
+        <source>Open in chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ServerErrorCode</name>
     <message>
         <source>Please wait for the AI to finish your previous query first.</source>
@@ -950,6 +973,25 @@ the </source>
     </message>
     <message>
         <source>Orbel cannot reach the service. Check your connection and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TextBarCloseMenuView</name>
+    <message>
+        <source>Disable for this app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable until next launch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable this feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can re-enable in settings</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
