@@ -427,7 +427,6 @@ private Q_SLOTS:
                 dir.filePath(QStringLiteral("text-toolbar-%1.png").arg(look))));
             AIPrompt *pinned = prompt(QStringLiteral("Summarize"), true);
             QTRY_COMPARE(toolbar()->itemButtons().size(), 3);
-            QTest::qWait(50);
             QVERIFY(toolbar()->window()->grab().save(
                 dir.filePath(QStringLiteral("text-toolbar-pinned-%1.png").arg(look))));
             m_menu->show();
