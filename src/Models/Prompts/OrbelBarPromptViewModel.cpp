@@ -74,7 +74,6 @@ void OrbelBarPromptViewModel::setSearchKey(const QString &key)
     if (key == m_searchKey)
         return;
     m_searchKey = key;
-    Q_EMIT searchKeyChanged();
     // One pass over the prompts for the snapshot, the first highlight and the closing test.
     const QList<AIPrompt *> visible = visiblePrompts();
     takeSnapshot(visible);

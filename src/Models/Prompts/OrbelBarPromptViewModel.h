@@ -71,8 +71,6 @@ public:
     QList<AIPrompt *> visiblePrompts() const;
     static int listHeight(int visibleCount);
     int listHeight() const { return listHeight(int(visiblePrompts().size())); }
-    // The snapshot the arrow keys step in.
-    const QList<QPointer<AIPrompt>> &filterPrompts() const { return m_filterPrompts; }
 
     AIPrompt *selectPrompt() const { return m_selectPrompt; }
     void setSelectPrompt(AIPrompt *prompt);
@@ -122,7 +120,6 @@ public:
 
 Q_SIGNALS:
     void showViewChanged(bool show);
-    void searchKeyChanged();
     // The rows changed (a fetch or a search), or a row's record changed.
     void visiblePromptsChanged();
     void rowsChanged();
@@ -151,5 +148,6 @@ private:
     bool m_isShowLanguageList = false;
     QPointer<AIPrompt> m_selectPrompt;
     QPointer<AIPrompt> m_hoverPrompt;
+    // The snapshot the arrow keys step in.
     QList<QPointer<AIPrompt>> m_filterPrompts;
 };

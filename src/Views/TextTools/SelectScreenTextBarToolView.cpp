@@ -171,12 +171,17 @@ KSParameter SelectScreenTextBarToolView::tipParameters()
 
 void SelectScreenTextBarToolView::reloadItems()
 {
-    m_items = SelectScreenTextBarToolViewModel::pinItems(m_pinned ? m_pinned->objectsAs<AIPrompt>()
-                                                                  : QList<AIPrompt *>());
-    qDeleteAll(m_itemButtons);
+    const QList<SelectScreenTextBarToolViewModel::PinObj> items = SelectScreenTextBarToolViewModel::pinItems(
+        m_pinned ? m_pinned->objectsAs<AIPrompt>() : QList<AIPrompt *>());
+    // Later: the pins may change while one of these buttons is handling its click.
+    for (ContentButton *button : std::as_const(m_itemButtons)) {
+        m_itemsLayout->removeWidget(button);
+        button->hide();
+        button->deleteLater();
+    }
     m_itemButtons.clear();
-    const bool names = SelectScreenTextBarToolViewModel::showsNames(m_items);
-    for (const SelectScreenTextBarToolViewModel::PinObj &item : std::as_const(m_items)) {
+    const bool names = SelectScreenTextBarToolViewModel::showsNames(items);
+    for (const SelectScreenTextBarToolViewModel::PinObj &item : items) {
         ContentButton *button = makeItemButton(item, names);
         m_itemsLayout->addWidget(button);
         m_itemButtons.append(button);

@@ -31,7 +31,6 @@ public:
     ContentButton *closeButton() const { return m_close; }
     // The item buttons in order (Ask, Copy, then the pinned prompts).
     QList<ContentButton *> itemButtons() const { return m_itemButtons; }
-    const QList<SelectScreenTextBarToolViewModel::PinObj> &items() const { return m_items; }
     KSPopViewModeifer *pickerPopover() const { return m_picker; }
     // The prompt picker while it shows.
     OrbelBarPromptView *picker() const;
@@ -53,7 +52,6 @@ private:
     QWidget *m_itemsRow;
     QHBoxLayout *m_itemsLayout;
     QList<ContentButton *> m_itemButtons;
-    QList<SelectScreenTextBarToolViewModel::PinObj> m_items;
     KSPopViewModeifer *m_picker;
     QPointer<OrbelBarPromptView> m_pickerView;
 };

@@ -9,7 +9,6 @@ class TextBarIcon : public QWidget
 public:
     TextBarIcon(const QString &imageName, const QString &colourName, QSize size, QWidget *parent = nullptr);
 
-    QString imageName() const { return m_imageName; }
     QSize sizeHint() const override { return m_size; }
 
 protected:
