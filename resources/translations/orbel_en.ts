@@ -380,6 +380,17 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>KSAddPromptAndRobot</name>
+    <message>
+        <source>Prompts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mention bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KSAlertView</name>
     <message>
         <source>Delete</source>
@@ -870,6 +881,22 @@ Please try again.</source>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Prompts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mention bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MessageAlertVeiw</name>
@@ -973,6 +1000,17 @@ Please try again.</source>
     <message>
         <source>The only ChatGPT powered extension for Safari</source>
         <translation>A ChatGPT powered extension for your browser</translation>
+    </message>
+</context>
+<context>
+    <name>OrbelBarPromptView</name>
+    <message>
+        <source>Prompts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt settings</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1119,6 +1157,21 @@ the </source>
     <message>
         <source>To take a screenshot, go to System Settings &gt; Privacy &amp; Security &gt; Screen Recording and turn on the toggle for Orbel.</source>
         <translation>To take a screenshot, Orbel must be allowed to read the screen. Your desktop&apos;s settings or its help page tell how to allow it.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectScreenTextBarToolView</name>
+    <message>
+        <source>Open in chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1435,6 +1488,25 @@ the </source>
     </message>
     <message>
         <source>Orbel cannot reach the service. Check your connection and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TextBarCloseMenuView</name>
+    <message>
+        <source>Disable for this app</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable until next launch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disable this feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can re-enable in settings</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

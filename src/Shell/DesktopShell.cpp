@@ -33,6 +33,7 @@
 #include "Shell/SettingsSeams.h"
 #include "Shell/ProgramQuit.h"
 #include "Shell/ShellPromptSync.h"
+#include "Shell/PromptPickerSeams.h"
 #include "Shell/StartupMark.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
@@ -203,6 +204,7 @@ void DesktopShell::start()
     openStore();
     HomeChatSeams::install();
     SettingsSeams::install(context);
+    PromptPickerSeams::install();
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
     StartupMark::installIfAsked(this);
 

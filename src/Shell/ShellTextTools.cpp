@@ -1,7 +1,10 @@
 #include "Shell/ShellTextTools.h"
 
 #include "App/AppContext.h"
+#include "App/AppManager.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/TextTools/SelectScreenTextBarManage.h"
+#include "Models/TextTools/TextBarCloseMenu.h"
 #include "Platform/ClipboardSnapshot.h"
 #include "Platform/MouseMonitor.h"
 #include "Platform/ScreenSpace.h"
@@ -9,14 +12,18 @@
 #include "Platform/X11/X11SelectionProbe.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Engine/PersistenceController.h"
+#include "Views/TextTools/SelectScreenTextBarView.h"
 #include "Views/TextTools/SelectScreenTextBarWindow.h"
+#include "Views/TextTools/TextBarCloseMenuHandle.h"
 #include "Views/TextTools/TextBarWindowHandle.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPointer>
 #include <QScreen>
 #include <QStyleHints>
@@ -90,8 +97,26 @@ ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store
 
     SelectScreenTextBarManage::Surroundings surroundings;
     QPointer<PersistenceController> controller(store);
-    surroundings.makeWindow = [controller]() -> std::unique_ptr<TextBarWindow> {
-        return makeSelectScreenTextBarWindow(controller ? controller->currentUser() : nullptr);
+    surroundings.makeWindow = [this, controller]() -> std::unique_ptr<TextBarWindow> {
+        TextBarContent content;
+        content.manager = m_manager.get();
+        content.closeMenu = m_closeMenu.get();
+        content.environment.showChatWindow = [](const QString &text, const QObject *window) {
+            if (AppManager *app = AppManager::shared())
+                app->showChatWindow(text, window);
+        };
+        // The text alone, as plain text: the other types of the clipboard go.
+        content.environment.copy = [](const QString &text) {
+            auto *data = new QMimeData;
+            data->setText(text);
+            QGuiApplication::clipboard()->setMimeData(data);
+        };
+        content.settings = &m_context.defaults().localStorage();
+        return makeSelectScreenTextBarWindow(controller ? controller->currentUser() : nullptr, content);
+    };
+    surroundings.hideCloseMenu = [this] {
+        if (m_closeMenu && m_closeMenu->isShowing())
+            m_closeMenu->hide();
     };
     surroundings.pointer = [] { return yUp(QCursor::pos()); };
     surroundings.availableAreas = [] {
@@ -105,6 +130,17 @@ ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store
 
     m_manager = std::make_unique<SelectScreenTextBarManage>(
         context, store ? store->viewContext() : nullptr, std::move(detectorProbe), std::move(surroundings));
+    TextBarCloseMenu::Surroundings menuSurroundings;
+    menuSurroundings.findMenu = &TextBarCloseMenuHandle::find;
+    menuSurroundings.pointer = [] { return yUp(QCursor::pos()); };
+    menuSurroundings.screens = [] {
+        QList<TextBarCloseMenu::Screen> screens;
+        for (const QScreen *screen : QGuiApplication::screens())
+            screens.append({ScreenSpace::primary().toYUp(QRectF(screen->geometry())),
+                            ScreenSpace::primary().toYUp(QRectF(screen->availableGeometry()))});
+        return screens;
+    };
+    m_closeMenu = std::make_unique<TextBarCloseMenu>(*m_manager, context, std::move(menuSurroundings));
     MouseSelectedText &detector = m_manager->selectedTextObj();
     detector.setDoubleClickInterval(QGuiApplication::styleHints()->mouseDoubleClickInterval());
     connect(probe, &X11SelectionProbe::primaryClaimed, &detector, &MouseSelectedText::primaryClaimed);

@@ -11,6 +11,7 @@ class AppContext;
 class PersistenceController;
 class MouseSelectedText;
 class SelectScreenTextBarManage;
+class TextBarCloseMenu;
 class X11SelectionProbe;
 
 // The text tools on the desktop: the toolbar manager on the X server's selection probe, the global monitor
@@ -29,6 +30,7 @@ public:
     ~ShellTextTools() override;
 
     SelectScreenTextBarManage &manager() { return *m_manager; }
+    TextBarCloseMenu &closeMenu() { return *m_closeMenu; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -39,6 +41,8 @@ private:
 
     AppContext &m_context;
     std::unique_ptr<X11SelectionProbe> m_probe;
+    // Goes after the manager, whose last toolbar holds it.
+    std::unique_ptr<TextBarCloseMenu> m_closeMenu;
     std::unique_ptr<SelectScreenTextBarManage> m_manager;
     int m_eventsToken = 0;
     int m_motionToken = 0;

@@ -1,13 +1,13 @@
 #include "Models/Chat/KSChatInputPicking.h"
 
-#include "Foundation/Log/GAEvent.h"
-#include "Foundation/Settings/UserDefaultHelper.h"
-#include "Core/Chat/ChatPromptLanguage.h"
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
-#include "Store/Entities/AIDataChatPeople.h"
+#include "Core/Chat/ChatPromptLanguage.h"
 #include "Core/QuickAsk/LanguageCode.h"
+#include "Foundation/Log/GAEvent.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Chat/InputKeywords.h"
+#include "Store/Entities/AIDataChatPeople.h"
 
 namespace {
 const QString kMention = QStringLiteral("@");
@@ -18,7 +18,8 @@ KSChatInputPicking::KSChatInputPicking(KSChatInputViewModel &input, Editor &edit
     : QObject(parent)
     , m_input(input)
     , m_editor(editor)
-    , m_promptData(new OrbelBarPromptData(this))
+    , m_promptData(new OrbelBarPromptData(&input.environment().context.defaults().localStorage(),
+                                          OrbelBarPromptData::chatStorageKey, false, true, this))
 {
     GlobalStatus &status = input.environment().status;
     connect(

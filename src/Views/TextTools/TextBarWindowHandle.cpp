@@ -3,6 +3,7 @@
 #include "Platform/ScreenSpace.h"
 #include "Views/TextTools/SelectScreenTextBarView.h"
 #include "Views/TextTools/SelectScreenTextBarWindow.h"
+#include "Views/TextTools/TextBarCloseMenuView.h"
 
 #include <QVBoxLayout>
 
@@ -54,12 +55,13 @@ void TextBarWindowHandle::close()
         m_window->hide();
 }
 
-std::unique_ptr<TextBarWindowHandle> makeSelectScreenTextBarWindow(AIUser *user)
+std::unique_ptr<TextBarWindowHandle> makeSelectScreenTextBarWindow(AIUser *user,
+                                                                   const TextBarContent &content)
 {
     auto *window = new SelectScreenTextBarWindow;
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *view = new SelectScreenTextBarView(user, window);
+    auto *view = new SelectScreenTextBarView(user, content, window);
     layout->addWidget(view);
     QObject::connect(view, &SelectScreenTextBarView::sizeChanged, window,
                      [window](const QSize &size) { window->resizeWindow(size); });
@@ -70,5 +72,11 @@ std::unique_ptr<TextBarWindowHandle> makeSelectScreenTextBarWindow(AIUser *user)
     menu->setLevel(KSPanel::floatingLevel);
     menu->setOnAllDesktops(true);
     menu->resize(184, 102);
+    if (content.closeMenu) {
+        auto *menuLayout = new QVBoxLayout(menu);
+        menuLayout->setContentsMargins(0, 0, 0, 0);
+        menuLayout->addWidget(new TextBarCloseMenuView(*content.closeMenu, menu));
+        menu->adjustSize();
+    }
     return std::make_unique<TextBarWindowHandle>(window);
 }

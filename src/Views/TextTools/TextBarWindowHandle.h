@@ -8,6 +8,7 @@
 #include <memory>
 
 class AIUser;
+struct TextBarContent;
 
 // The toolbar window as its manager moves it (y-up points). The window goes when the handle does, later
 // in the event loop: the handle may go while one of the window's own buttons is handling its click.
@@ -30,5 +31,7 @@ private:
     QPointer<SelectScreenTextBarWindow> m_window;
 };
 
-// A new toolbar window with its root view for `user` (none: an empty toolbar), not yet shown.
-std::unique_ptr<TextBarWindowHandle> makeSelectScreenTextBarWindow(AIUser *user);
+// A new toolbar window with its root view for `user` (none: an empty toolbar) and its close menu's panel,
+// not yet shown.
+std::unique_ptr<TextBarWindowHandle> makeSelectScreenTextBarWindow(AIUser *user,
+                                                                   const TextBarContent &content);

@@ -127,9 +127,13 @@ constexpr NamedColor namedColors[] = {
     {"mac-text-light2", 0xff8e8e93, 0xff98989d},
     {"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},
     {"mac-text-subtitle", 0xff8a8d93, 0xff8e9097},
+    {"mac-text-unable-edit", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-text-userchat", 0xffffffff, 0xffffffff},
     {"mac-textbar-bg", 0xffffffff, 0xff2c2c2e},
     {"mac-white-black", 0xffffffff, 0xff1c1c1e},
+    {"mac-textbar-boarder", 0x1a000000, 0x1fffffff}, // black at 10 %, white at 12 %
+    {"mac-textbar-icon", 0xff3c3c43, 0xffd1d1d6},
+    {"mac-xt", 0xfff2f2f7, 0xff3a3a3c},
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
     {"modal-mask", 0x33000000, 0x33000000}, // black at 20 %, under in-window dialogs
     {"orbel_short_color", 0xffc7c7cc, 0xffc7c7cc},
@@ -139,6 +143,7 @@ constexpr NamedColor namedColors[] = {
     {"setting-sidebar-text-select", 0xffffffff, 0xffffffff},
     {"sheet-shadow", 0x33000000, 0x33000000},
     {"systemRed", 0xffff3b30, 0xffff453a},
+    {"textbar-picker-shadow", 0x54000000, 0x54000000}, // black at 33 %, under the toolbar's prompt picker
     {"tip-background", 0xcc000000, 0xcc000000},
 };
 

@@ -10,7 +10,7 @@ class tst_SelectScreenTextBarWindow : public QObject
 private Q_SLOTS:
     void madeHiddenAndFoundByIdentifier()
     {
-        std::unique_ptr<TextBarWindowHandle> handle = makeSelectScreenTextBarWindow(nullptr);
+        std::unique_ptr<TextBarWindowHandle> handle = makeSelectScreenTextBarWindow(nullptr, {});
         SelectScreenTextBarWindow *window = handle->window();
         QCOMPARE(findSelectScreenTextBarWindow(), window);
         QCOMPARE(window->objectName(), QStringLiteral("SelectScreenTextBarView2"));
@@ -44,7 +44,7 @@ private Q_SLOTS:
 
     void handleSpeaksYUp()
     {
-        std::unique_ptr<TextBarWindowHandle> handle = makeSelectScreenTextBarWindow(nullptr);
+        std::unique_ptr<TextBarWindowHandle> handle = makeSelectScreenTextBarWindow(nullptr, {});
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         handle->setFrameOrigin(QPointF(50, 100));
         QCOMPARE(handle->window()->pos(), QPoint(50, screen.bottom() + 1 - 100 - 32));
