@@ -7,11 +7,14 @@
 #include "Views/Sidebar/OrbelBarTopView.h"
 #include "Views/Sidebar/OrbelIconView.h"
 #include "Views/Sidebar/OrbelManager.h"
+#include "Views/Sidebar/OrbelMoreMenuView.h"
 #include "Views/Sidebar/PinView.h"
 #include "Views/Sidebar/PinViewModel.h"
 #include "Views/Sidebar/QtSideBarDesktop.h"
 #include "Views/Sidebar/SideBarHost.h"
 #include "Views/Sidebar/SideBarWindow.h"
+#include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/Popover/KSPopViewModeifer.h"
 #include "Widgets/Windows/KSAnimationPanel.h"
 #include "X11Properties.h"
 #include "Xdotool.h"
@@ -19,8 +22,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 // The Xvfb screen is 1440 by 900: the side bar is 440 by 768 and opens at (1000, 42) in Qt's coordinates.
@@ -254,6 +257,49 @@ private Q_SLOTS:
         xdotool(clickAt({1300, 450}));
         QTRY_VERIFY(!bar.orbel.orbelBarShowed.value());
         QVERIFY(bar.panel()->geometry().right() <= 44); // slid out at the left edge
+    }
+
+    // The top bar's More button opens the menu in its popover; its quick-ask row asks for the quick-ask
+    // panel, closes the menu and slides the side bar out.
+    void theMoreMenuOpensQuickAsk()
+    {
+        RealSideBar bar;
+        OrbelBarTopView::pieces().moreMenu = [&bar](AIUser *, OrbelManager &manager) {
+            return new OrbelMoreMenuView(OrbelMoreMenu(bar.context, bar.status, manager, bar.links),
+                                         QString(), bar.context.speedAskTag);
+        };
+        auto *content = new QWidget;
+        auto *top = new OrbelBarTopView(nullptr, bar.orbel, content, &bar.context);
+        OrbelBarTopView::pieces().moreMenu = nullptr;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(top);
+        column->addStretch(1);
+        bar.host()->setContent(content);
+        bar.waitForIcon();
+        bar.icon.toggleSideBar();
+        QTRY_VERIFY(bar.orbel.orbelBarShowed.value());
+        QTRY_COMPARE(bar.panel()->geometry(), shownFrame);
+        bool asked = false;
+        bar.context.showStatueAskWindow.subscribe(this, [&](bool show) { asked = asked || show; });
+
+        xdotool(clickAt(top->moreButton()->mapToGlobal(top->moreButton()->rect().center())));
+        QTRY_VERIFY(top->morePopover()->isPresented());
+        OrbelMoreMenuView *menu = nullptr;
+        QTRY_VERIFY((menu = [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *found = window->findChild<OrbelMoreMenuView *>(); found && found->isVisible())
+                    return found;
+            return static_cast<OrbelMoreMenuView *>(nullptr);
+        }()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu->window()));
+        QCOMPARE(menu->rows().size(), 2); // quick ask and Quit: no other window exists here
+        QWidget *quickAsk = menu->rows().first();
+        xdotool(clickAt(quickAsk->mapToGlobal(quickAsk->rect().center())));
+        QTRY_VERIFY(asked);
+        QTRY_VERIFY(!top->morePopover()->isPresented());
+        QTRY_VERIFY(!bar.orbel.orbelBarShowed.value());
+        QVERIFY(!bar.context.speedAskTag.value());
     }
 };
 
