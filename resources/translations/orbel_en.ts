@@ -640,6 +640,29 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>OrbelMoreMenu</name>
+    <message>
+        <source>Invite &amp; earn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Ask (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate us</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PeopleListCell</name>
     <message>
         <source>Unpin chat</source>
@@ -680,6 +703,20 @@ the </source>
     </message>
 </context>
 <context>
+    <name>PinButton</name>
+    <message>
+        <source>Pin sidebar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PinView</name>
+    <message>
+        <source>Pin sidebar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QtQuickAskDesktop</name>
     <message>
         <source>The quick-ask shortcut %1 is used by another program. Free it in your desktop&apos;s keyboard settings to open the quick-ask panel with it.</source>
@@ -698,6 +735,10 @@ the </source>
     </message>
     <message>
         <source>Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orbel pin</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -18,7 +18,6 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 
 namespace {
