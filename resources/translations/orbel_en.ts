@@ -1025,6 +1025,29 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>OrbelMoreMenu</name>
+    <message>
+        <source>Invite &amp; earn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Ask (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate us</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PeopleListCell</name>
     <message>
         <source>Unpin chat</source>
@@ -1065,6 +1088,20 @@ the </source>
     </message>
 </context>
 <context>
+    <name>PinButton</name>
+    <message>
+        <source>Pin sidebar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PinView</name>
+    <message>
+        <source>Pin sidebar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QtQuickAskDesktop</name>
     <message>
         <source>The quick-ask shortcut %1 is used by another program. Free it in your desktop&apos;s keyboard settings to open the quick-ask panel with it.</source>
@@ -1083,6 +1120,10 @@ the </source>
     </message>
     <message>
         <source>Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orbel pin</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

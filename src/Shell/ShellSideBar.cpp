@@ -7,7 +7,10 @@
 #include "Store/Engine/PersistenceController.h"
 #include "Views/Invite/OrbelBarInviteHeader.h"
 #include "Views/Sidebar/OrbelBarChatView.h"
+#include "Store/Entities/AIUser.h"
+#include "Views/Sidebar/OrbelBarTopView.h"
 #include "Views/Sidebar/OrbelBaseView.h"
+#include "Views/Sidebar/OrbelMoreMenuView.h"
 #include "Views/StatusItem/StatusControl.h"
 
 #include <QCoreApplication>
@@ -36,6 +39,16 @@ ShellSideBar::ShellSideBar(AppContext &context, GlobalStatus &status, ShellManag
                                                     [this] { m_icon.toggleSideBar(); }};
         return new OrbelBaseView(environment);
     });
+    // The top bar's more button shows once its menu is registered.
+    OrbelBarTopView::pieces().moreMenu = [this, &context, &status](AIUser *user, OrbelManager &manager) {
+        return new OrbelMoreMenuView(OrbelMoreMenu(context, status, manager, m_links),
+                                     user ? user->registerType() : QString(), context.speedAskTag);
+    };
+}
+
+ShellSideBar::~ShellSideBar()
+{
+    OrbelBarTopView::pieces().moreMenu = nullptr;
 }
 
 bool ShellSideBar::Links::isUpdateForced() const

@@ -21,6 +21,7 @@ class ShellSideBar
 public:
     ShellSideBar(AppContext &context, GlobalStatus &status, ShellManagers &managers,
                  StatusControl &statusControl);
+    ~ShellSideBar();
 
     IconManager &icon() { return m_icon; }
     OrbelManager &orbel() { return m_orbel; }

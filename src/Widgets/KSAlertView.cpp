@@ -16,7 +16,6 @@ namespace {
 // Points of the card's layout.
 constexpr int iconTop = 24;
 constexpr int textTop = 15;
-constexpr int textSide = 10;
 constexpr int textSpacing = 8;
 constexpr int noButtonsSpace = 37;
 constexpr int lineTop = 16;
@@ -29,8 +28,8 @@ constexpr int cornerPadding = 12;
 
 const char *alertStyle = R"(
 KSAlertView { background: @mac_alert_bg_color; border-radius: 10px; }
-QLabel#title { color: @mac-text-header; font-size: 16px; font-weight: 500; }
-QLabel#message { color: @mac-text-header; font-size: 12px; font-weight: 400; }
+QLabel#title { color: @mac-text-header; font-size: %2px; font-weight: %3; }
+QLabel#message { color: @%5; font-size: %4px; font-weight: 400; }
 QFrame#line, QFrame#divider { background: @mac-btn-cancle; border: none; }
 QPushButton#cancel, QPushButton#confirm { font-size: 16px; font-weight: 600; }
 QPushButton#cancel { color: @mac-text-light2; }
@@ -58,7 +57,27 @@ QFrame *lineFrame(const QString &name, QSize size)
 }
 } // namespace
 
+KSAlertView::Metrics KSAlertView::Metrics::sideBar()
+{
+    Metrics metrics;
+    metrics.width = 260;
+    metrics.titleSize = 14;
+    metrics.titleWeight = 600;
+    metrics.messageSize = 10;
+    metrics.messageColor = QStringLiteral("mac-text-light2");
+    metrics.textSide = 20;
+    return metrics;
+}
+
 KSAlertView::KSAlertView(const QString &icon, const std::optional<QString> &title,
+                         const std::optional<QString> &message, const std::optional<QString> &closeTitle,
+                         const std::optional<QString> &okTitle, Action closeAction, Action okAction,
+                         Action xAction, QWidget *parent)
+    : KSAlertView(Metrics(), icon, title, message, closeTitle, okTitle, std::move(closeAction),
+                  std::move(okAction), std::move(xAction), parent)
+{}
+
+KSAlertView::KSAlertView(const Metrics &metrics, const QString &icon, const std::optional<QString> &title,
                          const std::optional<QString> &message, const std::optional<QString> &closeTitle,
                          const std::optional<QString> &okTitle, Action closeAction, Action okAction,
                          Action xAction, QWidget *parent)
@@ -69,9 +88,14 @@ KSAlertView::KSAlertView(const QString &icon, const std::optional<QString> &titl
     , m_corner(new QPushButton(this))
 {
     setObjectName(QStringLiteral("KSAlertView"));
-    setFixedWidth(cardWidth);
+    setFixedWidth(metrics.width);
     const AlertButtonLayout decided = AlertButtonLayout::decide(closeTitle, okTitle, tr("Delete"));
-    ThemedStyleSheet::apply(this, QString::fromLatin1(alertStyle).arg(decided.confirmColor));
+    ThemedStyleSheet::apply(this, QString::fromLatin1(alertStyle)
+                                      .arg(decided.confirmColor)
+                                      .arg(metrics.titleSize)
+                                      .arg(metrics.titleWeight)
+                                      .arg(metrics.messageSize)
+                                      .arg(metrics.messageColor));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, iconTop, 0, 0);
@@ -83,7 +107,7 @@ KSAlertView::KSAlertView(const QString &icon, const std::optional<QString> &titl
     column->addWidget(image, 0, Qt::AlignHCenter);
 
     auto *texts = new QVBoxLayout;
-    texts->setContentsMargins(textSide, textTop, textSide, 0);
+    texts->setContentsMargins(metrics.textSide, textTop, metrics.textSide, 0);
     texts->setSpacing(textSpacing);
     if (title)
         texts->addWidget(textLabel(QStringLiteral("title"), *title));

@@ -1,6 +1,6 @@
 #include "ScreenshotLooks.h"
-#include "Widgets/Style/AppPalette.h"
 #include "Widgets/KSAlertView.h"
+#include "Widgets/Style/AppPalette.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,22 +40,31 @@ private Q_SLOTS:
     {
         QTest::addColumn<OptionalText>("closeTitle");
         QTest::addColumn<OptionalText>("okTitle");
+        QTest::addColumn<bool>("sideBar");
         const OptionalText none;
-        QTest::newRow("both") << OptionalText(QStringLiteral("Cancel")) << OptionalText(QStringLiteral("OK"));
-        QTest::newRow("cancel only") << OptionalText(QStringLiteral("Cancel")) << none;
-        QTest::newRow("confirm only") << none << OptionalText(QStringLiteral("OK"));
-        QTest::newRow("neither") << none << none;
+        for (const bool sideBar : {false, true}) {
+            const char *card = sideBar ? "side bar, " : "";
+            QTest::addRow("%sboth", card)
+                << OptionalText(QStringLiteral("Cancel")) << OptionalText(QStringLiteral("OK")) << sideBar;
+            QTest::addRow("%scancel only", card) << OptionalText(QStringLiteral("Cancel")) << none << sideBar;
+            QTest::addRow("%sconfirm only", card) << none << OptionalText(QStringLiteral("OK")) << sideBar;
+            QTest::addRow("%sneither", card) << none << none << sideBar;
+        }
     }
 
     void buttonsForTheCaptionsGiven()
     {
         QFETCH(OptionalText, closeTitle);
         QFETCH(OptionalText, okTitle);
-        KSAlertView alert(QStringLiteral("delete"), QStringLiteral("Delete this chat?"),
+        QFETCH(bool, sideBar);
+        const KSAlertView::Metrics metrics =
+            sideBar ? KSAlertView::Metrics::sideBar() : KSAlertView::Metrics();
+        const int cardWidth = sideBar ? 260 : KSAlertView::cardWidth;
+        KSAlertView alert(metrics, QStringLiteral("delete"), QStringLiteral("Delete this chat?"),
                           QStringLiteral("It cannot be undone."), closeTitle, okTitle);
         alert.show();
         QVERIFY(QTest::qWaitForWindowExposed(&alert));
-        QCOMPARE(alert.width(), KSAlertView::cardWidth);
+        QCOMPARE(alert.width(), cardWidth);
 
         const bool any = closeTitle || okTitle;
         QCOMPARE(shown(alert, "cancel"), closeTitle.has_value());
@@ -70,7 +79,7 @@ private Q_SLOTS:
         }
         const QWidget *line = part<QFrame>(alert, "line");
         QCOMPARE(line->height(), 1);
-        QCOMPARE(line->width(), KSAlertView::cardWidth - 40);
+        QCOMPARE(line->width(), cardWidth - 40);
         QCOMPARE(line->mapTo(&alert, QPoint()).y() - textBottom, 16);
         QCOMPARE(alert.height() - line->mapTo(&alert, QPoint(0, 1)).y(), 52);
 
@@ -85,7 +94,7 @@ private Q_SLOTS:
             QVERIFY(divider->x() < confirm->x());
         } else {
             const QPushButton *only = cancel ? cancel : confirm;
-            QCOMPARE(only->width(), KSAlertView::cardWidth - 34);
+            QCOMPARE(only->width(), cardWidth - 34);
             QCOMPARE(only->height(), 52);
         }
     }
@@ -168,6 +177,26 @@ private Q_SLOTS:
         QCOMPARE(title->y() - icon->geometry().bottom() - 1, 15);
     }
 
+    // The side bar's card: smaller texts, the message in "mac-text-light2", 20 points at each side.
+    void theSideBarCardsTexts()
+    {
+        KSAlertView alert(KSAlertView::Metrics::sideBar(), QStringLiteral("x_alert"),
+                          QStringLiteral("This prompt was removed"), QStringLiteral("Pick another one."),
+                          std::nullopt, std::nullopt);
+        alert.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&alert));
+        const auto *title = part<QLabel>(alert, "title");
+        const auto *message = part<QLabel>(alert, "message");
+        QCOMPARE(alert.width(), 260);
+        QCOMPARE(title->font().pixelSize(), 14);
+        QCOMPARE(title->font().weight(), QFont::DemiBold);
+        QCOMPARE(message->font().pixelSize(), 10);
+        QCOMPARE(message->palette().color(QPalette::WindowText),
+                 AppPalette::color(QStringLiteral("mac-text-light2")));
+        QCOMPARE(title->x(), 20);
+        QCOMPARE(title->width(), 260 - 40);
+    }
+
     void theCardIsRoundedInTheLooksColour()
     {
         for (const AppPalette::Look look : {AppPalette::Look::Light, AppPalette::Look::Dark}) {
@@ -196,6 +225,13 @@ private Q_SLOTS:
             alert.show();
             QVERIFY(QTest::qWaitForWindowExposed(&alert));
             QVERIFY(alert.grab().save(dir.filePath(QStringLiteral("alert-delete-%1.png").arg(look))));
+            KSAlertView sideBar(KSAlertView::Metrics::sideBar(), QStringLiteral("x_alert"),
+                                tr("This prompt is no longer available"), tr("Choose another prompt."),
+                                tr("Cancel"), tr("Delete"));
+            sideBar.setAttribute(Qt::WA_TranslucentBackground);
+            sideBar.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&sideBar));
+            QVERIFY(sideBar.grab().save(dir.filePath(QStringLiteral("alert-sidebar-%1.png").arg(look))));
         });
     }
 };

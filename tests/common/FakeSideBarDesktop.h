@@ -2,11 +2,11 @@
 
 #include <QStringList>
 
+#include "RecordingMouseMonitor.h"
 #include "Views/Sidebar/SideBarDesktop.h"
 #include "Views/Sidebar/SideBarGeometry.h"
 #include "Views/Sidebar/SideBarLinks.h"
 #include "Views/Sidebar/SideBarWindow.h"
-#include "RecordingMouseMonitor.h"
 
 #include <QPointer>
 
@@ -38,7 +38,21 @@ public:
     double animationTime() const override { return m_time; }
     void setAnimationTime(double seconds) override { m_time = seconds; }
     qreal alphaValue() const override { return m_alpha; }
-    void setAlphaValue(qreal alpha) override { m_alpha = alpha; }
+    void setAlphaValue(qreal alpha) override
+    {
+        if (alpha == m_alpha)
+            return;
+        m_alpha = alpha;
+        Q_EMIT alphaChanged(alpha);
+    }
+    bool isShown() const override { return m_shown; }
+    void setShown(bool shown) override
+    {
+        if (shown == m_shown)
+            return;
+        m_shown = shown;
+        Q_EMIT shownChanged(shown);
+    }
     bool isKeyWindow() const override { return key; }
     void orderFront() override { ++frontCount; }
     void makeKeyAndOrderFront() override
@@ -70,6 +84,7 @@ private:
     QRectF m_frame;
     double m_time = 0.2;
     qreal m_alpha = 1;
+    bool m_shown = true;
 };
 
 // The desktop of the managers' tests: screens and the pointer set by the test (y up), recording monitors,
@@ -83,6 +98,9 @@ public:
     RecordingMouseMonitor local;
     QPointer<FakeSideBarWindow> sideBarPanel;
     QPointer<FakeSideBarWindow> iconPanel;
+    QPointer<FakeSideBarWindow> pinPanel;
+    // false: windows cannot be see-through, and no pin window is made.
+    bool compositor = true;
 
     QList<QRectF> screenFrames() const override { return screens; }
     QPointF mouseLocation() const override { return mouse; }
@@ -98,6 +116,14 @@ public:
     {
         auto panel = std::make_unique<FakeSideBarWindow>(frame);
         iconPanel = panel.get();
+        return panel;
+    }
+    std::unique_ptr<SideBarWindow> makePinPanel(PinViewModel &, const QRectF &frame) override
+    {
+        if (!compositor)
+            return nullptr;
+        auto panel = std::make_unique<FakeSideBarWindow>(frame);
+        pinPanel = panel.get();
         return panel;
     }
 };

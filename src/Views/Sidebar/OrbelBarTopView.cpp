@@ -1,20 +1,23 @@
 #include "Views/Sidebar/OrbelBarTopView.h"
 
-#include "Foundation/NotificationCenter.h"
 #include "App/AppContext.h"
+#include "Foundation/NotificationCenter.h"
+#include "Models/Popover/PopViewClose.h"
 #include "Store/Entities/AIUser.h"
 #include "Views/Common/AvatarView.h"
+#include "Views/Sidebar/OrbelManager.h"
+#include "Views/Sidebar/PinView.h"
+#include "Views/Sidebar/PinViewModel.h"
+#include "Views/Sidebar/SideBarTip.h"
 #include "Widgets/Buttons/ContentButton.h"
-#include "Widgets/Modifiers/HoverModifer.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
+#include "Widgets/Modifiers/HoverModifer.h"
+#include "Widgets/Modifiers/SpeedTagAddModifier.h"
 #include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"
 #include "Widgets/Popover/KSPopViewModeifer.h"
-#include "Models/Popover/PopViewClose.h"
-#include "Widgets/Modifiers/SpeedTagAddModifier.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 
 namespace {
@@ -36,23 +39,6 @@ KSParameter parameters(const QString &id, KSParameter::PopType type)
     p.isFliped = false;
     p.inwardContraction = QPointF(0, 0);
     return p;
-}
-
-// The top bar's tip: 14-point white text on "mac-promt-hover", radius 5, with 4 points around the plate.
-QWidget *tip(const QString &text)
-{
-    auto *outer = new QWidget;
-    outer->setAttribute(Qt::WA_TranslucentBackground);
-    auto *layout = new QHBoxLayout(outer);
-    layout->setContentsMargins(4, 0, 4, 0);
-    auto *label = new QLabel(text, outer);
-    label->setObjectName(QStringLiteral("orbelBarTip"));
-    label->setAlignment(Qt::AlignCenter);
-    ThemedStyleSheet::apply(label, QStringLiteral("QLabel#orbelBarTip { color: white; font-size: 14px; "
-                                                  "background: @mac-promt-hover; border-radius: 5px; "
-                                                  "padding: 4px 8px; }"));
-    layout->addWidget(label);
-    return outer;
 }
 
 ContentButton *button(const QString &name, QWidget *parent)
@@ -99,6 +85,13 @@ OrbelBarTopView::OrbelBarTopView(AIUser *user, OrbelManager &manager, QWidget *p
     buttons->setSpacing(8);
     row->addLayout(buttons);
 
+    // Without a compositor the pin cannot stand over the bar's edge in a window of its own: it is here.
+    m_pin = new PinView(manager.pin(), false, this);
+    const auto placePin = [this, &manager] { m_pin->setVisible(manager.pin().embedded()); };
+    placePin();
+    connect(&manager.pin(), &PinViewModel::attachedChanged, this, placePin);
+    buttons->addWidget(m_pin);
+
     QPointer<AIUser> owner(user);
     if (const auto &makeMore = pieces().moreMenu) {
         m_moreButton = button(QStringLiteral("orbel_go_more"), this);
@@ -114,7 +107,7 @@ OrbelBarTopView::OrbelBarTopView(AIUser *user, OrbelManager &manager, QWidget *p
             new SpeedTagAddModifier(m_moreButton, SpeedTagAddModifier::SpeedTagType::more, app.speedAskTag);
         m_moreTip = new KSHoverMessgaeViewModeifer(
             m_moreButton, parameters(QStringLiteral("sidebar_more"), KSParameter::PopType::tip),
-            [] { return tip(OrbelBarTopView::tr("More")); });
+            [] { return SideBarTip::make(OrbelBarTopView::tr("More")); });
         onPress(m_moreButton, QStringLiteral("sidebar_more"), m_morePop);
         buttons->addWidget(m_moreButton);
     }
@@ -135,7 +128,7 @@ OrbelBarTopView::OrbelBarTopView(AIUser *user, OrbelManager &manager, QWidget *p
             [makeAccount, owner] { return makeAccount(owner); });
         m_accountTip = new KSHoverMessgaeViewModeifer(
             m_accountButton, parameters(QStringLiteral("sidebar_accout"), KSParameter::PopType::tip),
-            [] { return tip(OrbelBarTopView::tr("My account")); });
+            [] { return SideBarTip::make(OrbelBarTopView::tr("My account")); });
         onPress(m_accountButton, QStringLiteral("sidebar_accout"), m_accountPop);
         buttons->addWidget(m_accountButton);
     }

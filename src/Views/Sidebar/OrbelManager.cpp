@@ -6,6 +6,7 @@
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Views/Sidebar/IconManager.h"
+#include "Views/Sidebar/PinViewModel.h"
 #include "Views/Sidebar/SideBarDesktop.h"
 #include "Views/Sidebar/SideBarGeometry.h"
 #include "Views/Sidebar/SideBarLinks.h"
@@ -31,6 +32,7 @@ OrbelManager::OrbelManager(AppContext &context, SideBarDesktop &desktop, SideBar
     , m_desktop(desktop)
     , m_links(links)
     , m_scheduler(scheduler)
+    , m_pin(std::make_unique<PinViewModel>(*this, scheduler))
 {
     const QList<QRectF> screens = desktop.screenFrames();
     m_maxSize = QSizeF(maxWidth, maxHeight);
@@ -60,6 +62,7 @@ void OrbelManager::createPanel()
     // not take the user's typing).
     m_panel->setAlphaValue(0);
     m_panel->orderFront();
+    m_pin->attachPinWindow(*m_panel, m_desktop);
 }
 
 void OrbelManager::observePanel()

@@ -12,6 +12,7 @@
 class AppContext;
 class DelayScheduler;
 class IconManager;
+class PinViewModel;
 class SettingsStore;
 class SideBarDesktop;
 class SideBarLinks;
@@ -69,6 +70,8 @@ public:
     QRectF panelScreen() const;
 
     SideBarWindow *panel() const { return m_panel.get(); }
+    // The pin over the panel's top edge (attached when the panel is made).
+    PinViewModel &pin() const { return *m_pin; }
     // The panel's window on the desktop (null before set-up).
     QObject *orbelBarWindow() const override;
     void setBarWindowAlpha(qreal alpha) override;
@@ -109,6 +112,7 @@ private:
     DelayScheduler &m_scheduler;
     IconManager *m_icon = nullptr;
     std::unique_ptr<SideBarWindow> m_panel;
+    std::unique_ptr<PinViewModel> m_pin;
     bool m_observing = false;
     QSizeF m_nomalSize;
     QSizeF m_maxSize;

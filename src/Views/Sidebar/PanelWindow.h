@@ -24,9 +24,14 @@ public:
     void setAnimationTime(double seconds) override;
     qreal alphaValue() const override;
     void setAlphaValue(qreal alpha) override;
+    bool isShown() const override;
+    void setShown(bool shown) override;
     bool isKeyWindow() const override;
     void orderFront() override;
     void makeKeyAndOrderFront() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<KSAnimationPanel> m_panel;

@@ -1,12 +1,13 @@
 #include "Views/Sidebar/QtSideBarDesktop.h"
 
+#include "Platform/ScreenSpace.h"
 #include "Views/Sidebar/OrbelIconView.h"
 #include "Views/Sidebar/OrbelManager.h"
 #include "Views/Sidebar/PanelWindow.h"
+#include "Views/Sidebar/PinView.h"
 #include "Views/Sidebar/SideBarHost.h"
-#include "Platform/ScreenSpace.h"
-#include "Widgets/Windows/KSAnimationPanel.h"
 #include "Widgets/Modifiers/LocalMouseMonitor.h"
+#include "Widgets/Windows/KSAnimationPanel.h"
 #include "Widgets/Windows/WindowBackgroundDrag.h"
 
 #include <QCursor>
@@ -63,7 +64,8 @@ MouseMonitor &QtSideBarDesktop::localMonitor()
 
 std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeSideBarPanel(OrbelManager &manager, const QRectF &frame)
 {
-    KSAnimationPanel *panel = makePanel(QStringLiteral("orbelBar"), QCoreApplication::translate("QtSideBarDesktop", "Orbel side bar"), {});
+    KSAnimationPanel *panel = makePanel(
+        QStringLiteral("orbelBar"), QCoreApplication::translate("QtSideBarDesktop", "Orbel side bar"), {});
     auto *host = new SideBarHost(manager, !panel->compositorRunning());
     fill(panel, host);
     if (m_sideBarContent)
@@ -99,6 +101,25 @@ std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeIconPanel(IconManager &mana
     auto window = std::make_unique<PanelWindow>(panel, false);
     auto *drag = new WindowBackgroundDrag(view);
     QObject::connect(drag, &WindowBackgroundDrag::willMove, window.get(), &SideBarWindow::willMove);
+    window->setFrame(frame, false);
+    return window;
+}
+
+std::unique_ptr<SideBarWindow> QtSideBarDesktop::makePinPanel(PinViewModel &model, const QRectF &frame)
+{
+    KSAnimationPanel *panel =
+        makePanel(QStringLiteral("pinWindow"), QCoreApplication::translate("QtSideBarDesktop", "Orbel pin"),
+                  Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
+    if (!panel->compositorRunning()) {
+        delete panel;
+        return nullptr;
+    }
+    auto *view = new PinView(model, true);
+    fill(panel, view);
+    QObject::connect(view, &PinView::shapeChanged, panel, [panel, view] { panel->setMask(view->shape()); });
+    panel->setMask(view->shape());
+
+    auto window = std::make_unique<PanelWindow>(panel, false);
     window->setFrame(frame, false);
     return window;
 }

@@ -11,7 +11,8 @@ class QWidget;
 // ("orbelBar") is a managed tool window that takes the keyboard when shown, stays above and on every
 // desktop, and is dragged and resized by its background. The icon panel ("iconBar") bypasses the window
 // manager (it stands partly beyond the screen edge), never takes the keyboard, is dragged by the icon, and
-// takes clicks only where the icon shows.
+// takes clicks only where the icon shows. The pin's panel ("pinWindow") is like the icon's, over the side
+// bar's top edge, taking clicks only on the pin; it needs a compositor (it is see-through).
 class QtSideBarDesktop : public SideBarDesktop
 {
 public:
@@ -25,6 +26,7 @@ public:
     MouseMonitor &localMonitor() override;
     std::unique_ptr<SideBarWindow> makeSideBarPanel(OrbelManager &manager, const QRectF &frame) override;
     std::unique_ptr<SideBarWindow> makeIconPanel(IconManager &manager, const QRectF &frame) override;
+    std::unique_ptr<SideBarWindow> makePinPanel(PinViewModel &model, const QRectF &frame) override;
 
 private:
     ContentMaker m_sideBarContent;

@@ -12,6 +12,7 @@
 class IconManager;
 class MouseMonitor;
 class OrbelManager;
+class PinViewModel;
 class SideBarWindow;
 
 // The desktop as the side bar's managers see it, in the y-up screen space: the screens, the pointer, the
@@ -42,4 +43,7 @@ public:
     // yet in front.
     virtual std::unique_ptr<SideBarWindow> makeSideBarPanel(OrbelManager &manager, const QRectF &frame) = 0;
     virtual std::unique_ptr<SideBarWindow> makeIconPanel(IconManager &manager, const QRectF &frame) = 0;
+    // The pin's window over the side bar's top edge, made once at `frame`, transparent and not yet in front;
+    // none where windows cannot be see-through (no compositor): the side bar's top bar then holds the pin.
+    virtual std::unique_ptr<SideBarWindow> makePinPanel(PinViewModel &model, const QRectF &frame) = 0;
 };

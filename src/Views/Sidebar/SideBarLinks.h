@@ -6,8 +6,9 @@
 #include <optional>
 
 // What the side bar needs of windows that other parts of the program own: the tray, the remote
-// configuration's update state, the new-user guide, the open-at-login prompt and the new-version window.
-// Each does nothing until its owner plugs in.
+// configuration's update state, the new-user guide, the open-at-login prompt, the new-version window, and
+// the windows the more menu leads to. Each does nothing until its owner plugs in; the more menu shows an
+// entry only once its window is there (has...).
 class SideBarLinks
 {
 public:
@@ -28,4 +29,11 @@ public:
     virtual void reportHotKeyProblem(const QString &message) { Q_UNUSED(message); }
     // Opens the invite window, or brings it to front.
     virtual void showInviteWindow() {}
+    virtual bool hasInviteWindow() const { return false; }
+    // Opens the settings window at its first page, or brings it to front; `source` tells where from.
+    virtual void showSettingsWindow(const QString &source) { Q_UNUSED(source); }
+    virtual bool hasSettingsWindow() const { return false; }
+    // Asks the user for a rating now.
+    virtual void showRatingPrompt() {}
+    virtual bool hasRatingPrompt() const { return false; }
 };

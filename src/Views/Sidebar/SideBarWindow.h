@@ -26,6 +26,10 @@ public:
     virtual qreal alphaValue() const = 0;
     virtual void setAlphaValue(qreal alpha) = 0;
 
+    // Whether the window is on the desktop at all (a screen capture hides the side bar for its grab).
+    virtual bool isShown() const = 0;
+    virtual void setShown(bool shown) = 0;
+
     // Whether the panel has the keyboard.
     virtual bool isKeyWindow() const = 0;
     // Brings the panel in front without taking the keyboard.
@@ -38,4 +42,7 @@ Q_SIGNALS:
     void frameChanged(const QRectF &frame);
     // The user starts dragging the panel.
     void willMove();
+    // Every change of the alpha, and of whether the window is on the desktop, whoever made it.
+    void alphaChanged(qreal alpha);
+    void shownChanged(bool shown);
 };

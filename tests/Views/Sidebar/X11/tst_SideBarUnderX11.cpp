@@ -4,11 +4,17 @@
 #include "SideBarSurroundings.h"
 #include "SteppedAnimationDriver.h"
 #include "Views/Sidebar/IconManager.h"
+#include "Views/Sidebar/OrbelBarTopView.h"
 #include "Views/Sidebar/OrbelIconView.h"
 #include "Views/Sidebar/OrbelManager.h"
+#include "Views/Sidebar/OrbelMoreMenuView.h"
+#include "Views/Sidebar/PinView.h"
+#include "Views/Sidebar/PinViewModel.h"
 #include "Views/Sidebar/QtSideBarDesktop.h"
 #include "Views/Sidebar/SideBarHost.h"
 #include "Views/Sidebar/SideBarWindow.h"
+#include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/Popover/KSPopViewModeifer.h"
 #include "Widgets/Windows/KSAnimationPanel.h"
 #include "X11Properties.h"
 #include "Xdotool.h"
@@ -17,6 +23,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 // The Xvfb screen is 1440 by 900: the side bar is 440 by 768 and opens at (1000, 42) in Qt's coordinates.
@@ -200,6 +207,99 @@ private Q_SLOTS:
         xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
         QTRY_COMPARE(bar.panel()->geometry(), shownFrame);
         QVERIFY(!bar.orbel.userNailed());
+    }
+
+    // Without a compositor the pin stands in the top bar. A bar dropped away from both edges pins itself
+    // and stays on a click elsewhere; a click on the pin unpins it to the nearer edge, and the next click
+    // elsewhere slides it out there.
+    void thePinUnpinsADroppedBarToTheNearerEdge()
+    {
+        RealSideBar bar;
+        auto *content = new QWidget;
+        auto *top = new OrbelBarTopView(nullptr, bar.orbel, content, &bar.context);
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(top);
+        column->addStretch(1);
+        bar.host()->setContent(content);
+        QVERIFY(bar.orbel.pin().embedded());
+        for (const QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY(window->objectName() != QStringLiteral("pinWindow"));
+        bar.waitForIcon();
+        bar.icon.toggleSideBar();
+        QTRY_VERIFY(bar.orbel.orbelBarShowed.value());
+        QTRY_COMPARE(bar.panel()->geometry(), shownFrame);
+        QVERIFY(top->pin()->isVisible());
+
+        // Dropped 200 points from the left edge, 800 from the right.
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("1200"), QStringLiteral("400"),
+                 QStringLiteral("mousedown"), QStringLiteral("1")});
+        xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--"), QStringLiteral("-800"),
+                 QStringLiteral("0")});
+        QTRY_COMPARE(bar.panel()->geometry().x(), shownFrame.x() - 800);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QTRY_VERIFY(bar.orbel.userNailed());
+        QTRY_COMPARE(top->pin()->button()->look().pinned, 1.0);
+
+        int presses = 0;
+        bar.icon.mouseDownSubject.subscribe(this, [&](const QPointF &) { ++presses; });
+        xdotool(clickAt({1300, 450}));
+        QTRY_COMPARE(presses, 1);
+        QVERIFY(bar.orbel.orbelBarShowed.value());
+        QCOMPARE(bar.panel()->geometry().x(), 200);
+
+        const QPoint pin = top->pin()->button()->mapToGlobal(top->pin()->button()->rect().center());
+        xdotool(clickAt(pin));
+        QTRY_VERIFY(!bar.orbel.userNailed());
+        QTRY_COMPARE(bar.panel()->geometry().x(), 0);
+        QCOMPARE(top->pin()->button()->look().pinned, 0.0);
+
+        xdotool(clickAt({1300, 450}));
+        QTRY_VERIFY(!bar.orbel.orbelBarShowed.value());
+        QVERIFY(bar.panel()->geometry().right() <= 44); // slid out at the left edge
+    }
+
+    // The top bar's More button opens the menu in its popover; its quick-ask row asks for the quick-ask
+    // panel, closes the menu and slides the side bar out.
+    void theMoreMenuOpensQuickAsk()
+    {
+        RealSideBar bar;
+        OrbelBarTopView::pieces().moreMenu = [&bar](AIUser *, OrbelManager &manager) {
+            return new OrbelMoreMenuView(OrbelMoreMenu(bar.context, bar.status, manager, bar.links),
+                                         QString(), bar.context.speedAskTag);
+        };
+        auto *content = new QWidget;
+        auto *top = new OrbelBarTopView(nullptr, bar.orbel, content, &bar.context);
+        OrbelBarTopView::pieces().moreMenu = nullptr;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(top);
+        column->addStretch(1);
+        bar.host()->setContent(content);
+        bar.waitForIcon();
+        bar.icon.toggleSideBar();
+        QTRY_VERIFY(bar.orbel.orbelBarShowed.value());
+        QTRY_COMPARE(bar.panel()->geometry(), shownFrame);
+        bool asked = false;
+        bar.context.showStatueAskWindow.subscribe(this, [&](bool show) { asked = asked || show; });
+
+        xdotool(clickAt(top->moreButton()->mapToGlobal(top->moreButton()->rect().center())));
+        QTRY_VERIFY(top->morePopover()->isPresented());
+        OrbelMoreMenuView *menu = nullptr;
+        QTRY_VERIFY((menu = [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *found = window->findChild<OrbelMoreMenuView *>(); found && found->isVisible())
+                    return found;
+            return static_cast<OrbelMoreMenuView *>(nullptr);
+        }()));
+        QVERIFY(QTest::qWaitForWindowExposed(menu->window()));
+        QCOMPARE(menu->rows().size(), 2); // quick ask and Quit: no other window exists here
+        QWidget *quickAsk = menu->rows().first();
+        xdotool(clickAt(quickAsk->mapToGlobal(quickAsk->rect().center())));
+        QTRY_VERIFY(asked);
+        QTRY_VERIFY(!top->morePopover()->isPresented());
+        QTRY_VERIFY(!bar.orbel.orbelBarShowed.value());
+        QVERIFY(!bar.context.speedAskTag.value());
     }
 };
 
