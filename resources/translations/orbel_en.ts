@@ -219,16 +219,16 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
-    <name>CountryPickerView</name>
+    <name>CopiedNotice</name>
     <message>
-        <source>Search for countries</source>
+        <source>Copied</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>CopiedNotice</name>
+    <name>CountryPickerView</name>
     <message>
-        <source>Copied</source>
+        <source>Search for countries</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -376,6 +376,36 @@ faster and more stable version.</source>
     <name>InputUploadThumbnail</name>
     <message>
         <source>Upload again</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InvitePanelModel</name>
+    <message>
+        <source>%1 GPT-4 Turbo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 GPT-3.5 Turbo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you successfully refer a friend, you will both receive %1 and %2. The more you refer, the more you earn.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InvitePendingView</name>
+    <message>
+        <source>Your invitation is pending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your friend has not yet downloaded and signed in to the app.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -674,9 +704,45 @@ Please try again.</source>
     </message>
 </context>
 <context>
-    <name>KSLoginErrorView</name>
+    <name>KSInviteListView</name>
     <message>
-        <source>Close</source>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No referral record for now, go share your invite link now!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oops</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An error has occurred</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invitation Records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You&apos;ve earned</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signed in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your invitation is pending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -684,36 +750,6 @@ Please try again.</source>
     <name>KSLoginErrorView</name>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>KSSignInAccountView</name>
-    <message>
-        <source>Terms of Service</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Privacy Policy.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>By continuing, you agree to Orbel’s</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>and</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>KSSignInView</name>
-    <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Sign in</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -764,6 +800,36 @@ Please try again.</source>
     <name>KSSettingView</name>
     <message>
         <source>Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSSignInAccountView</name>
+    <message>
+        <source>Terms of Service</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy Policy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>By continuing, you agree to Orbel’s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSSignInView</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1000,6 +1066,17 @@ Please try again.</source>
     <message>
         <source>The only ChatGPT powered extension for Safari</source>
         <translation>A ChatGPT powered extension for your browser</translation>
+    </message>
+</context>
+<context>
+    <name>OrbelBarInviteHeader</name>
+    <message>
+        <source>Invite friends &amp; earn rewards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1403,6 +1480,49 @@ the </source>
     </message>
     <message>
         <source>The side bar&apos;s shortcut %1 cannot be used on this desktop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SideInviteView</name>
+    <message>
+        <source>Error, please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invitation Records</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite friends, get rewards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share your link with your friends.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your friends click your link to register.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your friends download the Orbel app or extension and sign in.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Link</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invite</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -26,7 +26,7 @@ struct RecordingManagers : ShellManagers
 {
     QStringList *order = nullptr;
     int signInShown = 0;
-    void showSignInWindow() override
+    void showSignInWindow(const std::optional<ImportLoginInfo> &) override
     {
         ++signInShown;
         if (order)
