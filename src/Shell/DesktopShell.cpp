@@ -29,11 +29,11 @@
 #include "Shell/AppearanceFollower.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
-#include "Shell/ShellBotSync.h"
-#include "Shell/SettingsSeams.h"
 #include "Shell/ProgramQuit.h"
-#include "Shell/ShellPromptSync.h"
 #include "Shell/PromptPickerSeams.h"
+#include "Shell/SettingsSeams.h"
+#include "Shell/ShellBotSync.h"
+#include "Shell/ShellPromptSync.h"
 #include "Shell/StartupMark.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
@@ -203,7 +203,7 @@ void DesktopShell::start()
 
     openStore();
     HomeChatSeams::install();
-    SettingsSeams::install(context);
+    SettingsSeams::install(context, [this] { m_managers->showInviteWindow(); });
     PromptPickerSeams::install();
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
     StartupMark::installIfAsked(this);

@@ -11,16 +11,17 @@
 
 namespace SettingsSeams {
 
-void install(AppContext &context)
+void install(AppContext &context, std::function<void()> showInvite)
 {
     SettingsEnvironment &environment = SettingsEnvironment::shared();
     environment.context = &context;
     environment.status = &GlobalStatus::shared();
     environment.store = &PersistenceController::shared();
     environment.standard = &context.defaults().localStorage();
+    environment.showInvite = showInvite;
 
-    OrbelBarTopView::pieces().accountMenu = [&context](AIUser *user) -> QWidget * {
-        auto *model = new AccountMenuModel(AccountMenuModel::FromType::orbel, context, {});
+    OrbelBarTopView::pieces().accountMenu = [&context, showInvite](AIUser *user) -> QWidget * {
+        auto *model = new AccountMenuModel(AccountMenuModel::FromType::orbel, context, showInvite);
         auto *view = new AccountNewMenuView(*model, user);
         model->setParent(view);
         return view;

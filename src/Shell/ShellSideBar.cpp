@@ -5,9 +5,10 @@
 #include "Models/Popup/DelayScheduler.h"
 #include "Platform/ScreenSpace.h"
 #include "Store/Engine/PersistenceController.h"
-#include "Views/Invite/OrbelBarInviteHeader.h"
-#include "Views/Sidebar/OrbelBarChatView.h"
 #include "Store/Entities/AIUser.h"
+#include "Views/Invite/OrbelBarInviteHeader.h"
+#include "Views/Settings/KSSettingView.h"
+#include "Views/Sidebar/OrbelBarChatView.h"
 #include "Views/Sidebar/OrbelBarTopView.h"
 #include "Views/Sidebar/OrbelBaseView.h"
 #include "Views/Sidebar/OrbelMoreMenuView.h"
@@ -84,6 +85,11 @@ void ShellSideBar::Links::shakeUpgradeWindow()
 void ShellSideBar::Links::showInviteWindow()
 {
     m_managers.showInviteWindow();
+}
+
+void ShellSideBar::Links::showSettingsWindow(const QString &source)
+{
+    KSSettingView::show(std::nullopt, source);
 }
 
 void ShellSideBar::Links::reportHotKeyProblem(const QString &message)

@@ -41,6 +41,9 @@ private:
         void shakeUpgradeWindow() override;
         void reportHotKeyProblem(const QString &message) override;
         void showInviteWindow() override;
+        bool hasInviteWindow() const override { return true; }
+        void showSettingsWindow(const QString &source) override;
+        bool hasSettingsWindow() const override { return true; }
 
     private:
         ShellManagers &m_managers;
