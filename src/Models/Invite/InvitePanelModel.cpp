@@ -72,8 +72,7 @@ void InvitePanelModel::prepare()
     m_inviteLink = m_context.defaults().inviteLink().value_or(QString());
     // Set here, never cleared here: only a sign-in clears it.
     const AIUser *user = m_store ? m_store->currentUser() : nullptr;
-    const QString kind = user ? user->registerType() : QString();
-    if (user && kind != QLatin1String("oauth2") && kind != QLatin1String("phone"))
+    if (user && !AIUser::isAccountType(user->registerType()))
         m_needSignin = true;
     else if (m_context.appstate.value() == AppState::unbing)
         m_needSignin = true;

@@ -8,6 +8,7 @@
 #include "Foundation/Settings/SettingsStore.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Popover/PopViewClose.h"
+#include "Store/Entities/AIUser.h"
 #include "Views/Sidebar/OrbelManager.h"
 #include "Views/Sidebar/SideBarLinks.h"
 
@@ -25,7 +26,7 @@ OrbelMoreMenu::OrbelMoreMenu(AppContext &context, GlobalStatus &status, OrbelMan
 
 bool OrbelMoreMenu::canInvite(const QString &registerType)
 {
-    return registerType == QLatin1String("oauth2") || registerType == QLatin1String("phone");
+    return AIUser::isAccountType(registerType);
 }
 
 QList<OrbelMoreMenu::Entry> OrbelMoreMenu::entries(const QString &registerType) const
