@@ -1,30 +1,20 @@
 #include "Models/Invite/InviteListModel.h"
 
 #include "Service/InviteEndpoints.h"
+#include "Service/Pipeline/JsonReader.h"
 #include "Service/Pipeline/ServiceError.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 
 namespace {
-// "code" read strictly: a JSON number with an integral value.
-std::optional<qint64> integer(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (number != double(qint64(number)))
-        return std::nullopt;
-    return qint64(number);
-}
-
 // The reply's object when it is a non-empty object whose "code" is the integer 0.
 std::optional<QJsonObject> successful(const std::optional<QByteArray> &body)
 {
     if (!body)
         return std::nullopt;
     const std::optional<QJsonObject> object = AINetwork::dictionaryFromJSONData(*body);
-    if (!object || object->isEmpty() || integer(object->value(QLatin1String("code"))) != 0)
+    if (!object || object->isEmpty() || JsonReader::toInt64(object->value(QLatin1String("code"))) != 0)
         return std::nullopt;
     return object;
 }
@@ -106,8 +96,8 @@ void InviteListModel::applyFirstPageReply(const std::optional<QByteArray> &body)
     } else if (const auto list = listOf(*reply); !list) {
         m_type = Type::nodata;
     } else {
-        m_reward35 = integer(list->first.value(QLatin1String("reward_3dot5_count"))).value_or(0);
-        m_rewardGpt4 = integer(list->first.value(QLatin1String("reward_gpt4_count"))).value_or(0);
+        m_reward35 = JsonReader::toInt64(list->first.value(QLatin1String("reward_3dot5_count"))).value_or(0);
+        m_rewardGpt4 = JsonReader::toInt64(list->first.value(QLatin1String("reward_gpt4_count"))).value_or(0);
         m_infos = rows(list->second);
         m_type = Type::success;
         m_noMore = list->second.size() < pageSize;

@@ -201,7 +201,7 @@ void SideInviteView::refresh()
     m_signInBox->setVisible(signIn);
     m_copyControls->setVisible(!signIn);
     m_error->setVisible(m_model.getLinkError());
-    m_stepsGap->setFixedHeight(signIn ? 32 : m_model.getLinkError() ? 9 : 32);
+    m_stepsGap->setFixedHeight(m_model.getLinkError() ? 9 : 32);
     const bool loading = m_model.loading();
     const bool copied = m_model.copied();
     m_copy->setText(loading ? QString() : copied ? tr("Copied") : tr("Copy Link"));
