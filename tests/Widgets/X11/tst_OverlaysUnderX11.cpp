@@ -1,8 +1,10 @@
 #include "OtherX11Client.h"
+#include "Foundation/NotificationCenter.h"
 #include "Widgets/Modifiers/KSTrackinAreaView.h"
 #include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"
 #include "Widgets/Popover/KSPopViewModeifer.h"
 #include "Widgets/Popover/PromptText.h"
+#include "Widgets/Windows/CustomMenuWindow.h"
 #include "Xdotool.h"
 
 #include <QApplication>
@@ -125,6 +127,42 @@ private Q_SLOTS:
         QTRY_COMPARE(window->cursor().shape(), Qt::SizeHorCursor);
         delete area;
         QTRY_COMPARE(window->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void customMenuAnnouncesClicksOutsideWithoutTakingFocus()
+    {
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        CustomMenuWindow menu(m_window);
+        menu.setGeometry(m_window->mapToGlobal(QPoint(250, 40)).x(), m_window->mapToGlobal(QPoint(250, 40)).y(),
+                         120, 90);
+        auto *item = new QPushButton(QStringLiteral("Item"), &menu);
+        item->setGeometry(10, 10, 100, 30);
+        menu.orderFront();
+        QVERIFY(QTest::qWaitForWindowExposed(&menu));
+        int posts = 0;
+        connect(&NotificationCenter::shared(), &NotificationCenter::posted, &menu,
+                [&](const QString &name) { posts += name == CustomMenuWindow::closeWindowNotification; });
+        menu.startMonitoring();
+        QTRY_VERIFY(menu.isArmed());
+
+        QSignalSpy itemClicks(item, &QPushButton::clicked);
+        clickAt(centreOf(item));
+        QTRY_COMPARE(itemClicks.count(), 1);
+        QCOMPARE(posts, 0);
+        // A click in another program and one on the parent window (the backdrop takes it) each post once.
+        QSignalSpy anchorClicks(m_anchor, &QPushButton::clicked);
+        clickAt(m_other.geometry().center());
+        QTRY_COMPARE(posts, 1);
+        clickAt(centreOf(m_anchor));
+        QTRY_COMPARE(posts, 2);
+        QCOMPARE(anchorClicks.count(), 0);
+        QVERIFY(!menu.isActiveWindow());
+
+        menu.close();
+        clickAt(centreOf(m_anchor));
+        QTRY_COMPARE(anchorClicks.count(), 1);
+        QCOMPARE(posts, 2);
     }
 };
 
