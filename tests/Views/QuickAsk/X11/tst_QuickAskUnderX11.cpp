@@ -1,5 +1,10 @@
 #include "../QuickAskService.h"
 #include "ChatStoreFixture.h"
+#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
+#include "Foundation/NotificationCenter.h"
+#include "Models/QuickAsk/BottomHotKeyTipModel.h"
+#include "Store/Entities/AIDataChatGroup.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "OtherClientKeyGrab.h"
@@ -225,6 +230,41 @@ private Q_SLOTS:
             f.contexts.context().showStatueAskWindow.send(false);
             QTRY_VERIFY(!f.shown());
         });
+    }
+
+    // Ctrl+J in the real panel hands a finished answer to the default group chat: the chat list is told, the
+    // panel closes.
+    void ctrlJContinuesInChat()
+    {
+        Fixture f(m_service.transport());
+        AppContext &context = f.contexts.context();
+        AIChatManage engine(&f.store.controller, context.defaults(), m_service.transport());
+        ChatActions actions(engine);
+        context.setChatActions(&actions);
+        auto *group = f.store.view()->insert<AIDataChatGroup>();
+        group->setId(QStringLiteral("group-1"));
+        group->setLocalId(AIDataChatGroup::defaultGroupLocalId);
+        group->setUser(f.store.user);
+        f.store.save();
+        QList<QVariant> posted;
+        connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
+                [&posted](const QString &name, const QVariant &payload) {
+                    if (name == BottomHotKeyTipModel::chatWithSelectedPeople)
+                        posted.append(payload);
+                });
+        xdotool({"key", "ctrl+alt+space"});
+        QTRY_VERIFY(f.focused());
+        m_service.answer(QuickAskService::piece("Four.", true));
+        f.manager->beginAsk(nullptr, QStringLiteral("What is 2+2?"));
+        QTRY_COMPARE(f.manager->askStatusType.value(), FastSmartSearchManage::AskStatusType::finish);
+        QTRY_VERIFY(f.focused());
+        xdotool({"key", "ctrl+j"});
+        QTRY_COMPARE(posted.size(), 1);
+        QCOMPARE(qvariant_cast<QObject *>(posted.first().toMap().value(QStringLiteral("contact"))),
+                 static_cast<QObject *>(group));
+        QTRY_VERIFY(!f.shown());
+        QCOMPARE(f.manager->pageType(), FastSmartSearchManage::PageType::search);
+        context.setChatActions(nullptr);
     }
 
     // Keys another program holds are reported.
