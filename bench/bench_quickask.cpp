@@ -1,22 +1,28 @@
-// The quick-ask panel: from the hot key's release to the panel's first painted frame, and from a question
-// (`beginAsk`) to the result page's first frame in its waiting state, for the run's first result page
-// (which makes the answer page) and for later ones (X11: tests/isolate --x11 build/bench/bench_quickask).
+// The quick-ask panel: from the hot key's release to the panel's first painted frame, from a question (`beginAsk`)
+// to the result page's first frame in its waiting state, for the run's first result page (which makes the answer
+// page) and for later ones (X11: tests/isolate --x11 build/bench/bench_quickask), and one keystroke in the
+// question box over 200 prompts.
 #include "ChatStoreFixture.h"
 #include "FakeServiceProcess.h"
 #include "Foundation/SerialQueue.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Popup/DelayScheduler.h"
+#include "Models/QuickAsk/FastSmartAskModel.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
+#include "Models/QuickAsk/QuickActionListModel.h"
 #include "PaintWatch.h"
 #include "Platform/DesktopScreenSpaces.h"
 #include "Service/Stream/ServiceCompletionTransport.h"
 #include "TemporaryAppContext.h"
+#include "Store/Entities/AIPrompt.h"
+#include "Views/QuickAsk/FastSmartAskView.h"
 #include "Views/QuickAsk/FastSmartSearchResultView.h"
 #include "Views/QuickAsk/FastSmartSearchView.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
 #include "WaitFor.h"
 #include "WebPage/Transcript/ResultModel.h"
 #include "WebPage/WebEngineLoader.h"
+#include "Widgets/TextInput/AICustomTextField.h"
 
 #include <benchmark/benchmark.h>
 
@@ -93,6 +99,44 @@ void BM_HotKeyReleaseToFirstFrame(benchmark::State &state)
     XCloseDisplay(keyboard);
 }
 BENCHMARK(BM_HotKeyReleaseToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One keystroke in the question box over 200 offered prompts: the field's text, the match and the order, and
+// the list's rows made again and painted. Target: under 2 ms. Runs without X11 too.
+void BM_QuestionBoxKeystroke(benchmark::State &state)
+{
+    ChatStoreFixture store;
+    for (int i = 0; i < 200; ++i) {
+        auto *prompt = store.view()->insert<AIPrompt>();
+        prompt->setName(i % 3 == 0   ? QStringLiteral("Translate text %1").arg(i)
+                        : i % 3 == 1 ? QStringLiteral("翻译助手 %1").arg(i)
+                                     : QStringLiteral("Résumé écrit %1").arg(i));
+        prompt->setUniqueId(QString::number(i));
+        prompt->setInUse(QStringLiteral("<<chat>>,<<ask>>"));
+        prompt->setBarSortIndex(i);
+        store.user->addPromptsObject(prompt);
+    }
+    store.user->setDefault(true);
+    store.save();
+    TemporaryAppContext contexts;
+    AppContext &context = contexts.make();
+    DesktopScreenSpaces spaces;
+    QtQuickAskDesktop desktop(&spaces);
+    FastSmartSearchManage manager(FastSmartSearchManage::Environment{
+        context, store.status, store.controller, desktop, DelayScheduler::mainQueue(), {}});
+    FastSmartAskView box(manager, store.view(), store.user, context.defaults().localStorage());
+    box.show();
+    waitFor(100);
+    const QString texts[] = {QStringLiteral("tr"), QStringLiteral("fan")};
+    int turn = 0;
+    for (auto _ : state) {
+        box.field()->setText(texts[turn++ % 2]);
+        box.repaint();
+    }
+    if (box.model().list().hitItems().isEmpty())
+        state.SkipWithError("the text matched nothing");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_QuestionBoxKeystroke)->Unit(benchmark::kMillisecond);
 
 // A root on the fake service, which keeps every answer waiting, so that the page stays in its waiting state.
 struct ResultPageBench

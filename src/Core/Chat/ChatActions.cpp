@@ -160,6 +160,11 @@ void ChatActions::postGreeting(AIDataChatSession *session, AIDataChatPeople *bot
     m_engine.postLocalAnswer(request(session, greeting, bot));
 }
 
+AIDataChatGroup *ChatActions::saveQuickQueryConversation(const QuickQueryConversation::Exchange &exchange)
+{
+    return m_engine.saveQuickQueryConversation(exchange);
+}
+
 void ChatActions::stop(AIDataChatSession *session)
 {
     m_engine.stopGenerating(session);

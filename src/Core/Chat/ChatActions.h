@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Core/Chat/QuickQueryConversation.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -7,6 +9,7 @@
 #include <optional>
 
 class AIChatManage;
+class AIDataChatGroup;
 class AIDataChatMessage;
 class AIDataChatPeople;
 class AIDataChatSession;
@@ -57,6 +60,10 @@ public:
     bool askQuestionLink(AIDataChatSession *session, const QString &question);
     // A greeting made on the device, posted as the bot's answer.
     void postGreeting(AIDataChatSession *session, AIDataChatPeople *bot, const QString &greeting);
+
+    // "Continue in chat" of the quick-ask panel: the default group chat that now holds the finished exchange,
+    // or none (nothing written).
+    AIDataChatGroup *saveQuickQueryConversation(const QuickQueryConversation::Exchange &exchange);
 
     void stop(AIDataChatSession *session);
     // A request of this run is answering in the session.

@@ -92,18 +92,36 @@ QStringList StringHelpers::splitComponents(const QString &text, const QString &s
     return pieces;
 }
 
-QString StringHelpers::latinTranscription(const QString &text)
+namespace {
+QString transliterated(icu::Transliterator *transliterator, const QString &text)
 {
-    // A transliterator is costly to make and not thread-safe: one per thread.
-    thread_local std::unique_ptr<icu::Transliterator> transliterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
-            icu::UnicodeString::fromUTF8("Any-Latin; Latin-ASCII"), UTRANS_FORWARD, status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
-    }();
     if (!transliterator)
         return text;
     icu::UnicodeString transcribed(reinterpret_cast<const char16_t *>(text.utf16()), int32_t(text.size()));
     transliterator->transliterate(transcribed);
     return QString(reinterpret_cast<const QChar *>(transcribed.getBuffer()), transcribed.length());
+}
+
+// A transliterator is costly to make and not thread-safe: each rule set gets one per thread.
+std::unique_ptr<icu::Transliterator> makeTransliterator(const char *rules)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Transliterator> made(icu::Transliterator::createInstance(
+        icu::UnicodeString::fromUTF8(rules), UTRANS_FORWARD, status));
+    return U_SUCCESS(status) ? std::move(made) : nullptr;
+}
+} // namespace
+
+QString StringHelpers::latinTranscription(const QString &text)
+{
+    thread_local std::unique_ptr<icu::Transliterator> transliterator =
+        makeTransliterator("Any-Latin; Latin-ASCII");
+    return transliterated(transliterator.get(), text);
+}
+
+QString StringHelpers::latinFolded(const QString &text)
+{
+    thread_local std::unique_ptr<icu::Transliterator> transliterator =
+        makeTransliterator("Any-Latin; NFD; [:Nonspacing Mark:] Remove; NFC");
+    return transliterated(transliterator.get(), text);
 }

@@ -29,4 +29,9 @@ QStringList splitComponents(const QString &text, const QString &separator, bool 
 // The text in Latin letters without diacritics (ICU "Any-Latin; Latin-ASCII"), case kept: "Übersetzen" gives
 // "Ubersetzen", "翻译" gives "fan yi". The text itself when ICU has no such transform.
 QString latinTranscription(const QString &text);
+
+// The text in Latin script with its diacritics removed (ICU "Any-Latin", then NFD, non-spacing marks removed,
+// NFC), case kept; unlike latinTranscription, letters such as "ß" or "æ" stay. The text itself when ICU has
+// no such transform.
+QString latinFolded(const QString &text);
 } // namespace StringHelpers

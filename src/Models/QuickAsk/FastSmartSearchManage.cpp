@@ -233,9 +233,15 @@ PromptTemplate::LanguageChoice FastSmartSearchManage::autoTranslateTarget(const 
     const std::optional<QString> stored = m_env.context.defaults().localStorage().stringValue(key);
     if (stored != LanguageCode(LanguageCode::Code::Auto).rawValue())
         return {QString(), key};
-    const std::optional<LanguageCode> target =
-        m_env.suggestTarget ? m_env.suggestTarget(text) : LanguageCode::suggestedTarget(text);
+    const std::optional<LanguageCode> target = suggestedTarget(text);
     return {target ? target->englishName() : QStringLiteral("English"), key};
+}
+
+std::optional<LanguageCode> FastSmartSearchManage::suggestedTarget(const std::optional<QString> &text) const
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return m_env.suggestTarget ? m_env.suggestTarget(*text) : LanguageCode::suggestedTarget(text);
 }
 
 void FastSmartSearchManage::requestAnswer()

@@ -88,8 +88,13 @@ public:
     const QRectF &rect() const { return m_rect; }
     void setRect(const QRectF &rect) { m_rect = rect; }
     bool isStartAsk() const { return m_isStartAsk; }
+    // The panel's window (null before it is made).
+    QObject *panelWindow() const { return m_env.desktop.panelWindow(); }
     // The panel's delays (its views take the same).
     DelayScheduler &scheduler() const { return m_env.scheduler; }
+    // Where the panel's views find the app's state (the show request, the guide's flag).
+    AppContext &context() const { return m_env.context; }
+    GlobalStatus &status() const { return m_env.status; }
     // Whether the last close kept the panel's content for the next showing.
     bool keepsContent() const { return m_cacheWindow; }
 
@@ -122,6 +127,8 @@ public:
     // The language name a translate template gets for `text` ("auto": the suggested target's English name,
     // "English" without one; any other stored code: "", so that the code itself is used).
     PromptTemplate::LanguageChoice autoTranslateTarget(const QString &text) const;
+    // The language a text is best translated into (the environment's identifier); none for no or empty text.
+    std::optional<LanguageCode> suggestedTarget(const std::optional<QString> &text) const;
     // The stream's handler: the first record is the answer so far.
     void receiveAnswer(const QList<AINetwork::CompletionText::ResultTextModel> &records);
 

@@ -4,16 +4,12 @@
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Entities/AIUser.h"
 #include "Views/Chat/Transcript/KSResultWebView.h"
+#include "Views/QuickAsk/FastSmartAskView.h"
 #include "Views/QuickAsk/FastSmartSearchResultView.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QStyle>
 #include <QVBoxLayout>
-
-namespace {
-// The height of the question box's input row, which the search page keeps until the box is built into it.
-constexpr int kSearchPageHeight = 56;
-} // namespace
 
 FastSmartSearchView::FastSmartSearchView(FastSmartSearchManage &manager, ManagedObjectContext *viewContext,
                                          SettingsStore &defaults, QWidget *parent)
@@ -25,6 +21,7 @@ FastSmartSearchView::FastSmartSearchView(FastSmartSearchManage &manager, Managed
                              {{QStringLiteral("updateTime"), false}},
                              0},
                             this))
+    , m_viewContext(viewContext)
     , m_defaults(defaults)
     , m_page(new QWidget(this))
 {
@@ -59,11 +56,10 @@ void FastSmartSearchView::followPage()
         m_resultPage->deleteLater();
         m_resultPage = nullptr;
     }
-    delete m_searchPage;
-    m_searchPage = nullptr;
+    retireSearchPage();
     if (!result) {
-        m_searchPage = new QWidget(m_page);
-        m_searchPage->setFixedHeight(kSearchPageHeight);
+        // A new box each time, with nothing highlighted.
+        m_searchPage = new FastSmartAskView(m_manager, m_viewContext, m_user, m_defaults, m_page);
         m_page->layout()->addWidget(m_searchPage);
         m_searchPage->show();
         return;
@@ -84,10 +80,28 @@ void FastSmartSearchView::followPage()
     m_resultPage->show();
 }
 
+void FastSmartSearchView::retireSearchPage()
+{
+    if (!m_searchPage)
+        return;
+    // The box may be mid-call (its Return turned the page): it goes once that call is over.
+    m_searchPage->retire();
+    m_searchPage->hide();
+    m_searchPage->deleteLater();
+    m_searchPage = nullptr;
+}
+
 void FastSmartSearchView::followUsers()
 {
     const QList<AIUser *> users = m_users->objectsAs<AIUser>();
-    m_user = users.isEmpty() ? nullptr : users.constFirst();
+    AIUser *user = users.isEmpty() ? nullptr : users.constFirst();
+    const bool changed = user != m_user;
+    m_user = user;
+    // The question page offers the new user's prompts.
+    if (changed && m_searchPage) {
+        retireSearchPage();
+        followPage();
+    }
     // Without a user the panel shows nothing but a clear fill.
     setProperty("hasUser", bool(m_user));
     style()->unpolish(this);

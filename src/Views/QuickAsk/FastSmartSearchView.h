@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class FastSmartAskView;
 class FastSmartSearchManage;
 class FastSmartSearchResultView;
 class KSResultWebView;
@@ -13,7 +14,7 @@ class ManagedObjectContext;
 class SettingsStore;
 
 // The quick-ask panel's root: the newest default user's page (the question box or the result page, as the
-// manager's page type says), nothing without a user; 516 points wide in the small style, 660 in the
+// manager's page type says; both made anew each time the panel turns to them), nothing without a user; 516 points wide in the small style, 660 in the
 // normal one, as high as its page, on "mac-main-bg2". The result page is made anew each time the panel
 // turns to it; the answer page it shows is made with the first and kept.
 class FastSmartSearchView : public QWidget
@@ -26,6 +27,8 @@ public:
 
     // The user whose page shows, or null.
     AIUser *user() const { return m_user; }
+    // The question page on show, or null.
+    FastSmartAskView *searchPage() const { return m_searchPage; }
     // The result page on show, or null.
     FastSmartSearchResultView *resultPage() const { return m_resultPage; }
 
@@ -33,13 +36,15 @@ private:
     void followUsers();
     void followStyle();
     void followPage();
+    void retireSearchPage();
 
     FastSmartSearchManage &m_manager;
     LiveFetch *m_users;
     QPointer<AIUser> m_user;
+    ManagedObjectContext *m_viewContext;
     SettingsStore &m_defaults;
     QWidget *m_page;
-    QWidget *m_searchPage = nullptr;
+    FastSmartAskView *m_searchPage = nullptr;
     FastSmartSearchResultView *m_resultPage = nullptr;
     QPointer<KSResultWebView> m_answerPage;
 };

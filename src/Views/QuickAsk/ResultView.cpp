@@ -2,6 +2,7 @@
 
 #include "Models/QuickAsk/ResultViewModel.h"
 #include "Views/Chat/Transcript/KSResultWebView.h"
+#include "Views/QuickAsk/TranslateLanguageView.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
@@ -67,6 +68,10 @@ ResultView::ResultView(FastSmartSearchManage &manager, SettingsStore &defaults, 
     auto *title = new QLabel(tr("Result"), m_header);
     title->setObjectName(QStringLiteral("resultTitle"));
     headerRow->addWidget(title);
+    if (m_model->showsTranslate()) {
+        m_picker = new TranslateLanguageView(manager, defaults, m_header);
+        headerRow->addWidget(m_picker);
+    }
     headerRow->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(16);

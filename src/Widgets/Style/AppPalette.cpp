@@ -56,6 +56,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-bg-popup-1", 0xffffffff, 0xff2a2a2d},
     {"mac-bg-popup-3", 0xfff2f2f7, 0xff3a3a3d},
     {"mac-bg-popup-4", 0xffefeff3, 0xff3c3c40},
+    {"mac-bg-w3", 0xfff9f9fb, 0xff26272a}, // the quick-ask box's key-hint bar
     {"mac-black-white", 0xff000000, 0xffffffff},
     {"mac-botAvatar-bg", 0xfff2f3f5, 0xff3a3b3f},
     {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},

@@ -1,5 +1,6 @@
 // The quick-ask result page under Xvfb with the real answer page: a streamed answer from the fake service
-// appears in the page; screenshots of an answered page in both looks.
+// appears in the page; screenshots of an answered page, a translate prompt before its ask and a failed
+// answer in both looks.
 #include "../QuickAskFixture.h"
 #include "../QuickAskService.h"
 #include "PageTestHelpers.h"
@@ -71,6 +72,18 @@ private Q_SLOTS:
             QTRY_VERIFY(pageShows(QStringLiteral("Rayleigh")));
             QTest::qWait(400); // the page paints its answer in the look
             QVERIFY(root.grab().save(dir.filePath(QStringLiteral("quickask-result-%1.png").arg(look))));
+
+            // A translate prompt before its ask: the target row with the picker over the preview.
+            f.manager->backToSearch();
+            auto *translate = f.store.view()->insert<AIPrompt>();
+            translate->setName(QStringLiteral("Translate"));
+            translate->setKey(QStringLiteral("translate"));
+            translate->setPrompt(QStringLiteral("Translate into ${lang}: ${input}"));
+            f.store.save();
+            f.manager->beginAsk(translate, std::nullopt);
+            f.manager->setResultPageInput(QStringLiteral("Bonjour tout le monde"));
+            QTest::qWait(400);
+            QVERIFY(root.grab().save(dir.filePath(QStringLiteral("quickask-result-translate-%1.png").arg(look))));
 
             f.manager->backToSearch();
             f.manager->setShowStyle(FastSmartSearchManage::ShowStyle::small);

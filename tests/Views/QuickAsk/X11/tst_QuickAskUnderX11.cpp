@@ -1,12 +1,25 @@
 #include "../QuickAskService.h"
 #include "ChatStoreFixture.h"
+#include "Core/Chat/AIChatManage.h"
+#include "Core/Chat/ChatActions.h"
+#include "Foundation/NotificationCenter.h"
+#include "Models/QuickAsk/BottomHotKeyTipModel.h"
+#include "Store/Entities/AIDataChatGroup.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "OtherClientKeyGrab.h"
 #include "OtherX11Client.h"
 #include "Platform/DesktopScreenSpaces.h"
+#include "Models/QuickAsk/FastSmartAskModel.h"
+#include "Models/QuickAsk/QuickActionListModel.h"
+#include "ScreenshotLooks.h"
+#include "Store/Entities/AIPrompt.h"
 #include "TemporaryAppContext.h"
+#include "Views/QuickAsk/FastSmartAskView.h"
 #include "Views/QuickAsk/FastSmartSearchView.h"
+#include "Views/QuickAsk/QuickActionListView.h"
+#include "Widgets/TextInput/AICustomTextField.h"
+#include "Widgets/TextInput/AITextField.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
 #include "WebPage/Transcript/ResultModel.h"
 #include "Xdotool.h"
@@ -16,7 +29,8 @@
 #include <QWindow>
 
 // The real panel on the X server with openbox: the hot key acts on its release, the panel takes the
-// keyboard, and a click elsewhere or a desktop switch closes it.
+// keyboard, and a click elsewhere or a desktop switch closes it; typing, arrows and Return in its question box
+// run an action; screenshots of the box.
 class tst_QuickAskUnderX11 : public QObject
 {
     Q_OBJECT
@@ -50,6 +64,24 @@ class tst_QuickAskUnderX11 : public QObject
         }
         ~Fixture() { manager.reset(); }
         bool shown() const { return desktop.panel() && desktop.panel()->isVisible(); }
+        FastSmartAskView *box() const
+        {
+            return desktop.panel() ? desktop.panel()->findChild<FastSmartAskView *>() : nullptr;
+        }
+        void addPrompts()
+        {
+            const QStringList names{QStringLiteral("Translate"), QStringLiteral("Rewrite"),
+                                    QStringLiteral("Explain Codes"), QStringLiteral("Summarize")};
+            for (int i = 0; i < names.size(); ++i) {
+                auto *prompt = store.view()->insert<AIPrompt>();
+                prompt->setName(names.at(i));
+                prompt->setUniqueId(QStringLiteral("p%1").arg(i));
+                prompt->setInUse(QStringLiteral("<<chat>>"));
+                prompt->setBarSortIndex(i);
+                store.user->addPromptsObject(prompt);
+            }
+            store.save();
+        }
         bool focused() const
         {
             return desktop.panel() && QGuiApplication::focusWindow() == desktop.panel()->windowHandle();
@@ -133,6 +165,106 @@ private Q_SLOTS:
         QTRY_VERIFY(f.shown());
         QTRY_VERIFY(f.focused());
         QTRY_COMPARE(f.desktop.panel()->pos(), QPoint(100, 900 - 500));
+    }
+
+    // Typed text, an arrow and Return in the real panel: the highlighted prompt runs on the text and the
+    // result page streams its answer.
+    void typeArrowsAndReturn()
+    {
+        Fixture f(m_service.transport());
+        f.addPrompts();
+        xdotool({"key", "ctrl+alt+space"});
+        QTRY_VERIFY(f.focused());
+        QVERIFY(f.box());
+        QTRY_VERIFY(f.box()->field()->field()->hasFocus());
+        xdotool({"type", "hello"});
+        QTRY_COMPARE(f.manager->search(), QStringLiteral("hello"));
+        // No match: the Ask row; Down goes to the first prompt row.
+        xdotool({"key", "Down"});
+        QTRY_COMPARE(f.box()->model().list().selectId(), QStringLiteral("p0_useCommandId"));
+        m_service.answer(QuickAskService::piece("Bonjour", true));
+        xdotool({"key", "Return"});
+        QTRY_COMPARE(f.manager->pageType(), FastSmartSearchManage::PageType::result);
+        QCOMPARE(f.manager->aiPrompt()->uniqueId(), QStringLiteral("p0"));
+        QCOMPARE(f.manager->resultSearch(), std::optional<QString>(QStringLiteral("hello")));
+        QTRY_COMPARE(f.manager->askStatusType.value(), FastSmartSearchManage::AskStatusType::finish);
+    }
+
+    // A row lights when the pointer enters it; rows moving under a resting pointer while the arrows move the
+    // selection stay dark.
+    void restingPointerLightsNothing()
+    {
+        Fixture f(m_service.transport());
+        f.addPrompts();
+        xdotool({"key", "ctrl+alt+space"});
+        QTRY_VERIFY(f.focused());
+        QuickActionListView *list = f.box()->list();
+        const QPoint row = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(2, 0)).center());
+        xdotool({"mousemove", QString::number(row.x()), QString::number(row.y() - 12), "mousemove",
+                 QString::number(row.x()), QString::number(row.y())});
+        QTRY_COMPARE(list->hoverRow(), 2);
+        xdotool({"key", "Down", "key", "Down"});
+        QTRY_COMPARE(f.box()->model().list().selectId(), QStringLiteral("p1_useCommandId"));
+        QCOMPARE(list->hoverRow(), -1);
+        QTest::qWait(QuickActionListView::hoverPauseMs * 2);
+        QCOMPARE(list->hoverRow(), -1);
+    }
+
+    // The question box idle with the tip, and with typed text matching two prompts.
+    void screenshots()
+    {
+        ScreenshotLooks::inEachLook([&](const QDir &dir, const QString &look) {
+            Fixture f(m_service.transport());
+            f.addPrompts();
+            f.store.status.fromGuide = true;
+            xdotool({"key", "ctrl+alt+space"});
+            QTRY_VERIFY(f.focused());
+            QVERIFY(f.box()->tip());
+            QTest::qWait(300);
+            QVERIFY(f.desktop.panel()->grab().save(dir.filePath(QStringLiteral("quickask-box-tip-%1.png").arg(look))));
+            xdotool({"type", "t"});
+            QTRY_COMPARE(f.manager->search(), QStringLiteral("t"));
+            xdotool({"key", "Down"});
+            QTest::qWait(300);
+            QVERIFY(f.desktop.panel()->grab().save(dir.filePath(QStringLiteral("quickask-box-%1.png").arg(look))));
+            f.contexts.context().showStatueAskWindow.send(false);
+            QTRY_VERIFY(!f.shown());
+        });
+    }
+
+    // Ctrl+J in the real panel hands a finished answer to the default group chat: the chat list is told, the
+    // panel closes.
+    void ctrlJContinuesInChat()
+    {
+        Fixture f(m_service.transport());
+        AppContext &context = f.contexts.context();
+        AIChatManage engine(&f.store.controller, context.defaults(), m_service.transport());
+        ChatActions actions(engine);
+        context.setChatActions(&actions);
+        auto *group = f.store.view()->insert<AIDataChatGroup>();
+        group->setId(QStringLiteral("group-1"));
+        group->setLocalId(AIDataChatGroup::defaultGroupLocalId);
+        group->setUser(f.store.user);
+        f.store.save();
+        QList<QVariant> posted;
+        connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
+                [&posted](const QString &name, const QVariant &payload) {
+                    if (name == BottomHotKeyTipModel::chatWithSelectedPeople)
+                        posted.append(payload);
+                });
+        xdotool({"key", "ctrl+alt+space"});
+        QTRY_VERIFY(f.focused());
+        m_service.answer(QuickAskService::piece("Four.", true));
+        f.manager->beginAsk(nullptr, QStringLiteral("What is 2+2?"));
+        QTRY_COMPARE(f.manager->askStatusType.value(), FastSmartSearchManage::AskStatusType::finish);
+        QTRY_VERIFY(f.focused());
+        xdotool({"key", "ctrl+j"});
+        QTRY_COMPARE(posted.size(), 1);
+        QCOMPARE(qvariant_cast<QObject *>(posted.first().toMap().value(QStringLiteral("contact"))),
+                 static_cast<QObject *>(group));
+        QTRY_VERIFY(!f.shown());
+        QCOMPARE(f.manager->pageType(), FastSmartSearchManage::PageType::search);
+        context.setChatActions(nullptr);
     }
 
     // Keys another program holds are reported.
