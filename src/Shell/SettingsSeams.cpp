@@ -3,11 +3,16 @@
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
+#include "Models/Settings/AboutPageModel.h"
 #include "Models/Settings/AccountMenuModel.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Views/Settings/AccountNewMenuView.h"
+#include "Views/Settings/KSAboutView.h"
 #include "Views/Settings/SettingsEnvironment.h"
+#include "Views/Settings/SettingsPageRegistry.h"
 #include "Views/Sidebar/OrbelBarTopView.h"
+
+#include <QRegularExpression>
 
 namespace SettingsSeams {
 
@@ -26,6 +31,14 @@ void install(AppContext &context, std::function<void()> showInvite)
         model->setParent(view);
         return view;
     };
+
+    SettingsPageRegistry::shared().registerPage(GlobalStatus::SettingsPage::about, [&context](AIUser *, QWidget *parent) -> QWidget * {
+        auto *model = new AboutPageModel(context.appVersion(), [] { return GlobalStatus::shared().hasNewVersion; });
+        auto *view = new KSAboutView(*model, context.downloadPageURL(), context.privacyURL(), context.termsURL(),
+                                     QStringLiteral("support@") + context.webSiteURL().host().remove(QRegularExpression(QStringLiteral("^www\\."))), parent);
+        model->setParent(view);
+        return view;
+    });
 }
 
 } // namespace SettingsSeams

@@ -3,13 +3,10 @@
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Models/Popup/DelayScheduler.h"
-#include "Service/AppFeedback.h"
-#include "Service/Pipeline/ResultModal.h"
-#include "Service/Pipeline/ServiceRequest.h"
+#include "Models/Settings/FeedbackSubmission.h"
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
-#include <QSysInfo>
 
 namespace {
 Q_LOGGING_CATEGORY(lcContactUs, "orbel.settings.feedback")
@@ -94,24 +91,18 @@ void ContactUsModel::send()
     m_sending = true;
     Q_EMIT changed();
 
-    AINetwork::AppFeedback::RequestModal feedback = AINetwork::AppFeedback::RequestModal::make();
+    FeedbackSubmission::Feedback feedback;
     feedback.functionType = m_funcType.value_or(QString());
     feedback.email = m_email;
+    feedback.content = m_text;
+    feedback.deviceId = m_deviceId ? m_deviceId() : QString();
     feedback.title = QStringLiteral("[Orbel-Linux] User feedback");
-    feedback.data = QMap<QString, QString>{
-        {QStringLiteral("content"), m_text},
-        {QStringLiteral("userType"), QString()},
-        {QStringLiteral("OSVersion"), QSysInfo::productVersion()},
-        {QStringLiteral("deviceId"), m_deviceId ? m_deviceId() : QString()},
-        {QStringLiteral("images"), m_images.join(QLatin1Char(','))},
-    };
-    using Reply = AINetwork::ResultNoDataModal<AINetwork::AnyJson>;
-    AINetwork::sendFeedback(feedback)->responseDecodable<Reply>(
-        this, [this](const RequestResult<Reply> &result) {
-            if (!result.ok())
-                qCWarning(lcContactUs) << "sending feedback failed:" << result.error().description;
-            handleSendResult(result.ok() && result.value().code == 0);
-        });
+    feedback.images = m_images.join(QLatin1Char(','));
+    FeedbackSubmission::submitFeedback(feedback, this, [this](bool success, const std::optional<QString> &message) {
+        if (!success)
+            qCWarning(lcContactUs) << "sending feedback failed:" << message.value_or(QString());
+        handleSendResult(success);
+    });
 }
 
 void ContactUsModel::handleSendResult(bool success)

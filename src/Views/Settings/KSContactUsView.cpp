@@ -3,9 +3,12 @@
 #include "App/AppContext.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/Settings/ContactUsModel.h"
+#include "Models/Settings/FeedbackImagesModel.h"
 #include "Views/Common/MessageAlertVeiw.h"
+#include "Views/Settings/KSContactUploadImageView.h"
 #include "Views/Settings/SettingsEnvironment.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
+#include "Widgets/Images/JpegData.h"
 #include "Widgets/Modifiers/ModalViewContainer.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
@@ -14,6 +17,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -100,14 +104,19 @@ KSContactUsView::KSContactUsView(ContactUsModel &model, CloseButtonProxy &proxy,
     , m_send(new QPushButton)
     , m_success(notice(QStringLiteral("tips_for_success"), tr("Your feedback has been successfully sent.")))
     , m_failure(notice(QStringLiteral("tips_for_failed"), tr("Failed to send. Please try again.")))
+    , m_images(new FeedbackImagesModel([](const QVariant &image) { return flatJpegData(image.value<QImage>()); }, this))
+    , m_attachments(new KSContactUploadImageView(*m_images))
 {
+    m_attachments->setFixedWidth(594);
+    connect(m_images, &FeedbackImagesModel::uploadImagesChanged, &m_model, &ContactUsModel::setUploadedImages);
     setObjectName(QLatin1String(windowIdentifier));
     setAttribute(Qt::WA_StyledBackground);
     setFixedSize(contentWidth, contentHeight);
     ThemedStyleSheet::apply(this, QString::fromLatin1(viewStyle));
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(40, 20, 40, 73);
+    // The content fills the fixed height; the notices lie over its lower part.
+    column->setContentsMargins(40, 20, 40, 9);
     column->setSpacing(0);
     QLabel *title = label(QStringLiteral("contactTitle"), tr("Send feedback"));
     title->setAlignment(Qt::AlignCenter);
@@ -142,6 +151,8 @@ KSContactUsView::KSContactUsView(ContactUsModel &model, CloseButtonProxy &proxy,
     m_counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     textColumn->addWidget(m_counter);
     column->addWidget(m_textBox, 0, Qt::AlignHCenter);
+    column->addSpacing(8 - 4);
+    column->addWidget(m_attachments, 0, Qt::AlignLeft);
     column->addSpacing(8 + 16);
 
     m_send->setObjectName(QStringLiteral("contactSend"));

@@ -6,6 +6,8 @@
 
 class CloseButtonProxy;
 class ContactUsModel;
+class FeedbackImagesModel;
+class KSContactUploadImageView;
 class ModalViewContainer;
 class QLabel;
 class QLineEdit;
@@ -13,7 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The "Contact Us" form: the e-mail (the last accepted one filled in), the feedback text with its counter,
-// "Send", and the notice of the outcome at the bottom. Closing with unsent input asks first. There is at
+// up to five pictures, "Send", and the notice of the outcome at the bottom. Closing with unsent input asks first. There is at
 // most one form window; opening it again brings that one forward with its input.
 class KSContactUsView : public QWidget
 {
@@ -40,6 +42,7 @@ public:
     QWidget *successNotice() const { return m_success; }
     QWidget *failureNotice() const { return m_failure; }
     ModalViewContainer *closePrompt() const { return m_closePrompt; }
+    KSContactUploadImageView *attachments() const { return m_attachments; }
 
 private:
     void refresh();
@@ -57,4 +60,6 @@ private:
     QWidget *m_success;
     QWidget *m_failure;
     ModalViewContainer *m_closePrompt;
+    FeedbackImagesModel *m_images;
+    KSContactUploadImageView *m_attachments;
 };

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 
 QByteArray jpegData(const QImage &image)
 {
@@ -13,4 +14,16 @@ QByteArray jpegData(const QImage &image)
     if (!image.save(&buffer, "JPEG"))
         return {};
     return bytes;
+}
+
+QByteArray flatJpegData(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return jpegData(image);
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(flat.rect(), image);
+    painter.end();
+    return jpegData(flat);
 }

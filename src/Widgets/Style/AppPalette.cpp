@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStyle>
 
+#include <iterator>
+
 namespace {
 struct NamedColor
 {
@@ -26,8 +28,6 @@ constexpr NamedColor namedColors[] = {
     {"blur-sidebar", 0xd9f5f5f7, 0xd9242427},
     {"blur-window", 0xd9ececec, 0xd9202022},
     {"clear", 0x00000000, 0x00000000},
-    {"clears", 0x01000000, 0x01000000},            // nearly clear: present for hit testing, never seen
-    {"grey_txt", 0x33000000, 0x33ffffff},
     {"clears", 0x01000000, 0x01000000}, // nearly clear: present for hit testing, never seen
     {"grey_txt", 0xff8a8d93, 0xff8e9097},
     {"delete", 0xffff3b30, 0xffff453a},
@@ -43,11 +43,9 @@ constexpr NamedColor namedColors[] = {
     {"launch_title", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-bg-1", 0xffffffff, 0xff1e1f22},
     {"mac-bg-2", 0xfff7f8fa, 0xff252629},
-    {"mac-bg-b1", 0xffeef0f4, 0xff2e2f33}, // the quick-ask result page's dividers and bars
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
     {"mac-bg-4", 0xffe8e8ed, 0xff323236},
-    {"mac-bg-b1", 0xfff2f2f7, 0xff3a3a3d},
-    {"mac-bg-b1", 0xffe4e5ea, 0xff45464b},
+    {"mac-bg-b1", 0xffe4e5ea, 0xff45464b}, // dividers, bars and quiet buttons
     {"mac-bg-dark", 0xffffffff, 0xff2c2d31},
     {"mac-bg-dark2", 0xfff2f3f5, 0xff37383d}, // the sign-in fields
     {"mac-bg-hover", 0x0f000000, 0x14ffffff},
@@ -56,6 +54,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-bg-popup-1", 0xffffffff, 0xff2a2a2d},
     {"mac-bg-popup-3", 0xfff2f2f7, 0xff3a3a3d},
     {"mac-bg-popup-4", 0xffefeff3, 0xff3c3c40},
+    {"mac-bg-w1", 0x73000000, 0x73000000}, // the veil over a picture while it uploads or failed
     {"mac-bg-w3", 0xfff9f9fb, 0xff26272a}, // the quick-ask box's key-hint bar
     {"mac-black-white", 0xff000000, 0xffffffff},
     {"mac-botAvatar-bg", 0xfff2f3f5, 0xff3a3b3f},
@@ -102,15 +101,13 @@ constexpr NamedColor namedColors[] = {
     {"mac-main-bg2", 0xfff7f8fa, 0xff232427}, // the quick-ask panel
     {"mac-main-bg3", 0xffdde3fd, 0xff3a4368},
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
-    {"mac-premium", 0xffff8a00, 0xffff9f2e},
+    {"mac-main-wechat", 0xff07c160, 0xff07c160},
     {"mac-pricing-yearly-stroke", 0xffffd9a8, 0xff6b5330},
-    {"mac-popup-bg", 0xfff9f9fb, 0xff303134},
     {"mac-popup-bg", 0xf2ffffff, 0xf22c2d31}, // the sign-in error card
     {"mac-premium", 0xff3478f6, 0xff6ea0ff},
     {"mac-qa-placeholder", 0xff9a9ca3, 0xff6c6f76},
     {"mac-main-stroke", 0xffc3cdfb, 0xff4a5596},
     {"mac-promt-hover", 0xe6303134, 0xe6505257},
-    {"mac-require", 0xffff3b30, 0xffff453a},
     {"mac-select-1", 0xffe4e9fe, 0xff39405f},
     {"mac-require", 0xffff3b30, 0xffff453a},
     {"mac-select-2", 0xffe4e9fe, 0xff343a5c},
@@ -138,7 +135,10 @@ constexpr NamedColor namedColors[] = {
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
     {"modal-mask", 0x33000000, 0x33000000}, // black at 20 %, under in-window dialogs
     {"orbel_short_color", 0xffc7c7cc, 0xffc7c7cc},
+    {"setting-ct-btn-bg", 0xffffffff, 0xff3a3b40},
+    {"setting-ct-gp-bg", 0xfff7f8fa, 0xff26272b},
     {"setting-ct-light", 0xffffffff, 0xff2c2d31},
+    {"setting-ct-link", 0xff8a8d93, 0xff8e9097},
     {"setting-sidebar-seperator", 0xffe5e5ea, 0xff232428},
     {"setting-sidebar-text", 0xff3c3c43, 0xffd1d1d6},
     {"setting-sidebar-text-select", 0xffffffff, 0xffffffff},
@@ -147,6 +147,28 @@ constexpr NamedColor namedColors[] = {
     {"textbar-picker-shadow", 0x54000000, 0x54000000}, // black at 33 %, under the toolbar's prompt picker
     {"tip-background", 0xcc000000, 0xcc000000},
 };
+
+constexpr bool sameName(const char *a, const char *b)
+{
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+// A name given twice (as merging two branches can leave it) would silently take the later colour.
+constexpr bool namesAreUnique()
+{
+    for (std::size_t i = 0; i < std::size(namedColors); ++i) {
+        for (std::size_t j = i + 1; j < std::size(namedColors); ++j) {
+            if (sameName(namedColors[i].name, namedColors[j].name))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(namesAreUnique(), "a colour name is listed twice");
 
 AppPalette::Look currentLook = AppPalette::Look::System;
 
