@@ -2,16 +2,22 @@
 
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
+#include "Foundation/ServiceEnvironment.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Settings/AboutPageModel.h"
 #include "Models/Settings/AccountMenuModel.h"
+#include "Models/Settings/DebugCommands.h"
 #include "Store/Engine/PersistenceController.h"
+#include "Views/Home/HomeViewSeams.h"
+#include "Views/Home/KSAppHomeView.h"
 #include "Views/Settings/AccountNewMenuView.h"
 #include "Views/Settings/KSAboutView.h"
+#include "Views/Settings/KSDebugView.h"
 #include "Views/Settings/SettingsEnvironment.h"
 #include "Views/Settings/SettingsPageRegistry.h"
 #include "Views/Sidebar/OrbelBarTopView.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace SettingsSeams {
@@ -32,13 +38,28 @@ void install(AppContext &context, std::function<void()> showInvite)
         return view;
     };
 
-    SettingsPageRegistry::shared().registerPage(GlobalStatus::SettingsPage::about, [&context](AIUser *, QWidget *parent) -> QWidget * {
-        auto *model = new AboutPageModel(context.appVersion(), [] { return GlobalStatus::shared().hasNewVersion; });
-        auto *view = new KSAboutView(*model, context.downloadPageURL(), context.privacyURL(), context.termsURL(),
-                                     QStringLiteral("support@") + context.webSiteURL().host().remove(QRegularExpression(QStringLiteral("^www\\."))), parent);
-        model->setParent(view);
-        return view;
-    });
+    SettingsPageRegistry::shared().registerPage(
+        GlobalStatus::SettingsPage::about, [&context](AIUser *, QWidget *parent) -> QWidget * {
+            auto *model =
+                new AboutPageModel(context.appVersion(), [] { return GlobalStatus::shared().hasNewVersion; });
+            const QString site = context.webSiteURL().host().remove(QRegularExpression(QStringLiteral("^www\\.")));
+            auto *view = new KSAboutView(*model, context.downloadPageURL(), context.privacyURL(),
+                                         context.termsURL(), QStringLiteral("support@") + site, parent);
+            model->setParent(view);
+            return view;
+        });
+
+    // Only a run against another service than production offers the developer's resets.
+    HomeViewSeams::shared().debugPanel = [&context](KSAppHomeView &home, QWidget *parent) -> QWidget * {
+        if (ServiceEnvironment::isProduction())
+            return nullptr;
+        auto commands = std::make_shared<DebugCommands>(
+            context, PersistenceController::shared(), context.defaults().localStorage(),
+            [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); });
+        return new KSDebugView(commands, true, [home = QPointer<KSAppHomeView>(&home)] {
+            return home ? home->currentUser() : nullptr;
+        }, parent);
+    };
 }
 
 } // namespace SettingsSeams

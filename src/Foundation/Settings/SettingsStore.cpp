@@ -103,6 +103,18 @@ void SettingsStore::remove(const QString &key)
     Q_EMIT valueChanged(key);
 }
 
+void SettingsStore::clear()
+{
+    QStringList keys;
+    {
+        QMutexLocker lock(&m_mutex);
+        keys = m_settings->allKeys();
+        m_settings->clear();
+    }
+    for (const QString &key : std::as_const(keys))
+        Q_EMIT valueChanged(key);
+}
+
 void SettingsStore::synchronize()
 {
     QMutexLocker lock(&m_mutex);

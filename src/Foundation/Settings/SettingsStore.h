@@ -22,6 +22,8 @@ public:
     // A null value removes the key.
     void setValue(const QString &key, const QVariant &value);
     void remove(const QString &key);
+    // Removes every key.
+    void clear();
     // Writes the file out now.
     void synchronize();
 

@@ -82,4 +82,6 @@ struct HomeViewSeams
 
     // Opens the quick-ask panel unless it is open (the quick-ask manager's request). Empty: nothing.
     std::function<void()> showStatueAskWindow;
+    // The developer's panel over the window's top-left corner (none in production).
+    std::function<QWidget *(KSAppHomeView &home, QWidget *parent)> debugPanel;
 };

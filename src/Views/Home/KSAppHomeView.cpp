@@ -59,6 +59,14 @@ KSAppHomeView::KSAppHomeView(PersistenceController &store, ChatActions *chatActi
     row->addWidget(left);
     row->addWidget(m_tabs, 1);
 
+    // Over the content, outside the layout.
+    if (const auto &makeDebugPanel = HomeViewSeams::shared().debugPanel) {
+        if (QWidget *panel = makeDebugPanel(*this, this)) {
+            panel->move(0, 0);
+            panel->raise();
+        }
+    }
+
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
             &KSAppHomeView::notificationPosted);
 }
