@@ -33,7 +33,8 @@ private Q_SLOTS:
         QVERIFY(window);
         auto *settings = window->findChild<KSSettingView *>();
         QCOMPARE(settings->model().selectMenu(), GlobalStatus::SettingsPage::quickAction);
-        QVERIFY(qobject_cast<KSQuickActionView *>(settings->pageView(GlobalStatus::SettingsPage::quickAction)));
+        QVERIFY(
+            qobject_cast<KSQuickActionView *>(settings->pageView(GlobalStatus::SettingsPage::quickAction)));
         delete window;
         SettingsPageRegistry::shared().registerPage(GlobalStatus::SettingsPage::quickAction, {});
         OrbelBarPromptViewModel::settingsWindow() = {};
