@@ -223,6 +223,8 @@ void CateFilterView::centreOn(const QString &name)
     QScrollBar *bar = m_line->horizontalScrollBar();
     const int target = qBound(bar->minimum(), cell->geometry().center().x() - m_line->viewport()->width() / 2,
                               bar->maximum());
+    if (!m_scroll)
+        return;
     m_scroll->stop();
     m_scroll->setStartValue(bar->value());
     m_scroll->setEndValue(target);

@@ -78,5 +78,5 @@ private:
     QWidget *m_body = nullptr; // the row or the grid
     QPointer<QScrollArea> m_line;
     QAbstractButton *m_chevron;
-    QPropertyAnimation *m_scroll = nullptr;
+    QPointer<QPropertyAnimation> m_scroll; // lives with the row
 };
