@@ -180,6 +180,8 @@ void KSQuickActionView::openInfo(AIPrompt *prompt, bool readOnly)
 {
     if (m_info)
         return;
+    // The page's hand cursor would hold over the sheet too.
+    releaseCursor();
     auto *dialog = new QDialog(window(), Qt::Sheet);
     dialog->setObjectName(QStringLiteral("promptInfoSheet"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

@@ -466,8 +466,10 @@ private Q_SLOTS:
             {cards.at(1)->smallButton(), SideBarPromptInfoViewModel::Mode::Edit},
             {page.newPromptTile(), SideBarPromptInfoViewModel::Mode::New}};
         for (const auto &[button, mode] : cases) {
+            page.showCursor(Qt::PointingHandCursor);
             button->click();
             QVERIFY(page.infoSheet());
+            QVERIFY(!QGuiApplication::overrideCursor()); // the hand stays with the page
             auto *sheet = page.infoSheet()->findChild<SideBarPromptInfoView *>();
             QCOMPARE(sheet->model()->mode(), mode);
             sheet->cancelButton()->click();
