@@ -2,17 +2,24 @@
 
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
+#include "Core/Prompts/QuickCommandModel.h"
 #include "Foundation/ServiceEnvironment.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
+#include "Models/Popup/DelayScheduler.h"
+#include "Models/Prompts/OrbelBarPromptViewModel.h"
 #include "Models/Settings/AboutPageModel.h"
 #include "Models/Settings/AccountMenuModel.h"
 #include "Models/Settings/DebugCommands.h"
 #include "Store/Engine/PersistenceController.h"
+#include "Store/Entities/AIPrompt.h"
+#include "Store/Entities/AIUser.h"
 #include "Views/Home/HomeViewSeams.h"
 #include "Views/Home/KSAppHomeView.h"
+#include "Views/Prompts/KSQuickActionView.h"
 #include "Views/Settings/AccountNewMenuView.h"
 #include "Views/Settings/KSAboutView.h"
 #include "Views/Settings/KSDebugView.h"
+#include "Views/Settings/KSSettingView.h"
 #include "Views/Settings/SettingsEnvironment.h"
 #include "Views/Settings/SettingsPageRegistry.h"
 #include "Views/Sidebar/OrbelBarTopView.h"
@@ -59,6 +66,16 @@ void install(AppContext &context, std::function<void()> showInvite)
         return new KSDebugView(commands, true, [home = QPointer<KSAppHomeView>(&home)] {
             return home ? home->currentUser() : nullptr;
         }, parent);
+    };
+
+    SettingsPageRegistry::shared().registerPage(
+        GlobalStatus::SettingsPage::quickAction, [](AIUser *user, QWidget *parent) -> QWidget * {
+            return new KSQuickActionView(*SettingsEnvironment::shared().store, user,
+                                         QuickCommandModel::shared(), DelayScheduler::mainQueue(), parent);
+        });
+    // The prompt pickers' settings button shows once it has a window to open.
+    OrbelBarPromptViewModel::settingsWindow() = [](GlobalStatus::SettingsPage page) {
+        KSSettingView::show(page, QStringLiteral("prompt"));
     };
 }
 

@@ -1,0 +1,346 @@
+#include "Views/Prompts/SideBarPromptInfoView.h"
+
+#include "Models/Popover/KSParameter.h"
+#include "Models/Prompts/SideBarPromptInfoViewModel.h"
+#include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/Buttons/NamedImageLabel.h"
+#include "Widgets/Images/LoadingView.h"
+#include "Widgets/KSAlertView.h"
+#include "Widgets/Popover/KSPopViewModeifer.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/NamedColor.h"
+#include "Widgets/Style/ThemedStyleSheet.h"
+#include "Widgets/TextInput/AICustomTextEditorController.h"
+#include "Widgets/TextInput/AICustomTextEditorView.h"
+#include "Widgets/TextInput/AICustomTextField.h"
+#include "Widgets/TextInput/AICustomTextFieldStateData.h"
+
+#include <QBoxLayout>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace {
+constexpr int sheetWidth = 320;
+
+QFont systemFont(int pixels, QFont::Weight weight = QFont::Normal)
+{
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+QLabel *label(const QString &text, const QFont &font, const QString &color, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    NamedColor::setRole(label, QPalette::WindowText, color);
+    return label;
+}
+
+// Words holding a CJK ideograph read better a point smaller.
+int labelSize(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.script() == QChar::Script_Han)
+            return 13;
+    }
+    return 14;
+}
+
+void setCounter(QLabel *counter, const QString &text, int limit)
+{
+    counter->setText(SideBarPromptInfoViewModel::counterText(text, limit));
+    NamedColor::setRole(counter, QPalette::WindowText, SideBarPromptInfoViewModel::counterColor(text, limit));
+}
+} // namespace
+
+SideBarPromptInfoView::SideBarPromptInfoView(AIPrompt *command, bool readOnly, QuickCommandModel &model,
+                                             QWidget *parent)
+    : QWidget(parent)
+    , m_model(new SideBarPromptInfoViewModel(command, readOnly, model, this))
+    , m_nameState(new AICustomTextFieldStateData(this))
+    , m_controller(new AICustomTextEditorController(this))
+    , m_content(new QWidget(this))
+{
+    setObjectName(QStringLiteral("sideBarPromptInfoView"));
+    setFixedWidth(sheetWidth);
+    const bool viewOnly = m_model->readOnly();
+    const QString textColor =
+        viewOnly ? QStringLiteral("mac-text-subtitle") : QStringLiteral("mac-text-header");
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(m_content);
+
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(24, 18, 24, 16);
+    column->setSpacing(0);
+    m_title = label(m_model->title(), systemFont(18, QFont::Medium), QStringLiteral("setting-sidebar-text"),
+                    m_content);
+    m_title->setObjectName(QStringLiteral("infoTitle"));
+    column->addWidget(m_title, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
+
+    column->addWidget(
+        label(tr("Prompt Name"), systemFont(14, QFont::Bold), QStringLiteral("mac-text-header"), m_content));
+    column->addSpacing(8);
+    m_nameState->font = systemFont(14);
+    m_nameState->textColor = textColor;
+    m_nameState->placeholderString = tr("Name your prompt");
+    m_nameState->placeholderColor = QStringLiteral("mac-text-placeholder");
+    m_nameState->maxCharacters = SideBarPromptInfoViewModel::nameLimit;
+    if (viewOnly)
+        m_nameState->isDisable = true;
+    m_nameBox = new QWidget(m_content);
+    m_nameBox->setFixedHeight(38);
+    auto *nameRow = new QHBoxLayout(m_nameBox);
+    nameRow->setContentsMargins(8, 8, 8, 8);
+    m_nameField = new AICustomTextField(m_nameState, m_nameBox);
+    m_nameField->setObjectName(QStringLiteral("infoName"));
+    nameRow->addWidget(m_nameField);
+    column->addWidget(m_nameBox);
+    m_nameCounter = label(QString(), systemFont(10), QStringLiteral("mac-text-placeholder"), m_content);
+    m_nameCounter->setObjectName(QStringLiteral("infoNameCounter"));
+    if (!viewOnly) {
+        column->addSpacing(5);
+        column->addWidget(m_nameCounter, 0, Qt::AlignRight);
+        column->addSpacing(8);
+    } else {
+        m_nameCounter->hide();
+    }
+
+    column->addSpacing(6);
+    column->addWidget(label(tr("Prompt Content"), systemFont(14, QFont::Bold),
+                            QStringLiteral("mac-text-header"), m_content));
+    column->addSpacing(8);
+    AICustomTextEditorView::StateData editorState;
+    editorState.maxCharacters = SideBarPromptInfoViewModel::promptLimit;
+    editorState.font = systemFont(14);
+    editorState.textColor = textColor;
+    editorState.placeholderString = tr("Content of prompt");
+    editorState.placeholderColor = QStringLiteral("mac-text-placeholder");
+    editorState.isEditable = !viewOnly;
+    m_promptBox = new QWidget(m_content);
+    m_promptBox->setFixedHeight(130);
+    auto *promptColumn = new QVBoxLayout(m_promptBox);
+    promptColumn->setContentsMargins(8, 8, 8, 8);
+    promptColumn->setSpacing(0);
+    m_promptEditor = new AICustomTextEditorView(m_controller, editorState, m_promptBox);
+    m_promptEditor->setObjectName(QStringLiteral("infoPrompt"));
+    promptColumn->addWidget(m_promptEditor, 1);
+    m_promptCounter = label(QString(), systemFont(10), QStringLiteral("mac-text-placeholder"), m_promptBox);
+    m_promptCounter->setObjectName(QStringLiteral("infoPromptCounter"));
+    m_promptCounter->setVisible(!viewOnly);
+    promptColumn->addWidget(m_promptCounter, 0, Qt::AlignRight);
+    column->addWidget(m_promptBox);
+
+    column->addSpacing(16);
+    m_bottomBar = new QWidget(m_content);
+    m_bottomBar->setObjectName(QStringLiteral("infoBottomBar"));
+    auto *bar = new QHBoxLayout(m_bottomBar);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(0);
+    if (m_model->canDelete()) {
+        bar->addSpacing(12);
+        m_delete = new QPushButton(tr("Delete"), m_bottomBar);
+        m_delete->setObjectName(QStringLiteral("infoDelete"));
+        m_delete->setGraphicsEffect(new QGraphicsOpacityEffect(m_delete));
+        ThemedStyleSheet::apply(m_delete, QStringLiteral("QPushButton { border: none; color: @mac-error; "
+                                                         "font-size: 14px; font-weight: 600; }"));
+        m_deleteSpinner = new LoadingView(QStringLiteral("loading_red"), QSize(12, 12), m_bottomBar);
+        m_deleteSpinner->hide();
+        bar->addWidget(m_delete);
+        KSParameter parameters;
+        parameters.alignment = KSParameter::Alignment::bottom;
+        parameters.space = 4;
+        parameters.closeWhenOutsideWindowClick = true;
+        m_confirmation = new KSPopViewModeifer(m_delete, parameters, [this] { return makeConfirmation(); });
+        connect(m_delete, &QPushButton::clicked, m_confirmation,
+                [this] { m_confirmation->setIsPresented(true); });
+    }
+    bar->addStretch();
+    m_cancel = new QPushButton(tr("Cancel"), m_bottomBar);
+    m_cancel->setObjectName(QStringLiteral("infoCancel"));
+    ThemedStyleSheet::apply(m_cancel, QStringLiteral("QPushButton { border: none; color: @mac-text-subtitle; "
+                                                     "font-size: 14px; font-weight: 600; }"));
+    bar->addWidget(m_cancel);
+    bar->addSpacing(16);
+    m_commit = new QPushButton(m_model->commitText(), m_bottomBar);
+    m_commit->setObjectName(QStringLiteral("infoCommit"));
+    m_commit->setFixedHeight(32);
+    m_commitSpinner = new LoadingView(QStringLiteral("circle"), QSize(20, 20), m_commit);
+    m_commitSpinner->hide();
+    bar->addWidget(m_commit);
+    column->addWidget(m_bottomBar);
+    if (viewOnly) {
+        // Present, keeping the sheet's height, but not seen and not reached.
+        auto *clear = new QGraphicsOpacityEffect(m_bottomBar);
+        clear->setOpacity(0);
+        m_bottomBar->setGraphicsEffect(clear);
+        m_bottomBar->setEnabled(false);
+    }
+    connect(m_cancel, &QPushButton::clicked, m_model, &SideBarPromptInfoViewModel::close);
+    connect(m_commit, &QPushButton::clicked, m_model, &SideBarPromptInfoViewModel::commit);
+
+    auto *close = new ContentButton(this);
+    close->setObjectName(QStringLiteral("infoClose"));
+    close->setToolTip(tr("Close"));
+    close->setFixedSize(44, 44);
+    auto *closeImage = new QHBoxLayout(close);
+    closeImage->setContentsMargins(12, 12, 12, 12);
+    closeImage->addWidget(new NamedImageLabel(QStringLiteral("x_alert"), QSize(20, 20), close));
+    close->move(0, 0);
+    connect(close, &QAbstractButton::clicked, m_model, &SideBarPromptInfoViewModel::close);
+
+    connect(m_nameField, &AICustomTextField::textChanged, m_model, &SideBarPromptInfoViewModel::setName);
+    connect(m_promptEditor, &AICustomTextEditorView::textChanged, m_model,
+            &SideBarPromptInfoViewModel::setPrompt);
+    connect(m_model, &SideBarPromptInfoViewModel::changed, this, &SideBarPromptInfoView::refresh);
+    connect(m_model, &SideBarPromptInfoViewModel::closeRequested, this,
+            &SideBarPromptInfoView::closeRequested);
+    m_nameField->setText(m_model->name());
+    m_promptEditor->setText(m_model->prompt());
+    refresh();
+}
+
+SideBarPromptInfoView::~SideBarPromptInfoView() = default;
+
+QWidget *SideBarPromptInfoView::makeConfirmation()
+{
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("infoDeleteConfirmation"));
+    ThemedStyleSheet::apply(card, QStringLiteral("#infoDeleteConfirmation { background: @mac-avatar-bg; }"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->setSpacing(14);
+    auto *question = new QHBoxLayout;
+    question->setSpacing(6);
+    question->addStretch();
+    question->addWidget(new NamedImageLabel(QStringLiteral("alert-circle"), QSize(16, 16), card));
+    question->addWidget(label(tr("Are you sure?"), systemFont(14), QStringLiteral("mac-text-header"), card));
+    question->addStretch();
+    column->addLayout(question);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(8);
+    auto *cancel = new QPushButton(tr("Cancel"), card);
+    cancel->setObjectName(QStringLiteral("confirmCancel"));
+    ThemedStyleSheet::apply(
+        cancel, QStringLiteral("QPushButton { color: @mac-btn-cancle; border: 1px solid @mac-btn-cancle; "
+                               "border-radius: 6px; padding: 5px 8px 6px 8px; font-size: %1px; }")
+                    .arg(labelSize(cancel->text())));
+    auto *remove = new QPushButton(tr("Delete"), card);
+    remove->setObjectName(QStringLiteral("confirmDelete"));
+    ThemedStyleSheet::apply(
+        remove,
+        QStringLiteral("QPushButton { color: @mac-text-userchat; background: @mac-input-error; "
+                       "border: none; border-radius: 6px; padding: 5px 8px 6px 8px; font-size: %1px; }")
+            .arg(labelSize(remove->text())));
+    buttons->addWidget(cancel);
+    buttons->addWidget(remove);
+    column->addLayout(buttons);
+    connect(cancel, &QPushButton::clicked, this, [this] { m_confirmation->setIsPresented(false); });
+    connect(remove, &QPushButton::clicked, this, [this] {
+        // The confirmation goes at once, before the answer.
+        m_model->confirmDelete();
+        m_confirmation->setIsPresented(false);
+    });
+    return card;
+}
+
+void SideBarPromptInfoView::refresh()
+{
+    // The model cuts at the limit; the fields follow when it did.
+    if (m_nameField->text() != m_model->name())
+        m_nameField->setText(m_model->name());
+    if (m_promptEditor->text() != m_model->prompt())
+        m_promptEditor->setText(m_model->prompt());
+    setCounter(m_nameCounter, m_model->name(), SideBarPromptInfoViewModel::nameLimit);
+    setCounter(m_promptCounter, m_model->prompt(), SideBarPromptInfoViewModel::promptLimit);
+
+    const bool process = m_model->isProcess();
+    m_commit->setEnabled(m_model->canCommit());
+    // While a request runs the text turns clear and the spinner shows over it.
+    ThemedStyleSheet::apply(
+        m_commit,
+        QStringLiteral("QPushButton { border: none; border-radius: 16px; background: @mac-main-default; "
+                       "color: @%1; font-size: 14px; font-weight: 600; padding: 0 24px; }"
+                       "QPushButton:disabled { color: @%1; }")
+            .arg(process ? QStringLiteral("clear") : QStringLiteral("mac-text-userchat")));
+    if (!m_commit->graphicsEffect())
+        m_commit->setGraphicsEffect(new QGraphicsOpacityEffect(m_commit));
+    static_cast<QGraphicsOpacityEffect *>(m_commit->graphicsEffect())
+        ->setOpacity(m_model->canCommit() || process ? 1.0 : 0.5);
+    m_commitSpinner->setVisible(process);
+    if (process)
+        m_commitSpinner->move((m_commit->width() - 20) / 2, (m_commit->height() - 20) / 2);
+
+    if (m_delete) {
+        const bool deleting = m_model->isDeleting();
+        static_cast<QGraphicsOpacityEffect *>(m_delete->graphicsEffect())->setOpacity(deleting ? 0 : 1);
+        m_delete->setEnabled(!deleting);
+        m_deleteSpinner->setVisible(deleting);
+        if (deleting)
+            m_deleteSpinner->move(m_delete->geometry().center() - QPoint(6, 6));
+    }
+
+    const bool error = m_model->showProcessError();
+    m_content->setEnabled(!error);
+    if (error && !m_alert) {
+        m_alert = new KSAlertView(
+            KSAlertView::Metrics::sideBar(), QStringLiteral("warning-small"), m_model->processError(),
+            std::nullopt, std::nullopt, std::nullopt, {}, {}, [this] { m_model->dismissError(); }, this);
+        // The title wraps: the card's height follows its width.
+        const int alertWidth = m_alert->width();
+        m_alert->resize(alertWidth, m_alert->hasHeightForWidth() ? m_alert->heightForWidth(alertWidth)
+                                                                 : m_alert->sizeHint().height());
+        m_alert->move((width() - m_alert->width()) / 2, qMax(0, (height() - m_alert->height()) / 2));
+        m_alert->show();
+        m_alert->raise();
+    } else if (!error && m_alert) {
+        m_alert->deleteLater();
+        m_alert = nullptr;
+    }
+}
+
+void SideBarPromptInfoView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath sheet;
+    sheet.addRoundedRect(QRectF(rect()), 12, 12);
+    painter.fillPath(sheet, AppPalette::color(QStringLiteral("mac-bg-3")));
+    const QColor box = AppPalette::color(QStringLiteral("mac-bg-1"));
+    for (QWidget *area : {m_nameBox, m_promptBox}) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(area->geometry().translated(m_content->pos())), 8, 8);
+        painter.fillPath(path, box);
+    }
+}
+
+void SideBarPromptInfoView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        m_model->shown();
+}
+
+void SideBarPromptInfoView::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the topmost: the alert, the confirmation, then the sheet.
+    if (event->key() == Qt::Key_Escape) {
+        if (m_model->showProcessError())
+            m_model->dismissError();
+        else if (m_confirmation && m_confirmation->isPresented())
+            m_confirmation->setIsPresented(false);
+        else
+            m_model->close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
