@@ -60,6 +60,10 @@ KSAddRobotViewModel::KSAddRobotViewModel(AIDataChatPeople *bot, const BotEditorE
     , m_avatar(placeholder())
     , m_selectName(placeholderAvatar)
 {
+    // Cancel follows the bots tab's command.
+    if (m_environment.selectDispatch)
+        connect(m_environment.selectDispatch, &ListViewSelectDispatch::commandChanged, this,
+                &KSAddRobotViewModel::changed);
     loadBot();
 }
 
@@ -368,7 +372,13 @@ void KSAddRobotViewModel::storeCreatedBot(const BotRequests::Robot &record)
                 environment.selectDispatch->select(stored, TabIndex::chat);
         });
     });
-    // The editor closes without waiting for the store.
+    // The editor closes without waiting for the store; one that stays (embedded) starts a new bot afresh.
+    m_name.clear();
+    m_signature.clear();
+    m_prompt.clear();
+    m_avatar = placeholder();
+    m_selectName = placeholderAvatar;
+    m_editAvatar = false;
     Q_EMIT changed();
     Q_EMIT closeRequested();
 }

@@ -91,6 +91,7 @@ private Q_SLOTS:
         model.saveBot();
         QVERIFY(!model.canPress());
         QTRY_COMPARE(closed.size(), 1);
+        QCOMPARE(model.name(), QString()); // an embedded editor starts afresh
         QTRY_VERIFY(store.selection.selectedContact(Tab::chat));
         disconnect(watch);
 

@@ -148,6 +148,8 @@ private Q_SLOTS:
         KSAddRobotView view(nullptr, environment(store), KSAddRobotView::Presentation::sheet);
         QCOMPARE(view.model()->showsCancel(), shown);
         QCOMPARE(view.cancelButton()->isVisibleTo(&view), shown);
+        store.selection.setCommand(Tab::contact, Command::create());
+        QVERIFY(!view.cancelButton()->isVisibleTo(&view));
     }
 
     // A sheet has the close button and square corners; embedded: none, a 1-point border, corners of 20.
