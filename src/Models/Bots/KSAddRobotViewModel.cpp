@@ -21,6 +21,7 @@ int leftOf(const QString &text, int limit)
     return int(qMax<qsizetype>(0, limit - PerceivedCharacters::count(text)));
 }
 
+// The editor's texts, looked up in its translation context (each marked where it is used).
 QString text(const char *source)
 {
     return QCoreApplication::translate("KSAddRobotView", source);
@@ -131,7 +132,7 @@ int KSAddRobotViewModel::promptLeft() const
 
 QString KSAddRobotViewModel::counterText(int left)
 {
-    return text("%1 characters left").arg(left);
+    return text(QT_TRANSLATE_NOOP("KSAddRobotView", "%1 characters left")).arg(left);
 }
 
 QString KSAddRobotViewModel::counterColor(int left)
@@ -262,7 +263,7 @@ void KSAddRobotViewModel::applyUpdateResult(const std::optional<BotRequests::Rob
     m_isProcess = false;
     if (error) {
         logFailure(QStringLiteral("update"), *error);
-        fail(text("Save failed, please try again."));
+        fail(text(QT_TRANSLATE_NOOP("KSAddRobotView", "Save failed, please try again.")));
         return;
     }
     // Code 0 without a record is an acceptance too: the edit is saved.
@@ -301,7 +302,7 @@ void KSAddRobotViewModel::applyCreateResult(const std::optional<BotRequests::Rob
 {
     m_isProcess = false;
     if (error) {
-        fail(text("Creation failed, please try again."));
+        fail(text(QT_TRANSLATE_NOOP("KSAddRobotView", "Creation failed, please try again.")));
         logFailure(QStringLiteral("addRobot"), *error);
         return;
     }
@@ -413,7 +414,7 @@ void KSAddRobotViewModel::takeUploadedAvatar(const std::optional<QString> &addre
         m_avatar = AvatarObj::url(*url);
         m_editAvatar = true;
     } else if (error) {
-        fail(text("Image upload failed,\nplease try again"));
+        fail(text(QT_TRANSLATE_NOOP("KSAddRobotView", "Image upload failed,\nplease try again")));
         return;
     }
     Q_EMIT changed();

@@ -228,9 +228,11 @@ KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, const BotEditorEnvironment
 
 KSAddRobotView::~KSAddRobotView()
 {
-    // The sheets over the editor go with it.
-    delete m_systemView;
-    delete m_sourceView;
+    // The sheets over the editor go with it (an embedded editor's sheets belong to the main window).
+    const QList<QWidget *> sheets{m_systemView.data(), m_sourceView.data()};
+    for (QWidget *content : sheets)
+        if (content)
+            delete content->window();
 }
 
 void KSAddRobotView::setCounter(QLabel *label, int left)

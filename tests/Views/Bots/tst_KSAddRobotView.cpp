@@ -254,6 +254,12 @@ private Q_SLOTS:
         QVERIFY(view->model()->editAvatar());
         QVERIFY(!view->model()->showsChangeAvatarLabel());
         QCOMPARE(view->model()->selectName(), QStringLiteral("custom5"));
+
+        // An editor that goes away takes its open sheet with it.
+        view->avatarBlock()->click();
+        QPointer<QWidget> picker = view->imageSourceView()->window();
+        delete view;
+        QVERIFY(!picker);
     }
 
     // Thirty cells, six to a row; only a built-in name is marked; a click writes and closes, also on the
