@@ -1,11 +1,11 @@
 #include "ChatStoreFixture.h"
 #include "ScreenshotLooks.h"
 
+#include "Models/Bots/KSAddRobotViewModel.h"
 #include "Models/Home/KSAppHomeViewChatRightModel.h"
 #include "Models/Sidebar/SideBarHistoryModel.h"
 #include "Shell/HomeChatSeams.h"
 #include "Store/Entities/AIApiConfig.h"
-#include "Models/Bots/KSAddRobotViewModel.h"
 #include "Views/Bots/KSAddRobotView.h"
 #include "Views/Chat/Header/ChatHeaderIconButton.h"
 #include "Views/Chat/Header/KSChatViewTopView.h"

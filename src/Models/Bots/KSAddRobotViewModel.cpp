@@ -29,9 +29,10 @@ QString text(const char *source)
 
 void logFailure(const QString &type, const ServiceError &error)
 {
-    Analytics::log(GAEvent::Network_sync_error, QVariantMap{{QStringLiteral("type"), type},
-                                                            {QStringLiteral("error"), error.domain},
-                                                            {QStringLiteral("from"), QStringLiteral("edit")}});
+    Analytics::log(GAEvent::Network_sync_error,
+                   QVariantMap{{QStringLiteral("type"), type},
+                               {QStringLiteral("error"), error.domain},
+                               {QStringLiteral("from"), QStringLiteral("edit")}});
 }
 
 // An http or https address with a host; anything else is no avatar.
@@ -242,12 +243,12 @@ void KSAddRobotViewModel::sendUpdate()
 void KSAddRobotViewModel::sendCreate()
 {
     QPointer<KSAddRobotViewModel> self(this);
-    BotRequests::createRobot(m_name, m_signature, m_prompt, m_avatar, this,
-                             [self](const std::optional<BotRequests::Robot> &record,
-                                    const std::optional<ServiceError> &error) {
-                                 if (self)
-                                     self->applyCreateResult(record, error);
-                             });
+    BotRequests::createRobot(
+        m_name, m_signature, m_prompt, m_avatar, this,
+        [self](const std::optional<BotRequests::Robot> &record, const std::optional<ServiceError> &error) {
+            if (self)
+                self->applyCreateResult(record, error);
+        });
 }
 
 void KSAddRobotViewModel::fail(const QString &message)
@@ -399,11 +400,11 @@ void KSAddRobotViewModel::uploadAvatar(const QByteArray &png)
     m_isUploadImage = true;
     Q_EMIT changed();
     QPointer<KSAddRobotViewModel> self(this);
-    BotRequests::uploadAvatar(png, this,
-                              [self](const std::optional<QString> &address, const std::optional<ServiceError> &error) {
-                                  if (self)
-                                      self->takeUploadedAvatar(address, error);
-                              });
+    BotRequests::uploadAvatar(
+        png, this, [self](const std::optional<QString> &address, const std::optional<ServiceError> &error) {
+            if (self)
+                self->takeUploadedAvatar(address, error);
+        });
 }
 
 void KSAddRobotViewModel::takeUploadedAvatar(const std::optional<QString> &address,

@@ -79,6 +79,4 @@ void BotAvatarBlock::display(const AvatarObj &avatar, bool changeLabel, bool upl
 }
 
 // The layers draw everything; the button itself draws nothing.
-void BotAvatarBlock::paintEvent(QPaintEvent *)
-{
-}
+void BotAvatarBlock::paintEvent(QPaintEvent *) {}

@@ -81,10 +81,10 @@ AICustomTextEditorView::StateData editorState(const QString &placeholder)
 }
 } // namespace
 
-KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, AIUser *user, Presentation presentation, QWidget *parent)
+KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, AIUser *user, Presentation presentation,
+                               QWidget *parent)
     : KSAddRobotView(bot, BotEditorEnvironment::app(user), presentation, parent)
-{
-}
+{}
 
 KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, const BotEditorEnvironment &environment,
                                Presentation presentation, QWidget *parent)
@@ -183,8 +183,8 @@ KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, const BotEditorEnvironment
     };
     section(28, tr("Signature"), false, 110, m_signatureController, tr("What does this bot do"),
             QStringLiteral("signature"), m_signatureBox, m_signatureEditor, m_signatureCounter);
-    section(24, tr("Prompt"), true, 170, m_promptController, tr("Enter prompt here"), QStringLiteral("prompt"),
-            m_promptBox, m_promptEditor, m_promptCounter);
+    section(24, tr("Prompt"), true, 170, m_promptController, tr("Enter prompt here"),
+            QStringLiteral("prompt"), m_promptBox, m_promptEditor, m_promptCounter);
 
     // Buttons.
     auto *buttons = new QHBoxLayout;

@@ -83,7 +83,8 @@ struct HomeViewSeams
 
     // The bot editor for `bot`, shown as a sheet over a chats-list row; it calls `close` when done. Empty:
     // the row's edit opens nothing.
-    std::function<QWidget *(AIDataChatPeople *bot, AIUser *user, std::function<void()> close, QWidget *parent)>
+    std::function<QWidget *(AIDataChatPeople *bot, AIUser *user, std::function<void()> close,
+                            QWidget *parent)>
         editRobotEditor;
 
     // Opens the quick-ask panel unless it is open (the quick-ask manager's request). Empty: nothing.

@@ -6,8 +6,8 @@
 #include "Widgets/Windows/DialogHook.h"
 
 #include <QBuffer>
-#include <QJsonDocument>
 #include <QImage>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTemporaryFile>
 #include <QTest>
@@ -127,7 +127,8 @@ private Q_SLOTS:
         model.saveBot();
         QTRY_VERIFY(model.showProcessError());
         QCOMPARE(model.processError(), QStringLiteral("Creation failed, please try again."));
-        QVERIFY(store.events.contains(QStringLiteral("Network_sync_error {error: nope, from: edit, type: addRobot}")));
+        QVERIFY(store.events.contains(
+            QStringLiteral("Network_sync_error {error: nope, from: edit, type: addRobot}")));
         QCOMPARE(model.name(), QStringLiteral("Poet"));
         QCOMPARE(botCount(store), before);
         QCOMPARE(closed.size(), 0);
@@ -180,8 +181,9 @@ private Q_SLOTS:
         model.saveBot();
         QTRY_VERIFY(model.showProcessError());
         QCOMPARE(model.processError(), QStringLiteral("Save failed, please try again."));
-        QVERIFY(store.events.indexOf(QRegularExpression("Network_sync_error .*from: edit, type: update}",
-                                                         QRegularExpression::DotMatchesEverythingOption)) >= 0);
+        const QRegularExpression logged("Network_sync_error .*from: edit, type: update}",
+                                        QRegularExpression::DotMatchesEverythingOption);
+        QVERIFY(store.events.indexOf(logged) >= 0);
         QCOMPARE(bot->name(), QStringLiteral("Known"));
         QCOMPARE(bot->signature(), QString());
         QCOMPARE(bot->abstract(), digest);
@@ -234,13 +236,17 @@ private Q_SLOTS:
         QTest::addColumn<bool>("taken");
         QTest::addColumn<QString>("error");
         QTest::newRow("address") << QJsonObject() << true << QString();
-        QTest::newRow("no address") << QJsonObject{{"path", "/v1/bots/upload_avatar"}, {"code", 0},
+        QTest::newRow("no address") << QJsonObject{{"path", "/v1/bots/upload_avatar"},
+                                                   {"code", 0},
                                                    {"data", QJsonObject{{"avatar", "not an address"}}}}
                                     << false << QString();
-        QTest::newRow("file address") << QJsonObject{{"path", "/v1/bots/upload_avatar"}, {"code", 0},
+        QTest::newRow("file address") << QJsonObject{{"path", "/v1/bots/upload_avatar"},
+                                                     {"code", 0},
                                                      {"data", QJsonObject{{"avatar", "file:///etc/passwd"}}}}
                                       << false << QString();
-        QTest::newRow("error") << QJsonObject{{"path", "/v1/bots/upload_avatar"}, {"status", 500}, {"body", "x"}}
+        QTest::newRow("error") << QJsonObject{{"path", "/v1/bots/upload_avatar"},
+                                              {"status", 500},
+                                              {"body", "x"}}
                                << false << QStringLiteral("Image upload failed,\nplease try again");
     }
 
@@ -264,10 +270,11 @@ private Q_SLOTS:
         QImage(400, 300, QImage::Format_RGB32).save(&photo, "JPEG");
         photo.close();
         QStringList asked;
-        DialogHook::setOpenFileHook([&](const DialogHook::OpenFile &request, const DialogHook::OpenFileAnswer &answer) {
-            asked = request.mimeTypes;
-            answer(photo.fileName());
-        });
+        DialogHook::setOpenFileHook(
+            [&](const DialogHook::OpenFile &request, const DialogHook::OpenFileAnswer &answer) {
+                asked = request.mimeTypes;
+                answer(photo.fileName());
+            });
         model->chooseImageSource(0);
         QCOMPARE(asked, (QStringList{"image/png", "image/jpeg"}));
         QVERIFY(model->isUploadImage());
@@ -296,9 +303,8 @@ private Q_SLOTS:
         text.write("no image");
         text.close();
         for (const QString &path : {large.fileName(), text.fileName()}) {
-            DialogHook::setOpenFileHook([path](const DialogHook::OpenFile &, const DialogHook::OpenFileAnswer &answer) {
-                answer(path);
-            });
+            DialogHook::setOpenFileHook([path](const DialogHook::OpenFile &,
+                                               const DialogHook::OpenFileAnswer &answer) { answer(path); });
             view.model()->chooseImageSource(0);
             QVERIFY(!view.model()->isUploadImage());
             QVERIFY(!view.model()->showProcessError());

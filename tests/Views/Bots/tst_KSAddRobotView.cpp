@@ -63,7 +63,8 @@ private Q_SLOTS:
         QCOMPARE(view.model()->name(), QString(200, QLatin1Char('n')));
         QCOMPARE(view.nameField()->text(), QString(200, QLatin1Char('n')));
         QCOMPARE(view.nameCounter()->text(), QStringLiteral("0 characters left"));
-        QCOMPARE(colourOf(view.nameCounter()), AppPalette::color(QStringLiteral("mac-input-error")).name(QColor::HexArgb));
+        QCOMPARE(colourOf(view.nameCounter()),
+                 AppPalette::color(QStringLiteral("mac-input-error")).name(QColor::HexArgb));
 
         view.promptEditor()->setText(QString(1500, QLatin1Char('p')));
         QCOMPARE(view.model()->prompt(), QString(1200, QLatin1Char('p')));
@@ -89,6 +90,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("prompt");
         QTest::addColumn<QString>("systemAvatar");
         QTest::addColumn<bool>("allowed");
+        // clang-format off
         QTest::newRow("new, no signature") << false << "N" << "" << "P" << "" << true;
         QTest::newRow("new, no name") << false << "" << "S" << "P" << "" << false;
         QTest::newRow("new, no prompt") << false << "N" << "S" << "" << "" << false;
@@ -98,6 +100,7 @@ private Q_SLOTS:
         QTest::newRow("edit, changed back") << true << "Known" << "s" << "p" << "" << false;
         QTest::newRow("edit, name emptied") << true << "" << "s" << "p" << "" << false;
         QTest::newRow("edit, same built-in again") << true << "Known" << "s" << "p" << "custom3" << true;
+        // clang-format on
     }
 
     void canSave()
@@ -169,7 +172,8 @@ private Q_SLOTS:
         QCOMPARE(round.pixelColor(283, 0), AppPalette::color(QStringLiteral("mac-stroke-light")));
         QVERIFY(round.pixelColor(1, 1) != background); // outside the rounded corner
         // The name field starts lower in a sheet (the close row) than embedded (35 points).
-        QVERIFY(sheet.nameField()->mapTo(&sheet, QPoint()).y() > embedded.nameField()->mapTo(&embedded, QPoint()).y());
+        QVERIFY(sheet.nameField()->mapTo(&sheet, QPoint()).y() >
+                embedded.nameField()->mapTo(&embedded, QPoint()).y());
     }
 
     // Close and Cancel run nothing on the record; an edit opened from the bots tab goes back to its page.
@@ -203,10 +207,10 @@ private Q_SLOTS:
         QVERIFY(view.errorView()->isVisibleTo(&view));
         QCOMPARE(view.errorView()->message(), QStringLiteral("Image upload failed,\nplease try again"));
         QVERIFY(!view.form()->isEnabled());
-        for (QWidget *input : {static_cast<QWidget *>(view.nameField()), static_cast<QWidget *>(view.promptEditor()),
-                               static_cast<QWidget *>(view.signatureEditor()),
-                               static_cast<QWidget *>(view.saveButton()), static_cast<QWidget *>(view.cancelButton()),
-                               static_cast<QWidget *>(view.avatarBlock())})
+        for (QWidget *input :
+             {static_cast<QWidget *>(view.nameField()), static_cast<QWidget *>(view.promptEditor()),
+              static_cast<QWidget *>(view.signatureEditor()), static_cast<QWidget *>(view.saveButton()),
+              static_cast<QWidget *>(view.cancelButton()), static_cast<QWidget *>(view.avatarBlock())})
             QVERIFY(!input->isEnabled());
         view.errorView()->closeButton()->click();
         QVERIFY(view.form()->isEnabled());
@@ -238,7 +242,8 @@ private Q_SLOTS:
     {
         ChatStoreFixture store;
         QWidget window;
-        auto *view = new KSAddRobotView(nullptr, environment(store), KSAddRobotView::Presentation::sheet, &window);
+        auto *view =
+            new KSAddRobotView(nullptr, environment(store), KSAddRobotView::Presentation::sheet, &window);
         window.show();
         QVERIFY(view->model()->showsChangeAvatarLabel());
         view->avatarBlock()->click();
@@ -299,12 +304,14 @@ private Q_SLOTS:
             ChatStoreFixture store;
             KSAddRobotView sheet(nullptr, environment(store), KSAddRobotView::Presentation::sheet);
             sheet.nameField()->setText(QStringLiteral("Travel planner"));
-            sheet.promptEditor()->setText(QStringLiteral("Plan trips day by day with trains and short walks."));
+            sheet.promptEditor()->setText(
+                QStringLiteral("Plan trips day by day with trains and short walks."));
             QVERIFY(sheet.grab().save(dir.filePath(QStringLiteral("bot-editor-sheet-%1.png").arg(look))));
 
             AIDataChatPeople *bot = storedBot(store);
             KSAddRobotView embedded(bot, environment(store), KSAddRobotView::Presentation::embedded);
-            QVERIFY(embedded.grab().save(dir.filePath(QStringLiteral("bot-editor-embedded-%1.png").arg(look))));
+            QVERIFY(
+                embedded.grab().save(dir.filePath(QStringLiteral("bot-editor-embedded-%1.png").arg(look))));
 
             KSAddRobotView failed(nullptr, environment(store), KSAddRobotView::Presentation::sheet);
             failed.model()->uploadAvatar(QByteArray());
@@ -313,7 +320,8 @@ private Q_SLOTS:
             KSSelectImageView picker;
             QVERIFY(picker.grab().save(dir.filePath(QStringLiteral("bot-avatar-picker-%1.png").arg(look))));
             KSSystemImageView chooser(QStringLiteral("custom2"));
-            QVERIFY(chooser.grab().save(dir.filePath(QStringLiteral("system-avatar-chooser-%1.png").arg(look))));
+            QVERIFY(
+                chooser.grab().save(dir.filePath(QStringLiteral("system-avatar-chooser-%1.png").arg(look))));
         });
     }
 };
