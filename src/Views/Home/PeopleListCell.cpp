@@ -2,9 +2,11 @@
 
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIDataChatPeople.h"
+#include "Store/Entities/AIUser.h"
 #include "Models/Home/PeopleListCellModel.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Views/Common/AvatarView.h"
+#include "Views/Home/HomeViewSeams.h"
 #include "Widgets/ElidedLabel.h"
 #include "Widgets/KSAlertView.h"
 #include "Widgets/Modifiers/ModalViewContainer.h"
@@ -13,6 +15,7 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -331,4 +334,38 @@ void PeopleListCell::showEvent(QShowEvent *event)
 {
     updateFocus();
     QAbstractButton::showEvent(event);
+}
+
+void PeopleListCell::setShowEditRobot(bool show)
+{
+    if (show == showEditRobot())
+        return;
+    if (!show) {
+        m_editSheet->close();
+        return;
+    }
+    auto *bot = dynamic_cast<AIDataChatPeople *>(m_contact.data());
+    const auto &make = HomeViewSeams::shared().editRobotEditor;
+    if (!bot || !make)
+        return;
+    auto *sheet = new QDialog(this, Qt::Sheet);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    QPointer<QDialog> closing(sheet);
+    QWidget *editor = make(
+        bot, m_environment.user,
+        [closing] {
+            if (closing)
+                closing->close();
+        },
+        sheet);
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (editor)
+        layout->addWidget(editor);
+    // However it closes (the editor, Escape, the window manager), the state follows.
+    connect(sheet, &QObject::destroyed, this, [this] { Q_EMIT showEditRobotChanged(false); });
+    m_editSheet = sheet;
+    sheet->show();
+    Q_EMIT showEditRobotChanged(true);
 }

@@ -11,6 +11,7 @@
 
 class AvatarView;
 class ElidedLabel;
+class QDialog;
 class QMenu;
 
 // One chat partner in a list, on the chats tab or the bots tab: avatar, name and a second line. A click
@@ -44,6 +45,10 @@ public:
     void setShowDelete(bool show);
     // The delete confirmation while it is shown.
     ModalViewContainer *deleteConfirmation() const { return m_confirmation; }
+    // The bot editor of the row's bot, a window-modal sheet made through HomeViewSeams::editRobotEditor
+    // (nothing for a group or without the seam); the bot profile's edit opens it.
+    bool showEditRobot() const { return !m_editSheet.isNull(); }
+    void setShowEditRobot(bool show);
 
     void selectRow();
     void updateFocus();
@@ -54,6 +59,7 @@ Q_SIGNALS:
     // The row changed its partner in a way the list's order or sections may follow (pin, removal).
     void contactEdited();
     void showDeleteChanged(bool show);
+    void showEditRobotChanged(bool show);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -77,4 +83,5 @@ private:
     ElidedLabel *m_subtitle;
     QPointer<QWidget> m_overlayHost;
     QPointer<ModalViewContainer> m_confirmation;
+    QPointer<QDialog> m_editSheet;
 };

@@ -42,6 +42,9 @@ constexpr NamedColor namedColors[] = {
     {"launch_subtitle", 0xff5d6068, 0xffa8abb2},
     {"launch_title", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-avatar-bg", 0xffffffff, 0xff3a3b3f},    // the delete confirmation of the prompt info sheet
+    {"mac-avatar-bg2", 0xffeef0f4, 0xff3a3b40}, // the avatar chooser's discs
+    {"mac-avatar-bg3", 0xfff7f8fa, 0xff45464b},
+    {"mac-avatar-border", 0xffffffff, 0xff3a3b3f}, // the bot editor's avatar ring
     {"mac-bg-1", 0xffffffff, 0xff1e1f22},
     {"mac-bg-2", 0xfff7f8fa, 0xff252629},
     {"mac-bg-3", 0xfff0f1f4, 0xff36373b},
@@ -59,6 +62,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-bg-w3", 0xfff9f9fb, 0xff26272a}, // the quick-ask box's key-hint bar
     {"mac-black-white", 0xff000000, 0xffffffff},
     {"mac-botAvatar-bg", 0xfff2f3f5, 0xff3a3b3f},
+    {"mac-btn", 0xffffffff, 0xff2c2d31}, // the avatar sheets
     {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-btn2", 0xff3c3c43, 0xffd1d1d6},
     {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
