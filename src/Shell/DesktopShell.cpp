@@ -37,8 +37,10 @@
 #include "Shell/StartupMark.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
+#include "Views/Bots/RobotPolicyView.h"
 #include "WebPage/PageAddress.h"
 #include "WebPage/SchemeHandleModal.h"
+#include "WebPage/Transcript/ChatTranscript.h"
 #include "WebPage/Transcript/ChatWebModel.h"
 #include "WebPage/WebModel.h"
 #include "Widgets/Style/AppStyle.h"
@@ -205,6 +207,8 @@ void DesktopShell::start()
     HomeChatSeams::install();
     SettingsSeams::install(context, [this] { m_managers->showInviteWindow(); });
     PromptPickerSeams::install();
+    // The policy link in an answer opens the bots' disclaimer.
+    ChatTranscript::setPolicyWindowOpener(&RobotPolicyView::showWindow);
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
     StartupMark::installIfAsked(this);
 
