@@ -29,6 +29,7 @@
 #include "Shell/AppearanceFollower.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
+#include "Shell/HomeLeftSeams.h"
 #include "Shell/ProgramQuit.h"
 #include "Shell/PromptPickerSeams.h"
 #include "Shell/SettingsSeams.h"
@@ -205,6 +206,7 @@ void DesktopShell::start()
 
     openStore();
     HomeChatSeams::install();
+    HomeLeftSeams::install(context, *m_managers);
     SettingsSeams::install(context, [this] { m_managers->showInviteWindow(); });
     PromptPickerSeams::install();
     // The policy link in an answer opens the bots' disclaimer.
