@@ -27,6 +27,7 @@
 #include "Platform/XdgPaths.h"
 #include "Service/Stream/ServiceCompletionTransport.h"
 #include "Shell/AppearanceFollower.h"
+#include "Shell/BotDiscoverySeams.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
 #include "Shell/HomeLeftSeams.h"
@@ -207,6 +208,7 @@ void DesktopShell::start()
     openStore();
     HomeChatSeams::install();
     HomeLeftSeams::install(context, *m_managers);
+    BotDiscoverySeams::install();
     SettingsSeams::install(context, [this] { m_managers->showInviteWindow(); });
     PromptPickerSeams::install();
     // The policy link in an answer opens the bots' disclaimer.
