@@ -27,8 +27,10 @@
 #include "Platform/XdgPaths.h"
 #include "Service/Stream/ServiceCompletionTransport.h"
 #include "Shell/AppearanceFollower.h"
+#include "Shell/BotDiscoverySeams.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
+#include "Shell/HomeLeftSeams.h"
 #include "Shell/ProgramQuit.h"
 #include "Shell/PromptPickerSeams.h"
 #include "Shell/SettingsSeams.h"
@@ -37,8 +39,10 @@
 #include "Shell/StartupMark.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
+#include "Views/Bots/RobotPolicyView.h"
 #include "WebPage/PageAddress.h"
 #include "WebPage/SchemeHandleModal.h"
+#include "WebPage/Transcript/ChatTranscript.h"
 #include "WebPage/Transcript/ChatWebModel.h"
 #include "WebPage/WebModel.h"
 #include "Widgets/Style/AppStyle.h"
@@ -203,8 +207,12 @@ void DesktopShell::start()
 
     openStore();
     HomeChatSeams::install();
+    HomeLeftSeams::install(context, *m_managers);
+    BotDiscoverySeams::install();
     SettingsSeams::install(context, [this] { m_managers->showInviteWindow(); });
     PromptPickerSeams::install();
+    // The policy link in an answer opens the bots' disclaimer.
+    ChatTranscript::setPolicyWindowOpener(&RobotPolicyView::showWindow);
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
     StartupMark::installIfAsked(this);
 

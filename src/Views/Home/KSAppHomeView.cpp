@@ -81,8 +81,29 @@ QWidget *KSAppHomeView::currentTab() const
 void KSAppHomeView::setSidebarSelectedIndex(TabIndex tab)
 {
     m_sidebarSelectedIndex = tab;
-    m_tabs->setCurrentWidget(tab == TabIndex::chat ? static_cast<QWidget *>(m_chatTab) : m_contactTab);
+    m_tabs->setCurrentWidget(tabFor(tab));
     Q_EMIT sidebarSelectedIndexChanged();
+}
+
+void KSAppHomeView::setSidebarSelectedIndexLater(TabIndex tab)
+{
+    m_sidebarSelectedIndex = tab;
+    Q_EMIT sidebarSelectedIndexChanged();
+    if (m_stackFollowQueued)
+        return;
+    m_stackFollowQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_stackFollowQueued = false;
+            m_tabs->setCurrentWidget(tabFor(m_sidebarSelectedIndex));
+        },
+        Qt::QueuedConnection);
+}
+
+QWidget *KSAppHomeView::tabFor(TabIndex tab) const
+{
+    return tab == TabIndex::chat ? static_cast<QWidget *>(m_chatTab) : m_contactTab;
 }
 
 void KSAppHomeView::showEvent(QShowEvent *event)

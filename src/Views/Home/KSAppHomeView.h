@@ -35,7 +35,11 @@ public:
     // Null when the store has neither a default nor a current user: the panes show their placeholders.
     AIUser *currentUser() const { return m_currentUser; }
     TabIndex sidebarSelectedIndex() const { return m_sidebarSelectedIndex; }
+    // Selects the tab and shows it at once.
     void setSidebarSelectedIndex(TabIndex tab);
+    // Selects the tab now; the tab stack follows at the end of this turn of the event loop, once however
+    // often the selection changed meanwhile, so selecting another tab and back shows and hides no tab.
+    void setSidebarSelectedIndexLater(TabIndex tab);
     // The tab entries of the left column, filled each time the view comes on screen.
     const QList<KSAppSidebarTabItem> &sidebarTabs() const { return m_sidebarTabs; }
 
@@ -54,6 +58,7 @@ protected:
 
 private:
     void updateCurrentUser();
+    QWidget *tabFor(TabIndex tab) const;
     void notificationPosted(const QString &name, const QVariant &payload);
 
     PersistenceController &m_store;
@@ -61,6 +66,7 @@ private:
     LiveFetch *m_users;
     QPointer<AIUser> m_currentUser;
     TabIndex m_sidebarSelectedIndex = TabIndex::chat;
+    bool m_stackFollowQueued = false;
     QList<KSAppSidebarTabItem> m_sidebarTabs;
     QStackedWidget *m_tabs;
     KSAppHomeViewChat *m_chatTab;

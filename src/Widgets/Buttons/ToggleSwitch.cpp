@@ -23,6 +23,12 @@ ToggleSwitch::ToggleSwitch(QWidget *parent)
     setCursor(Qt::PointingHandCursor);
 }
 
+void ToggleSwitch::setOnColor(const QString &name)
+{
+    m_onColor = name;
+    update();
+}
+
 QSize ToggleSwitch::sizeHint() const
 {
     return switchSize;
@@ -38,10 +44,9 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     const qreal radius = track.height() / 2;
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, radius, radius);
-    painter.fillPath(trackPath, AppPalette::color(isChecked() ? QStringLiteral("mac-main-default")
-                                                              : QStringLiteral("mac-stroke-dark")));
+    painter.fillPath(trackPath, AppPalette::color(isChecked() ? m_onColor : QStringLiteral("mac-stroke-dark")));
     if (hasFocus())
-        painter.strokePath(trackPath, QPen(AppPalette::color(QStringLiteral("mac-main-default")), 1));
+        painter.strokePath(trackPath, QPen(AppPalette::color(m_onColor), 1));
     const qreal knob = track.height() - 2 * knobInset;
     const qreal x = isChecked() ? track.right() - knobInset - knob : track.left() + knobInset;
     painter.setPen(Qt::NoPen);

@@ -54,6 +54,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-bg-dark2", 0xfff2f3f5, 0xff37383d}, // the sign-in fields
     {"mac-bg-hover", 0x0f000000, 0x14ffffff},
     {"mac-bg-light", 0xffffffff, 0xff2c2c2e},
+    {"mac-nav-bg", 0x99eceef2, 0x99202124}, // the main window's left column, over its backdrop
     {"mac-bg-popup", 0xffffffff, 0xff2a2a2d},
     {"mac-bg-popup-1", 0xffffffff, 0xff2a2a2d},
     {"mac-bg-popup-3", 0xfff2f2f7, 0xff3a3a3d},

@@ -1,0 +1,46 @@
+#include "Shell/HomeLeftSeams.h"
+
+#include "App/AppContext.h"
+#include "App/Links/ShellManagers.h"
+#include "Models/Popup/DelayScheduler.h"
+#include "Models/Settings/AccountMenuModel.h"
+#include "Store/Entities/AIUser.h"
+#include "Views/Home/HomeViewSeams.h"
+#include "Views/Home/KSAppHomeViewContact.h"
+#include "Views/Home/KSHomeLeftView.h"
+#include "Views/Settings/AccountNewMenuView.h"
+#include "Views/Settings/KSContactUsView.h"
+#include "Views/Settings/KSSettingView.h"
+
+namespace HomeLeftSeams {
+
+void install(AppContext &context, ShellManagers &managers)
+{
+    HomeViewSeams &seams = HomeViewSeams::shared();
+    seams.leftColumn = [&context, &managers](KSAppHomeView &home, QWidget *parent) -> QWidget * {
+        KSHomeLeftMoreMenu::Links links;
+        links.showInviteWindow = [&managers] { managers.showInviteWindow(); };
+        links.openBrowserExtension = [&managers] { managers.openSafariExtension(false); };
+        links.showWhatsNewGuideWindow = [&managers] { managers.showWhatsNewGuideWindow(); };
+        // "Rate us" stays out until the rating prompt can be asked for from here.
+        links.showContactUs = [](const QString &source) { KSContactUsView::show(source); };
+        KSHomeLeftView::Environment environment{
+            context,
+            [&context, &managers](AIUser *user) -> QWidget * {
+                auto *model = new AccountMenuModel(AccountMenuModel::FromType::main, context,
+                                                   [&managers] { managers.showInviteWindow(); });
+                auto *view = new AccountNewMenuView(*model, user);
+                model->setParent(view);
+                return view;
+            },
+            [] { KSSettingView::show(); },
+            links,
+            DelayScheduler::mainQueue()};
+        return new KSHomeLeftView(home, std::move(environment), parent);
+    };
+    seams.contactTab = [](KSAppHomeView &home, QWidget *parent) -> QWidget * {
+        return new KSAppHomeViewContact(home, parent);
+    };
+}
+
+} // namespace HomeLeftSeams

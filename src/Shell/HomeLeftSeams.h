@@ -1,0 +1,10 @@
+#pragma once
+
+class AppContext;
+class ShellManagers;
+
+// Plugs the main window's left navigation column (with its account popover, more menu and settings button)
+// and the bots tab into the main window's seams.
+namespace HomeLeftSeams {
+void install(AppContext &context, ShellManagers &managers);
+} // namespace HomeLeftSeams
