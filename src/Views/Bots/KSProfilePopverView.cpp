@@ -17,10 +17,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int sideInset = 34;
@@ -37,11 +38,10 @@ const char *cardStyle = R"(
          padding: 5px 12px; }
 #promptBox { background: @mac-input; border-radius: 12px; }
 #promptBox QScrollArea, #promptBox QWidget#promptColumn { background: transparent; border: none; }
-#edit { border: 1px solid @mac-chat-user; border-radius: 18px; background: @clears; }
-#copy, #close { background: @clears; }
-QPushButton#main { background: @mac-chat-user; color: white; border: none; border-radius: 18px;
-                   font-size: 16px; font-weight: 600; padding: 0 24px; min-height: 36px; max-height: 36px; }
-QPushButton#main[process="true"] { color: @mac-chat-user; }
+#edit { border: 1px solid @mac-chat-user; border-radius: 18px; background: transparent; }
+#main { background: @mac-chat-user; border-radius: 18px; }
+#mainText { color: white; font-size: 16px; font-weight: 600; }
+#mainText[process="true"] { color: @mac-chat-user; }
 )";
 
 QLabel *wrappedLabel(const QString &objectName, QWidget *parent)
@@ -65,7 +65,8 @@ KSProfilePopverView::KSProfilePopverView(AIDataChatPeople *people, AIUser *user,
     , m_avatar(new AvatarView(m_avatarHolder))
     , m_name(new QLabel)
     , m_edit(new ContentButton)
-    , m_main(new QPushButton)
+    , m_main(new ContentButton)
+    , m_mainText(new QLabel(m_main))
     , m_loading(new LoadingView(QStringLiteral("loading_black"), QSize(28, 28), m_main))
     , m_signature(wrappedLabel(QStringLiteral("signature"), nullptr))
     , m_signatureSpace(new QWidget)
@@ -126,6 +127,12 @@ KSProfilePopverView::KSProfilePopverView(AIDataChatPeople *people, AIUser *user,
     editLayout->addWidget(new NamedImageLabel(QStringLiteral("Vector"), QSize(16, 16)), 0, Qt::AlignCenter);
     m_main->setObjectName(QStringLiteral("main"));
     m_main->setCursor(Qt::PointingHandCursor);
+    m_main->setFixedHeight(36);
+    m_mainText->setObjectName(QStringLiteral("mainText"));
+    m_mainText->setAlignment(Qt::AlignCenter);
+    auto *mainLayout = new QHBoxLayout(m_main);
+    mainLayout->setContentsMargins(24, 0, 24, 0);
+    mainLayout->addWidget(m_mainText);
     m_loading->hide();
 
     auto *nameRow = new QHBoxLayout;
@@ -143,15 +150,19 @@ KSProfilePopverView::KSProfilePopverView(AIDataChatPeople *people, AIUser *user,
     nameBlock->addLayout(nameRow);
     nameBlock->addLayout(actionRow);
     nameBlock->addStretch();
-    auto *headerRow = new QHBoxLayout;
+    // The header keeps its own height: the pane's extra height goes below the content.
+    auto *header = new QWidget;
+    header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(sideInset, 0, sideInset, 0);
     headerRow->setSpacing(0);
     headerRow->addWidget(m_avatarHolder, 0, Qt::AlignTop);
     headerRow->addLayout(nameBlock, 1);
-    column->addLayout(headerRow);
+    column->addWidget(header);
 
     // Signature, or a 44-point space.
     m_signature->setContentsMargins(sideInset, 24, sideInset, 0);
+    m_signature->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(m_signature);
     m_signatureSpace->setFixedHeight(24 + 44);
     column->addWidget(m_signatureSpace);
@@ -223,7 +234,7 @@ KSProfilePopverView::KSProfilePopverView(AIDataChatPeople *people, AIUser *user,
     setAttribute(Qt::WA_StyledBackground, false);
 
     connect(m_edit, &ContentButton::clicked, m_model, &KSProfilePopverViewModel::edit);
-    connect(m_main, &QPushButton::clicked, m_model, &KSProfilePopverViewModel::chatOrAdd);
+    connect(m_main, &ContentButton::clicked, m_model, &KSProfilePopverViewModel::chatOrAdd);
     connect(m_copy, &ContentButton::clicked, this,
             [this] { QGuiApplication::clipboard()->setText(m_model->copyPrompt()); });
     connect(m_error, &KSLoginErrorView::closeRequested, m_model, &KSProfilePopverViewModel::dismissError);
@@ -270,10 +281,13 @@ void KSProfilePopverView::refresh()
     m_promptSection->setVisible(m_model->showsPrompt());
     m_prompt->setText(m_model->promptText());
     m_edit->setVisible(!gone && m_model->showsEditButton());
-    m_main->setText(m_model->mainButtonText());
-    m_main->setProperty("process", m_model->isProcess());
-    m_main->style()->unpolish(m_main);
-    m_main->style()->polish(m_main);
+    m_mainText->setText(m_model->mainButtonText());
+    m_main->setAccessibleName(m_mainText->text());
+    m_mainText->setProperty("process", m_model->isProcess());
+    m_mainText->style()->unpolish(m_mainText);
+    m_mainText->style()->polish(m_mainText);
+    // The style sheet's font decides the width the text needs.
+    m_mainText->setMinimumWidth(m_mainText->fontMetrics().horizontalAdvance(m_mainText->text()) + 2);
     m_loading->setVisible(m_model->isProcess());
     m_toast->setVisible(m_model->showCopySuccessfully());
     m_content->setEnabled(!m_model->showProcessError());
@@ -290,7 +304,9 @@ void KSProfilePopverView::placeOverlays()
     m_loading->move((m_main->width() - m_loading->width()) / 2, (m_main->height() - m_loading->height()) / 2);
     m_toast->adjustSize();
     const QPoint copyCentre = m_copy->mapTo(this, m_copy->rect().center());
-    m_toast->move(copyCentre.x() - m_toast->width() / 2, copyCentre.y() - m_toast->height() / 2 - 26);
+    // Centred over the button, but inside the card.
+    const int toastX = std::clamp(copyCentre.x() - m_toast->width() / 2, 0, std::max(0, width() - m_toast->width() - 8));
+    m_toast->move(toastX, copyCentre.y() - m_toast->height() / 2 - 26);
     m_toast->raise();
     m_error->move((width() - m_error->width()) / 2, (height() - m_error->height()) / 2);
 }

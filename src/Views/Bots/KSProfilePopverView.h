@@ -10,7 +10,6 @@ class KSLoginErrorView;
 class LoadingView;
 class NamedImageLabel;
 class QLabel;
-class QPushButton;
 class QScrollArea;
 
 // A bot's profile card, 566 points wide: a coloured header with the avatar, the name, the edit button (one
@@ -38,7 +37,8 @@ public:
     QWidget *promptSection() const { return m_promptSection; }
     QLabel *promptLabel() const { return m_prompt; }
     ContentButton *editButton() const { return m_edit; }
-    QPushButton *mainButton() const { return m_main; }
+    ContentButton *mainButton() const { return m_main; }
+    QLabel *mainText() const { return m_mainText; }
     ContentButton *copyButton() const { return m_copy; }
     QLabel *toast() const { return m_toast; }
     KSLoginErrorView *errorView() const { return m_error; }
@@ -66,7 +66,8 @@ private:
     AvatarView *m_avatar;
     QLabel *m_name;
     ContentButton *m_edit;
-    QPushButton *m_main;
+    ContentButton *m_main;
+    QLabel *m_mainText;
     LoadingView *m_loading;
     QLabel *m_signature;
     QWidget *m_signatureSpace;

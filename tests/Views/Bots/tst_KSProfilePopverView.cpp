@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -130,7 +129,7 @@ private Q_SLOTS:
         auto view = card(store, bot, std::move(host));
         QCOMPARE(view->promptSection()->isVisible(), prompt);
         QCOMPARE(view->editButton()->isVisible(), edit);
-        QCOMPARE(view->mainButton()->text(), button);
+        QCOMPARE(view->mainText()->text(), button);
         // No signature: a space in its place.
         QVERIFY(!view->signatureLabel()->isVisible());
         QVERIFY(view->signatureSpace()->isVisible());
@@ -161,7 +160,7 @@ private Q_SLOTS:
                                   });
         auto view = card(store, shown, sheetHost());
         QSignalSpy closed(view.get(), &KSProfilePopverView::showViewChanged);
-        QCOMPARE(view->mainButton()->text(), QStringLiteral("Chat Now"));
+        QCOMPARE(view->mainText()->text(), QStringLiteral("Chat Now"));
         view->mainButton()->click();
         disconnect(connection);
 
@@ -223,11 +222,11 @@ private Q_SLOTS:
         m_fake.addScenario({{"path", "/v1/bots/add"}, {"code", 0}, {"data", directoryRecord(4001, 9)}});
         ManagedObjectContext scratch(store.controller.store(), ManagedObjectContext::Kind::View);
         auto view = card(store, directoryBot(scratch, QStringLiteral("4001")), sheetHost(true));
-        QCOMPARE(view->mainButton()->text(), QStringLiteral("Add Bot"));
+        QCOMPARE(view->mainText()->text(), QStringLiteral("Add Bot"));
         view->mainButton()->click();
         QVERIFY(view->model()->isProcess());
         QVERIFY(view->loadingView()->isVisible());
-        QTRY_COMPARE(view->mainButton()->text(), QStringLiteral("Chat Now"));
+        QTRY_COMPARE(view->mainText()->text(), QStringLiteral("Chat Now"));
         QVERIFY(store.events.contains("DiscoverBots_robot_added {ID: 0, botId: 4001}"));
         QCOMPARE(storedBots(store, QStringLiteral("4001")), 1);
         AIDataChatPeople *stored = view->model()->people();
@@ -260,7 +259,7 @@ private Q_SLOTS:
         view->mainButton()->click();
         QTRY_VERIFY(view->errorView()->isVisible());
         QCOMPARE(view->errorView()->message(), QStringLiteral("Add failed, please try again."));
-        QCOMPARE(view->mainButton()->text(), QStringLiteral("Add Bot"));
+        QCOMPARE(view->mainText()->text(), QStringLiteral("Add Bot"));
         QVERIFY(!view->model()->isProcess());
         QVERIFY(store.events.indexOf(QRegularExpression("Network_sync_error .*from: robot candidate.*")) >= 0);
         QCOMPARE(storedBots(store, QStringLiteral("4002")), 0);
