@@ -2,6 +2,7 @@
 
 #include "Views/Bots/KSProfilePopverView.h"
 #include "Views/Chat/Header/KSChatViewTopView.h"
+#include "Views/Home/HomeViewSeams.h"
 #include "Views/Home/PeopleListCell.h"
 
 namespace {
@@ -33,7 +34,7 @@ void BotCardSeams::install()
     };
     PeopleListCell::sheets().profile = [](AIDataChatPeople *bot, AIUser *user, std::function<void()> edit,
                                           std::function<void()> close, QWidget *parent) {
-        return makeSheetCard(bot, user, TabIndex::chat, bool(PeopleListCell::sheets().editor),
+        return makeSheetCard(bot, user, TabIndex::chat, bool(HomeViewSeams::shared().editRobotEditor),
                              std::move(edit), std::move(close), parent);
     };
 }

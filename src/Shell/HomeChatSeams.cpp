@@ -5,6 +5,8 @@
 #include "Models/Home/ChatRightData.h"
 #include "Models/Home/PeopleListCellModel.h"
 #include "Store/Entities/AIUser.h"
+#include "Views/Bots/KSAddRobotView.h"
+#include "Views/Chat/Header/KSChatViewTopView.h"
 #include "Views/Chat/KSChatView.h"
 #include "Views/Home/ChatPeopleList.h"
 #include "Views/Home/HomeViewSeams.h"
@@ -13,6 +15,19 @@
 #include "Views/Sidebar/History/SideBarHistoryView.h"
 
 #include <QPointer>
+
+namespace {
+// The bot editor in a sheet: a new bot when `bot` is null; `close` takes the sheet down when it is done.
+QWidget *editorSheet(AIDataChatPeople *bot, AIUser *user, std::function<void()> close, QWidget *parent)
+{
+    auto *editor = new KSAddRobotView(bot, user, KSAddRobotView::Presentation::sheet, parent);
+    QObject::connect(editor, &KSAddRobotView::closed, editor, [close = std::move(close)] {
+        if (close)
+            close();
+    });
+    return editor;
+}
+} // namespace
 
 ChatListEnvironment HomeChatSeams::listEnvironment(AIUser *user, ListViewSelectDispatch &dispatch)
 {
@@ -31,6 +46,11 @@ ChatListEnvironment HomeChatSeams::listEnvironment(AIUser *user, ListViewSelectD
 void HomeChatSeams::install()
 {
     HomeViewSeams &seams = HomeViewSeams::shared();
+    seams.addRobotEditor = [](AIUser *user, std::function<void()> close, QWidget *parent) -> QWidget * {
+        return editorSheet(nullptr, user, std::move(close), parent);
+    };
+    seams.editRobotEditor = &editorSheet;
+    KSChatViewTopView::sheets().editor = &editorSheet;
     seams.chatView = [](const HomeViewSeams::ChatViewRequest &request, QWidget *parent) -> QWidget * {
         return new KSChatView(request.chatActions, request.user, request.session, request.contact,
                               request.apiConfig, request.chatRightData, parent);

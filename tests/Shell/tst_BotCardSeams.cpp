@@ -3,6 +3,7 @@
 #include "Shell/BotCardSeams.h"
 #include "Views/Bots/KSProfilePopverView.h"
 #include "Views/Chat/Header/KSChatViewTopView.h"
+#include "Views/Home/HomeViewSeams.h"
 #include "Views/Home/PeopleListCell.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Style/AppStyle.h"
@@ -38,6 +39,7 @@ private Q_SLOTS:
     {
         PeopleListCell::sheets() = {};
         KSChatViewTopView::sheets() = {};
+        HomeViewSeams::shared().editRobotEditor = nullptr;
     }
 
     void rowOffersBotInfoOnceRegistered()
@@ -71,8 +73,8 @@ private Q_SLOTS:
         store.save();
         BotCardSeams::install();
         AIDataChatPeople *edited = nullptr;
-        PeopleListCell::sheets().editor = [&edited](AIDataChatPeople *target, AIUser *, std::function<void()>,
-                                                    QWidget *parent) {
+        HomeViewSeams::shared().editRobotEditor = [&edited](AIDataChatPeople *target, AIUser *,
+                                                            std::function<void()>, QWidget *parent) {
             edited = target;
             return new QLabel(QStringLiteral("editor"), parent);
         };

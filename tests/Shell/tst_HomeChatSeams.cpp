@@ -5,6 +5,8 @@
 #include "Models/Sidebar/SideBarHistoryModel.h"
 #include "Shell/HomeChatSeams.h"
 #include "Store/Entities/AIApiConfig.h"
+#include "Models/Bots/KSAddRobotViewModel.h"
+#include "Views/Bots/KSAddRobotView.h"
 #include "Views/Chat/Header/ChatHeaderIconButton.h"
 #include "Views/Chat/Header/KSChatViewTopView.h"
 #include "Views/Chat/KSChatView.h"
@@ -26,6 +28,7 @@
 #include "Widgets/TextInput/AICustomTextField.h"
 #include "Widgets/TextInput/AITextField.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -129,6 +132,39 @@ private Q_SLOTS:
         QVERIFY(chat);
         QCOMPARE(chat->topView()->model()->session(), home.open);
         QCOMPARE(chat->topView()->model()->contact(), home.bot);
+    }
+
+    // The new-bot button and a row's edit open the bot editor as window-modal sheets; its close takes
+    // each down.
+    void botEditorSheets()
+    {
+        SeamedHome home;
+        PersistenceController::setShared(&home.store.controller);
+        home.show();
+        KSAppHomeViewChat *chats = home.window->homeView()->chatTab();
+        chats->setShowAddRobot(true);
+        QVERIFY(chats->showAddRobot());
+        auto *created = home.window->findChild<KSAddRobotView *>();
+        QVERIFY(created);
+        QVERIFY(!created->model()->isEdit());
+        QCOMPARE(created->window()->windowModality(), Qt::WindowModal);
+        created->closeButton()->click();
+        QTRY_VERIFY(!chats->showAddRobot());
+
+        QTRY_VERIFY(home.list() && !home.list()->findChildren<PeopleListCell *>().isEmpty());
+        PeopleListCell *row = nullptr;
+        for (PeopleListCell *cell : home.list()->findChildren<PeopleListCell *>())
+            if (cell->contact() == home.bot)
+                row = cell;
+        QVERIFY(row);
+        row->setShowEditRobot(true);
+        QVERIFY(row->showEditRobot());
+        auto *edited = row->findChild<KSAddRobotView *>();
+        QVERIFY(edited);
+        QCOMPARE(edited->model()->bot(), home.bot);
+        edited->cancelButton()->click();
+        QTRY_VERIFY(!row->showEditRobot());
+        PersistenceController::setShared(nullptr);
     }
 
     void historyRenamesAndDeletesThroughThePane()

@@ -5,6 +5,7 @@
 #include <functional>
 
 class AIApiConfig;
+class AIDataChatPeople;
 class ChatActions;
 class AIDataChatSession;
 class AIDataContact;
@@ -79,6 +80,11 @@ struct HomeViewSeams
     // The bot editor for a new bot, shown as a sheet over the main window; it calls `close` when done.
     // Empty: the new-bot button opens nothing.
     std::function<QWidget *(AIUser *user, std::function<void()> close, QWidget *parent)> addRobotEditor;
+
+    // The bot editor for `bot`, shown as a sheet over a chats-list row; it calls `close` when done. Empty:
+    // the row's edit opens nothing.
+    std::function<QWidget *(AIDataChatPeople *bot, AIUser *user, std::function<void()> close, QWidget *parent)>
+        editRobotEditor;
 
     // Opens the quick-ask panel unless it is open (the quick-ask manager's request). Empty: nothing.
     std::function<void()> showStatueAskWindow;

@@ -6,6 +6,7 @@
 #include "Models/Home/PeopleListCellModel.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Views/Common/AvatarView.h"
+#include "Views/Home/HomeViewSeams.h"
 #include "Widgets/ElidedLabel.h"
 #include "Widgets/KSAlertView.h"
 #include "Widgets/Modifiers/ModalViewContainer.h"
@@ -318,31 +319,6 @@ void PeopleListCell::setShowProfile(bool show)
         });
 }
 
-void PeopleListCell::setShowEditRobot(bool show)
-{
-    auto *bot = dynamic_cast<AIDataChatPeople *>(m_contact.data());
-    const auto &make = sheets().editor;
-    if (!show || !bot || !make) {
-        if (m_editorSheet)
-            m_editorSheet->close();
-        return;
-    }
-    if (m_editorSheet)
-        return;
-    QPointer<PeopleListCell> self(this);
-    m_editorSheet = openSheet(
-        this,
-        [make, bot, self, user = m_environment.user](QWidget *sheet) {
-            return make(
-                bot, user,
-                [self] {
-                    if (self)
-                        self->setShowEditRobot(false);
-                },
-                sheet);
-        });
-}
-
 void PeopleListCell::paintEvent(QPaintEvent *)
 {
     QString background;
@@ -414,4 +390,38 @@ void PeopleListCell::showEvent(QShowEvent *event)
 {
     updateFocus();
     QAbstractButton::showEvent(event);
+}
+
+void PeopleListCell::setShowEditRobot(bool show)
+{
+    if (show == showEditRobot())
+        return;
+    if (!show) {
+        m_editSheet->close();
+        return;
+    }
+    auto *bot = dynamic_cast<AIDataChatPeople *>(m_contact.data());
+    const auto &make = HomeViewSeams::shared().editRobotEditor;
+    if (!bot || !make)
+        return;
+    auto *sheet = new QDialog(this, Qt::Sheet);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    QPointer<QDialog> closing(sheet);
+    QWidget *editor = make(
+        bot, m_environment.user,
+        [closing] {
+            if (closing)
+                closing->close();
+        },
+        sheet);
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (editor)
+        layout->addWidget(editor);
+    // However it closes (the editor, Escape, the window manager), the state follows.
+    connect(sheet, &QObject::destroyed, this, [this] { Q_EMIT showEditRobotChanged(false); });
+    m_editSheet = sheet;
+    sheet->show();
+    Q_EMIT showEditRobotChanged(true);
 }

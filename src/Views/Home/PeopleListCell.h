@@ -26,17 +26,14 @@ class PeopleListCell : public QAbstractButton
 public:
     using Tab = TabIndex;
 
-    // A bot's profile card and editor, shown as sheets over the row's window; registered at start-up (the
-    // same makers as the chat top bar's). Without a profile maker "View bot info" is not offered; without an
-    // editor the card shows no edit button. `close` ends the sheet; the profile's `edit` opens the editor.
+    // A bot's profile card, shown as a sheet over the row's window; registered at start-up (the same maker as
+    // the chat top bar's). Without it "View bot info" is not offered. `close` ends the sheet; `edit` opens the
+    // row's editor (setShowEditRobot).
     struct Sheets
     {
         std::function<QWidget *(AIDataChatPeople *bot, AIUser *user, std::function<void()> edit,
                                 std::function<void()> close, QWidget *parent)>
             profile;
-        std::function<QWidget *(AIDataChatPeople *bot, AIUser *user, std::function<void()> close,
-                                QWidget *parent)>
-            editor;
     };
     static Sheets &sheets();
 
@@ -60,15 +57,16 @@ public:
     QMenu *contextMenu();
     bool showDelete() const;
     void setShowDelete(bool show);
-    // The bot's profile sheet ("View bot info") and the editor it hands over to.
+    // The bot's profile sheet ("View bot info").
     bool showProfile() const { return bool(m_profileSheet); }
     void setShowProfile(bool show);
-    bool showEditRobot() const { return bool(m_editorSheet); }
-    void setShowEditRobot(bool show);
     QDialog *profileSheet() const { return m_profileSheet; }
-    QDialog *editorSheet() const { return m_editorSheet; }
     // The delete confirmation while it is shown.
     ModalViewContainer *deleteConfirmation() const { return m_confirmation; }
+    // The bot editor of the row's bot, a window-modal sheet made through HomeViewSeams::editRobotEditor
+    // (nothing for a group or without the seam); the bot profile's edit opens it.
+    bool showEditRobot() const { return !m_editSheet.isNull(); }
+    void setShowEditRobot(bool show);
 
     void selectRow();
     void updateFocus();
@@ -79,6 +77,7 @@ Q_SIGNALS:
     // The row changed its partner in a way the list's order or sections may follow (pin, removal).
     void contactEdited();
     void showDeleteChanged(bool show);
+    void showEditRobotChanged(bool show);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -103,5 +102,5 @@ private:
     QPointer<QWidget> m_overlayHost;
     QPointer<ModalViewContainer> m_confirmation;
     QPointer<QDialog> m_profileSheet;
-    QPointer<QDialog> m_editorSheet;
+    QPointer<QDialog> m_editSheet;
 };

@@ -41,6 +41,9 @@ constexpr NamedColor namedColors[] = {
     {"launch_btn1", 0xff8a8d93, 0xff8e9096},
     {"launch_subtitle", 0xff5d6068, 0xffa8abb2},
     {"launch_title", 0xff1c1c1e, 0xfff2f2f7},
+    {"mac-avatar-bg2", 0xffeef0f4, 0xff3a3b40}, // the avatar chooser's discs
+    {"mac-avatar-bg3", 0xfff7f8fa, 0xff45464b},
+    {"mac-avatar-border", 0xffffffff, 0xff3a3b3f}, // the bot editor's avatar ring
     {"mac-bg-1", 0xffffffff, 0xff1e1f22},
     {"mac-bg-2", 0xfff7f8fa, 0xff252629},
     {"mac-bg-b1", 0xffeef0f4, 0xff2e2f33}, // the quick-ask result page's dividers and bars
@@ -62,6 +65,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-bot-bg-claude2", 0xffc08a5e, 0xff8a5f3c},
     {"mac-bot-bg-claudeInstant", 0xfff1e4d3, 0xff6e5f4d},
     {"mac-bot-bg-gpt4", 0xffab68ff, 0xff6d3fb0},
+    {"mac-btn", 0xffffffff, 0xff2c2d31}, // the avatar sheets
     {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-btn2", 0xff3c3c43, 0xffd1d1d6},
     {"mac-btn3", 0xff3478f6, 0xff4c8bf5},

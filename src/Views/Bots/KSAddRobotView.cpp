@@ -1,0 +1,375 @@
+#include "Views/Bots/KSAddRobotView.h"
+
+#include "Models/Bots/KSAddRobotViewModel.h"
+#include "Views/Bots/BotAvatarBlock.h"
+#include "Views/Bots/BotAvatarFile.h"
+#include "Views/Bots/KSSelectImageView.h"
+#include "Views/Bots/KSSystemImageView.h"
+#include "Views/Common/KSLoginErrorView.h"
+#include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/Buttons/NamedImageLabel.h"
+#include "Widgets/Images/LoadingView.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/NamedColor.h"
+#include "Widgets/Style/ThemedStyleSheet.h"
+#include "Widgets/TextInput/AICustomTextEditorController.h"
+#include "Widgets/TextInput/AICustomTextEditorView.h"
+#include "Widgets/TextInput/AICustomTextField.h"
+#include "Widgets/TextInput/AICustomTextFieldStateData.h"
+#include "Widgets/Windows/DialogHook.h"
+
+#include <QBoxLayout>
+#include <QDialog>
+#include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+
+namespace {
+QFont systemFont(int pixels, QFont::Weight weight)
+{
+    QFont font;
+    font.setPixelSize(pixels);
+    font.setWeight(weight);
+    return font;
+}
+
+// "Name*": the title in the form's text colour, the required mark right after it.
+QWidget *titleRow(const QString &title, bool required, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    row->setFixedHeight(20);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *text = new QLabel(title, row);
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(systemFont(16, QFont::DemiBold));
+    NamedColor::setRole(text, QPalette::WindowText, QStringLiteral("mac-text-light"));
+    layout->addWidget(text);
+    if (required) {
+        auto *star = new QLabel(QStringLiteral("*"), row);
+        star->setFont(systemFont(16, QFont::DemiBold));
+        NamedColor::setRole(star, QPalette::WindowText, QStringLiteral("mac-require"));
+        layout->addWidget(star);
+    }
+    layout->addStretch();
+    return row;
+}
+
+QLabel *counterLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(systemFont(10, QFont::Normal));
+    label->setContentsMargins(0, 0, 12, 8);
+    return label;
+}
+
+AICustomTextEditorView::StateData editorState(const QString &placeholder)
+{
+    AICustomTextEditorView::StateData state;
+    state.maxCharacters = KSAddRobotViewModel::textLimit;
+    state.font = systemFont(16, QFont::Normal);
+    state.textColor = QStringLiteral("mac-text-light");
+    state.placeholderString = placeholder;
+    state.placeholderColor = QStringLiteral("mac-text-placeholder");
+    return state;
+}
+} // namespace
+
+KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, AIUser *user, Presentation presentation, QWidget *parent)
+    : KSAddRobotView(bot, BotEditorEnvironment::app(user), presentation, parent)
+{
+}
+
+KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, const BotEditorEnvironment &environment,
+                               Presentation presentation, QWidget *parent)
+    : QWidget(parent)
+    , m_presentation(presentation)
+    , m_model(new KSAddRobotViewModel(bot, environment, this))
+    , m_nameState(new AICustomTextFieldStateData(this))
+    , m_signatureController(new AICustomTextEditorController(this))
+    , m_promptController(new AICustomTextEditorController(this))
+    , m_form(new QWidget(this))
+    , m_avatar(new BotAvatarBlock(m_form))
+{
+    setObjectName(QStringLiteral("addRobotView"));
+    setFixedSize(fixedSize);
+    auto *stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(m_form);
+    auto *column = new QVBoxLayout(m_form);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // Top row: the close button in a sheet, an empty 35-point row embedded.
+    if (presentation == Presentation::sheet) {
+        m_close = new ContentButton(m_form);
+        m_close->setObjectName(QStringLiteral("editorClose"));
+        m_close->setToolTip(tr("Close"));
+        m_close->setFixedSize(27, 27);
+        auto *closeImage = new QHBoxLayout(m_close);
+        closeImage->setContentsMargins(0, 0, 0, 0);
+        closeImage->addWidget(new NamedImageLabel(QStringLiteral("x"), QSize(12, 12), m_close), 0,
+                              Qt::AlignCenter);
+        auto *top = new QHBoxLayout;
+        top->setContentsMargins(0, 12, 7, 0);
+        top->addStretch();
+        top->addWidget(m_close);
+        column->addLayout(top);
+        connect(m_close, &QAbstractButton::clicked, m_model, &KSAddRobotViewModel::closeEditor);
+    } else {
+        column->addSpacing(35);
+    }
+
+    // Avatar and name.
+    auto *head = new QHBoxLayout;
+    head->setContentsMargins(33, 0, 33, 0);
+    head->setSpacing(27);
+    head->addWidget(m_avatar, 0, Qt::AlignVCenter);
+    connect(m_avatar, &QAbstractButton::clicked, this, &KSAddRobotView::showImageSource);
+    auto *nameColumn = new QVBoxLayout;
+    nameColumn->setSpacing(0);
+    nameColumn->addWidget(titleRow(tr("Name"), true, m_form));
+    nameColumn->addSpacing(12);
+    m_nameState->font = systemFont(16, QFont::Normal);
+    m_nameState->textColor = QStringLiteral("mac-text-light");
+    m_nameState->placeholderString = tr("Enter bot name");
+    m_nameState->placeholderColor = QStringLiteral("mac-text-placeholder");
+    m_nameState->maxCharacters = KSAddRobotViewModel::nameLimit;
+    m_nameBox = new QWidget(m_form);
+    m_nameBox->setFixedHeight(46);
+    auto *nameRow = new QHBoxLayout(m_nameBox);
+    nameRow->setContentsMargins(17, 0, 17, 0);
+    m_nameField = new AICustomTextField(m_nameState, m_nameBox);
+    m_nameField->setObjectName(QStringLiteral("nameField"));
+    nameRow->addWidget(m_nameField);
+    nameColumn->addWidget(m_nameBox);
+    nameColumn->addSpacing(5);
+    m_nameCounter = counterLabel(QStringLiteral("nameCounter"), m_form);
+    nameColumn->addWidget(m_nameCounter, 0, Qt::AlignRight);
+    head->addLayout(nameColumn, 1);
+    column->addLayout(head);
+
+    // Signature and prompt: a box holding the editor and its counter.
+    auto section = [this, column](int above, const QString &title, bool required, int height,
+                                  AICustomTextEditorController *controller, const QString &placeholder,
+                                  const QString &name, QWidget *&box, AICustomTextEditorView *&editor,
+                                  QLabel *&counter) {
+        auto *block = new QVBoxLayout;
+        block->setContentsMargins(33, above, 33, 0);
+        block->setSpacing(0);
+        block->addWidget(titleRow(title, required, m_form));
+        block->addSpacing(12);
+        box = new QWidget(m_form);
+        box->setFixedHeight(height);
+        auto *inside = new QVBoxLayout(box);
+        inside->setContentsMargins(0, 0, 0, 0);
+        inside->setSpacing(0);
+        auto *editorRow = new QHBoxLayout;
+        editorRow->setContentsMargins(13, 11, 11, 11);
+        editor = new AICustomTextEditorView(controller, editorState(placeholder), box);
+        editor->setObjectName(name);
+        editorRow->addWidget(editor);
+        inside->addLayout(editorRow, 1);
+        counter = counterLabel(name + QStringLiteral("Counter"), box);
+        inside->addWidget(counter, 0, Qt::AlignRight);
+        block->addWidget(box);
+        column->addLayout(block);
+    };
+    section(28, tr("Signature"), false, 110, m_signatureController, tr("What does this bot do"),
+            QStringLiteral("signature"), m_signatureBox, m_signatureEditor, m_signatureCounter);
+    section(24, tr("Prompt"), true, 170, m_promptController, tr("Enter prompt here"), QStringLiteral("prompt"),
+            m_promptBox, m_promptEditor, m_promptCounter);
+
+    // Buttons.
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 24, 38, 20);
+    buttons->setSpacing(24);
+    buttons->addStretch();
+    m_cancel = new QPushButton(tr("Cancel"), m_form);
+    m_cancel->setObjectName(QStringLiteral("editorCancel"));
+    m_cancel->setFlat(true);
+    m_cancel->setCursor(Qt::PointingHandCursor);
+    ThemedStyleSheet::apply(m_cancel, QStringLiteral("QPushButton { border: none; color: @mac-text-subtitle; "
+                                                     "font-size: 16px; font-weight: 600; padding: 0 4px; }"));
+    m_save = new QPushButton(m_model->isEdit() ? tr("Save") : tr("Create"), m_form);
+    m_save->setObjectName(QStringLiteral("editorSave"));
+    m_save->setFixedHeight(36);
+    m_save->setCursor(Qt::PointingHandCursor);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    column->addLayout(buttons);
+    column->addStretch();
+    m_save->setGraphicsEffect(new QGraphicsOpacityEffect(m_save));
+    m_spinner = new LoadingView(QStringLiteral("loading_black"), QSize(28, 28), m_save);
+    m_spinner->hide();
+    connect(m_cancel, &QPushButton::clicked, m_model, &KSAddRobotViewModel::closeEditor);
+    connect(m_save, &QPushButton::clicked, m_model, &KSAddRobotViewModel::saveBot);
+
+    m_error = new KSLoginErrorView(this);
+    m_error->hide();
+    connect(m_error, &KSLoginErrorView::closeRequested, m_model, &KSAddRobotViewModel::dismissError);
+
+    connect(m_nameField, &AICustomTextField::textChanged, m_model, &KSAddRobotViewModel::setName);
+    connect(m_signatureEditor, &AICustomTextEditorView::textChanged, m_model,
+            &KSAddRobotViewModel::setSignature);
+    connect(m_promptEditor, &AICustomTextEditorView::textChanged, m_model, &KSAddRobotViewModel::setPrompt);
+    connect(m_model, &KSAddRobotViewModel::changed, this, &KSAddRobotView::refresh);
+    connect(m_model, &KSAddRobotViewModel::closeRequested, this, &KSAddRobotView::closed);
+    connect(m_model, &KSAddRobotViewModel::photoRequested, this, &KSAddRobotView::choosePhoto);
+    connect(m_model, &KSAddRobotViewModel::systemImageRequested, this, &KSAddRobotView::showSystemImage);
+    refresh();
+}
+
+KSAddRobotView::~KSAddRobotView()
+{
+    // The sheets over the editor go with it.
+    delete m_systemView;
+    delete m_sourceView;
+}
+
+void KSAddRobotView::setCounter(QLabel *label, int left)
+{
+    label->setText(KSAddRobotViewModel::counterText(left));
+    NamedColor::setRole(label, QPalette::WindowText, KSAddRobotViewModel::counterColor(left));
+}
+
+void KSAddRobotView::refresh()
+{
+    // The model cuts at the limits; the fields follow when it did.
+    if (m_nameField->text() != m_model->name())
+        m_nameField->setText(m_model->name());
+    if (m_signatureEditor->text() != m_model->signature())
+        m_signatureEditor->setText(m_model->signature());
+    if (m_promptEditor->text() != m_model->prompt())
+        m_promptEditor->setText(m_model->prompt());
+    setCounter(m_nameCounter, m_model->nameLeft());
+    setCounter(m_signatureCounter, m_model->signatureLeft());
+    setCounter(m_promptCounter, m_model->promptLeft());
+    m_avatar->display(m_model->avatar(), m_model->showsChangeAvatarLabel(), m_model->isUploadImage());
+    m_avatar->setEnabled(!m_model->isUploadImage());
+    m_cancel->setVisible(m_model->showsCancel());
+
+    const bool process = m_model->isProcess();
+    m_save->setEnabled(m_model->canPress());
+    // While a request runs the label takes the button's colour and the spinner shows over it.
+    ThemedStyleSheet::apply(
+        m_save, QStringLiteral("QPushButton { border: none; border-radius: 18px; background: @mac-btn3; "
+                               "color: @%1; font-size: 16px; font-weight: 600; padding: 0 24px; }"
+                               "QPushButton:disabled { background: @mac-btn3; color: @%1; }")
+                    .arg(process ? QStringLiteral("mac-btn3") : QStringLiteral("mac-bg-light")));
+    if (auto *dim = qobject_cast<QGraphicsOpacityEffect *>(m_save->graphicsEffect()))
+        dim->setOpacity(m_model->canSave() || process ? 1.0 : 0.5);
+    m_spinner->setVisible(process);
+    if (process)
+        m_spinner->move((m_save->width() - 28) / 2, (m_save->height() - 28) / 2);
+
+    const bool error = m_model->showProcessError();
+    m_form->setEnabled(!error);
+    m_error->setMessage(m_model->processError());
+    m_error->setVisible(error);
+    if (error) {
+        m_error->raise();
+        m_error->closeButton()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QDialog *KSAddRobotView::presentSheet(QWidget *content)
+{
+    auto *sheet = new QDialog(window(), Qt::Sheet);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(sheet);
+    layout->addWidget(content);
+    sheet->show();
+    return sheet;
+}
+
+void KSAddRobotView::showImageSource()
+{
+    if (m_sourceView || m_model->showProcessError())
+        return;
+    auto *picker = new KSSelectImageView;
+    m_sourceView = picker;
+    QDialog *sheet = presentSheet(picker);
+    connect(picker, &KSSelectImageView::closeRequested, sheet, &QDialog::close);
+    connect(picker, &KSSelectImageView::choiceReported, this, [this, sheet](int choice) {
+        // The picker goes down before its follow-up comes up.
+        sheet->close();
+        m_model->chooseImageSource(choice);
+    });
+}
+
+void KSAddRobotView::showSystemImage()
+{
+    if (m_systemView)
+        return;
+    auto *chooser = new KSSystemImageView(m_model->selectName(), 72);
+    m_systemView = chooser;
+    QDialog *sheet = presentSheet(chooser);
+    connect(chooser, &KSSystemImageView::selectNameChanged, m_model, &KSAddRobotViewModel::setSelectName);
+    connect(chooser, &KSSystemImageView::closeRequested, sheet, &QDialog::close);
+}
+
+void KSAddRobotView::choosePhoto()
+{
+    DialogHook::OpenFile request;
+    request.window = window();
+    request.mimeTypes = {QStringLiteral("image/png"), QStringLiteral("image/jpeg")};
+    QPointer<KSAddRobotView> self(this);
+    DialogHook::openFile(request, [self](const std::optional<QString> &path) {
+        if (!self || !path)
+            return;
+        // A file that is too large, unreadable or no image is left without a message.
+        if (const std::optional<QByteArray> png = BotAvatarFile::png(*path))
+            self->m_model->uploadAvatar(*png);
+    });
+}
+
+void KSAddRobotView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool embedded = m_presentation == Presentation::embedded;
+    const qreal radius = embedded ? 20 : 0;
+    QPainterPath sheet;
+    sheet.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(sheet, AppPalette::color(QStringLiteral("mac-bg-light")));
+    const QColor input = AppPalette::color(QStringLiteral("mac-input"));
+    for (QWidget *box : {m_nameBox, m_signatureBox, m_promptBox}) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(QRect(box->mapTo(this, QPoint()), box->size())), 12, 12);
+        painter.fillPath(path, input);
+    }
+    if (embedded) {
+        painter.setPen(QPen(AppPalette::color(QStringLiteral("mac-stroke-light")), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+}
+
+void KSAddRobotView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_error->move((width() - m_error->width()) / 2, (height() - m_error->height()) / 2);
+}
+
+void KSAddRobotView::keyPressEvent(QKeyEvent *event)
+{
+    // Escape closes the topmost: the error card first, then a sheet's editor.
+    if (event->key() == Qt::Key_Escape) {
+        if (m_model->showProcessError())
+            m_model->dismissError();
+        else if (m_presentation == Presentation::sheet)
+            m_model->closeEditor();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
