@@ -1,5 +1,6 @@
 #include "Views/Bots/AIContactListView.h"
 
+#include "Models/Home/PeopleListCellModel.h"
 #include "Store/Entities/AIUser.h"
 #include "Views/Home/PeopleListCell.h"
 #include "Widgets/Buttons/ContentButton.h"
@@ -77,6 +78,12 @@ AIContactListView::AIContactListView(const ChatListEnvironment &environment, QWi
     , m_stack(new LazyVStack(this))
 {
     setObjectName(QStringLiteral("AIContactListView"));
+    // "Delete bot" asks the service when the host gave no deletion of its own.
+    if (!m_environment.deleteRobot) {
+        m_environment.deleteRobot = [environment = m_environment](const QString &botId, AIDataChatPeople *bot) {
+            PeopleListCellModel::deleteAtService(botId, bot, environment);
+        };
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);

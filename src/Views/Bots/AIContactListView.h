@@ -13,7 +13,8 @@ class PeopleListCell;
 // The bots tab's list column: "Create a bot" and "Discover bots" (each sets the bots tab's command and is
 // highlighted while it is set), then the user's bots in sections by initial, each a bots-tab row
 // (PeopleListCell with TabIndex::contact: a click selects the bot on the bots tab, its menu deletes a
-// persona bot). The environment is the chats list's (user, view context, dispatcher, deleteRobot).
+// persona bot). The environment is the chats list's (user, view context, dispatcher, deleteRobot; without a
+// deleteRobot the rows ask the service through PeopleListCellModel::deleteAtService).
 class AIContactListView : public QWidget
 {
     Q_OBJECT
