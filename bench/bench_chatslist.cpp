@@ -73,6 +73,21 @@ void BM_ContactListSections(benchmark::State &state)
 }
 BENCHMARK(BM_ContactListSections)->Unit(benchmark::kMillisecond);
 
+// The sections alone, from the fetched bots.
+void BM_ContactListSectionsOnly(benchmark::State &state)
+{
+    ChatStoreFixture store;
+    const QList<AIDataChatPeople *> bots = partners(store);
+    for (int i = 0; i < partnerCount; ++i)
+        bots.at(i)->setLatinIndexedName(QStringLiteral("%1BOT %2").arg(QChar(u'A' + i % 26)).arg(i));
+    store.save();
+    LiveFetch fetch(store.view(), AIContactListModel::contactsRequest(store.user));
+    const QList<AIDataChatPeople *> sorted = fetch.objectsAs<AIDataChatPeople>();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AIContactListModel::rebuildSections(sorted).size());
+}
+BENCHMARK(BM_ContactListSectionsOnly)->Unit(benchmark::kMillisecond);
+
 // A chat moves a partner to the top: the save, the list's query and the shown list's rows.
 void BM_ChatsListShownAfterSave(benchmark::State &state)
 {
