@@ -27,6 +27,7 @@
 #include "Platform/XdgPaths.h"
 #include "Service/Stream/ServiceCompletionTransport.h"
 #include "Shell/AppearanceFollower.h"
+#include "Shell/BotCardSeams.h"
 #include "Shell/BotDiscoverySeams.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/HomeChatSeams.h"
@@ -209,6 +210,7 @@ void DesktopShell::start()
     HomeChatSeams::install();
     HomeLeftSeams::install(context, *m_managers);
     BotDiscoverySeams::install();
+    BotCardSeams::install();
     SettingsSeams::install(context, [this] { m_managers->showInviteWindow(); });
     PromptPickerSeams::install();
     // The policy link in an answer opens the bots' disclaimer.

@@ -29,6 +29,20 @@ QWidget *editorSheet(AIDataChatPeople *bot, AIUser *user, std::function<void()> 
 }
 } // namespace
 
+ChatListEnvironment HomeChatSeams::listEnvironment(AIUser *user, ListViewSelectDispatch &dispatch)
+{
+    ChatListEnvironment environment;
+    environment.user = user;
+    environment.viewContext = user ? user->managedObjectContext() : nullptr;
+    environment.selectDispatch = &dispatch;
+    environment.status = &GlobalStatus::shared();
+    environment.defaults = &UserDefaultHelper::shared();
+    environment.deleteRobot = [environment](const QString &botId, AIDataChatPeople *bot) {
+        PeopleListCellModel::deleteAtService(botId, bot, environment);
+    };
+    return environment;
+}
+
 void HomeChatSeams::install()
 {
     HomeViewSeams &seams = HomeViewSeams::shared();
@@ -42,16 +56,7 @@ void HomeChatSeams::install()
                               request.apiConfig, request.chatRightData, parent);
     };
     seams.peopleList = [](AIUser *user, ListViewSelectDispatch &dispatch, QWidget *parent) -> QWidget * {
-        ChatListEnvironment environment;
-        environment.user = user;
-        environment.viewContext = user ? user->managedObjectContext() : nullptr;
-        environment.selectDispatch = &dispatch;
-        environment.status = &GlobalStatus::shared();
-        environment.defaults = &UserDefaultHelper::shared();
-        environment.deleteRobot = [environment](const QString &botId, AIDataChatPeople *bot) {
-            PeopleListCellModel::deleteAtService(botId, bot, environment);
-        };
-        return new ChatPeopleList(environment, parent);
+        return new ChatPeopleList(listEnvironment(user, dispatch), parent);
     };
     seams.historyView = [](const HomeViewSeams::HistoryRequest &request, QWidget *parent) -> QWidget * {
         auto *history = new SideBarHistoryView(request.user, request.contact, parent);

@@ -57,6 +57,20 @@ QPixmap menuIcon(const PeopleListCellModel::MenuEntry &entry, qreal ratio)
     return tinted;
 }
 
+// A window-modal sheet over `parent` holding what `make` gives; it deletes itself when it closes.
+QDialog *openSheet(QWidget *parent, const std::function<QWidget *(QWidget *)> &make)
+{
+    auto *dialog = new QDialog(parent, Qt::Sheet);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget *content = make(dialog))
+        layout->addWidget(content);
+    dialog->show();
+    return dialog;
+}
+
 QWidgetAction *addMenuEntry(QMenu *menu, const PeopleListCellModel::MenuEntry &entry)
 {
     auto *action = new QWidgetAction(menu);
@@ -82,6 +96,12 @@ QWidgetAction *addMenuEntry(QMenu *menu, const PeopleListCellModel::MenuEntry &e
     return action;
 }
 } // namespace
+
+PeopleListCell::Sheets &PeopleListCell::sheets()
+{
+    static Sheets registered;
+    return registered;
+}
 
 PeopleListCell::PeopleListCell(AIDataContact *contact, const ChatListEnvironment &environment,
                                Tab selectedIndex, QWidget *parent)
@@ -186,8 +206,15 @@ QMenu *PeopleListCell::contextMenu()
     QPointer<PeopleListCell> self(this);
     for (const PeopleListCellModel::MenuEntry &entry :
          PeopleListCellModel::menu(m_contact, m_selectedIndex)) {
+        if (entry.item == PeopleListCellModel::MenuItem::botInfo && !sheets().profile)
+            continue;
         QWidgetAction *action = addMenuEntry(menu, entry);
-        if (entry.item == PeopleListCellModel::MenuItem::pin) {
+        if (entry.item == PeopleListCellModel::MenuItem::botInfo) {
+            connect(action, &QAction::triggered, this, [self] {
+                if (self)
+                    self->setShowProfile(true);
+            });
+        } else if (entry.item == PeopleListCellModel::MenuItem::pin) {
             connect(action, &QAction::triggered, this, [self] {
                 if (!self)
                     return;
@@ -261,6 +288,35 @@ void PeopleListCell::setShowDelete(bool show)
             QTimer::singleShot(ModalViewContainer::animationMs, container, &QObject::deleteLater);
     });
     container->setIsPresented(true);
+}
+
+void PeopleListCell::setShowProfile(bool show)
+{
+    auto *bot = dynamic_cast<AIDataChatPeople *>(m_contact.data());
+    const auto &make = sheets().profile;
+    if (!show || !bot || !make) {
+        if (m_profileSheet)
+            m_profileSheet->close();
+        return;
+    }
+    if (m_profileSheet)
+        return;
+    QPointer<PeopleListCell> self(this);
+    m_profileSheet = openSheet(
+        this,
+        [make, bot, self, user = m_environment.user](QWidget *sheet) {
+            return make(
+                bot, user,
+                [self] {
+                    if (self)
+                        self->setShowEditRobot(true);
+                },
+                [self] {
+                    if (self)
+                        self->setShowProfile(false);
+                },
+                sheet);
+        });
 }
 
 void PeopleListCell::paintEvent(QPaintEvent *)

@@ -5,13 +5,16 @@
 #include "Widgets/Modifiers/ModalViewContainer.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
+class AIDataChatPeople;
+class AIUser;
 class AvatarView;
 class ElidedLabel;
-class QDialog;
 class QMenu;
 
 // One chat partner in a list, on the chats tab or the bots tab: avatar, name and a second line. A click
@@ -22,6 +25,17 @@ class PeopleListCell : public QAbstractButton
     Q_OBJECT
 public:
     using Tab = TabIndex;
+
+    // A bot's profile card, shown as a sheet over the row's window; registered at start-up (the same maker as
+    // the chat top bar's). Without it "View bot info" is not offered. `close` ends the sheet; `edit` opens the
+    // row's editor (setShowEditRobot).
+    struct Sheets
+    {
+        std::function<QWidget *(AIDataChatPeople *bot, AIUser *user, std::function<void()> edit,
+                                std::function<void()> close, QWidget *parent)>
+            profile;
+    };
+    static Sheets &sheets();
 
     static constexpr int rowHeight = 64;
     static constexpr int avatarSize = 36;
@@ -43,6 +57,10 @@ public:
     QMenu *contextMenu();
     bool showDelete() const;
     void setShowDelete(bool show);
+    // The bot's profile sheet ("View bot info").
+    bool showProfile() const { return bool(m_profileSheet); }
+    void setShowProfile(bool show);
+    QDialog *profileSheet() const { return m_profileSheet; }
     // The delete confirmation while it is shown.
     ModalViewContainer *deleteConfirmation() const { return m_confirmation; }
     // The bot editor of the row's bot, a window-modal sheet made through HomeViewSeams::editRobotEditor
@@ -83,5 +101,6 @@ private:
     ElidedLabel *m_subtitle;
     QPointer<QWidget> m_overlayHost;
     QPointer<ModalViewContainer> m_confirmation;
+    QPointer<QDialog> m_profileSheet;
     QPointer<QDialog> m_editSheet;
 };
