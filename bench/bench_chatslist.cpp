@@ -1,5 +1,6 @@
 // The chats list and the conversation history with many records: the list's refresh after a store change
-// (target under 20 ms for 1,000 partners) and the history's opening to its first paint (target under 50 ms
+// (target under 20 ms for 1,000 partners), the bots tab's sections after a save (target under 5 ms for
+// 1,000 bots) and the history's opening to its first paint (target under 50 ms
 // for 1,000 conversations).
 // Run: QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orbel.*.debug=false" build/bench/bench_chatslist
 // 2>/dev/null (saves print a line each on standard error).
@@ -8,6 +9,7 @@
 
 #include "Store/Engine/LiveFetch.h"
 #include "Views/Home/ChatPeopleList.h"
+#include "Models/Bots/AIContactListModel.h"
 #include "Models/Home/ChatPeopleListModel.h"
 #include "Views/Sidebar/History/SideBarHistoryView.h"
 
@@ -53,6 +55,23 @@ void BM_ChatsListModelRefresh(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ChatsListModelRefresh)->Unit(benchmark::kMillisecond);
+
+// The bots tab's sections of 1,000 bots as after a save: the query again and the sections in one pass.
+void BM_ContactListSections(benchmark::State &state)
+{
+    ChatStoreFixture store;
+    const QList<AIDataChatPeople *> bots = partners(store);
+    for (int i = 0; i < partnerCount; ++i)
+        bots.at(i)->setLatinIndexedName(QStringLiteral("%1BOT %2").arg(QChar(u'A' + i % 26)).arg(i));
+    store.save();
+    LiveFetch fetch(store.view(), AIContactListModel::contactsRequest(store.user));
+    for (auto _ : state) {
+        fetch.refetch();
+        const auto sections = AIContactListModel::rebuildSections(fetch.objectsAs<AIDataChatPeople>());
+        benchmark::DoNotOptimize(sections.size());
+    }
+}
+BENCHMARK(BM_ContactListSections)->Unit(benchmark::kMillisecond);
 
 // A chat moves a partner to the top: the save, the list's query and the shown list's rows.
 void BM_ChatsListShownAfterSave(benchmark::State &state)

@@ -28,6 +28,7 @@
 #include "Service/Stream/ServiceCompletionTransport.h"
 #include "Shell/AppearanceFollower.h"
 #include "Shell/DesktopManagers.h"
+#include "Shell/BotCardSeams.h"
 #include "Shell/HomeChatSeams.h"
 #include "Shell/HomeLeftSeams.h"
 #include "Shell/ProgramQuit.h"
@@ -205,6 +206,7 @@ void DesktopShell::start()
     openStore();
     HomeChatSeams::install();
     HomeLeftSeams::install(context, *m_managers);
+    BotCardSeams::install();
     SettingsSeams::install(context, [this] { m_managers->showInviteWindow(); });
     PromptPickerSeams::install();
     new ProgramQuit(PersistenceController::shared().viewContext(), this);

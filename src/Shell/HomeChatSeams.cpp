@@ -14,6 +14,20 @@
 
 #include <QPointer>
 
+ChatListEnvironment HomeChatSeams::listEnvironment(AIUser *user, ListViewSelectDispatch &dispatch)
+{
+    ChatListEnvironment environment;
+    environment.user = user;
+    environment.viewContext = user ? user->managedObjectContext() : nullptr;
+    environment.selectDispatch = &dispatch;
+    environment.status = &GlobalStatus::shared();
+    environment.defaults = &UserDefaultHelper::shared();
+    environment.deleteRobot = [environment](const QString &botId, AIDataChatPeople *bot) {
+        PeopleListCellModel::deleteAtService(botId, bot, environment);
+    };
+    return environment;
+}
+
 void HomeChatSeams::install()
 {
     HomeViewSeams &seams = HomeViewSeams::shared();
@@ -22,16 +36,7 @@ void HomeChatSeams::install()
                               request.apiConfig, request.chatRightData, parent);
     };
     seams.peopleList = [](AIUser *user, ListViewSelectDispatch &dispatch, QWidget *parent) -> QWidget * {
-        ChatListEnvironment environment;
-        environment.user = user;
-        environment.viewContext = user ? user->managedObjectContext() : nullptr;
-        environment.selectDispatch = &dispatch;
-        environment.status = &GlobalStatus::shared();
-        environment.defaults = &UserDefaultHelper::shared();
-        environment.deleteRobot = [environment](const QString &botId, AIDataChatPeople *bot) {
-            PeopleListCellModel::deleteAtService(botId, bot, environment);
-        };
-        return new ChatPeopleList(environment, parent);
+        return new ChatPeopleList(listEnvironment(user, dispatch), parent);
     };
     seams.historyView = [](const HomeViewSeams::HistoryRequest &request, QWidget *parent) -> QWidget * {
         auto *history = new SideBarHistoryView(request.user, request.contact, parent);

@@ -4,6 +4,7 @@
 #include "Foundation/Clock.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Text/InterfaceLanguage.h"
+#include "Service/BotEndpoints.h"
 #include "Service/Pipeline/ResultModal.h"
 #include "Service/Pipeline/ServiceSenders.h"
 #include "Service/PublicConfigure.h"
@@ -163,6 +164,11 @@ void BotRequests::sendRobotRequest(const AIDataChatPeople &bot, const Builder &b
         return;
     }
     sendRobot(built.request, context, std::move(completion));
+}
+
+void BotRequests::addRobot(const QString &botId, QObject *context, RobotCompletion completion)
+{
+    sendRobot(addBot(botId), context, std::move(completion));
 }
 
 void BotRequests::deleteRobot(const QString &botId, QObject *context, DeleteCompletion completion)

@@ -56,6 +56,11 @@ public:
     static void sendRobotRequest(const AIDataChatPeople &bot, const Builder &builder, QObject *context,
                                  RobotCompletion completion);
 
+    // POST "v1/bots/add" {bot_id}: adds the directory's bot `botId` to the user's bots (AINetwork::addBot:
+    // a text that is no decimal number goes out as null). The completion gets the service's record of the
+    // added bot (none when the reply holds no "data"), or the error.
+    static void addRobot(const QString &botId, QObject *context, RobotCompletion completion);
+
     // POST "v1/bots/delete" {bot_id}. A text that is empty or no decimal integer fails at once with
     // "Invalid bot id", -200.
     static void deleteRobot(const QString &botId, QObject *context, DeleteCompletion completion);

@@ -4,7 +4,7 @@
 #include "Core/Bots/BotStoreEdits.h"
 #include "Core/Bots/BotsLog.h"
 #include "Foundation/Log/GAEvent.h"
-#include "Service/BotEndpoints.h"
+#include "Service/Pipeline/ResultModal.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/AIDataChatPeople.h"
@@ -210,16 +210,14 @@ void BotSync::uploadRobot(AIDataChatPeople *bot, const std::shared_ptr<BotSyncPa
     } else if (bot->creatorNum() == 0 && !bot->botId().isEmpty()) {
         // Only an accepted add with a record is applied: a refused one leaves the bot unsaved.
         auto applied = apply(QStringLiteral("add system robot"));
-        addBot(bot->botId())
-            ->responseDecodable<ResultNoDataModal<Robot>>(
-                worker(), [applied](const RequestResult<ResultNoDataModal<Robot>> &result) {
-                    if (!result.ok())
-                        applied(std::nullopt, nsErrorFromRequestError(result.error()));
-                    else if (result.value().code != 0 || !result.value().data)
-                        applied(std::nullopt, ServiceError{result.value().msg, result.value().code});
-                    else
-                        applied(result.value().data, std::nullopt);
-                });
+        BotRequests::addRobot(
+            bot->botId(), worker(),
+            [applied](const std::optional<Robot> &record, const std::optional<ServiceError> &error) {
+                if (!record && !error)
+                    applied(std::nullopt, ServiceError{QStringLiteral("The add has no record"), 0});
+                else
+                    applied(record, error);
+            });
     } else {
         BotRequests::sendRobotRequest(*bot, &BotRequests::updateRobotRequest, worker(),
                                       apply(QStringLiteral("update")));

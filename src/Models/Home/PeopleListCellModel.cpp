@@ -156,6 +156,8 @@ QList<PeopleListCellModel::MenuEntry> PeopleListCellModel::menu(const AIDataCont
             entries.append({MenuItem::pin, QStringLiteral("bookmark-minus"), tr("Unpin chat"), light, true});
         else
             entries.append({MenuItem::pin, QStringLiteral("bookmark-plus"), tr("Pin chat"), light, true});
+        if (!dynamic_cast<const AIDataChatGroup *>(contact))
+            entries.append({MenuItem::botInfo, QStringLiteral("profile_avatar"), tr("View bot info"), light, true});
         if (isRolePlayBot(contact))
             entries.append({MenuItem::deleteChat, trash, tr("Delete chat"), error, false});
     } else if (isRolePlayBot(contact)) {

@@ -22,7 +22,7 @@ class PeopleListCellModel
 public:
     using Tab = TabIndex;
 
-    enum class MenuItem { pin, deleteChat, deleteBot };
+    enum class MenuItem { pin, botInfo, deleteChat, deleteBot };
     struct MenuEntry
     {
         MenuItem item;

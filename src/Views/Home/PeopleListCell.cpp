@@ -2,6 +2,7 @@
 
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIDataChatPeople.h"
+#include "Store/Entities/AIUser.h"
 #include "Models/Home/PeopleListCellModel.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Views/Common/AvatarView.h"
@@ -13,6 +14,7 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,6 +56,20 @@ QPixmap menuIcon(const PeopleListCellModel::MenuEntry &entry, qreal ratio)
     return tinted;
 }
 
+// A window-modal sheet over `parent` holding what `make` gives; it deletes itself when it closes.
+QDialog *openSheet(QWidget *parent, const std::function<QWidget *(QWidget *)> &make)
+{
+    auto *dialog = new QDialog(parent, Qt::Sheet);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    if (QWidget *content = make(dialog))
+        layout->addWidget(content);
+    dialog->show();
+    return dialog;
+}
+
 QWidgetAction *addMenuEntry(QMenu *menu, const PeopleListCellModel::MenuEntry &entry)
 {
     auto *action = new QWidgetAction(menu);
@@ -79,6 +95,12 @@ QWidgetAction *addMenuEntry(QMenu *menu, const PeopleListCellModel::MenuEntry &e
     return action;
 }
 } // namespace
+
+PeopleListCell::Sheets &PeopleListCell::sheets()
+{
+    static Sheets registered;
+    return registered;
+}
 
 PeopleListCell::PeopleListCell(AIDataContact *contact, const ChatListEnvironment &environment,
                                Tab selectedIndex, QWidget *parent)
@@ -183,8 +205,15 @@ QMenu *PeopleListCell::contextMenu()
     QPointer<PeopleListCell> self(this);
     for (const PeopleListCellModel::MenuEntry &entry :
          PeopleListCellModel::menu(m_contact, m_selectedIndex)) {
+        if (entry.item == PeopleListCellModel::MenuItem::botInfo && !sheets().profile)
+            continue;
         QWidgetAction *action = addMenuEntry(menu, entry);
-        if (entry.item == PeopleListCellModel::MenuItem::pin) {
+        if (entry.item == PeopleListCellModel::MenuItem::botInfo) {
+            connect(action, &QAction::triggered, this, [self] {
+                if (self)
+                    self->setShowProfile(true);
+            });
+        } else if (entry.item == PeopleListCellModel::MenuItem::pin) {
             connect(action, &QAction::triggered, this, [self] {
                 if (!self)
                     return;
@@ -258,6 +287,60 @@ void PeopleListCell::setShowDelete(bool show)
             QTimer::singleShot(ModalViewContainer::animationMs, container, &QObject::deleteLater);
     });
     container->setIsPresented(true);
+}
+
+void PeopleListCell::setShowProfile(bool show)
+{
+    auto *bot = dynamic_cast<AIDataChatPeople *>(m_contact.data());
+    const auto &make = sheets().profile;
+    if (!show || !bot || !make) {
+        if (m_profileSheet)
+            m_profileSheet->close();
+        return;
+    }
+    if (m_profileSheet)
+        return;
+    QPointer<PeopleListCell> self(this);
+    m_profileSheet = openSheet(
+        this,
+        [make, bot, self, user = m_environment.user](QWidget *sheet) {
+            return make(
+                bot, user,
+                [self] {
+                    if (self)
+                        self->setShowEditRobot(true);
+                },
+                [self] {
+                    if (self)
+                        self->setShowProfile(false);
+                },
+                sheet);
+        });
+}
+
+void PeopleListCell::setShowEditRobot(bool show)
+{
+    auto *bot = dynamic_cast<AIDataChatPeople *>(m_contact.data());
+    const auto &make = sheets().editor;
+    if (!show || !bot || !make) {
+        if (m_editorSheet)
+            m_editorSheet->close();
+        return;
+    }
+    if (m_editorSheet)
+        return;
+    QPointer<PeopleListCell> self(this);
+    m_editorSheet = openSheet(
+        this,
+        [make, bot, self, user = m_environment.user](QWidget *sheet) {
+            return make(
+                bot, user,
+                [self] {
+                    if (self)
+                        self->setShowEditRobot(false);
+                },
+                sheet);
+        });
 }
 
 void PeopleListCell::paintEvent(QPaintEvent *)

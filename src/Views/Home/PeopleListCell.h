@@ -5,10 +5,14 @@
 #include "Widgets/Modifiers/ModalViewContainer.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
+class AIDataChatPeople;
+class AIUser;
 class AvatarView;
 class ElidedLabel;
 class QMenu;
@@ -21,6 +25,20 @@ class PeopleListCell : public QAbstractButton
     Q_OBJECT
 public:
     using Tab = TabIndex;
+
+    // A bot's profile card and editor, shown as sheets over the row's window; registered at start-up (the
+    // same makers as the chat top bar's). Without a profile maker "View bot info" is not offered; without an
+    // editor the card shows no edit button. `close` ends the sheet; the profile's `edit` opens the editor.
+    struct Sheets
+    {
+        std::function<QWidget *(AIDataChatPeople *bot, AIUser *user, std::function<void()> edit,
+                                std::function<void()> close, QWidget *parent)>
+            profile;
+        std::function<QWidget *(AIDataChatPeople *bot, AIUser *user, std::function<void()> close,
+                                QWidget *parent)>
+            editor;
+    };
+    static Sheets &sheets();
 
     static constexpr int rowHeight = 64;
     static constexpr int avatarSize = 36;
@@ -42,6 +60,13 @@ public:
     QMenu *contextMenu();
     bool showDelete() const;
     void setShowDelete(bool show);
+    // The bot's profile sheet ("View bot info") and the editor it hands over to.
+    bool showProfile() const { return bool(m_profileSheet); }
+    void setShowProfile(bool show);
+    bool showEditRobot() const { return bool(m_editorSheet); }
+    void setShowEditRobot(bool show);
+    QDialog *profileSheet() const { return m_profileSheet; }
+    QDialog *editorSheet() const { return m_editorSheet; }
     // The delete confirmation while it is shown.
     ModalViewContainer *deleteConfirmation() const { return m_confirmation; }
 
@@ -77,4 +102,6 @@ private:
     ElidedLabel *m_subtitle;
     QPointer<QWidget> m_overlayHost;
     QPointer<ModalViewContainer> m_confirmation;
+    QPointer<QDialog> m_profileSheet;
+    QPointer<QDialog> m_editorSheet;
 };

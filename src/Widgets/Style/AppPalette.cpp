@@ -59,6 +59,10 @@ constexpr NamedColor namedColors[] = {
     {"mac-bg-popup-4", 0xffefeff3, 0xff3c3c40},
     {"mac-black-white", 0xff000000, 0xffffffff},
     {"mac-botAvatar-bg", 0xfff2f3f5, 0xff3a3b3f},
+    {"mac-bot-bg-bard", 0xff4f86f7, 0xff2f5fc4}, // a bot profile's header band, by model
+    {"mac-bot-bg-claude2", 0xffc08a5e, 0xff8a5f3c},
+    {"mac-bot-bg-claudeInstant", 0xfff1e4d3, 0xff6e5f4d},
+    {"mac-bot-bg-gpt4", 0xffab68ff, 0xff6d3fb0},
     {"mac-btn-cancle", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-btn2", 0xff3c3c43, 0xffd1d1d6},
     {"mac-btn3", 0xff3478f6, 0xff4c8bf5},
@@ -104,6 +108,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-main-default", 0xff4f6bf5, 0xff6b84f7},
     {"mac-premium", 0xffff8a00, 0xffff9f2e},
     {"mac-pricing-yearly-stroke", 0xffffd9a8, 0xff6b5330},
+    {"mac-profile-top-bg", 0xff5b6ef5, 0xff3d4bb8}, // a bot profile's header band by default
     {"mac-popup-bg", 0xfff9f9fb, 0xff303134},
     {"mac-popup-bg", 0xf2ffffff, 0xf22c2d31}, // the sign-in error card
     {"mac-premium", 0xff3478f6, 0xff6ea0ff},

@@ -249,6 +249,28 @@ private Q_SLOTS:
         QVERIFY(!failure && !address);
     }
 
+    // A directory bot added by its id: the service's record, or the service's refusal.
+    void addsDirectoryBot()
+    {
+        QList<RobotOutcome> outcomes;
+        auto keep = [&outcomes](const std::optional<Robot> &record,
+                                const std::optional<ServiceError> &error) {
+            outcomes.append({true, record, error});
+        };
+        BotRequests::addRobot(QStringLiteral("4002"), nullptr, keep);
+        QTRY_COMPARE(outcomes.size(), 1);
+        QVERIFY(!outcomes[0].error);
+        QCOMPARE(outcomes[0].record->botId, 4002);
+        QCOMPARE(outcomes[0].record->name, QStringLiteral("Poet"));
+        QCOMPARE(lastBody("/v1/bots/add"), (QJsonObject{{"bot_id", 4002}}));
+
+        BotRequests::addRobot(QStringLiteral("abc"), nullptr, keep);
+        QTRY_COMPARE(outcomes.size(), 2);
+        QVERIFY(!outcomes[1].record);
+        QCOMPARE(outcomes[1].error->code, 1000);
+        QCOMPARE(lastBody("/v1/bots/add"), (QJsonObject{{"bot_id", QJsonValue::Null}}));
+    }
+
     // Last: the fake goes away, so its port refuses.
     void refusedConnection()
     {

@@ -124,9 +124,10 @@ private Q_SLOTS:
         QTest::newRow("group") << -1 << false << chat << QStringList{"bookmark-plus Pin chat"};
         QTest::newRow("pinned group") << -1 << true << chat << QStringList{"bookmark-minus Unpin chat"};
         QTest::newRow("model bot") << int(Kind::gpt4Bot) << false << chat
-                                   << QStringList{"bookmark-plus Pin chat"};
-        QTest::newRow("persona bot") << int(Kind::rolePlayBot) << false << chat
-                                     << QStringList{"bookmark-plus Pin chat", "trash-2 Delete chat"};
+                                   << QStringList{"bookmark-plus Pin chat", "profile_avatar View bot info"};
+        QTest::newRow("persona bot")
+            << int(Kind::rolePlayBot) << false << chat
+            << QStringList{"bookmark-plus Pin chat", "profile_avatar View bot info", "trash-2 Delete chat"};
         QTest::newRow("model bot, bots tab") << int(Kind::gpt3Bot) << false << bots << QStringList{};
         QTest::newRow("persona bot, bots tab")
             << int(Kind::rolePlayBot) << true << bots << QStringList{"trash-2 Delete bot"};
