@@ -27,6 +27,7 @@
 #include "Platform/XdgPaths.h"
 #include "Service/Stream/ServiceCompletionTransport.h"
 #include "Shell/AppearanceFollower.h"
+#include "Shell/BotDiscoverySeams.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/BotCardSeams.h"
 #include "Shell/HomeChatSeams.h"
@@ -39,8 +40,10 @@
 #include "Shell/StartupMark.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
+#include "Views/Bots/RobotPolicyView.h"
 #include "WebPage/PageAddress.h"
 #include "WebPage/SchemeHandleModal.h"
+#include "WebPage/Transcript/ChatTranscript.h"
 #include "WebPage/Transcript/ChatWebModel.h"
 #include "WebPage/WebModel.h"
 #include "Widgets/Style/AppStyle.h"
@@ -207,8 +210,11 @@ void DesktopShell::start()
     HomeChatSeams::install();
     HomeLeftSeams::install(context, *m_managers);
     BotCardSeams::install();
+    BotDiscoverySeams::install();
     SettingsSeams::install(context, [this] { m_managers->showInviteWindow(); });
     PromptPickerSeams::install();
+    // The policy link in an answer opens the bots' disclaimer.
+    ChatTranscript::setPolicyWindowOpener(&RobotPolicyView::showWindow);
     new ProgramQuit(PersistenceController::shared().viewContext(), this);
     StartupMark::installIfAsked(this);
 

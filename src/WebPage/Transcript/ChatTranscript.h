@@ -91,8 +91,8 @@ public:
     int trackingCount() const { return m_trackingCount; }
     bool isInited() const { return m_isInited; }
 
-    // Where links and the bot policy go (tests record them); by default the desktop opens links and no
-    // policy window exists yet.
+    // Where links and the bot policy go (tests record them); by default the desktop opens links, and the
+    // shell sets the bots' disclaimer window as the policy's.
     static void setLinkOpener(LinkOpener opener);
     static void setPolicyWindowOpener(std::function<void()> opener);
 

@@ -41,6 +41,7 @@ constexpr NamedColor namedColors[] = {
     {"launch_btn1", 0xff8a8d93, 0xff8e9096},
     {"launch_subtitle", 0xff5d6068, 0xffa8abb2},
     {"launch_title", 0xff1c1c1e, 0xfff2f2f7},
+    {"mac-avatar-bg", 0xffffffff, 0xff3a3b3f},    // the delete confirmation of the prompt info sheet
     {"mac-bg-1", 0xffffffff, 0xff1e1f22},
     {"mac-bg-2", 0xfff7f8fa, 0xff252629},
     {"mac-bg-b1", 0xffeef0f4, 0xff2e2f33}, // the quick-ask result page's dividers and bars
@@ -128,6 +129,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-stroke-dark", 0xffe6e7eb, 0xff232428},
     {"mac-stroke-light", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-system-btn", 0xff4f6bf5, 0xff4f6bf5},
+    {"mac-tag", 0xfff2f3f5, 0xff3a3b3f},          // the fill of a category chip
     {"mac-text-header", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-text-light", 0xff3c3c43, 0xffd1d1d6},
     {"mac-text-light2", 0xff8e8e93, 0xff98989d},

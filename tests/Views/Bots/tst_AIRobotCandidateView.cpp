@@ -1,0 +1,211 @@
+#include "../../Core/Bots/BotStoreFixture.h"
+#include "Models/Bots/AIRobotCandidateViewModel.h"
+#include "ScreenshotLooks.h"
+#include "Views/Bots/AIRobotCandidateView.h"
+#include "Views/Bots/CandidateItems.h"
+
+#include <QDialog>
+#include <QJsonArray>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTest>
+
+// The Discover page against the fake service: its states, and a card's profile and editor sheets with the
+// card's temporary bot.
+class tst_AIRobotCandidateView : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<FakeServiceProcess> m_fake;
+
+    static QJsonObject entry(qint64 id, const QString &name, const QString &category, const QString &avatar,
+                             const QString &signature)
+    {
+        return {{"bot_id", id},
+                {"local_id", id % 1000},
+                {"creator", 0},
+                {"name", name},
+                {"prompt", "p"},
+                {"gender", 0},
+                {"category", category},
+                {"avatar", avatar},
+                {"signature", signature},
+                {"bot_type", 1},
+                {"first_command", ""},
+                {"greeting", "g"},
+                {"update_time", 1700000000001LL},
+                {"create_time", 1690000000001LL}};
+    }
+
+    static QWidget *shownState(AIRobotCandidateView &view)
+    {
+        return view.findChild<QStackedLayout *>()->currentWidget();
+    }
+
+    static void clickCard(AIRobotCandidateView &view, int row)
+    {
+        QListView *grid = view.grid();
+        const QRect card = grid->visualRect(grid->model()->index(row, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, card.center());
+    }
+
+    static int storedBots(BotStoreFixture &store)
+    {
+        store.view()->saveData();
+        return store.view()->fetch<AIDataChatPeople>().size();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_fake = std::make_unique<FakeServiceProcess>();
+        QVERIFY(m_fake->start());
+        ServiceTestSupport::useFakeService(*m_fake);
+    }
+
+    void init()
+    {
+        ServiceTestSupport::resetClient(false);
+        m_fake->reset();
+    }
+
+    void loadsEachTimeItShows()
+    {
+        m_fake->addScenario({{"path", "/v1/bots/find"}, {"times", 1}, {"status", 500}, {"body", "oops"}});
+        BotStoreFixture store;
+        AIRobotCandidateView view(store.view());
+        view.resize(700, 600);
+        view.show();
+        QCOMPARE(shownState(view)->objectName(), QStringLiteral("discoverLoading"));
+        QTRY_COMPARE(shownState(view)->objectName(), QStringLiteral("discoverError"));
+
+        QTest::mouseClick(view.findChild<QPushButton *>(QStringLiteral("tryAgain")), Qt::LeftButton);
+        QTRY_COMPARE(view.grid()->model()->rowCount(), 3);
+        QVERIFY(view.grid()->isVisible());
+        QCOMPARE(view.model()->columnCount(), 3);
+        QCOMPARE(view.grid()->model()->index(0, 0).data(CandidateItems::TitleRole).toString(), "Chef");
+
+        view.hide();
+        view.show();
+        QTRY_COMPARE(m_fake->requestsTo("/v1/bots/find").size(), 3);
+    }
+
+    // Without the shell's profile card a card opens nothing; with it, the card's bot is shown, logged each
+    // time, and goes again however the sheet closes unless it was added.
+    void cardOpensProfileAndEditor()
+    {
+        BotStoreFixture store;
+        AIRobotCandidateView view(store.view());
+        view.resize(700, 600);
+        view.show();
+        QTRY_COMPARE(view.grid()->model()->rowCount(), 3);
+        const int before = storedBots(store);
+
+        clickCard(view, 1);
+        QVERIFY(!view.profileSheet());
+        QVERIFY(!view.model()->temporaryRobot());
+
+        AIRobotCandidateView::ProfileActions actions;
+        AIDataChatPeople *shown = nullptr;
+        view.setProfileCardFactory(
+            [&](AIDataChatPeople *bot, const AIRobotCandidateView::ProfileActions &given) {
+                shown = bot;
+                actions = given;
+                return new QPushButton(QStringLiteral("Profile of %1").arg(bot->name()));
+            });
+        QList<AIDataChatPeople *> edited;
+        std::function<void()> closeEditor;
+        view.setEditorFactory([&](AIDataChatPeople *bot, const std::function<void()> &close) {
+            edited.append(bot);
+            closeEditor = close;
+            return new QPushButton(QStringLiteral("Editor"));
+        });
+
+        // Closed by the card.
+        clickCard(view, 1);
+        QVERIFY(view.profileSheet());
+        QCOMPARE(shown->name(), QStringLiteral("Poet"));
+        QTRY_COMPARE(store.events.filter("DiscoverBots_robot_chosed"),
+                     QStringList{"DiscoverBots_robot_chosed {ID: 2, botId: 4002}"});
+        actions.close();
+        QTRY_VERIFY(!view.model()->temporaryRobot());
+        QVERIFY(!view.profileSheet());
+        QCOMPARE(storedBots(store), before);
+
+        // Dismissed with Esc.
+        clickCard(view, 0);
+        QDialog *sheet = view.profileSheet();
+        QVERIFY(QTest::qWaitForWindowExposed(sheet));
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTRY_VERIFY(!view.profileSheet());
+        QTRY_VERIFY(!view.model()->temporaryRobot());
+        QCOMPARE(storedBots(store), before);
+
+        // Edit: the editor sheet for the bot; the bot stays while the editor shows it.
+        clickCard(view, 2);
+        actions.edit(shown);
+        QVERIFY(view.editorSheet());
+        QCOMPARE(edited, QList<AIDataChatPeople *>{shown});
+        actions.close();
+        QTRY_VERIFY(!view.profileSheet());
+        QVERIFY(view.model()->temporaryRobot());
+        closeEditor();
+        QTRY_VERIFY(!view.editorSheet());
+        QTRY_VERIFY(!view.model()->temporaryRobot());
+        QCOMPARE(storedBots(store), before);
+
+        // Added by its profile: one bot stored.
+        clickCard(view, 0);
+        store.user->addContactsObject(shown);
+        QVERIFY(store.view()->saveData());
+        actions.close();
+        QTRY_VERIFY(!view.profileSheet());
+        QCOMPARE(storedBots(store), before + 1);
+    }
+
+    void screenshots()
+    {
+        BotStoreFixture store;
+        const QJsonArray directory{
+            entry(5001, "VeltorGPT", "Writing, Coding", "logo-groupchat",
+                  "The everyday assistant for writing, "
+                  "questions and code."),
+            entry(5002, "Poet", "Writing", "avatar_default",
+                  "Short poems on any subject, in any mood you ask for."),
+            entry(5003, "Code Reviewer", "Coding", "logo_gpt4",
+                  "Reads a patch and says what may break, why, and "
+                  "how to mend it, with examples of a safer "
+                  "form for each point."),
+            entry(5004, "Chef", "Life", "../x", "Recipes from what is in your kitchen."),
+            entry(5005, "Tutor", "Study", "logo_claude2", "Explains a subject step by step."),
+        };
+        const QJsonObject pager{{"total", directory.size()}, {"page_size", 200}, {"page", 1}};
+        m_fake->addScenario({{"path", "/v1/bots/find"},
+                             {"code", 0},
+                             {"data", QJsonObject{{"pager", pager}, {"List", directory}}}});
+        ScreenshotLooks::inEachLook([&](const QDir &dir, const QString &look) {
+            AIRobotCandidateView view(store.view());
+            view.resize(700, 560);
+            view.show();
+            QTRY_COMPARE(view.grid()->model()->rowCount(), 5);
+            QVERIFY(view.grab().save(dir.filePath(QStringLiteral("discover-%1.png").arg(look))));
+        });
+    }
+
+    void errorScreenshots()
+    {
+        BotStoreFixture store;
+        m_fake->addScenario({{"path", "/v1/bots/find"}, {"status", 500}, {"body", "oops"}});
+        ScreenshotLooks::inEachLook([&](const QDir &dir, const QString &look) {
+            AIRobotCandidateView view(store.view());
+            view.resize(700, 560);
+            view.show();
+            QTRY_COMPARE(shownState(view)->objectName(), QStringLiteral("discoverError"));
+            QVERIFY(view.grab().save(dir.filePath(QStringLiteral("discover-error-%1.png").arg(look))));
+        });
+    }
+};
+
+QTEST_MAIN(tst_AIRobotCandidateView)
+#include "tst_AIRobotCandidateView.moc"
