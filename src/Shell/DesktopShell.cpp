@@ -209,8 +209,8 @@ void DesktopShell::start()
     openStore();
     HomeChatSeams::install();
     HomeLeftSeams::install(context, *m_managers);
-    BotDiscoverySeams::install();
     BotCardSeams::install();
+    BotDiscoverySeams::install();
     SettingsSeams::install(context, [this] { m_managers->showInviteWindow(); });
     PromptPickerSeams::install();
     // The policy link in an answer opens the bots' disclaimer.

@@ -5,6 +5,11 @@
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/Settings/AccountMenuModel.h"
 #include "Store/Entities/AIUser.h"
+#include "Widgets/Buttons/ContentButton.h"
+#include "Shell/HomeChatSeams.h"
+#include "Views/Bots/AIContactListView.h"
+#include "Views/Bots/KSProfilePopverView.h"
+#include "Views/Home/BotsTabSeams.h"
 #include "Views/Home/HomeViewSeams.h"
 #include "Views/Home/KSAppHomeViewContact.h"
 #include "Views/Home/KSHomeLeftView.h"
@@ -40,6 +45,25 @@ void install(AppContext &context, ShellManagers &managers)
     };
     seams.contactTab = [](KSAppHomeView &home, QWidget *parent) -> QWidget * {
         return new KSAppHomeViewContact(home, parent);
+    };
+
+    BotsTabSeams &bots = BotsTabSeams::shared();
+    bots.contactList = [](const BotsTabSeams::ListRequest &request, QWidget *parent) -> QWidget * {
+        auto *list = new AIContactListView(HomeChatSeams::listEnvironment(request.user, *request.dispatch), parent);
+        // A pane that cannot be shown is not offered.
+        if (ContentButton *create = list->createButton(); create && !request.offersCreate)
+            create->hide();
+        if (ContentButton *discover = list->discoverButton(); discover && !request.offersDiscover)
+            discover->hide();
+        return list;
+    };
+    bots.profile = [](const BotsTabSeams::ProfileRequest &request, QWidget *parent) -> QWidget * {
+        KSProfilePopverViewModel::Host host;
+        host.showInTab = TabIndex::contact;
+        host.closable = false;
+        if (request.edit)
+            host.editProfile = [edit = request.edit](AIDataChatPeople *) { edit(); };
+        return new KSProfilePopverView(request.bot, request.user, std::move(host), {}, parent);
     };
 }
 

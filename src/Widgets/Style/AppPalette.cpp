@@ -114,7 +114,6 @@ constexpr NamedColor namedColors[] = {
     {"mac-main-wechat", 0xff07c160, 0xff07c160},
     {"mac-pricing-yearly-stroke", 0xffffd9a8, 0xff6b5330},
     {"mac-profile-top-bg", 0xff5b6ef5, 0xff3d4bb8}, // a bot profile's header band by default
-    {"mac-popup-bg", 0xfff9f9fb, 0xff303134},
     {"mac-popup-bg", 0xf2ffffff, 0xf22c2d31}, // the sign-in error card
     {"mac-premium", 0xff3478f6, 0xff6ea0ff},
     {"mac-qa-placeholder", 0xff9a9ca3, 0xff6c6f76},

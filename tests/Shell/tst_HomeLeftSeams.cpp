@@ -1,0 +1,69 @@
+#include "ChatStoreFixture.h"
+#include "TemporaryAppContext.h"
+
+#include "App/Links/ShellManagers.h"
+#include "Shell/HomeLeftSeams.h"
+#include "Views/Bots/AIContactListView.h"
+#include "Views/Bots/KSProfilePopverView.h"
+#include "Views/Home/BotsTabSeams.h"
+#include "Views/Home/HomeViewSeams.h"
+#include "Views/Home/KSAppHomeView.h"
+#include "Views/Home/KSAppHomeViewContact.h"
+#include "Views/Home/KSAppHomeViewContactRight.h"
+#include "Views/Home/KSHomeLeftView.h"
+#include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/Style/AppStyle.h"
+
+#include <QApplication>
+#include <QTest>
+
+using Command = ListViewSelectDispatch::DispatchCommand;
+
+// The main window's left column and bots tab as the shell registers them: the bots tab's list and the
+// embedded profile card, whose edit asks the pane for the bot's editor.
+class tst_HomeLeftSeams : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QApplication::setStyle(new AppStyle); }
+    void cleanup()
+    {
+        HomeViewSeams::shared() = HomeViewSeams();
+        BotsTabSeams::shared() = BotsTabSeams();
+    }
+
+    void botsTabWithTheShellsViews()
+    {
+        ChatStoreFixture store;
+        store.user->setDefault(true);
+        AIDataChatPeople *bot = store.bot(QStringLiteral("Writer"));
+        store.save();
+        TemporaryAppContext app;
+        ShellManagers managers;
+        HomeLeftSeams::install(app.make(), managers);
+        KSAppHomeView home(store.controller, nullptr, store.selection);
+        QVERIFY(home.findChild<KSHomeLeftView *>());
+        auto *tab = qobject_cast<KSAppHomeViewContact *>(home.contactTab());
+        QVERIFY(tab);
+
+        // No editor registered: the list does not offer "Create a bot".
+        auto *list = qobject_cast<AIContactListView *>(tab->contactList());
+        QVERIFY(list);
+        QVERIFY(list->createButton() && list->createButton()->isHidden());
+
+        store.selection.setCommand(TabIndex::contact, Command::select(bot));
+        auto *card = tab->right()->contentView()->findChild<KSProfilePopverView *>();
+        QVERIFY(card);
+        QVERIFY(!card->closeButton());
+        QCOMPARE(card->height(), KSAppHomeViewContactRight::profileHeight);
+
+        // The card's edit: the bots tab's command becomes edit(bot); without an editor the pane has nothing.
+        QVERIFY(card->editButton());
+        card->editButton()->click();
+        QCOMPARE(store.selection.commandForTab(TabIndex::contact), Command::edit(bot));
+        QVERIFY(tab->right()->showsPlaceholder());
+    }
+};
+
+QTEST_MAIN(tst_HomeLeftSeams)
+#include "tst_HomeLeftSeams.moc"
