@@ -5,6 +5,7 @@
 #include "App/GlobalStatus.h"
 #include "App/Links/NetworkServiceClient.h"
 #include "App/Links/StoreUserLink.h"
+#include "App/Login/LoopbackGoogleAuthClient.h"
 #include "Core/Chat/AIChatManage.h"
 #include "Core/Chat/ChatActions.h"
 #include "Core/Chat/ContactAttachments.h"
@@ -16,6 +17,7 @@
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Home/ListViewSelectDispatch.h"
+#include "Models/Login/AIGoogleLoginModel.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/KeychainSecretStore.h"
 #include "Platform/MachineId.h"
@@ -35,6 +37,7 @@
 #include "Shell/ShellBotSync.h"
 #include "Shell/ShellPromptSync.h"
 #include "Shell/StartupMark.h"
+#include "Views/Login/KSSignInView.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
 #include "WebPage/PageAddress.h"
@@ -192,6 +195,17 @@ void DesktopShell::start()
                                                       QStringLiteral("/KestruneMacOSHelper"));
     context.setLoginItemSwitch(m_autostart.get());
     context.setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+    // Google sign-in in the default browser; the sign-in window comes forward when the browser returns.
+    auto *google = new LoopbackGoogleAuthClient(
+        LoopbackGoogleAuthClient::configFromSettings(defaults.localStorage()),
+        [](const QUrl &url) { return QDesktopServices::openUrl(url); }, this);
+    connect(google, &LoopbackGoogleAuthClient::browserReturned, this, [] {
+        if (QWidget *window = KSSignInView::existingWindow()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
+    AIGoogleLoginModel::setSharedClient(google);
     // The chat pages' image requests to the service go out as the signed-in user.
     SchemeHandleModal::setServiceCredentialProvider([&context] {
         const std::optional<SignInRecord> &record = context.userLoginInfo();
@@ -285,6 +299,7 @@ void DesktopShell::connectAppearance()
 void DesktopShell::stop()
 {
     m_delegate->applicationWillTerminate();
+    AIGoogleLoginModel::setSharedClient(nullptr);
     if (SettingsStore *group = UserDefaultHelper::shared().groupStorage())
         group->synchronize();
     qCInfo(lcShell) << "stopped";
