@@ -34,8 +34,8 @@
 #include "Shell/ProgramQuit.h"
 #include "Shell/PromptPickerSeams.h"
 #include "Shell/SettingsSeams.h"
-#include "Shell/ShellBotSync.h"
-#include "Shell/ShellPromptSync.h"
+#include "Shell/ShellUserData.h"
+#include "App/UserData/UserDataManager.h"
 #include "Shell/StartupMark.h"
 #include "Views/Login/KSSignInView.h"
 #include "Store/Engine/PersistenceController.h"
@@ -275,10 +275,9 @@ void DesktopShell::openStore()
     m_chatManage->failPendingAnswers();
     // The one road from the views to the engine.
     context.setChatActions(new ChatActions(*m_chatManage, m_chatManage));
-    // The user's prompts follow the service after each sign-in.
-    new ShellPromptSync(context, PersistenceController::shared(), QuickCommandModel::shared(), this);
-    // The user's bots follow the service after each settled sign-in.
-    new ShellBotSync(context, PersistenceController::shared(), this);
+    // The signed-in user's profile, prompts and bots follow the service.
+    auto *userData = new ShellUserData(context, PersistenceController::shared(), QuickCommandModel::shared(), this);
+    m_managers->setUserDataStart([userData] { userData->manager().startObserving(); });
     // The chat page shows the icons of the current user's prompts.
     SchemeHandleModal::setPromptIconProvider(
         [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });
