@@ -76,7 +76,7 @@ LoopbackGoogleAuthClient::LoopbackGoogleAuthClient(Config config, std::function<
     m_timeout.setSingleShot(true);
     m_timeout.setInterval(redirectTimeoutMs);
     connect(&m_timeout, &QTimer::timeout, this, [this] {
-        qCInfo(lcGoogleSignIn) << "no redirect from the browser in time: the sign-in ends";
+        qCInfo(lcGoogleSignIn) << "the sign-in did not finish in time";
         finish(std::nullopt, cancelled());
     });
 }
@@ -175,8 +175,8 @@ void LoopbackGoogleAuthClient::onCallback(const QVariantMap &values)
         qCWarning(lcGoogleSignIn) << "ignored a redirect that does not belong to the running sign-in";
         return;
     }
-    // The one redirect of this sign-in: nothing else is listened for.
-    m_timeout.stop();
+    // The one redirect of this sign-in: nothing else is listened for. The time limit stays until the token
+    // reply is in.
     QMetaObject::invokeMethod(
         this, [listener = m_listener] { if (listener) listener->close(); }, Qt::QueuedConnection);
     Q_EMIT browserReturned();

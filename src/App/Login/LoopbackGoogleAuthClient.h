@@ -16,7 +16,7 @@ class SettingsStore;
 
 // Google sign-in through the user's browser: the authorization-code flow with a code challenge (S256), the
 // redirect taken by a listener on 127.0.0.1 at a random port that answers one redirect and closes. The flow
-// checks the returned state; "error=access_denied", a new sign-in and five minutes without a redirect end as a
+// checks the returned state; "error=access_denied", a new sign-in and five minutes without an outcome end as a
 // cancel. Neither the code, the tokens nor the client secret reach the log.
 class LoopbackGoogleAuthClient : public QObject, public GoogleAuthClient
 {
