@@ -449,6 +449,13 @@ void AppContext::pushSignInState()
     m_client->setSignInState(m_appInitAble, m_userLoginInfo, appstate.value());
 }
 
+void AppContext::replaceUserLoginInfo(const std::optional<SignInRecord> &record)
+{
+    m_userLoginInfo = record;
+    pushSignInState();
+    refreshLogin();
+}
+
 void AppContext::refreshLogin()
 {
     QMetaObject::invokeMethod(this, &AppContext::applyLoginInfo, Qt::QueuedConnection);

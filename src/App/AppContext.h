@@ -114,6 +114,9 @@ public:
     // The stored record, with its secrets from the secret store; `done` runs when they have been read.
     void loadUserLoginInfo(std::function<void(const std::optional<SignInRecord> &)> done) const;
     const std::optional<SignInRecord> &userLoginInfo() const { return m_userLoginInfo; }
+    ServiceClientLink &serviceClient() const { return *m_client; }
+    // The record in memory replaced (the stored one stays) and applied again: the account's fresh profile.
+    void replaceUserLoginInfo(const std::optional<SignInRecord> &record);
     void refreshLogin();
     void deriveLoginState();
     void applyLoginInfo();

@@ -271,6 +271,12 @@ void DesktopManagers::runPromptByKey(const QRectF &rect, const QString &id, cons
         m_quickAsk->manager().runPromptByKey(id, content, rect);
 }
 
+void DesktopManagers::startUserDataObserving()
+{
+    if (m_userDataStart)
+        m_userDataStart();
+}
+
 void DesktopManagers::showSignInWindow(const std::optional<ImportLoginInfo> &request)
 {
     KSSignInView::showWindow(nullptr, request);

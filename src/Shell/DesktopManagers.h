@@ -43,6 +43,9 @@ public:
     MainWindowManager &mainWindows();
 
     void startTextTools() override;
+    // The user-data manager follows the store's current user from launch on (set once the store is open).
+    void setUserDataStart(std::function<void()> start) { m_userDataStart = std::move(start); }
+    void startUserDataObserving() override;
     void showInviteWindow() override;
     void setUpStatusItem() override;
     void setHomeWindowOpenFromDock() override;
@@ -99,4 +102,5 @@ private:
     ShellQuickAsk *m_quickAsk = nullptr;
     std::unique_ptr<ShellTextTools> m_textTools;
     std::unique_ptr<ShellScreenCapture> m_screenCapture;
+    std::function<void()> m_userDataStart;
 };

@@ -5,6 +5,7 @@
 #include "App/GlobalStatus.h"
 #include "App/Links/NetworkServiceClient.h"
 #include "App/Links/StoreUserLink.h"
+#include "App/Login/LoopbackGoogleAuthClient.h"
 #include "Core/Chat/AIChatManage.h"
 #include "Core/Chat/ChatActions.h"
 #include "Core/Chat/ContactAttachments.h"
@@ -16,6 +17,7 @@
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Home/ListViewSelectDispatch.h"
+#include "Models/Login/AIGoogleLoginModel.h"
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/KeychainSecretStore.h"
 #include "Platform/MachineId.h"
@@ -35,9 +37,10 @@
 #include "Shell/ProgramQuit.h"
 #include "Shell/PromptPickerSeams.h"
 #include "Shell/SettingsSeams.h"
-#include "Shell/ShellBotSync.h"
-#include "Shell/ShellPromptSync.h"
+#include "Shell/ShellUserData.h"
+#include "App/UserData/UserDataManager.h"
 #include "Shell/StartupMark.h"
+#include "Views/Login/KSSignInView.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
 #include "Views/Bots/RobotPolicyView.h"
@@ -197,6 +200,17 @@ void DesktopShell::start()
                                                       QStringLiteral("/KestruneMacOSHelper"));
     context.setLoginItemSwitch(m_autostart.get());
     context.setUrlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); });
+    // Google sign-in in the default browser; the sign-in window comes forward when the browser returns.
+    auto *google = new LoopbackGoogleAuthClient(
+        LoopbackGoogleAuthClient::configFromSettings(defaults.localStorage()),
+        [](const QUrl &url) { return QDesktopServices::openUrl(url); }, this);
+    connect(google, &LoopbackGoogleAuthClient::browserReturned, this, [] {
+        if (QWidget *window = KSSignInView::existingWindow()) {
+            window->raise();
+            window->activateWindow();
+        }
+    });
+    AIGoogleLoginModel::setSharedClient(google);
     // The chat pages' image requests to the service go out as the signed-in user.
     SchemeHandleModal::setServiceCredentialProvider([&context] {
         const std::optional<SignInRecord> &record = context.userLoginInfo();
@@ -271,10 +285,9 @@ void DesktopShell::openStore()
     m_chatManage->failPendingAnswers();
     // The one road from the views to the engine.
     context.setChatActions(new ChatActions(*m_chatManage, m_chatManage));
-    // The user's prompts follow the service after each sign-in.
-    new ShellPromptSync(context, PersistenceController::shared(), QuickCommandModel::shared(), this);
-    // The user's bots follow the service after each settled sign-in.
-    new ShellBotSync(context, PersistenceController::shared(), this);
+    // The signed-in user's profile, prompts and bots follow the service.
+    auto *userData = new ShellUserData(context, PersistenceController::shared(), QuickCommandModel::shared(), this);
+    m_managers->setUserDataStart([userData] { userData->manager().startObserving(); });
     // The chat page shows the icons of the current user's prompts.
     SchemeHandleModal::setPromptIconProvider(
         [](const QString &key) { return PromptIcons::svgIconForKey(PersistenceController::shared(), key); });
@@ -295,6 +308,7 @@ void DesktopShell::connectAppearance()
 void DesktopShell::stop()
 {
     m_delegate->applicationWillTerminate();
+    AIGoogleLoginModel::setSharedClient(nullptr);
     if (SettingsStore *group = UserDefaultHelper::shared().groupStorage())
         group->synchronize();
     qCInfo(lcShell) << "stopped";

@@ -1,6 +1,5 @@
 #include "Shell/ShellBotSync.h"
 
-#include "App/AppContext.h"
 #include "Core/Bots/BotSync.h"
 #include "Core/Bots/BotsLog.h"
 #include "Foundation/Text/InterfaceLanguage.h"
@@ -8,26 +7,22 @@
 #include "Store/Entities/AIUser.h"
 #include "Widgets/Images/AvatarPng.h"
 
-ShellBotSync::ShellBotSync(AppContext &context, PersistenceController &store, QObject *parent)
+ShellBotSync::ShellBotSync(PersistenceController &store, QObject *parent)
     : QObject(parent)
-    , m_store(store)
     , m_sync(new BotSync(
           store, [](const QString &path) { return AvatarPng::fromFile(path, BotSync::avatarSide); }, this))
-{
-    connect(&context, &AppContext::loginSucceeded, this, &ShellBotSync::start);
-}
+{}
 
-void ShellBotSync::start()
+void ShellBotSync::run(AIUser *user, UserDataManager::Done done)
 {
-    const AIUser *user = m_store.currentUser();
-    if (!user)
-        return;
     m_sync->startSync(user->objectID(), InterfaceLanguage::currentLanguageCode(),
-                      [](const std::optional<ServiceError> &error) {
-                          if (error)
-                              qCWarning(lcBots).noquote()
-                                  << "bot sync ended:" << error->domain << error->code;
-                          else
+                      [done](const std::optional<ServiceError> &error) {
+                          if (error) {
+                              qCWarning(lcBots).noquote() << "bot sync ended:" << error->domain << error->code;
+                              done(UserDataManager::Failure{*error, true});
+                          } else {
                               qCInfo(lcBots) << "bot sync done";
+                              done(std::nullopt);
+                          }
                       });
 }

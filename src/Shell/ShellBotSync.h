@@ -1,23 +1,23 @@
 #pragma once
 
+#include "App/UserData/UserDataManager.h"
+
 #include <QObject>
 
-class AppContext;
+class AIUser;
 class BotSync;
 class PersistenceController;
 
-// Runs the bot sync for the current user each time a sign-in with a token settles (at launch with the
-// saved sign-in record, and after each sign-in): AppContext::loginSucceeded. Avatar files are drawn by the
-// view kit (AvatarPng).
+// The user-data manager's bot step: one run of the bot sync for a user. Avatar files are drawn by the view kit
+// (AvatarPng).
 class ShellBotSync : public QObject
 {
     Q_OBJECT
 public:
-    ShellBotSync(AppContext &context, PersistenceController &store, QObject *parent = nullptr);
+    ShellBotSync(PersistenceController &store, QObject *parent = nullptr);
+
+    void run(AIUser *user, UserDataManager::Done done);
 
 private:
-    void start();
-
-    PersistenceController &m_store;
     BotSync *m_sync;
 };

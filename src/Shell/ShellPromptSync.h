@@ -1,22 +1,26 @@
 #pragma once
 
+#include "App/UserData/UserDataManager.h"
+
 #include <QObject>
 
-class AppContext;
+class AIUser;
 class PersistenceController;
 class PromptSyncRun;
 class QuickCommandModel;
 
-// Brings the current user's prompts in step with the service each time a sign-in becomes effective (at
-// start for a signed-in user, and after every sign-in); a run still going is left to finish.
+// The user-data manager's prompt steps: a whole prompt sync run, or its order step alone, for a user.
 class ShellPromptSync : public QObject
 {
     Q_OBJECT
 public:
-    ShellPromptSync(AppContext &context, PersistenceController &store, QuickCommandModel &model,
-                    QObject *parent = nullptr);
+    ShellPromptSync(PersistenceController &store, QuickCommandModel &model, QObject *parent = nullptr);
+
+    void run(AIUser *user, UserDataManager::Done done);
+    void runOrder(AIUser *user, UserDataManager::Done done);
 
 private:
-    PersistenceController &m_store;
+    void await(UserDataManager::Done done);
+
     PromptSyncRun *m_run;
 };

@@ -29,6 +29,25 @@ QWebEngineScript webChannelScript()
     return script;
 }
 
+// The sign-in page posts its result the way it would in a phone's web view
+// (`window.webkit.messageHandlers.toNative.postMessage`): this shim hands it to "toNative" on the web channel,
+// holding what is posted before the channel is up. Main frame only.
+QWebEngineScript signInShimScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("toNativeShim"));
+    script.setSourceCode(QStringLiteral(
+        "(() => { let target = null; const waiting = [];"
+        " new QWebChannel(qt.webChannelTransport, (channel) => {"
+        "   target = channel.objects.toNative; waiting.splice(0).forEach((body) => target.postMessage(body)); });"
+        " const toNative = { postMessage(body) { if (target) target.postMessage(body); else waiting.push(body); } };"
+        " window.webkit = { messageHandlers: { toNative } }; })();"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
 // Stands in for a new window: takes the first address meant for it, hands it on and goes away, so no
 // second window is ever made.
 class LinkCatcher : public QWebEnginePage
@@ -65,18 +84,20 @@ EngineWebPage::EngineWebPage(QWebEngineProfile *profile, Kind kind, QWidget *hos
     options->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     options->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     options->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    if (kind == Kind::Program) {
+    if (kind == Kind::Program)
         options->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, true);
-        auto *toNative = new PageChannel(this);
-        auto *channel = new QWebChannel(this);
-        channel->registerObject(QStringLiteral("toNative"), toNative);
-        setWebChannel(channel);
-        scripts().insert(webChannelScript());
-        connect(toNative, &PageChannel::messagePosted, this, [this](const QJsonValue &body) {
-            if (m_handlers.messagePosted)
-                m_handlers.messagePosted(body);
-        });
-    }
+    // Both kinds post on "toNative"; the owner judges who may (a sign-in page only from its own origin).
+    auto *toNative = new PageChannel(this);
+    auto *channel = new QWebChannel(this);
+    channel->registerObject(QStringLiteral("toNative"), toNative);
+    setWebChannel(channel);
+    scripts().insert(webChannelScript());
+    if (kind == Kind::SignIn)
+        scripts().insert(signInShimScript());
+    connect(toNative, &PageChannel::messagePosted, this, [this](const QJsonValue &body) {
+        if (m_handlers.messagePosted)
+            m_handlers.messagePosted(body);
+    });
 
     m_view = new QWebEngineView(host);
     m_view->setPage(this);

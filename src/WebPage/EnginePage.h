@@ -16,7 +16,7 @@ struct EnginePageHandlers
 
     std::function<void(Load, const QString &error)> loadChanged;
     std::function<void(int percent)> loadProgress;
-    // A message the page posted on "toNative" (program pages only).
+    // A message the page posted on "toNative" (a sign-in page through its shim, main frame only).
     std::function<void(const QJsonValue &body)> messagePosted;
     // Whether a frame of the page may go to `url`.
     std::function<bool(const QUrl &url, bool isMainFrame)> acceptNavigation;

@@ -281,8 +281,27 @@ void WebModel::onProgress(int percent)
         m_progressReset.stop();
 }
 
+void WebModel::setSignInMessageHandler(const QUrl &origin, std::function<void(const QJsonValue &)> handler)
+{
+    m_signInOrigin = origin;
+    m_signInMessage = std::move(handler);
+}
+
 void WebModel::onPageMessage(const QJsonValue &body)
 {
+    if (m_mobileAgent) {
+        // Any page shown here could post a sign-in: only the configured origin, as our side reads the address.
+        const QUrl shown = m_page ? m_page->url() : QUrl();
+        const auto port = [](const QUrl &url) { return url.port(url.scheme() == QLatin1String("https") ? 443 : 80); };
+        if (!m_signInMessage || m_signInOrigin.isEmpty() || shown.scheme() != m_signInOrigin.scheme() ||
+            shown.host().compare(m_signInOrigin.host(), Qt::CaseInsensitive) != 0 ||
+            port(shown) != port(m_signInOrigin)) {
+            qCWarning(lcWebModel) << "ignored a sign-in page message from" << shown.scheme() << shown.host();
+            return;
+        }
+        m_signInMessage(body);
+        return;
+    }
     // Only our own page may act; whatever else is loaded in the view is ignored.
     if (!m_page || !PageAddress::isOwnPage(m_page->url())) {
         qCWarning(lcWebModel) << "ignored a page message from outside the page";

@@ -64,6 +64,11 @@ public:
     // the first one (at most `maxWaitingMessages`).
     void setOperatePageMessage(std::function<void(const PageMessage &)> handler);
 
+    // Sign-in pages only (mobile agent): `handler` hears each "toNative" message body, and only while the
+    // main frame's address has `origin` (scheme, host and port). Any earlier handler is replaced; none drops
+    // every message.
+    void setSignInMessageHandler(const QUrl &origin, std::function<void(const QJsonValue &)> handler);
+
     // Evaluates one bridge call in the page; fire and forget. Nothing goes to our own page before it has said
     // it is ready ("init", after each `load`): the page asks for its whole state then. "initCookie" goes to
     // our own page only.
@@ -115,5 +120,7 @@ private:
     // Distance of the view's bottom from the end of the page when it was discarded, until restored.
     std::optional<double> m_restoreFromBottom;
     std::function<void(const PageMessage &)> m_operatePageMessage;
+    QUrl m_signInOrigin;
+    std::function<void(const QJsonValue &)> m_signInMessage;
     QList<PageMessage> m_waitingMessages;
 };

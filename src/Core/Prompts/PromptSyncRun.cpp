@@ -25,11 +25,39 @@ void PromptSyncRun::start(AIUser *user)
     if (m_running || !user)
         return;
     m_running = true;
+    m_orderOnly = false;
+    m_lastError.reset();
     m_user = user->objectID();
     m_oldMap = PromptSync::buildOldPromptMap(user);
     m_syncIds.clear();
     PromptSync::openCreatedRecord();
     requestPage(1);
+}
+
+void PromptSyncRun::startOrder(AIUser *user)
+{
+    if (m_running || !user)
+        return;
+    m_running = true;
+    m_orderOnly = true;
+    m_lastError.reset();
+    m_user = user->objectID();
+    requestOrder();
+}
+
+void PromptSyncRun::afterOrder()
+{
+    if (m_orderOnly)
+        end(true);
+    else
+        migrate();
+}
+
+void PromptSyncRun::fail(const ServiceError &error, bool serviceCode, const QString &why)
+{
+    m_lastError = error;
+    m_lastErrorIsServiceCode = serviceCode;
+    end(false, why);
 }
 
 void PromptSyncRun::inBackground(std::function<void(AIUser *, ManagedObjectContext &)> step,
@@ -56,7 +84,8 @@ void PromptSyncRun::requestPage(int page)
         this, [this, page](const RequestResult<ResultNoDataModal<Page>> &result) {
             const PromptRecords::Outcome<Page> outcome = PromptRecords::outcome<Page>(result);
             if (const auto *error = std::get_if<ServiceError>(&outcome)) {
-                end(false, QStringLiteral("prompt list failed: %1 %2").arg(error->domain).arg(error->code));
+                fail(*error, result.ok(),
+                     QStringLiteral("prompt list failed: %1 %2").arg(error->domain).arg(error->code));
                 return;
             }
             const std::optional<Page> &data = std::get<0>(outcome);
@@ -102,10 +131,15 @@ void PromptSyncRun::requestOrder()
         this, [this](const RequestResult<ResultNoDataModal<Order>> &result) {
             const PromptRecords::Outcome<Order> outcome = PromptRecords::outcome<Order>(result);
             const auto *data = std::get_if<std::optional<Order>>(&outcome);
+            if (m_orderOnly && !data) {
+                const ServiceError &error = std::get<ServiceError>(outcome);
+                fail(error, result.ok(), QStringLiteral("prompt order failed: %1 %2").arg(error.domain).arg(error.code));
+                return;
+            }
             if (!data || !*data) {
                 // The order is asked for again by the next run; the prompts go on.
                 DebugLine::print(QStringLiteral("prompt order not applied"));
-                migrate();
+                afterOrder();
                 return;
             }
             const Order &order = **data;
@@ -115,7 +149,7 @@ void PromptSyncRun::requestOrder()
             if (suite && order.write)
                 suite->setValue(PromptSync::writeOrderKey(), *order.write);
             if (!order.chat) {
-                migrate();
+                afterOrder();
                 return;
             }
             const QStringList chat = order.chat->isEmpty()
@@ -128,7 +162,7 @@ void PromptSyncRun::requestOrder()
                     PromptSync::applyPromptOrder(user, map, chat);
                     context.saveData();
                 },
-                [this] { migrate(); });
+                [this] { afterOrder(); });
         });
 }
 
@@ -155,7 +189,8 @@ void PromptSyncRun::uploadNext(QList<PromptSync::UploadRecord> records)
             if (!self)
                 return;
             if (error)
-                self->end(false, QStringLiteral("addCommand: %1 %2").arg(error->domain).arg(error->code));
+                self->fail(*error, error->code != 0,
+                           QStringLiteral("addCommand: %1 %2").arg(error->domain).arg(error->code));
             else
                 self->uploadNext(records);
         });
@@ -181,7 +216,8 @@ void PromptSyncRun::end(bool ok, const QString &why)
 {
     if (!why.isEmpty())
         DebugLine::print(why);
-    PromptSync::closeCreatedRecord();
+    if (!m_orderOnly)
+        PromptSync::closeCreatedRecord();
     m_running = false;
     Q_EMIT finished(ok);
 }

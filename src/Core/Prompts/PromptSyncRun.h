@@ -24,7 +24,12 @@ public:
 
     // Starts a run for `user` (a record of the view context); ignored while one runs.
     void start(AIUser *user);
+    // Only the order step for `user`: asked for, stored and applied; ignored while a run goes on.
+    void startOrder(AIUser *user);
     bool isRunning() const { return m_running; }
+    // Why the last run failed, and whether the service said so with a code (then trying again cannot help).
+    const std::optional<ServiceError> &lastError() const { return m_lastError; }
+    bool lastErrorIsServiceCode() const { return m_lastErrorIsServiceCode; }
 
 Q_SIGNALS:
     // The run ended; `ok` when every step succeeded (the deletion ran).
@@ -37,7 +42,9 @@ private:
     void migrate();
     void uploadNext(QList<PromptSync::UploadRecord> records);
     void finish();
+    void afterOrder();
     void end(bool ok, const QString &why = QString());
+    void fail(const ServiceError &error, bool serviceCode, const QString &why);
     // Runs `step` with the user in a background context, then `next` on the main thread.
     void inBackground(std::function<void(AIUser *, ManagedObjectContext &)> step, std::function<void()> next);
 
@@ -47,4 +54,7 @@ private:
     std::optional<ObjectId> m_user;
     PromptSync::OldPromptMap m_oldMap;
     QStringList m_syncIds;
+    bool m_orderOnly = false;
+    std::optional<ServiceError> m_lastError;
+    bool m_lastErrorIsServiceCode = false;
 };

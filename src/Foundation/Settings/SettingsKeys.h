@@ -47,4 +47,9 @@ inline const QString browserExtensionPageURL = QStringLiteral("BrowserExtensionP
 inline const QString screenCaptureHelpURL = QStringLiteral("ScreenCaptureHelpURL"); // http(s) URL, none = no page
 inline const QString deviceIdAppKey = QStringLiteral("DeviceIdAppKey");     // HMAC key for the device id
 inline const QString deviceIdFallback = QStringLiteral("DeviceIdFallback"); // used without a machine id
+// Google sign-in (none = the button is hidden); the endpoints default to the provider's public ones.
+inline const QString googleClientId = QStringLiteral("GoogleClientId");
+inline const QString googleClientSecret = QStringLiteral("GoogleClientSecret");
+inline const QString googleAuthorizationURL = QStringLiteral("GoogleAuthorizationURL");
+inline const QString googleTokenURL = QStringLiteral("GoogleTokenURL");
 } // namespace SettingsKeys

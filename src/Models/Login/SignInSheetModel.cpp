@@ -6,6 +6,7 @@
 #include "Models/Popup/DelayScheduler.h"
 #include "Service/PhoneLoginEndpoints.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 
 namespace {
@@ -21,6 +22,7 @@ SignInSheetModel::SignInSheetModel(ImportLoginInfo request, Links links, DelaySc
     , m_request(std::move(request))
     , m_links(std::move(links))
     , m_scheduler(scheduler)
+    , m_googleModel(m_links.google)
 {
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, [this](const QString &name) {
         if (name == QLatin1String("LoginLoadingName"))
@@ -253,10 +255,74 @@ void SignInSheetModel::handlePhoneSignInResult(const std::optional<ServiceError>
 void SignInSheetModel::finishPhoneSignIn()
 {
     setLoading(false);
+    closeSignInWindow();
+    resetCodeStep();
+}
+
+void SignInSheetModel::closeSignInWindow()
+{
     // Inside another window's sheet there is no sign-in window: its host hears the notification.
     if (!m_links.closeWindow || !m_links.closeWindow())
         NotificationCenter::shared().post(QStringLiteral("CloseLoginNotificationName"));
-    resetCodeStep();
+}
+
+void SignInSheetModel::googleButtonAction()
+{
+    endAllEditing();
+    setLoading(true);
+    QPointer<SignInSheetModel> self(this);
+    m_googleModel.signIn([self](const std::optional<ServiceError> &error) {
+        if (self)
+            self->handleGoogleSignInResult(error);
+    });
+    Analytics::log(GAEvent::Sign_in_method, QVariantMap{{QStringLiteral("method"), QStringLiteral("google")}});
+}
+
+void SignInSheetModel::appleButtonAction()
+{
+    if (!m_links.openWebSignIn)
+        return;
+    setLoading(true);
+    QPointer<SignInSheetModel> self(this);
+    m_links.openWebSignIn([self](bool closed) {
+        if (self)
+            self->handleWebSignInResult(std::nullopt, closed);
+    });
+    endAllEditing();
+    Analytics::log(GAEvent::Sign_in_method, QVariantMap{{QStringLiteral("method"), QStringLiteral("apple")}});
+}
+
+void SignInSheetModel::handleGoogleSignInResult(const std::optional<ServiceError> &error)
+{
+    if (!error) {
+        // The window closes a moment after the reply; the sheet is not reset.
+        m_scheduler.schedule(resultDelayMs, this, [this] { finishGoogleSignIn(); });
+        return;
+    }
+    setLoading(false);
+    if (error->code != GoogleAuthClient::cancelCode) {
+        update(m_loginError, error->code == 1008
+                                 ? tr("Phone/email linked to deleted account. Wait to register again.")
+                                 : tr("Login failed, please try again."));
+        update(m_isShowLoginError, true);
+    }
+    logError(QStringLiteral("google"), *error);
+}
+
+void SignInSheetModel::finishGoogleSignIn()
+{
+    setLoading(false);
+    closeSignInWindow();
+}
+
+void SignInSheetModel::handleWebSignInResult(const std::optional<ServiceError> &error, bool closed)
+{
+    if (closed || error) {
+        setLoading(false);
+        return;
+    }
+    closeSignInWindow();
+    setLoading(false);
 }
 
 void SignInSheetModel::resetCodeStep()

@@ -2,6 +2,7 @@
 
 #include "App/Country.h"
 #include "App/Login/ImportLoginInfo.h"
+#include "Models/Login/AIGoogleLoginModel.h"
 #include "Service/Pipeline/ServiceError.h"
 
 #include <QByteArray>
@@ -27,7 +28,8 @@ class SignInSheetModel : public QObject
 public:
     // What the sheet reaches outside itself: the terms and privacy pages and how a page is opened (the
     // default browser); closing the sign-in window (false when none is open: the content sits in another
-    // window's sheet); the country table and the system's region.
+    // window's sheet); the country table and the system's region; the Google client (none: no Google
+    // button) and the web sign-in window, which calls back with true when the user closed it.
     struct Links
     {
         QUrl terms;
@@ -37,6 +39,8 @@ public:
         QList<Country> countries;
         QHash<QString, Country> countryInfo;
         std::function<std::optional<QString>()> region;
+        GoogleAuthClient *google = nullptr;
+        std::function<void(std::function<void(bool closed)>)> openWebSignIn;
     };
 
     // `scheduler` runs the countdown's tick and the steps 0.3 s after a sign-in's reply.
@@ -146,6 +150,16 @@ public:
     void openTermsOfService();
     void openPrivacyPolicy();
 
+    // --- The other methods ---------------------------------------------------------------------------------
+    // The Google button shows only while Google sign-in is configured.
+    bool googleSignInAvailable() const { return m_googleModel.isConfigured(); }
+    bool webSignInAvailable() const { return bool(m_links.openWebSignIn); }
+    void googleButtonAction();
+    void appleButtonAction();
+    void handleGoogleSignInResult(const std::optional<ServiceError> &error);
+    // The web sign-in window's outcome: `closed` when the user closed it, else the record is stored.
+    void handleWebSignInResult(const std::optional<ServiceError> &error, bool closed);
+
     // Replies of the account step's requests.
     void handleImageCaptchaResult(const std::optional<QString> &image, const std::optional<QString> &key,
                                   const std::optional<ServiceError> &error);
@@ -173,6 +187,8 @@ private:
     void moveFocus(int index, bool forward);
     void signInWithPhoneCode();
     void finishPhoneSignIn();
+    void finishGoogleSignIn();
+    void closeSignInWindow();
     void resetCodeStep();
     void scheduleTick(int generation);
     void logError(const QString &type, const ServiceError &error);
@@ -180,6 +196,7 @@ private:
     ImportLoginInfo m_request;
     Links m_links;
     DelayScheduler &m_scheduler;
+    AIGoogleLoginModel m_googleModel;
 
     bool m_isLoading = false;
     bool m_showVerifyView = false;

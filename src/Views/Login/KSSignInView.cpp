@@ -5,6 +5,7 @@
 #include "Models/Login/ImageVerifyModel.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Views/Login/ImageVerifyView.h"
+#include "Views/Login/KSAppleLoginView.h"
 #include "Views/Common/KSLoginErrorView.h"
 #include "Views/Login/KSSignInAccountView.h"
 #include "Views/Login/SignInLoadingOverlay.h"
@@ -232,7 +233,9 @@ SignInSheetModel::Links KSSignInView::defaultLinks()
             },
             context.countrys(),
             context.countryInfo(),
-            [] { return CountryPicker::systemRegion(); }};
+            [] { return CountryPicker::systemRegion(); },
+            AIGoogleLoginModel::sharedClient(),
+            [](std::function<void(bool)> callback) { KSAppleLoginView::show(std::move(callback)); }};
 }
 
 QWidget *KSSignInView::existingWindow()

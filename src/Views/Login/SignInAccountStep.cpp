@@ -31,6 +31,10 @@ QLineEdit { background: transparent; border: none; color: @mac-text-header; }
 #sendCode { color: @mac-bg-light; background: @mac-btn3; font-size: 16px; font-weight: 700;
             border: 2px solid transparent; border-radius: 23px; }
 #sendCode:focus { border-color: @mac-text-header; }
+.orLine { background: @mac-stroke-dark; }
+#orText { color: @mac-text-header; font-size: 14px; font-weight: 500; }
+.methodButton { border: 2px solid transparent; border-radius: 22px; }
+.methodButton:focus { border-color: @mac-btn3; }
 )";
 
 constexpr int formWidth = 320;
@@ -88,6 +92,9 @@ SignInAccountStep::SignInAccountStep(SignInSheetModel &model, QWidget *parent)
     , m_captchaError(new QLabel)
     , m_sendCode(new QPushButton)
     , m_sending(new LoadingView(QStringLiteral("loading_black"), QSize(28, 28)))
+    , m_otherMethods(new QWidget)
+    , m_google(new QPushButton)
+    , m_apple(new QPushButton)
 {
     ThemedStyleSheet::apply(this, QString::fromLatin1(stepStyle));
     auto *column = new QVBoxLayout(this);
@@ -184,6 +191,59 @@ SignInAccountStep::SignInAccountStep(SignInSheetModel &model, QWidget *parent)
     sendLayout->addStretch();
     sendLayout->addWidget(m_sending);
     lower->addWidget(m_sendCode);
+
+    // The other methods: "Or" between two lines, then the Google and the web sign-in buttons (the gaps are
+    // tighter than the form's, so the terms still fit under them in the 540-high window).
+    auto *methods = new QVBoxLayout(m_otherMethods);
+    methods->setContentsMargins(0, 20, 0, 0);
+    methods->setSpacing(12);
+    auto *orRow = new QHBoxLayout;
+    orRow->setSpacing(17);
+    const auto orLine = [] {
+        auto *line = new QWidget;
+        line->setProperty("class", QStringLiteral("orLine"));
+        line->setAttribute(Qt::WA_StyledBackground);
+        line->setFixedSize(134, 1);
+        return line;
+    };
+    auto *orText = new QLabel(tr("Or"));
+    orText->setObjectName(QStringLiteral("orText"));
+    orRow->addStretch();
+    orRow->addWidget(orLine());
+    orRow->addWidget(orText);
+    orRow->addWidget(orLine());
+    orRow->addStretch();
+    methods->addLayout(orRow);
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(32);
+    buttons->addStretch();
+    const auto methodButton = [](QPushButton *button, const QString &image, const QString &name,
+                                 const QString &tip) {
+        button->setObjectName(name);
+        button->setProperty("class", QStringLiteral("methodButton"));
+        PlainBorderlessButtonStyle::apply(button);
+        button->setIcon(NamedImage::icon(image));
+        button->setIconSize(QSize(40, 40));
+        button->setFixedSize(44, 44);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+    };
+    methodButton(m_google, QStringLiteral("google_icon"), QStringLiteral("googleSignIn"),
+                 tr("Sign in with Google"));
+    methodButton(m_apple, QStringLiteral("apple_icon"), QStringLiteral("webSignIn"), tr("Sign in with Apple"));
+    buttons->addWidget(m_google);
+    buttons->addWidget(m_apple);
+    buttons->addStretch();
+    methods->addLayout(buttons);
+    lower->addWidget(m_otherMethods);
+    // Hidden, never dead: each button only while its route exists.
+    m_google->setVisible(m_model.googleSignInAvailable());
+    m_apple->setVisible(m_model.webSignInAvailable());
+    m_otherMethods->setVisible(m_model.googleSignInAvailable() || m_model.webSignInAvailable());
+    connect(m_google, &QPushButton::clicked, &m_model, &SignInSheetModel::googleButtonAction);
+    connect(m_apple, &QPushButton::clicked, &m_model, &SignInSheetModel::appleButtonAction);
+
     m_lowerPart->setFixedWidth(formWidth);
     column->addWidget(m_lowerPart, 0, Qt::AlignHCenter);
 

@@ -11,7 +11,7 @@ class SignInSheetModel;
 class TextFieldWrapper;
 
 // The sheet's account step: the heading, the phone block (country code and number), the captcha row and
-// "Send code", each line under its field for that field's failure.
+// "Send code", each line under its field for that field's failure; under them the other methods.
 class SignInAccountStep : public QWidget
 {
     Q_OBJECT
@@ -28,6 +28,11 @@ public:
     QPushButton *refreshButton() const { return m_refresh; }
     QLabel *captchaErrorLabel() const { return m_captchaError; }
     QPushButton *sendCodeButton() const { return m_sendCode; }
+    // The other methods: the "Or" row, the Google button (only while Google sign-in is configured) and the
+    // web sign-in button.
+    QWidget *otherMethods() const { return m_otherMethods; }
+    QPushButton *googleButton() const { return m_google; }
+    QPushButton *appleButton() const { return m_apple; }
     // The row of the picker's place; the picker fills it (hidden while closed).
     QWidget *pickerArea() const { return m_pickerArea; }
 
@@ -53,4 +58,7 @@ private:
     QPushButton *m_sendCode;
     LoadingView *m_sending;
     QGraphicsOpacityEffect *m_sendFade = nullptr;
+    QWidget *m_otherMethods;
+    QPushButton *m_google;
+    QPushButton *m_apple;
 };
