@@ -28,7 +28,8 @@ void ShortcutKeyFilter::remove()
 {
     if (!m_installed)
         return;
-    QCoreApplication::instance()->removeEventFilter(this);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(this);
     m_installed = false;
 }
 
