@@ -133,8 +133,10 @@ void AppContext::applyOpenAtLogin(std::optional<bool> enabled)
         qCWarning(lcContext) << "open at login could not be changed";
     const bool now = m_loginItem->isEnabled();
     QPointer<AppContext> self(this);
+    // Sent after every call, also unchanged: a switch the user just turned on falls back at once when
+    // the registration failed or no helper would start.
     QMetaObject::invokeMethod(this, [self, now] {
-        if (self && self->launchStart.value() != now)
+        if (self)
             self->launchStart.send(now);
     });
 }

@@ -148,7 +148,8 @@ public:
 
     // --- Open at login ------------------------------------------------------------------------------
     void setLoginItemSwitch(LoginItemSwitch *loginItem) { m_loginItem = loginItem; }
-    // Registers or unregisters (a value) and refreshes launchStart; none only refreshes. Any thread.
+    // Registers or unregisters (a value), then sends the effective state on launchStart (every call, also
+    // unchanged); none only refreshes. Any thread.
     void applyOpenAtLogin(std::optional<bool> enabled);
     // applyOpenAtLogin on a worker thread.
     void setOpenAtLogin(std::optional<bool> enabled);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 XdgAutostartEntry::XdgAutostartEntry(const QString &helperPath)
@@ -17,7 +18,36 @@ QString XdgAutostartEntry::filePath() const
 
 bool XdgAutostartEntry::isEnabled() const
 {
-    return QFile::exists(filePath());
+    // On only when something would start at login: the entry is ours (it names our helper), the desktop
+    // has not been told to hide it, and the helper is there to run.
+    const QFileInfo helper(m_helperPath);
+    if (!helper.isFile() || !helper.isExecutable())
+        return false;
+    QFile file(filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.read(kMaxEntrySize).split('\n');
+    bool inMainGroup = false;
+    bool ours = false;
+    for (const QByteArray &raw : lines) {
+        const QByteArray line = raw.trimmed();
+        if (line.startsWith('[')) {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        if (!inMainGroup)
+            continue;
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        if (key == "Hidden" && value == "true")
+            return false;
+        if (key == "Exec")
+            ours = QString::fromUtf8(value) == quotedExec(m_helperPath);
+    }
+    return ours;
 }
 
 QString XdgAutostartEntry::quotedExec(const QString &path)

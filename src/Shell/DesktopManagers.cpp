@@ -16,6 +16,8 @@
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIUser.h"
+#include "Models/Popup/DelayScheduler.h"
+#include "Views/Guides/AccessibilityGuide.h"
 #include "Views/Guides/BootUpPrompt.h"
 #include "Views/Guides/NewUserGuide.h"
 #include "Views/Guides/SafariGuide.h"
@@ -246,6 +248,13 @@ void DesktopManagers::showBootUpPromptIfDue()
 void DesktopManagers::openSafariExtension(bool fromSideBar)
 {
     safariGuide().openSafariExtension(fromSideBar);
+}
+
+void DesktopManagers::showAccessibilityGuide()
+{
+    if (!m_accessibilityGuide)
+        m_accessibilityGuide = new AccessibilityGuide(m_context, DelayScheduler::mainQueue(), this);
+    m_accessibilityGuide->showAccessibilityGuideWindow();
 }
 
 void DesktopManagers::startQuickAsk()

@@ -10,6 +10,7 @@
 class AppContext;
 class AppManager;
 class BootUpPrompt;
+class AccessibilityGuide;
 class DesktopSafariServices;
 class DesktopScreenSpaces;
 class MainWindowManager;
@@ -80,6 +81,7 @@ public:
     void showWhatsNewGuideWindow() override;
     void showBootUpPromptIfDue() override;
     void openSafariExtension(bool fromSideBar) override;
+    void showAccessibilityGuide() override;
 
     NewUserGuide &newUserGuide();
     WhatsNewGuide &whatsNewGuide();
@@ -98,6 +100,7 @@ private:
     BootUpPrompt *m_bootUpPrompt = nullptr;
     std::unique_ptr<DesktopSafariServices> m_safariServices;
     SafariGuide *m_safariGuide = nullptr;
+    AccessibilityGuide *m_accessibilityGuide = nullptr;
     std::unique_ptr<ShellRemoteConfig> m_remoteConfig;
     ShellQuickAsk *m_quickAsk = nullptr;
     std::unique_ptr<ShellTextTools> m_textTools;

@@ -5,8 +5,9 @@
 class AppContext;
 
 // Gives the settings window and the feedback form what they work with (the context, the app-wide status,
-// the store, the standard settings), plugs the account popover into the side bar's top bar, registers the
-// Prompts page and gives the prompt pickers their settings opener.
+// the store, the standard settings), registers the settings pages (General, Shortcuts, Prompts, About), the
+// rating prompt, the main window's debug panel outside production, plugs the account popover into the side
+// bar's top bar and gives the prompt pickers their settings opener.
 namespace SettingsSeams {
 void install(AppContext &context, std::function<void()> showInvite);
 } // namespace SettingsSeams

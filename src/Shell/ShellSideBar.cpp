@@ -1,6 +1,7 @@
 #include "Shell/ShellSideBar.h"
 
 #include "App/AppContext.h"
+#include "App/Links/CommentOnStarLink.h"
 #include "App/Links/ShellManagers.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Platform/ScreenSpace.h"
@@ -90,6 +91,16 @@ void ShellSideBar::Links::showInviteWindow()
 void ShellSideBar::Links::showSettingsWindow(const QString &source)
 {
     KSSettingView::show(std::nullopt, source);
+}
+
+void ShellSideBar::Links::showRatingPrompt()
+{
+    AppContext::shared().commentOnStar().showRatingPrompt(true);
+}
+
+bool ShellSideBar::Links::hasRatingPrompt() const
+{
+    return AppContext::shared().commentOnStar().hasRatingPrompt();
 }
 
 void ShellSideBar::Links::reportHotKeyProblem(const QString &message)

@@ -44,6 +44,8 @@ private:
         bool hasInviteWindow() const override { return true; }
         void showSettingsWindow(const QString &source) override;
         bool hasSettingsWindow() const override { return true; }
+        void showRatingPrompt() override;
+        bool hasRatingPrompt() const override;
 
     private:
         ShellManagers &m_managers;

@@ -162,9 +162,14 @@ private Q_SLOTS:
         context.launchStart.subscribe(&observer, [&](bool v) { sent.append(v); });
         context.setOpenAtLogin(true);
         QTRY_COMPARE(sent, (QList<bool>{false, true}));
+        // Every call sends the effective state, also unchanged: a refused "on" sends off again, so a
+        // switch that showed the user's choice falls back.
         context.setOpenAtLogin(std::nullopt);
-        QTest::qWait(50);
-        QCOMPARE(sent.size(), 2); // unchanged state sends nothing
+        QTRY_COMPARE(sent, (QList<bool>{false, true, true}));
+        item.refuses = true;
+        item.enabled = false;
+        context.setOpenAtLogin(true);
+        QTRY_COMPARE(sent, (QList<bool>{false, true, true, false}));
     }
 
     void deleteObjectHandsValidUrisToTheStore()

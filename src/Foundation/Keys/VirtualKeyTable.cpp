@@ -1,4 +1,5 @@
 #include "Foundation/Keys/VirtualKeyTable.h"
+#include "Foundation/Keys/VirtualKeyTableKeysym.h"
 
 #include <array>
 
@@ -124,6 +125,23 @@ std::optional<VirtualKey> VirtualKeyTable::byModifier(VirtualKey::Modifier modif
 {
     for (const VirtualKey &key : kKeys) {
         if (key.modifier == modifier)
+            return key;
+    }
+    return std::nullopt;
+}
+
+std::optional<VirtualKey> VirtualKeyTable::byKeysym(quint32 keysym)
+{
+    if (keysym >= 0x41 && keysym <= 0x5a) // XK_A..XK_Z: a letter typed with Shift
+        keysym += 0x20;
+    else if (keysym == 0xfe20) // ISO_Left_Tab
+        keysym = 0xff09;
+    else if (keysym == 0xffe7 || keysym == 0xffe8) // Meta_L/R, which some layouts put on Alt
+        keysym = keysym + 2;
+    if (keysym == 0)
+        return std::nullopt;
+    for (const VirtualKey &key : kKeys) {
+        if (key.keysym == keysym)
             return key;
     }
     return std::nullopt;

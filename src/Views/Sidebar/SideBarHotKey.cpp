@@ -55,9 +55,7 @@ void SideBarHotKey::report(const HotKeyChord &chord, GlobalHotKeys::Refusal refu
     QString why;
     switch (refusal) {
     case GlobalHotKeys::Refusal::taken:
-        // There is no shortcuts page yet: the one way out is to free the chord.
-        why = tr("The side bar's shortcut %1 is used by another program. Free it in your desktop's keyboard "
-                 "settings to open the side bar with it.");
+        why = tr("The side bar's shortcut %1 is used by another program. Choose another one in the settings.");
         break;
     case GlobalHotKeys::Refusal::unsupported:
     case GlobalHotKeys::Refusal::noKey:

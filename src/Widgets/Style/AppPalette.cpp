@@ -34,6 +34,7 @@ constexpr NamedColor namedColors[] = {
     {"guide-card-text", 0xff000000, 0xff000000},   // the what's-new card always shows the light look
     {"guide-card-white", 0xb8ffffff, 0xb8ffffff},  // white at 72 %
     {"guide-logo-shadow", 0x1f000000, 0x1f000000}, // black at 12 %
+    {"guide_pointer", 0xffff8a00, 0xffff9f2e},
     {"icon_pin_bg", 0x33000000, 0x33000000},
     {"icon_pin_bg_hover", 0x66000000, 0x66000000},
     {"icon_shadow", 0x4d000000, 0x4d000000},
@@ -81,6 +82,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-gradual-1-left", 0xfffff4e5, 0xff3a3226},
     {"mac-gradual-1-right", 0xffffe9f2, 0xff3a2830},
     {"mac-guide-bg", 0xfff7f8fc, 0xff1f2024},
+    {"mac-guide-desc", 0xff3c3c43, 0xffd1d1d6},
     {"mac-guide-block-bg", 0xffe9ebf1, 0xff2f3137},
     {"mac-guide-btn-gral", 0xff4f6bf5, 0xff4f6bf5},
     {"mac-guide-btn-grar", 0xff8e5cf7, 0xff8e5cf7},
@@ -126,6 +128,8 @@ constexpr NamedColor namedColors[] = {
     {"mac-signin-left", 0xfff3f5fc, 0xff222327},
     {"mac-signin-right", 0xffffffff, 0xff2c2d31},
     {"mac-send-btn-bg", 0xff4f6bf5, 0xff6b84f7},
+    {"mac-setting-bg2", 0xfff7f8fa, 0xff26272b}, // the General page's background
+    {"mac-setting-bg3", 0xffffffff, 0xff323338}, // its cards
     {"mac-stroke-1", 0xffe4e5e9, 0xff3a3b3f},
     {"mac-stroke-2", 0x1f000000, 0x29ffffff},
     {"mac-stroke-dark", 0xffe6e7eb, 0xff232428},
@@ -137,6 +141,8 @@ constexpr NamedColor namedColors[] = {
     {"mac-text-light2", 0xff8e8e93, 0xff98989d},
     {"mac-text-placeholder", 0xff9a9ca3, 0xff6c6f76},
     {"mac-text-subtitle", 0xff8a8d93, 0xff8e9097},
+    {"mac-text-subtitle5", 0xff8a8d93, 0xff8e9097},
+    {"mac-text-time", 0xff6b6e76, 0xffb4b7be},
     {"mac-text-unable-edit", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-text-userchat", 0xffffffff, 0xffffffff},
     {"mac-textbar-bg", 0xffffffff, 0xff2c2c2e},
@@ -147,10 +153,14 @@ constexpr NamedColor namedColors[] = {
     {"mac_alert_bg_color", 0xffffffff, 0xff2c2c2e},
     {"modal-mask", 0x33000000, 0x33000000}, // black at 20 %, under in-window dialogs
     {"orbel_short_color", 0xffc7c7cc, 0xffc7c7cc},
-    {"setting-ct-btn-bg", 0xffffffff, 0xff3a3b40},
-    {"setting-ct-gp-bg", 0xfff7f8fa, 0xff26272b},
+    {"setting-ct-bg-hover", 0xfff0f1f4, 0xff3c3d42},
+    {"setting-ct-border", 0xffe5e5ea, 0xff45464b},
+    {"setting-ct-btn-bg", 0xfff2f3f5, 0xff3c3d42},
+    {"setting-ct-gp-bg", 0xffffffff, 0xff323338},
+    {"setting-ct-gp-bg-layer2", 0xfff2f3f5, 0xff2a2b2f}, // the disabled-applications panel
     {"setting-ct-light", 0xffffffff, 0xff2c2d31},
     {"setting-ct-link", 0xff8a8d93, 0xff8e9097},
+    {"setting-ct-pop-bg", 0xffffffff, 0xff323338},
     {"setting-sidebar-seperator", 0xffe5e5ea, 0xff232428},
     {"setting-sidebar-text", 0xff3c3c43, 0xffd1d1d6},
     {"setting-sidebar-text-select", 0xffffffff, 0xffffffff},

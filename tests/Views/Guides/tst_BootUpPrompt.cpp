@@ -4,6 +4,7 @@
 #include "Views/Guides/GuideButton.h"
 #include "Views/Guides/KSBootUpView.h"
 #include "Platform/XdgAutostartEntry.h"
+#include "StubLoginHelper.h"
 #include "Widgets/LineLimitedLabel.h"
 
 #include <QFile>
@@ -79,7 +80,8 @@ private Q_SLOTS:
     // Return acts as the enable button: the autostart entry appears and the prompt closes.
     void returnEnablesOpeningAtLogin()
     {
-        XdgAutostartEntry entry(QStringLiteral("/opt/Orbel/KestruneMacOSHelper"));
+        StubLoginHelper helper;
+        XdgAutostartEntry entry(helper.path());
         f.context->setLoginItemSwitch(&entry);
         f.settings().setValue(SettingsKeys::openLaunchTimes, 10);
         QWidget *window = m_prompt->showBootUpPromptIfDue();

@@ -26,6 +26,8 @@ struct RecordingManagers : ShellManagers
 {
     QStringList *order = nullptr;
     int signInShown = 0;
+    int accessibilityGuideShown = 0;
+    void showAccessibilityGuide() override { ++accessibilityGuideShown; }
     void showSignInWindow(const std::optional<ImportLoginInfo> &) override
     {
         ++signInShown;
