@@ -21,6 +21,24 @@
     </message>
 </context>
 <context>
+    <name>AIContactListView</name>
+    <message>
+        <source>Create a bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Discover bots</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIGoogleLoginModel</name>
+    <message>
+        <source>Login failed, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>AINetwork</name>
     <message>
         <source>Please sign in to continue</source>
@@ -36,6 +54,54 @@
     </message>
     <message>
         <source>Please login to use this feature.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIRobotCandidateHeader</name>
+    <message>
+        <source>Discover</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIRobotCandidateView</name>
+    <message>
+        <source>Just a moment...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Oh no!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Something went wrong, Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>We were unable to find a match for your search. Please try another word.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AIRobotCandidateViewModel</name>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat AI</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AccessibilityGuide</name>
+    <message>
+        <source>Accessibility</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -62,6 +128,33 @@
     <name>AccountSummary</name>
     <message>
         <source>Guest</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AddWechatView</name>
+    <message>
+        <source>请重试</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>        亲爱的用户，感谢您对我们产品的支持和关注。为了更好地与您交流，我们开设了一个微信群，欢迎您加入群聊，与我们分享您的想法和意见。期待与您在微信群内交流互动！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载中</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>加载失败，</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>微信扫一扫，加入群聊</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -100,9 +193,81 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>BotAvatarBlock</name>
+    <message>
+        <source>Change
+Avatar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Change Avatar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BottomHotKeyTipModel</name>
+    <message>
+        <source>Clear Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go Back</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop generating</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BottomHotKeyTipView</name>
+    <message>
+        <source>Continue in chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>esc</source>
+        <translation type="unfinished">Esc</translation>
+    </message>
+    <message>
+        <source>Run Action</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>BottomKeyboardShortcutView</name>
+    <message>
+        <source>esc</source>
+        <translation type="unfinished">Esc</translation>
+    </message>
+    <message>
+        <source>Run Action</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CaptchaPictureView</name>
     <message>
         <source>Oops</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CateFilterView</name>
+    <message>
+        <source>Show all categories</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show one row</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -240,6 +405,28 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>FastSmartAskModel</name>
+    <message>
+        <source>Close Window</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FastSmartAskView</name>
+    <message>
+        <source>Type your query or choose a quick action to continue…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perfect! You have called out the window! Close it with the same keys.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FastSmartSearchResultModel</name>
     <message>
         <source>Type your message</source>
@@ -254,6 +441,13 @@ faster and more stable version.</source>
     <name>FastSmartSearchWindow</name>
     <message>
         <source>Fast Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FeedbackImageTile</name>
+    <message>
+        <source>Upload again</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -410,6 +604,33 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>KSAboutView</name>
+    <message>
+        <source>Check for update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact us:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Terms of Service</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KSAddPromptAndRobot</name>
     <message>
         <source>Prompts</source>
@@ -417,6 +638,66 @@ faster and more stable version.</source>
     </message>
     <message>
         <source>Mention bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSAddRobotView</name>
+    <message>
+        <source>%1 characters left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save failed, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Creation failed, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image upload failed,
+please try again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter bot name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What does this bot do</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter prompt here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -465,9 +746,30 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>KSAppHomeViewContact</name>
+    <message>
+        <source>Bots</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSAppHomeViewContactRight</name>
+    <message>
+        <source>No Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KSAppHomeWindow</name>
     <message>
         <source>Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSAppleLoginView</name>
+    <message>
+        <source>Log in</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -630,6 +932,17 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>KSContactUploadImageView</name>
+    <message>
+        <source>Add a picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KSContactUsView</name>
     <message>
         <source>An email address is required.</source>
@@ -681,6 +994,108 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>KSGeneralView</name>
+    <message>
+        <source>Your chat text size will appear like this.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When enabled, you can hover to the edge of your screen to start a quick chat.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick text tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When enabled, a text selection menu with quick actions will be displayed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open at login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When enabled, Orbel will open automatically when you log into your computer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto (follow system)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chat text size</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSGuideViewAccessibility</name>
+    <message>
+        <source>Open Accessibility Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Got it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Text Tools Require Accessibility Permission</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enabling Text Tools lets you perform actions like translation, summarization, and rewriting with a simple text selection. To enable the feature, follow steps below.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click the button on the right 👉</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;Allow the following applications to control your computer&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag Orbel icon into the %@ list in the Accessibility settings window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Drag it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>📍 If Orbel is already in the Allow list but disabled,  just turn on the switch for Orbel.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Text Tools Successfully Enabled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You can now select any text to use this feature.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KSGuideView_Safari</name>
     <message>
         <source>Go to Safari Settings</source>
@@ -701,6 +1116,60 @@ Please try again.</source>
     <message>
         <source>Enable in Safari settings for seamless productivity.</source>
         <translation>Orbel opens the extension&apos;s web page: add it to your browser there for seamless productivity.</translation>
+    </message>
+</context>
+<context>
+    <name>KSHomeLeftMoreMenu</name>
+    <message>
+        <source>Invite &amp; earn</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Browser extension</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What&apos;s new</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate us</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact Us</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSHomeLeftView</name>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick chat</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick actions for selected text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sidebar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -750,6 +1219,86 @@ Please try again.</source>
     <name>KSLoginErrorView</name>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSProfilePopverView</name>
+    <message>
+        <source>Chat Now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Bot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add failed, please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Successfully</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I was created with the following prompt.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSPromptCard</name>
+    <message>
+        <source>View prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSQuickActionView</name>
+    <message>
+        <source>Prompts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>*Preset prompts cannot be changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSSelectImageView</name>
+    <message>
+        <source>Choose photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System avatar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select an image</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -804,6 +1353,29 @@ Please try again.</source>
     </message>
 </context>
 <context>
+    <name>KSShortCutsView</name>
+    <message>
+        <source>Shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore default shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Ask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send Message</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>KSSignInAccountView</name>
     <message>
         <source>Terms of Service</source>
@@ -830,6 +1402,17 @@ Please try again.</source>
     </message>
     <message>
         <source>Sign in</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KSSystemImageView</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System avatar</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -961,6 +1544,13 @@ Please try again.</source>
     </message>
     <message>
         <source>Disable</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LoopbackGoogleAuthClient</name>
+    <message>
+        <source>You are signed in. You can close this page and return to Orbel.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1163,6 +1753,10 @@ the </source>
         <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>View bot info</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PinButton</name>
@@ -1205,9 +1799,43 @@ the </source>
     </message>
 </context>
 <context>
+    <name>QuickActionListModel</name>
+    <message>
+        <source>Quick Actions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run action on input text</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ask Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QuickAskButton</name>
     <message>
         <source>Quick Ask (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RatingRequestCard</name>
+    <message>
+        <source>Rate Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enjoying Orbel?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A rating helps others find Orbel. It takes a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not now</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1223,9 +1851,27 @@ the </source>
     </message>
 </context>
 <context>
+    <name>ResultInputPreview</name>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ResultModel</name>
     <message>
         <source>Copied</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ResultPreviewText</name>
+    <message>
+        <source>Ask Orbel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target language</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1248,6 +1894,37 @@ the </source>
     </message>
     <message>
         <source>Retry</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RobotPolicyView</name>
+    <message>
+        <source>I understand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Data Source: Our robot primarily relies on the support provided by OpenAI to provide answers and information. OpenAI is a company with significant influence in the field of artificial intelligence. Our robot uses the data and models provided by OpenAI to provide accurate and useful answers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disclaimer: While our robot strives to provide accurate and comprehensive content when answering questions and providing information, we must explicitly point out that the robot&apos;s answers are based solely on the data and algorithms it has been trained on, and cannot guarantee absolute accuracy and completeness.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Our robot is trained on a wide range of datasets, which include data from multiple sources, including but not limited to academic research, public databases, industry reports, and trusted news media. Although we strive to ensure that the data sources used are accurate, reliable, and reasonably verified, due to the complexity and diversity of the data, we cannot guarantee that the answers and information provided are always accurate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Our robot is not human, it cannot understand context, emotions, and subjectivity like humans. Therefore, when using the information provided by our robot, users should judge and evaluate its reliability on their own, and seek professional advice when necessary.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>We are not responsible for any loss or damage caused by the use of the information provided by the robot. Users should bear the risk of using the robot&apos;s information and take appropriate measures when necessary.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please note that we reserve the right to change and update the data source and disclaimer at any time to ensure that our robot always provides services based on the latest and most reliable data.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1447,6 +2124,35 @@ the </source>
     </message>
 </context>
 <context>
+    <name>ShortcutRecorder</name>
+    <message>
+        <source>Click to set a shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutRecorderBox</name>
+    <message>
+        <source>Clear shortcut</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutsPageModel</name>
+    <message>
+        <source>Ctrl+Enter or Shift+Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SideBarHistoryView</name>
     <message>
         <source>new session</source>
@@ -1475,11 +2181,83 @@ the </source>
 <context>
     <name>SideBarHotKey</name>
     <message>
-        <source>The side bar&apos;s shortcut %1 is used by another program. Free it in your desktop&apos;s keyboard settings to open the side bar with it.</source>
+        <source>The side bar&apos;s shortcut %1 cannot be used on this desktop.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The side bar&apos;s shortcut %1 cannot be used on this desktop.</source>
+        <source>The side bar&apos;s shortcut %1 is used by another program. Choose another one in the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SideBarPromptInfoView</name>
+    <message>
+        <source>Prompt Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name your prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prompt Content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Content of prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SideBarPromptInfoViewModel</name>
+    <message>
+        <source>View Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Prompt</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modification save failed.
+Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New command creation failed.
+Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete failed, please try again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1538,6 +2316,18 @@ the </source>
     </message>
     <message>
         <source>Send code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Or</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in with Google</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sign in with Apple</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1683,6 +2473,21 @@ the </source>
     </message>
     <message>
         <source>Enter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TextToolBlackListView</name>
+    <message>
+        <source>Quick text tools are disabled for following apps</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You haven’t added any apps yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remove</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

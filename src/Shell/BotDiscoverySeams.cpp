@@ -1,7 +1,10 @@
 #include "Shell/BotDiscoverySeams.h"
 
+#include "Models/Bots/KSProfilePopverViewModel.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Views/Bots/AIRobotCandidateView.h"
+#include "Views/Bots/KSAddRobotView.h"
+#include "Views/Bots/KSProfilePopverView.h"
 #include "Views/Home/BotsTabSeams.h"
 
 namespace BotDiscoverySeams {
@@ -9,9 +12,27 @@ namespace BotDiscoverySeams {
 void install()
 {
     // The pane asks for an empty search, a 30-point chip row and three columns: the page's own start.
-    BotsTabSeams::shared().discovery = [](const BotsTabSeams::DiscoveryRequest &,
+    BotsTabSeams::shared().discovery = [](const BotsTabSeams::DiscoveryRequest &request,
                                           QWidget *parent) -> QWidget * {
-        return new AIRobotCandidateView(PersistenceController::shared().viewContext(), parent);
+        auto *page = new AIRobotCandidateView(PersistenceController::shared().viewContext(), parent);
+        AIUser *user = request.user;
+        // A card's bot is the page's temporary record: the page drops it when the sheets are gone, unless
+        // the card's "Add Bot" stored it.
+        page->setProfileCardFactory([user](AIDataChatPeople *bot,
+                                           const AIRobotCandidateView::ProfileActions &actions) -> QWidget * {
+            KSProfilePopverViewModel::Host host;
+            host.showInTab = TabIndex::contact;
+            host.closable = true;
+            host.closeAction = actions.close;
+            host.editProfile = actions.edit;
+            return new KSProfilePopverView(bot, user, std::move(host));
+        });
+        page->setEditorFactory([user](AIDataChatPeople *bot, const std::function<void()> &close) -> QWidget * {
+            auto *editor = new KSAddRobotView(bot, user, KSAddRobotView::Presentation::sheet);
+            QObject::connect(editor, &KSAddRobotView::closed, editor, close);
+            return editor;
+        });
+        return page;
     };
 }
 

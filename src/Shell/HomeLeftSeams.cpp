@@ -1,13 +1,14 @@
 #include "Shell/HomeLeftSeams.h"
 
 #include "App/AppContext.h"
+#include "App/Links/CommentOnStarLink.h"
 #include "App/Links/ShellManagers.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/Settings/AccountMenuModel.h"
 #include "Store/Entities/AIUser.h"
-#include "Widgets/Buttons/ContentButton.h"
 #include "Shell/HomeChatSeams.h"
 #include "Views/Bots/AIContactListView.h"
+#include "Views/Bots/KSAddRobotView.h"
 #include "Views/Bots/KSProfilePopverView.h"
 #include "Views/Home/BotsTabSeams.h"
 #include "Views/Home/HomeViewSeams.h"
@@ -16,6 +17,7 @@
 #include "Views/Settings/AccountNewMenuView.h"
 #include "Views/Settings/KSContactUsView.h"
 #include "Views/Settings/KSSettingView.h"
+#include "Widgets/Buttons/ContentButton.h"
 
 namespace HomeLeftSeams {
 
@@ -27,7 +29,8 @@ void install(AppContext &context, ShellManagers &managers)
         links.showInviteWindow = [&managers] { managers.showInviteWindow(); };
         links.openBrowserExtension = [&managers] { managers.openSafariExtension(false); };
         links.showWhatsNewGuideWindow = [&managers] { managers.showWhatsNewGuideWindow(); };
-        // "Rate us" stays out until the rating prompt can be asked for from here.
+        if (context.commentOnStar().hasRatingPrompt())
+            links.showRatingPrompt = [&context] { context.commentOnStar().showRatingPrompt(true); };
         links.showContactUs = [](const QString &source) { KSContactUsView::show(source); };
         KSHomeLeftView::Environment environment{
             context,
@@ -64,6 +67,10 @@ void install(AppContext &context, ShellManagers &managers)
         if (request.edit)
             host.editProfile = [edit = request.edit](AIDataChatPeople *) { edit(); };
         return new KSProfilePopverView(request.bot, request.user, std::move(host), {}, parent);
+    };
+    // The pane's editor moves the bots tab's selection itself when it is done.
+    bots.editor = [](const BotsTabSeams::EditorRequest &request, QWidget *parent) -> QWidget * {
+        return new KSAddRobotView(request.bot, request.user, KSAddRobotView::Presentation::embedded, parent);
     };
 }
 

@@ -15,6 +15,7 @@
 #include "Widgets/Style/AppStyle.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 using Command = ListViewSelectDispatch::DispatchCommand;
@@ -46,10 +47,10 @@ private Q_SLOTS:
         auto *tab = qobject_cast<KSAppHomeViewContact *>(home.contactTab());
         QVERIFY(tab);
 
-        // No editor registered: the list does not offer "Create a bot".
+        // The editor is registered: the list offers "Create a bot".
         auto *list = qobject_cast<AIContactListView *>(tab->contactList());
         QVERIFY(list);
-        QVERIFY(list->createButton() && list->createButton()->isHidden());
+        QVERIFY(list->createButton() && !list->createButton()->isHidden());
 
         store.selection.setCommand(TabIndex::contact, Command::select(bot));
         auto *card = tab->right()->contentView()->findChild<KSProfilePopverView *>();
@@ -57,11 +58,19 @@ private Q_SLOTS:
         QVERIFY(!card->closeButton());
         QCOMPARE(card->height(), KSAppHomeViewContactRight::profileHeight);
 
-        // The card's edit: the bots tab's command becomes edit(bot); without an editor the pane has nothing.
+        // The card's edit: the bots tab's command becomes edit(bot) and the pane shows the registered editor
+        // (here a stand-in: the real one works on the program's shared store, which this test does not open).
+        QVERIFY(BotsTabSeams::shared().editor);
+        BotsTabSeams::shared().editor = [](const BotsTabSeams::EditorRequest &request, QWidget *parent) {
+            auto *editor = new QLabel(request.bot ? request.bot->name() : QString(), parent);
+            editor->setObjectName(QStringLiteral("editorStandIn"));
+            return static_cast<QWidget *>(editor);
+        };
         QVERIFY(card->editButton());
         card->editButton()->click();
         QCOMPARE(store.selection.commandForTab(TabIndex::contact), Command::edit(bot));
-        QVERIFY(tab->right()->showsPlaceholder());
+        QTRY_COMPARE(tab->right()->contentView()->objectName(), QStringLiteral("editorStandIn"));
+        QVERIFY(!tab->right()->showsPlaceholder());
     }
 };
 

@@ -11,10 +11,23 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+namespace {
+QPointer<WebModel> signInWebModel;
+} // namespace
+
 WebModel &KSAppleLoginView::appleLoginWebModel()
 {
-    static auto *model = new WebModel(true, qApp);
-    return *model;
+    if (!signInWebModel) {
+        signInWebModel = new WebModel(true, qApp);
+        // Web views must go before the application object does.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, signInWebModel, &KSAppleLoginView::releaseWebModel);
+    }
+    return *signInWebModel;
+}
+
+void KSAppleLoginView::releaseWebModel()
+{
+    delete signInWebModel.data();
 }
 
 CloseButtonProxy &KSAppleLoginView::appleLoginCloseProxy()

@@ -24,6 +24,8 @@ public:
     static QWidget *existingWindow();
     // Made on first use and kept for the run: the page's model and the close button's proxy.
     static WebModel &appleLoginWebModel();
+    // Deletes the shared page (at quit; a test before the application object goes).
+    static void releaseWebModel();
     static CloseButtonProxy &appleLoginCloseProxy();
 
     KSAppleLoginView(const QUrl &page, WebSignInModel::Callback loginCallBack, QWidget *parent = nullptr);

@@ -96,10 +96,11 @@ private Q_SLOTS:
         QVERIFY(f.hotKeys.hotKeys.tap(askChord()));
         KSKeyPanel *panel = f.desktop.panel();
         QVERIFY(QTest::qWaitForWindowActive(panel));
-        QTest::keyClick(panel->windowHandle(), Qt::Key_Escape);
+        // Esc last: on an empty question it closes the panel.
         QTest::keyClick(panel->windowHandle(), Qt::Key_Down);
         QTest::keyClick(panel->windowHandle(), Qt::Key_A);
-        QCOMPARE(keys, (QList<quint32>{QuickAskDesktop::keyEscape, QuickAskDesktop::keyDownArrow}));
+        QTest::keyClick(panel->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(keys, (QList<quint32>{QuickAskDesktop::keyDownArrow, QuickAskDesktop::keyEscape}));
     }
 
     // A combination the system refuses is told (the shell tells each text once per run); a new one is tried

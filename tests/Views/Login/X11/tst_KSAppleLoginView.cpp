@@ -80,7 +80,11 @@ private Q_SLOTS:
         m_observer = AnalyticsSink::instance().addObserver(
             [this](const QString &name, const std::optional<QVariantMap> &) { m_events.append(name); });
     }
-    void cleanupTestCase() { AnalyticsSink::instance().removeObserver(m_observer); }
+    void cleanupTestCase()
+    {
+        AnalyticsSink::instance().removeObserver(m_observer);
+        KSAppleLoginView::releaseWebModel();
+    }
     void init()
     {
         m_calls.clear();
