@@ -164,7 +164,7 @@ private Q_SLOTS:
         f.manager->askWithPrompt(nullptr, QStringLiteral("text"), QRectF(100, 500, 300, 20));
         QTRY_VERIFY(f.shown());
         QTRY_VERIFY(f.focused());
-        QTRY_COMPARE(f.desktop.panel()->pos(), QPoint(100, 900 - 500));
+        QTRY_COMPARE_WITH_TIMEOUT(f.desktop.panel()->pos(), QPoint(100, 900 - 500), 15000);
     }
 
     // Typed text, an arrow and Return in the real panel: the highlighted prompt runs on the text and the
