@@ -18,6 +18,8 @@ private Q_SLOTS:
     void pickersOpenThePromptsPage()
     {
         SettingsFixture fixture;
+        // The shell's store is the fixture's: no program store is opened (and left working) behind the test.
+        PersistenceController::setShared(&fixture.store);
         QVERIFY(!OrbelBarPromptViewModel::settingsWindow());
         SettingsSeams::install(fixture.context, {});
         // The window works on the fixture's store and status.
@@ -38,6 +40,7 @@ private Q_SLOTS:
         delete window;
         SettingsPageRegistry::shared().registerPage(GlobalStatus::SettingsPage::quickAction, {});
         OrbelBarPromptViewModel::settingsWindow() = {};
+        PersistenceController::setShared(nullptr);
     }
 };
 
