@@ -362,7 +362,8 @@ private Q_SLOTS:
         m_model->callChatBridge(ChatBridgeCall::prependMessages(older, false, QStringLiteral("s1")));
         QTRY_COMPARE(js(QStringLiteral("document.querySelector('#transcript .msg').dataset.id")),
                      QStringLiteral("p20"));
-        QCOMPARE(js(topOf), before);
+        // The scroll position is corrected in the page's next frame, which a loaded machine may delay.
+        QTRY_COMPARE(js(topOf), before);
         QCOMPARE(
             runJs(page(), QStringLiteral("document.querySelectorAll('#transcript .msg').length")).toInt(),
             80);
