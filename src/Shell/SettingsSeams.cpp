@@ -80,12 +80,12 @@ void install(AppContext &context, std::function<void()> showInvite)
     };
 
     SettingsPageRegistry::shared().registerPage(
-        GlobalStatus::SettingsPage::about, [&context](AIUser *, QWidget *parent) -> QWidget * {
+        GlobalStatus::SettingsPage::about, [&context, openUrl](AIUser *, QWidget *parent) -> QWidget * {
             auto *model =
                 new AboutPageModel(context.appVersion(), [] { return GlobalStatus::shared().hasNewVersion; });
             const QString site = context.webSiteURL().host().remove(QRegularExpression(QStringLiteral("^www\\.")));
             auto *view = new KSAboutView(*model, context.downloadPageURL(), context.privacyURL(),
-                                         context.termsURL(), QStringLiteral("support@") + site, parent);
+                                         context.termsURL(), QStringLiteral("support@") + site, openUrl, parent);
             model->setParent(view);
             return view;
         });

@@ -4,7 +4,6 @@
 #include "Views/Settings/KSContactUsView.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -38,7 +37,7 @@ QPushButton *textButton(const QString &name, const QString &text)
 } // namespace
 
 KSAboutView::KSAboutView(AboutPageModel &model, QUrl downloadPage, QUrl privacy, QUrl terms, QString supportEmail,
-                         QWidget *parent)
+                         std::function<void(const QUrl &)> openUrl, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_update(textButton(QStringLiteral("aboutUpdate"), tr("Check for update")))
@@ -90,8 +89,8 @@ KSAboutView::KSAboutView(AboutPageModel &model, QUrl downloadPage, QUrl privacy,
     for (const auto &[text, link, url] : {std::tuple{tr("Privacy Policy"), QStringLiteral("Privacy Policy"), privacy},
                                           std::tuple{tr("Terms of Service"), QStringLiteral("Terms of Service"), terms}}) {
         QPushButton *button = textButton(QStringLiteral("aboutLink"), text);
-        connect(button, &QPushButton::clicked, this, [link, url] {
-            QDesktopServices::openUrl(url);
+        connect(button, &QPushButton::clicked, this, [link, url, openUrl] {
+            openUrl(url);
             AboutPageModel::logLink(link);
         });
         links->addWidget(button);
@@ -99,7 +98,7 @@ KSAboutView::KSAboutView(AboutPageModel &model, QUrl downloadPage, QUrl privacy,
     links->addStretch();
     column->addLayout(links);
 
-    connect(m_update, &QPushButton::clicked, this, [downloadPage] { QDesktopServices::openUrl(downloadPage); });
+    connect(m_update, &QPushButton::clicked, this, [downloadPage, openUrl] { openUrl(downloadPage); });
     connect(m_contact, &QPushButton::clicked, this, [] { KSContactUsView::show(QStringLiteral("about")); });
     connect(&m_model, &AboutPageModel::hasNewVersionChanged, m_update, &QWidget::setVisible);
     m_update->setVisible(m_model.hasNewVersion());

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class AboutPageModel;
 class QPushButton;
 
@@ -12,9 +14,10 @@ class KSAboutView : public QWidget
 {
     Q_OBJECT
 public:
-    // `downloadPage`, `privacy`, `terms`: the pages the buttons open; `supportEmail` the contact line's.
+    // `downloadPage`, `privacy`, `terms`: the pages the buttons open through `openUrl` (the program's web-page
+    // opener); `supportEmail` the contact line's.
     KSAboutView(AboutPageModel &model, QUrl downloadPage, QUrl privacy, QUrl terms, QString supportEmail,
-                QWidget *parent = nullptr);
+                std::function<void(const QUrl &)> openUrl, QWidget *parent = nullptr);
 
     QPushButton *updateButton() const { return m_update; }
     QPushButton *contactButton() const { return m_contact; }

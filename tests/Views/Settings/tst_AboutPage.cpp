@@ -122,7 +122,7 @@ private Q_SLOTS:
         ScreenshotLooks::inEachLook([](const QDir &dir, const QString &look) {
             AboutPageModel model(QStringLiteral("2.3.4"), [] { return true; });
             KSAboutView view(model, QUrl(QStringLiteral("https://www.orbel.ai/mac")), QUrl(), QUrl(),
-                             QStringLiteral("support@orbel.ai"));
+                             QStringLiteral("support@orbel.ai"), [](const QUrl &) {});
             view.resize(585, 596);
             view.setAttribute(Qt::WA_DontShowOnScreen);
             view.show();
