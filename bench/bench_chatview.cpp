@@ -1,5 +1,5 @@
 // Opening a chat in the main window's chat screen with the page already loaded: from building KSChatView
-// for a stored session of 200 messages to the page's next painted frame after "initMessage" (read by a
+// for a stored session of 2,000 messages (the page gets the newest 50) to the page's next painted frame after "initMessage" (read by a
 // poll from the program, so an upper bound by one round trip), beside the time to the hand-over; the floor
 // is the same for an empty session.
 // Run: QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orbel.*.debug=false" build/bench/bench_chatview, or
@@ -27,7 +27,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int sessionMessages = 200;
+constexpr int sessionMessages = 2000;
 
 struct Surroundings
 {

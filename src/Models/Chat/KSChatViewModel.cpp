@@ -5,6 +5,7 @@
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIDataChatMessage.h"
 #include "Store/Entities/AIDataChatSession.h"
+#include "Store/Engine/ManagedObjectContext.h"
 
 #include <algorithm>
 
@@ -16,13 +17,21 @@ constexpr qint64 kGreetingFormat = 1;
 bool KSChatViewModel::showsClearedContextNotice(const AIDataChatSession *session,
                                                 const AIDataContact *contact)
 {
-    if (!session || !contact || contact->sessions().size() < 2)
+    if (!session || !contact || !contact->hasSeveralSessions())
         return false;
-    const QList<AIDataChatMessage *> messages = session->messages();
-    if (messages.isEmpty())
+    ManagedObjectContext *context = session->managedObjectContext();
+    if (!context)
+        return false;
+    // Asked again after every save: the keys of at most two messages are read, not the conversation.
+    const FetchRequest request = AIDataChatMessage::fetchRequestForSession(session);
+    const int count = context->countUpTo(request, 2);
+    if (count == 0)
         return true;
-    return messages.size() == 1 && dynamic_cast<const AIDataChatGroup *>(contact) &&
-           messages.first()->messageFormat() == kGreetingFormat;
+    if (count > 1 || !dynamic_cast<const AIDataChatGroup *>(contact))
+        return false;
+    const QList<ManagedObject *> only = context->execute(request);
+    const auto *message = only.size() == 1 ? static_cast<const AIDataChatMessage *>(only.first()) : nullptr;
+    return message && message->messageFormat() == kGreetingFormat;
 }
 
 bool KSChatViewModel::resetStaleChatStatus(AIDataChatSession *session, ChatActions *chatActions)
