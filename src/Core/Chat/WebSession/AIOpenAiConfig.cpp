@@ -57,6 +57,11 @@ std::optional<QString> AIOpenAiConfig::chatUrl() const
     return m_settings.stringValue(chatUrlKey);
 }
 
+QString AIOpenAiConfig::builtInChatUrl() const
+{
+    return m_settings.stringValue(builtInChatUrlKey).value_or(defaultChatUrl);
+}
+
 QMap<QString, QString> AIOpenAiConfig::storedTable() const
 {
     const QVariant stored = m_settings.value(urlsKey);

@@ -31,6 +31,9 @@ public:
     static inline const QString urlsKey = QStringLiteral("AIOpenAiConfig.urls");
     // Hosts the scripts may come from, comma-separated; none = the service's own host.
     static inline const QString scriptHostsKey = QStringLiteral("WebSessionScriptHosts");
+    // The outside chat page loaded while no address is stored (an https address).
+    static inline const QString builtInChatUrlKey = QStringLiteral("WebSessionChatURL");
+    static inline const QString defaultChatUrl = QStringLiteral("https://chat.orbel.ai/");
     // The stamp of the configuration in force while nothing is stored (the default script).
     static constexpr qint64 builtInUpdateTime = 1685451601;
 
@@ -53,6 +56,8 @@ public:
     QStringList parameters();
     // The stored chat-page address, if any.
     std::optional<QString> chatUrl() const;
+    // The built-in chat-page address (a setting).
+    QString builtInChatUrl() const;
     const WebSessionAddressPolicy &policy() const { return m_rules.policy; }
     QString folder() const { return m_folder.path(); }
 
