@@ -30,8 +30,8 @@ QWebEngineScript webChannelScript()
 }
 
 // Sign-in and outside pages post the way they would in a phone's or a desktop's web view
-// (`window.webkit.messageHandlers.toNative.postMessage`): this shim hands it to "toNative" on the web channel,
-// holding what is posted before the channel is up. Main frame only.
+// (`window.webkit.messageHandlers.toNative.postMessage`): this shim hands it to "toNative" on the web
+// channel, holding what is posted before the channel is up. Main frame only.
 QWebEngineScript signInShimScript()
 {
     QWebEngineScript script;

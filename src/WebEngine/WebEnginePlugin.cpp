@@ -23,7 +23,7 @@ void WebEnginePlugin::start(const WebEngineSettings &settings)
 QWebEngineProfile *WebEnginePlugin::profile(EnginePage::Kind kind)
 {
     const bool program = kind == EnginePage::Kind::Program;
-    QPointer<QWebEngineProfile> &profile = program                         ? m_programProfile
+    QPointer<QWebEngineProfile> &profile = program                            ? m_programProfile
                                            : kind == EnginePage::Kind::SignIn ? m_signInProfile
                                                                               : m_webSessionProfile;
     if (!profile) {
@@ -31,7 +31,7 @@ QWebEngineProfile *WebEnginePlugin::profile(EnginePage::Kind kind)
         profile = new QWebEngineProfile(QCoreApplication::instance());
         profile->setHttpCacheType(QWebEngineProfile::NoCache);
         profile->setHttpUserAgent(kind == EnginePage::Kind::SignIn ? m_settings.mobileUserAgent
-                                                                  : m_settings.desktopUserAgent);
+                                                                   : m_settings.desktopUserAgent);
         if (program && m_settings.requestHandler)
             profile->installUrlSchemeHandler(m_settings.scheme,
                                              new EngineSchemeHandler(m_settings.requestHandler, profile));

@@ -23,15 +23,17 @@ namespace {
 const char *const kScript =
     "(() => { const post = (title, content) => window.webkit.messageHandlers.toNative.postMessage("
     "  { title, content: JSON.stringify(content) });"
-    " window.getModels = () => post('chat-get-models', { models: [{ slug: location.host + location.pathname, title: 't' }] });"
+    " window.getModels = () => post('chat-get-models', { models: [{ slug: location.host + location.pathname, "
+    "title: 't' }] });"
     " post('chat-state', { isChatUseable: true, isChatPath: true }); })();";
 
 // A page whose top 200 pixels are one link.
 QString linkPage(const QString &href, const QString &target, const QString &extra = QString())
 {
-    return QStringLiteral("<!doctype html><html><head><title>p</title></head><body style='margin:0'>"
-                          "<a id='l' href='%1' target='%2' style='display:block;width:300px;height:200px'>go</a>%3"
-                          "</body></html>")
+    return QStringLiteral(
+               "<!doctype html><html><head><title>p</title></head><body style='margin:0'>"
+               "<a id='l' href='%1' target='%2' style='display:block;width:300px;height:200px'>go</a>%3"
+               "</body></html>")
         .arg(href, target, extra);
 }
 
@@ -73,7 +75,8 @@ class tst_AIChatWebModel : public QObject
             QFile file(options.folder + QStringLiteral("/main"));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(script.toUtf8());
-            m_settings->setValue(AIOpenAiConfig::urlsKey, QVariantMap{{QStringLiteral("main"), QStringLiteral("main")}});
+            m_settings->setValue(AIOpenAiConfig::urlsKey,
+                                 QVariantMap{{QStringLiteral("main"), QStringLiteral("main")}});
         }
         m_config = std::make_unique<AIOpenAiConfig>(*m_settings, *m_queue, options);
     }
@@ -118,9 +121,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("loaded");
         QTest::newRow("nothing stored") << QString() << "/chat/builtin";
-        QTest::newRow("stored") << "http://127.0.0.1:%1/chat/stored" << "/chat/stored";
-        QTest::newRow("not https") << "http://example.com:%1/chat/stored" << "/chat/builtin";
-        QTest::newRow("not an address") << "::%1" << "/chat/builtin";
+        QTest::newRow("stored") << "http://127.0.0.1:%1/chat/stored"
+                                << "/chat/stored";
+        QTest::newRow("not https") << "http://example.com:%1/chat/stored"
+                                   << "/chat/builtin";
+        QTest::newRow("not an address") << "::%1"
+                                        << "/chat/builtin";
     }
 
     void theStoredAllowedAddressLoads()
@@ -181,11 +187,12 @@ private Q_SLOTS:
     {
         const QString frame = at("localhost", "/frame");
         // The frame tells the fake what it can see of the route's scripts and the bridge.
-        servePage(QStringLiteral("/frame"),
-                  QStringLiteral("<!doctype html><script>new Image().src = 'http://127.0.0.1:%1/mark?frame='"
-                                 " + [typeof window.getModels, typeof window.webkit, typeof window.qt].join(',');"
-                                 "</script>")
-                      .arg(port()));
+        servePage(
+            QStringLiteral("/frame"),
+            QStringLiteral("<!doctype html><script>new Image().src = 'http://127.0.0.1:%1/mark?frame='"
+                           " + [typeof window.getModels, typeof window.webkit, typeof window.qt].join(',');"
+                           "</script>")
+                .arg(port()));
         servePage(QStringLiteral("/chat/a"),
                   linkPage(at("127.0.0.1", "/chat/b"), QStringLiteral("_blank"),
                            QStringLiteral("<iframe src='%1'></iframe>").arg(frame)));

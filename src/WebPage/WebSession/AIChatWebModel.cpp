@@ -26,7 +26,9 @@ const char *const kGetModels = "try { getModels(); null } catch (e) { 'EXC:' + e
 
 bool sameOrigin(const QUrl &a, const QUrl &b)
 {
-    const auto port = [](const QUrl &url) { return url.port(url.scheme() == QLatin1String("https") ? 443 : 80); };
+    const auto port = [](const QUrl &url) {
+        return url.port(url.scheme() == QLatin1String("https") ? 443 : 80);
+    };
     return !a.isEmpty() && a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
            port(a) == port(b);
 }
@@ -49,7 +51,9 @@ AIChatWebModel::AIChatWebModel(AIOpenAiConfig &config, SerialQueue &queue, QObje
         if (!m_loading || !m_page)
             return;
         m_page->stop();
-        onLoad(EnginePageHandlers::Load::Failed, tr("The request timed out."));
+        // The same texts as the program's other pages.
+        onLoad(EnginePageHandlers::Load::Failed,
+               QCoreApplication::translate("WebModel", "The request timed out."));
     });
 
     // The scripts may come from disk: read them where the configuration rebuilds them.
@@ -86,7 +90,8 @@ QUrl AIChatWebModel::chatUrl() const
         const QUrl url(*stored, QUrl::StrictMode);
         if (url.isValid() && m_config.policy().allows(url))
             return url;
-        qCWarning(lcWebSession) << "the stored chat address is not an https address; loading the built-in one";
+        qCWarning(lcWebSession)
+            << "the stored chat address is not an https address; loading the built-in one";
     }
     return QUrl(m_config.builtInChatUrl(), QUrl::StrictMode);
 }
@@ -96,12 +101,14 @@ void AIChatWebModel::setUp(const QStringList &scripts)
     QString error;
     WebEngineHost *engine = WebEngineLoader::engine(&error);
     if (!engine) {
-        m_loadError = tr("The page cannot be shown: %1").arg(error);
+        m_loadError = QCoreApplication::translate("WebModel", "The page cannot be shown: %1").arg(error);
         setLoadState(LoadState::error);
         return;
     }
     EnginePageHandlers handlers;
-    handlers.loadChanged = [this](EnginePageHandlers::Load load, const QString &loadError) { onLoad(load, loadError); };
+    handlers.loadChanged = [this](EnginePageHandlers::Load load, const QString &loadError) {
+        onLoad(load, loadError);
+    };
     handlers.loadProgress = [this](int percent) {
         m_estimatedProgress = percent / 100.0;
         Q_EMIT estimatedProgressChanged();

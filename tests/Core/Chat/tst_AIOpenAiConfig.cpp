@@ -3,8 +3,8 @@
 #include "Foundation/SerialQueue.h"
 #include "Foundation/Settings/SettingsStore.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
@@ -96,7 +96,8 @@ private Q_SLOTS:
     {
         serve(QStringLiteral("/s/a.js"), {{"body", script}});
         // The built-in stamp while nothing is stored: nothing stored, nothing fetched.
-        m_config->setData(Openai{AIOpenAiConfig::builtInUpdateTime, QStringLiteral("https://chat.example/"),
+        m_config->setData(Openai{AIOpenAiConfig::builtInUpdateTime,
+                                 QStringLiteral("https://chat.example/"),
                                  {{QStringLiteral("a"), url(QStringLiteral("/s/a.js"))}}});
         QVERIFY(!m_settings->contains(AIOpenAiConfig::updateTimeKey));
         QVERIFY(!m_settings->contains(AIOpenAiConfig::chatUrlKey));
@@ -109,7 +110,8 @@ private Q_SLOTS:
         QCOMPARE(m_config->parameters(), QStringList{script});
 
         // The same stamp changes nothing, whatever else differs.
-        m_config->setData(Openai{7, QStringLiteral("https://other.example/"),
+        m_config->setData(Openai{7,
+                                 QStringLiteral("https://other.example/"),
                                  {{QStringLiteral("b"), url(QStringLiteral("/s/a.js"))}}});
         QCOMPARE(m_config->chatUrl(), QStringLiteral("https://chat.example/"));
         QCOMPARE(m_fake.requestsTo(QStringLiteral("/s/a.js")).size(), 1);
@@ -136,7 +138,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         serve(QStringLiteral("/s/a.js"), {{"body", script}});
-        m_config->setData(Openai{7, QStringLiteral("https://chat.example/"), {{name, url(QStringLiteral("/s/a.js"))}}});
+        m_config->setData(
+            Openai{7, QStringLiteral("https://chat.example/"), {{name, url(QStringLiteral("/s/a.js"))}}});
         QCOMPARE(m_settings->value(AIOpenAiConfig::updateTimeKey).toLongLong(), 7);
         QVERIFY(m_fake.requestsTo(QStringLiteral("/s/a.js")).isEmpty());
         QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("data/x"))));
@@ -168,14 +171,22 @@ private Q_SLOTS:
         QTest::newRow("not https") << "ftp://127.0.0.1/s/new.js" << good;
         QTest::newRow("not a script host") << "http://localhost:%1/s/new.js" << good;
         QTest::newRow("404") << "" << QJsonObject{{"status", 404}, {"body", "var notFound = 1;"}};
-        QTest::newRow("2 MiB") << "" << QJsonObject{{"body", "/* padding */ "}, {"repeat", 2 * 1024 * 1024 / 14 + 1}};
-        QTest::newRow("HTML by type") << ""
-                                      << QJsonObject{{"body", "var x;"},
-                                                     {"headers", QJsonObject{{"Content-Type", "text/html; charset=utf-8"}}}};
+        QTest::newRow("2 MiB") << ""
+                               << QJsonObject{{"body", "/* padding */ "},
+                                              {"repeat", 2 * 1024 * 1024 / 14 + 1}};
+        QTest::newRow("HTML by type")
+            << ""
+            << QJsonObject{{"body", "var x;"},
+                           {"headers", QJsonObject{{"Content-Type", "text/html; charset=utf-8"}}}};
         QTest::newRow("HTML by content") << "" << QJsonObject{{"body", "\n <!DOCTYPE html><html></html>"}};
-        QTest::newRow("not UTF-8") << "" << QJsonObject{{"body_base64", QString::fromLatin1(QByteArray("var s = '\xff\xfe';").toBase64())}};
+        QTest::newRow("not UTF-8") << ""
+                                   << QJsonObject{
+                                          {"body_base64", QString::fromLatin1(
+                                                              QByteArray("var s = '\xff\xfe';").toBase64())}};
         QTest::newRow("redirect to another host")
-            << "" << QJsonObject{{"status", 302}, {"headers", QJsonObject{{"Location", "http://localhost:%1/s/other.js"}}}};
+            << ""
+            << QJsonObject{{"status", 302},
+                           {"headers", QJsonObject{{"Location", "http://localhost:%1/s/other.js"}}}};
     }
 
     void refusedDownloadsKeepTheOldFile()
@@ -210,17 +221,26 @@ private Q_SLOTS:
     {
         serve(QStringLiteral("/s/a.js"), {{"body", "var a = 1;"}, {"times", 1}});
         serve(QStringLiteral("/s/b.js"), {{"body", "var b = 1;"}});
-        apply(7, {{QStringLiteral("a"), url(QStringLiteral("/s/a.js"))}, {QStringLiteral("b"), url(QStringLiteral("/s/b.js"))}}, 2);
+        apply(7,
+              {{QStringLiteral("a"), url(QStringLiteral("/s/a.js"))},
+               {QStringLiteral("b"), url(QStringLiteral("/s/b.js"))}},
+              2);
 
         serve(QStringLiteral("/s/a.js"), {{"body", "var a = 2;"}});
         serve(QStringLiteral("/s/b2.js"), {{"status", 500}, {"body", "var broken;"}});
-        apply(8, {{QStringLiteral("a"), url(QStringLiteral("/s/a.js"))}, {QStringLiteral("b"), url(QStringLiteral("/s/b2.js"))}}, 2);
+        apply(8,
+              {{QStringLiteral("a"), url(QStringLiteral("/s/a.js"))},
+               {QStringLiteral("b"), url(QStringLiteral("/s/b2.js"))}},
+              2);
 
         QCOMPARE(readFile(folder() + QStringLiteral("/a")), QByteArray("var a = 2;"));
         QCOMPARE(readFile(folder() + QStringLiteral("/b")), QByteArray("var b = 1;"));
-        QCOMPARE(table(), (QVariantMap{{QStringLiteral("a"), QStringLiteral("a")}, {QStringLiteral("b"), QStringLiteral("b")}}));
-        QCOMPARE(QDir(folder()).entryList(QDir::Files), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-        QCOMPARE(m_config->parameters(), (QStringList{QStringLiteral("var a = 2;"), QStringLiteral("var b = 1;")}));
+        QCOMPARE(table(), (QVariantMap{{QStringLiteral("a"), QStringLiteral("a")},
+                                       {QStringLiteral("b"), QStringLiteral("b")}}));
+        QCOMPARE(QDir(folder()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(m_config->parameters(),
+                 (QStringList{QStringLiteral("var a = 2;"), QStringLiteral("var b = 1;")}));
     }
 
     void downloadsCarryNoCredentialAndKeepNoCookie()

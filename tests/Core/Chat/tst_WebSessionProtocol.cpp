@@ -70,29 +70,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("askedModels");
         QTest::addColumn<QStringList>("events");
 
-        QTest::newRow("both flags") << QJsonArray{state(true, true)} << Available::available << 1 << QStringList();
+        QTest::newRow("both flags") << QJsonArray{state(true, true)} << Available::available << 1
+                                    << QStringList();
         QTest::newRow("not the chat path still asks for models")
             << QJsonArray{state(true, false)} << Available::unavailable << 1 << QStringList();
-        QTest::newRow("a flag missing") << QJsonArray{body("chat-state", QJsonObject{{"isChatUseable", true}})}
-                                        << Available::unavailable << 1 << QStringList();
-        QTest::newRow("state without content") << QJsonArray{body("chat-state")} << Available::initing << 0
-                                               << QStringList();
-        QTest::newRow("signed out") << QJsonArray{state(true, true), body("chat-signout")} << Available::unavailable
-                                    << 1 << QStringList();
+        QTest::newRow("a flag missing")
+            << QJsonArray{body("chat-state", QJsonObject{{"isChatUseable", true}})} << Available::unavailable
+            << 1 << QStringList();
+        QTest::newRow("state without content")
+            << QJsonArray{body("chat-state")} << Available::initing << 0 << QStringList();
+        QTest::newRow("signed out") << QJsonArray{state(true, true), body("chat-signout")}
+                                    << Available::unavailable << 1 << QStringList();
         QTest::newRow("error while initing") << QJsonArray{body("chat-error", QString("CLOUDFLARE"))}
                                              << Available::initing << 0 << QStringList();
         QTest::newRow("quoted error while available")
-            << QJsonArray{state(true, true), body("chat-error", QString("\"UNAUTHORIZED\""))} << Available::unavailable
-            << 1 << QStringList();
+            << QJsonArray{state(true, true), body("chat-error", QString("\"UNAUTHORIZED\""))}
+            << Available::unavailable << 1 << QStringList();
         QTest::newRow("other error while available")
-            << QJsonArray{state(true, true), body("chat-error", QString("TIMEOUT"))} << Available::available << 1
-            << QStringList();
-        QTest::newRow("unknown title") << QJsonArray{body("chat-other", QString("{}"))} << Available::initing << 0
-                                       << QStringList();
+            << QJsonArray{state(true, true), body("chat-error", QString("TIMEOUT"))} << Available::available
+            << 1 << QStringList();
+        QTest::newRow("unknown title")
+            << QJsonArray{body("chat-other", QString("{}"))} << Available::initing << 0 << QStringList();
         const QStringList refused{QStringLiteral("初始化失败 (-200)")};
-        QTest::newRow("body not an object") << QJsonArray{QString("chat-state")} << Available::initing << 0 << refused;
-        QTest::newRow("title not a text") << QJsonArray{QJsonObject{{"title", 3}, {"content", "{}"}}}
-                                          << Available::initing << 0 << refused;
+        QTest::newRow("body not an object")
+            << QJsonArray{QString("chat-state")} << Available::initing << 0 << refused;
+        QTest::newRow("title not a text")
+            << QJsonArray{QJsonObject{{"title", 3}, {"content", "{}"}}} << Available::initing << 0 << refused;
     }
 
     void availability()
@@ -118,7 +121,8 @@ private Q_SLOTS:
         QTest::newRow("a model without slug")
             << QJsonValue(QJsonObject{{"models", QJsonArray{gpt, QJsonObject{{"title", "x"}}}}}) << false;
         QTest::newRow("a slug that is not a text")
-            << QJsonValue(QJsonObject{{"models", QJsonArray{QJsonObject{{"slug", 1}, {"title", "x"}}}}}) << false;
+            << QJsonValue(QJsonObject{{"models", QJsonArray{QJsonObject{{"slug", 1}, {"title", "x"}}}}})
+            << false;
         QTest::newRow("no list") << QJsonValue(QJsonObject{}) << false;
         QTest::newRow("not JSON") << QJsonValue(QString("models")) << false;
     }
@@ -129,7 +133,9 @@ private Q_SLOTS:
         QFETCH(bool, replaces);
         Route route;
         const QList<WebSessionProtocol::GPTModel> first{{"m1", "Model 1"}};
-        route.protocol.handle(body("chat-get-models", QJsonObject{{"models", QJsonArray{QJsonObject{{"slug", "m1"}, {"title", "Model 1"}}}}}));
+        route.protocol.handle(
+            body("chat-get-models",
+                 QJsonObject{{"models", QJsonArray{QJsonObject{{"slug", "m1"}, {"title", "Model 1"}}}}}));
         QCOMPARE(route.protocol.gptModels(), first);
         route.protocol.handle(body("chat-get-models", content));
         if (replaces)
@@ -146,30 +152,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("reloads");
 
-        QTest::newRow("answering") << body("chat-answering", QJsonObject{{"originId", "o"}, {"conversation_id", "c"},
-                                                                         {"message_id", "m"}, {"text", "Hel"}})
+        QTest::newRow("answering") << body("chat-answering", QJsonObject{{"originId", "o"},
+                                                                         {"conversation_id", "c"},
+                                                                         {"message_id", "m"},
+                                                                         {"text", "Hel"}})
                                    << true << int(Status::receive) << "Hel" << 0;
-        QTest::newRow("end has no text")
-            << body("chat-answer-end", QJsonObject{{"originId", "o"}, {"conversation_id", "c"}, {"message_id", "m"},
-                                                   {"text", "ignored"}})
-            << true << int(Status::end) << "" << 0;
+        QTest::newRow("end has no text") << body("chat-answer-end", QJsonObject{{"originId", "o"},
+                                                                                {"conversation_id", "c"},
+                                                                                {"message_id", "m"},
+                                                                                {"text", "ignored"}})
+                                         << true << int(Status::end) << "" << 0;
         const QJsonObject data{{"originId", "o"}, {"conversation_id", "c"}};
         QTest::newRow("error detail message")
-            << body("chat-answer-error", QJsonObject{{"data", data}, {"message", json(QJsonObject{{"detail", QJsonObject{{"message", "x"}}}})}})
+            << body("chat-answer-error",
+                    QJsonObject{{"data", data},
+                                {"message", json(QJsonObject{{"detail", QJsonObject{{"message", "x"}}}})}})
             << true << int(Status::error) << "x" << 1;
         QTest::newRow("error detail text")
-            << body("chat-answer-error", QJsonObject{{"data", data}, {"message", json(QJsonObject{{"detail", "y"}})}, {"text", "t"}})
+            << body("chat-answer-error", QJsonObject{{"data", data},
+                                                     {"message", json(QJsonObject{{"detail", "y"}})},
+                                                     {"text", "t"}})
             << true << int(Status::error) << "y" << 1;
         QTest::newRow("error text of the content")
             << body("chat-answer-error", QJsonObject{{"data", data}, {"message", "not json"}, {"text", "t"}})
             << true << int(Status::error) << "t" << 1;
-        QTest::newRow("error without any text")
-            << body("chat-answer-error", QJsonObject{{"data", data}}) << true << int(Status::error) << "..." << 1;
+        QTest::newRow("error without any text") << body("chat-answer-error", QJsonObject{{"data", data}})
+                                                << true << int(Status::error) << "..." << 1;
         QTest::newRow("aborted answer")
-            << body("chat-answering", QJsonObject{{"originId", "o"}, {"text", "AbortError: Fetch is aborted"}})
+            << body("chat-answering",
+                    QJsonObject{{"originId", "o"}, {"text", "AbortError: Fetch is aborted"}})
             << false << 0 << "" << 0;
         QTest::newRow("aborted error")
-            << body("chat-answer-error", QJsonObject{{"data", data}, {"text", "AbortError: Fetch is aborted"}})
+            << body("chat-answer-error",
+                    QJsonObject{{"data", data}, {"text", "AbortError: Fetch is aborted"}})
             << false << 0 << "" << 0;
         QTest::newRow("no content") << body("chat-answering") << false << 0 << "" << 0;
     }
@@ -191,8 +206,9 @@ private Q_SLOTS:
             QTRY_VERIFY(route.protocol.webMessage().has_value());
             QCOMPARE(route.protocol.webMessage()->originId, QStringLiteral("later"));
             const bool noContent = !message.contains("content");
-            QCOMPARE(route.events, noContent ? QStringList{QStringLiteral("初始化失败未找到对应的 content (-200)")}
-                                             : QStringList());
+            QCOMPARE(route.events, noContent
+                                       ? QStringList{QStringLiteral("初始化失败未找到对应的 content (-200)")}
+                                       : QStringList());
             return;
         }
         QTRY_VERIFY(route.protocol.webMessage().has_value());
@@ -209,7 +225,8 @@ private Q_SLOTS:
         auto route = std::make_unique<Route>();
         route->protocol.handle(body("chat-answering", QJsonObject{{"originId", "o"}, {"text", "a"}}));
         route->protocol.handle(body("chat-answering", QJsonObject{{"originId", "o"}, {"text", "ab"}}));
-        QTRY_COMPARE(route->protocol.webMessage().value_or(WebSessionProtocol::WebMessage()).text, QStringLiteral("ab"));
+        QTRY_COMPARE(route->protocol.webMessage().value_or(WebSessionProtocol::WebMessage()).text,
+                     QStringLiteral("ab"));
 
         route->protocol.handle(body("chat-answering", QJsonObject{{"originId", "o"}, {"text", "abc"}}));
         route.reset(); // the pending publication goes with it

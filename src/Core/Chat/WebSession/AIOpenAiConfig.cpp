@@ -14,7 +14,8 @@ AIOpenAiConfig::Options AIOpenAiConfig::defaultOptions(const SettingsStore &sett
     Options options;
     options.folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                      QStringLiteral("/Kestrune/OpenAiConfig");
-    for (const QString &host : settings.value(scriptHostsKey).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+    for (const QString &host :
+         settings.value(scriptHostsKey).toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
         options.scriptHosts.append(host.trimmed().toLower());
     if (options.scriptHosts.isEmpty())
         options.scriptHosts.append(AINetwork::baseURL().host().toLower());
@@ -80,7 +81,8 @@ QMap<QString, QString> AIOpenAiConfig::storedTable() const
 void AIOpenAiConfig::setData(const AINetwork::AppConfig::ResultModel::Openai &openai)
 {
     const qint64 stored = m_settings.value(updateTimeKey).toLongLong();
-    if ((stored != 0 && stored == openai.updateTime) || (stored == 0 && openai.updateTime == builtInUpdateTime))
+    if ((stored != 0 && stored == openai.updateTime) ||
+        (stored == 0 && openai.updateTime == builtInUpdateTime))
         return;
     // Stored before any download: a failed one waits for the next stamp.
     m_settings.setValue(chatUrlKey, openai.chatUrl);
@@ -100,9 +102,10 @@ void AIOpenAiConfig::setData(const AINetwork::AppConfig::ResultModel::Openai &op
             qCWarning(lcChat) << "openai setData: refused a script from a host not allowed:" << url.host();
             continue;
         }
-        ScriptDownload::start(m_network, url, m_rules, [this, name, previous](const ScriptDownload::Result &result) {
-            m_queue.post([this, name, previous, result] { store(name, previous, result); });
-        });
+        ScriptDownload::start(
+            m_network, url, m_rules, [this, name, previous](const ScriptDownload::Result &result) {
+                m_queue.post([this, name, previous, result] { store(name, previous, result); });
+            });
     }
 }
 
@@ -110,8 +113,8 @@ void AIOpenAiConfig::store(const QString &name, const QMap<QString, QString> &pr
                            const ScriptDownload::Result &result)
 {
     const auto report = [this, name](bool stored) {
-        QMetaObject::invokeMethod(this, [this, name, stored] { Q_EMIT downloadFinished(name, stored); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, name, stored] { Q_EMIT downloadFinished(name, stored); }, Qt::QueuedConnection);
     };
     if (!result.error.isEmpty()) {
         qCWarning(lcChat).noquote() << "openai setData " + result.error;

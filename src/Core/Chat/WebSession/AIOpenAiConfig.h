@@ -70,7 +70,8 @@ Q_SIGNALS:
 
 private:
     QMap<QString, QString> storedTable() const;
-    void store(const QString &name, const QMap<QString, QString> &previous, const ScriptDownload::Result &result);
+    void store(const QString &name, const QMap<QString, QString> &previous,
+               const ScriptDownload::Result &result);
     QStringList readScripts();
 
     SettingsStore &m_settings;

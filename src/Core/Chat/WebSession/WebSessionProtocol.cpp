@@ -66,8 +66,8 @@ QString errorText(const QJsonObject &content)
 
 } // namespace
 
-std::optional<WebSessionProtocol::WebMessage> WebSessionProtocol::WebMessage::fromBody(const QJsonObject &body,
-                                                                                      QString *error)
+std::optional<WebSessionProtocol::WebMessage>
+WebSessionProtocol::WebMessage::fromBody(const QJsonObject &body, QString *error)
 {
     const QString title = body.value(QLatin1String("title")).toString();
     const QJsonValue contentText = body.value(QLatin1String("content"));
@@ -150,7 +150,8 @@ void WebSessionProtocol::handle(const QJsonValue &value)
     } else if (title == chatError) {
         static const QStringList signs{QStringLiteral("CLOUDFLARE"), QStringLiteral("UNAUTHORIZED"),
                                        QStringLiteral("\"CLOUDFLARE\""), QStringLiteral("\"UNAUTHORIZED\"")};
-        if (content.isString() && signs.contains(content.toString()) && m_available == WebAPIAvailable::available)
+        if (content.isString() && signs.contains(content.toString()) &&
+            m_available == WebAPIAvailable::available)
             setAvailable(WebAPIAvailable::unavailable);
     } else if (title == chatAnswering || title == chatAnswerEnd || title == chatAnswerError) {
         handleAnswer(body);
