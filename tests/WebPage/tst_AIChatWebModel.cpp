@@ -19,12 +19,13 @@
 
 namespace {
 
-// Reports the page as usable; its models name the document that answers.
+// Reports the page as usable; its models name the document that answers, and whether it has the viewport
+// element by then.
 const char *const kScript =
     "(() => { const post = (title, content) => window.webkit.messageHandlers.toNative.postMessage("
     "  { title, content: JSON.stringify(content) });"
-    " window.getModels = () => post('chat-get-models', { models: [{ slug: location.host + location.pathname, "
-    "title: 't' }] });"
+    " window.getModels = () => post('chat-get-models', { models: [{ slug: location.host + location.pathname,"
+    "  title: document.querySelector('meta[name=viewport][content=\"width=device-width\"]') ? 'viewport' : 'none' }] });"
     " post('chat-state', { isChatUseable: true, isChatPath: true }); })();";
 
 // A page whose top 200 pixels are one link.
@@ -165,6 +166,9 @@ private Q_SLOTS:
         // The page's own script reported, and answered the call for models.
         QTRY_COMPARE(slugs(model), QStringList{"127.0.0.1:" + port() + "/chat/slow"});
         QCOMPARE(model.protocol().availableStatus(), WebSessionProtocol::WebAPIAvailable::available);
+        // Asked again once the document is complete: the viewport element was added at its end.
+        model.chatGetModels();
+        QTRY_COMPARE(model.protocol().gptModels().value(0).title, QStringLiteral("viewport"));
     }
 
     void aFailedLoadIsReportedAndNotRetried()
