@@ -3,6 +3,7 @@
 #include "App/AppContext.h"
 #include "App/Links/ServiceClientLink.h"
 #include "App/UserData/UserDataManager.h"
+#include "Foundation/IdleWork.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Shell/ShellBotSync.h"
@@ -13,6 +14,14 @@
 ShellUserData::ShellUserData(AppContext &context, PersistenceController &store, QuickCommandModel &model,
                              QObject *parent)
     : QObject(parent)
+    , m_settled(new IdleWork(
+          settleQuietMs, settleLatestMs,
+          [this] {
+              const auto held = std::exchange(m_held, {});
+              for (const auto &step : held)
+                  step();
+          },
+          this))
     , m_prompts(new ShellPromptSync(store, model, this))
     , m_bots(new ShellBotSync(store, this))
 {
@@ -26,8 +35,17 @@ ShellUserData::ShellUserData(AppContext &context, PersistenceController &store, 
     steps.updatePromptSeconds = [&context] {
         return context.defaults().localStorage().value(SettingsKeys::updatePrompt).toInt();
     };
+    steps.whenSettled = [this](std::function<void()> step) { whenSettled(std::move(step)); };
     m_manager = new UserDataManager(context, store, std::move(steps), this);
     StoreEnvironment &environment = StoreEnvironment::shared();
     environment.startUserDataManager = [this](AIUser *) { m_manager->startObserving(); };
     environment.restartUserDataManager = [this](AIUser *) { m_manager->restartObserving(); };
+}
+
+void ShellUserData::whenSettled(std::function<void()> step)
+{
+    if (m_settled->hasRun())
+        step();
+    else
+        m_held.append(std::move(step));
 }

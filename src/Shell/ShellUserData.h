@@ -2,7 +2,10 @@
 
 #include <QObject>
 
+#include <functional>
+
 class AppContext;
+class IdleWork;
 class PersistenceController;
 class QuickCommandModel;
 class ShellBotSync;
@@ -11,6 +14,8 @@ class UserDataManager;
 
 // The user-data manager of the program with its steps (the prompt and bot sync runs), the header through the
 // service client, and the store's current user: it starts observing at launch and again for another user.
+// The runs asked for while the program starts wait until start-up has settled (the conversation on screen):
+// their replies' saves would otherwise refresh every list beside the first page's load.
 class ShellUserData : public QObject
 {
     Q_OBJECT
@@ -21,6 +26,13 @@ public:
     UserDataManager &manager() { return *m_manager; }
 
 private:
+    static constexpr int settleQuietMs = 1000;
+    static constexpr int settleLatestMs = 10000;
+
+    void whenSettled(std::function<void()> step);
+
+    IdleWork *m_settled;
+    QList<std::function<void()>> m_held;
     ShellPromptSync *m_prompts;
     ShellBotSync *m_bots;
     UserDataManager *m_manager;

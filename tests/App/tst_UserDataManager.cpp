@@ -70,6 +70,8 @@ class tst_UserDataManager : public QObject
     QHash<Command, QList<UserDataManager::Done>> m_started;
     QStringList m_headers;
     int m_updatePrompt = 0;
+    UserDataManager::Steps m_steps;
+    QList<std::function<void()>> m_held;
 
     AppContext &context() { return m_contexts.context(); }
     AIUser *signInUser(const QString &id)
@@ -106,6 +108,7 @@ private Q_SLOTS:
         m_started.clear();
         m_headers.clear();
         m_updatePrompt = 0;
+        m_held.clear();
         UserDataManager::Steps steps;
         for (Command command : {Command::quickPrompt, Command::promptOrder, Command::contactList}) {
             auto step = [this, command](AIUser *, UserDataManager::Done done) { m_started[command].append(done); };
@@ -121,6 +124,7 @@ private Q_SLOTS:
             AINetwork::PublicConfigure::shared().setHeader(QStringLiteral("Authorization"), token);
         };
         steps.updatePromptSeconds = [this] { return m_updatePrompt; };
+        m_steps = steps;
         m_manager = std::make_unique<UserDataManager>(context(), *m_store->controller, steps);
         m_manager->setScheduler([this](int ms, std::function<void()> work) {
             m_timers.due.append({m_timers.now + ms, std::move(work)});
@@ -272,6 +276,33 @@ private Q_SLOTS:
         // The fake's profile is the device's; the token stays the one the program holds.
         QCOMPARE(context().userLoginInfo()->token(), std::optional<QString>(token));
         QCOMPARE(context().userLoginInfo()->registerType(), "device");
+    }
+
+    // Runs asked for before start-up settles wait for it, each once; those held across another user's
+    // restart are dropped, and the new user's run.
+    void runsWaitUntilSettled()
+    {
+        m_steps.whenSettled = [this](std::function<void()> step) { m_held.append(std::move(step)); };
+        m_manager = std::make_unique<UserDataManager>(context(), *m_store->controller, m_steps);
+        signInUser("u1");
+        context().replaceUserLoginInfo(record("u1", "phone", "tok"));
+        m_manager->startObserving();
+        QCOMPARE(m_held.size(), 3); // profile, prompts, bots
+        QVERIFY(m_started.isEmpty());
+        QCOMPARE(m_manager->state(Command::contactList), State::loading);
+        m_manager->requestSync(Command::contactList); // already waiting: dropped
+        QCOMPARE(m_held.size(), 3);
+
+        signInUser("u2");
+        m_manager->restartObserving();
+        QCOMPARE(m_held.size(), 6);
+        for (const auto &step : std::exchange(m_held, {}))
+            step();
+        QCOMPARE(m_started.value(Command::quickPrompt).size(), 1);
+        QCOMPARE(m_started.value(Command::contactList).size(), 1);
+        QTRY_COMPARE(userInfoRequests(), 1);
+        answer(Command::contactList);
+        QCOMPARE(m_manager->state(Command::contactList), State::succeed);
     }
 
     void anotherUserStartsAfresh()

@@ -143,9 +143,27 @@ bool UserDataManager::begin(Command command)
 
 void UserDataManager::run(Command command)
 {
-    AIUser *user = m_store.currentUser();
-    if (!user || !begin(command))
+    if (!m_store.currentUser() || !begin(command))
         return;
+    if (!m_steps.whenSettled) {
+        start(command);
+        return;
+    }
+    const int epoch = m_epoch;
+    QPointer<UserDataManager> self(this);
+    m_steps.whenSettled([self, command, epoch] {
+        if (self && epoch == self->m_epoch)
+            self->start(command);
+    });
+}
+
+void UserDataManager::start(Command command)
+{
+    AIUser *user = m_store.currentUser();
+    if (!user) {
+        m_states.remove(command);
+        return;
+    }
     const int epoch = m_epoch;
     QPointer<UserDataManager> self(this);
     Done done = [self, command, epoch](const std::optional<Failure> &failure) {

@@ -47,6 +47,8 @@ public:
         std::function<void(const QString &token)> setAuthorization;
         // "AppRemoteConfig.updatePrompt" in seconds (0 when absent).
         std::function<int()> updatePromptSeconds;
+        // Holds a step until the program may do background work (start-up has settled); none runs it now.
+        std::function<void(std::function<void()> step)> whenSettled;
     };
     using Scheduler = std::function<void(int delayMs, std::function<void()> work)>;
 
@@ -82,6 +84,8 @@ private:
     void handleSyncNotification(const QVariant &payload);
     void refreshUserData();
     void run(Command command);
+    // Runs a step marked as loading by run().
+    void start(Command command);
     bool begin(Command command);
     void finish(Command command, const std::optional<Failure> &failure);
     void handleFailure(Command command, const Failure &failure);

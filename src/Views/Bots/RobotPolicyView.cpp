@@ -3,8 +3,8 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
 #include "Widgets/Windows/ShakeableWindow.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -104,12 +104,7 @@ void RobotPolicyView::showWindow()
 
 ShakeableWindow *RobotPolicyView::findWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() == QLatin1String(windowIdentifier))
-            return qobject_cast<ShakeableWindow *>(window);
-    }
-    return nullptr;
+    return qobject_cast<ShakeableWindow *>(TopLevelWindow::named(QLatin1String(windowIdentifier)));
 }
 
 void RobotPolicyView::closeWindow()

@@ -106,8 +106,14 @@ void KSChatView::placeOverlays()
 void KSChatView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        KSChatViewModel::resetStaleChatStatus(m_session, m_chatActions);
+    if (event->spontaneous())
+        return;
+    KSChatViewModel::resetStaleChatStatus(m_session, m_chatActions);
+    // Typing into a window just opened goes into the message, not into whichever button comes first in
+    // the Tab order; a text field the user is already in (a search box) keeps the focus.
+    const QWidget *focused = window()->focusWidget();
+    if (m_input && !(focused && focused->isVisible() && focused->testAttribute(Qt::WA_InputMethodEnabled)))
+        m_input->focusEditor();
 }
 
 void KSChatView::resizeEvent(QResizeEvent *event)

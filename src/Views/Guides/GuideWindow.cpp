@@ -3,8 +3,8 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/Windows/ASTitleBar.h"
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
-#include <QApplication>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -41,12 +41,7 @@ GuideWindow::GuideWindow(const QString &identifier, const QString &background, Q
 
 QWidget *GuideWindow::find(const QString &identifier)
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() == identifier && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return TopLevelWindow::named(identifier, TopLevelWindow::Shown::visible);
 }
 
 void GuideWindow::makeKeyAndOrderFront(QWidget *window)

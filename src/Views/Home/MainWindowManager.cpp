@@ -6,8 +6,8 @@
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
 #include "Widgets/Windows/FitFrameToScreen.h"
 #include "Widgets/Windows/FrameAutosave.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -38,12 +38,8 @@ MainWindowManager::~MainWindowManager()
 
 QWidget *MainWindowManager::findMainWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName().contains(KSAppHomeWindow::windowIdentifier))
-            return window;
-    }
-    return nullptr;
+    return TopLevelWindow::find(
+        [](const QString &name) { return name.contains(KSAppHomeWindow::windowIdentifier); });
 }
 
 void MainWindowManager::showMainWindow(bool &homeWindowOpenFromDack)

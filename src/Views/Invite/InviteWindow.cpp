@@ -1,9 +1,9 @@
 #include "Views/Invite/InviteWindow.h"
 
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 #include "Widgets/Windows/WindowBackgroundDrag.h"
 
-#include <QApplication>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -27,11 +27,7 @@ InviteWindow::InviteWindow(const QString &identifier, const QString &title, QWid
 
 QWidget *InviteWindow::find(const QString &identifier)
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows)
-        if (window->objectName() == identifier)
-            return window;
-    return nullptr;
+    return TopLevelWindow::named(identifier);
 }
 
 void InviteWindow::bringForward(QWidget *window)

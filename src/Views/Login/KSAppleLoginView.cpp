@@ -6,6 +6,7 @@
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
 #include "Widgets/Windows/CloseButtonProxy.h"
 #include "Widgets/Windows/DraggableViewAppKit.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -20,7 +21,8 @@ WebModel &KSAppleLoginView::appleLoginWebModel()
     if (!signInWebModel) {
         signInWebModel = new WebModel(true, qApp);
         // Web views must go before the application object does.
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, signInWebModel, &KSAppleLoginView::releaseWebModel);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, signInWebModel,
+                         &KSAppleLoginView::releaseWebModel);
     }
     return *signInWebModel;
 }
@@ -82,12 +84,7 @@ void KSAppleLoginView::installPageHandler()
 
 QWidget *KSAppleLoginView::existingWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() == QLatin1String(windowIdentifier) && !window->isHidden())
-            return window;
-    }
-    return nullptr;
+    return TopLevelWindow::named(QLatin1String(windowIdentifier), TopLevelWindow::Shown::notHidden);
 }
 
 void KSAppleLoginView::show(WebSignInModel::Callback loginCallBack)
@@ -105,9 +102,8 @@ void KSAppleLoginView::show(WebSignInModel::Callback loginCallBack)
     window->setAttribute(Qt::WA_StyledBackground);
     ThemedStyleSheet::apply(window, QStringLiteral("#KSAppleLoginView { background: @mac-invite-bg; }"));
     window->setWindowTitle(QStringLiteral("Apple ") + tr("Log in"));
-    auto *content =
-        new KSAppleLoginView(WebSignInModel::pageAddress(AppContext::shared().webSiteURL()),
-                             std::move(loginCallBack), window);
+    auto *content = new KSAppleLoginView(WebSignInModel::pageAddress(AppContext::shared().webSiteURL()),
+                                         std::move(loginCallBack), window);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);

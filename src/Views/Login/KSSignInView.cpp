@@ -4,9 +4,9 @@
 #include "Models/Login/CountryPicker.h"
 #include "Models/Login/ImageVerifyModel.h"
 #include "Models/Popup/DelayScheduler.h"
+#include "Views/Common/KSLoginErrorView.h"
 #include "Views/Login/ImageVerifyView.h"
 #include "Views/Login/KSAppleLoginView.h"
-#include "Views/Common/KSLoginErrorView.h"
 #include "Views/Login/KSSignInAccountView.h"
 #include "Views/Login/SignInLoadingOverlay.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
@@ -16,6 +16,7 @@
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
 #include "Widgets/Windows/CloseButtonProxy.h"
 #include "Widgets/Windows/DraggableViewAppKit.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -240,12 +241,7 @@ SignInSheetModel::Links KSSignInView::defaultLinks()
 
 QWidget *KSSignInView::existingWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() == QLatin1String(windowIdentifier) && !window->isHidden())
-            return window;
-    }
-    return nullptr;
+    return TopLevelWindow::named(QLatin1String(windowIdentifier), TopLevelWindow::Shown::notHidden);
 }
 
 void KSSignInView::showWindow(CloseButtonProxy *proxy, const std::optional<ImportLoginInfo> &request)

@@ -1,6 +1,7 @@
 #include "Views/QuickAsk/FastSmartSearchWindow.h"
 
 #include "Widgets/Windows/KSKeyPanel.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 #include "Widgets/Windows/WindowBackgroundDrag.h"
 
 #include <QApplication>
@@ -26,12 +27,8 @@ KSKeyPanel *make(QWidget *root, WindowState *windowState)
 
 KSKeyPanel *find()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() == QLatin1String(KSKeyPanel::fastSmartSearchIdentifier))
-            return qobject_cast<KSKeyPanel *>(window);
-    }
-    return nullptr;
+    return qobject_cast<KSKeyPanel *>(
+        TopLevelWindow::named(QLatin1String(KSKeyPanel::fastSmartSearchIdentifier)));
 }
 
 } // namespace FastSmartSearchWindow

@@ -14,8 +14,8 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
 #include "Widgets/Windows/CloseButtonProxy.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -104,11 +104,13 @@ KSContactUsView::KSContactUsView(ContactUsModel &model, CloseButtonProxy &proxy,
     , m_send(new QPushButton)
     , m_success(notice(QStringLiteral("tips_for_success"), tr("Your feedback has been successfully sent.")))
     , m_failure(notice(QStringLiteral("tips_for_failed"), tr("Failed to send. Please try again.")))
-    , m_images(new FeedbackImagesModel([](const QVariant &image) { return flatJpegData(image.value<QImage>()); }, this))
+    , m_images(new FeedbackImagesModel(
+          [](const QVariant &image) { return flatJpegData(image.value<QImage>()); }, this))
     , m_attachments(new KSContactUploadImageView(*m_images))
 {
     m_attachments->setFixedWidth(594);
-    connect(m_images, &FeedbackImagesModel::uploadImagesChanged, &m_model, &ContactUsModel::setUploadedImages);
+    connect(m_images, &FeedbackImagesModel::uploadImagesChanged, &m_model,
+            &ContactUsModel::setUploadedImages);
     setObjectName(QLatin1String(windowIdentifier));
     setAttribute(Qt::WA_StyledBackground);
     setFixedSize(contentWidth, contentHeight);
@@ -244,12 +246,7 @@ void KSContactUsView::closeRequested(QWidget *window)
 
 QWidget *KSContactUsView::existingWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() == QLatin1String(windowIdentifier) && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return TopLevelWindow::named(QLatin1String(windowIdentifier), TopLevelWindow::Shown::visible);
 }
 
 void KSContactUsView::show(const std::optional<QString> &funcType)

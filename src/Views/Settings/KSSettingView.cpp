@@ -16,6 +16,7 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
 #include "Widgets/Windows/CloseButtonProxy.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -182,12 +183,9 @@ void KSSettingView::mousePressEvent(QMouseEvent *event)
 
 QWidget *KSSettingView::existingWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName().startsWith(QLatin1String(windowIdentifier)) && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return TopLevelWindow::find(
+        [](const QString &name) { return name.startsWith(QLatin1String(windowIdentifier)); },
+        TopLevelWindow::Shown::visible);
 }
 
 void KSSettingView::show(std::optional<Page> page, const std::optional<QString> &source)
@@ -196,10 +194,8 @@ void KSSettingView::show(std::optional<Page> page, const std::optional<QString> 
     SettingsEnvironment &environment = SettingsEnvironment::shared();
     if (page)
         environment.status->setSelectMenu(*page);
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() != QLatin1String(windowIdentifier) || !window->isVisible())
-            continue;
+    if (QWidget *window =
+            TopLevelWindow::named(QLatin1String(windowIdentifier), TopLevelWindow::Shown::visible)) {
         window->raise();
         window->activateWindow();
         if (page)

@@ -2,8 +2,8 @@
 
 #include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,11 +79,7 @@ void RatingRequestCard::show(const QUrl &reviewPage, std::function<void(const QU
 
 QWidget *RatingRequestCard::existingWindow()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String(windowIdentifier) && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return TopLevelWindow::named(QLatin1String(windowIdentifier), TopLevelWindow::Shown::visible);
 }
 
 void RatingRequestCard::keyPressEvent(QKeyEvent *event)

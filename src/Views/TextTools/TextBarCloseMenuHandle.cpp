@@ -3,8 +3,7 @@
 #include "Platform/ScreenSpace.h"
 #include "Views/TextTools/SelectScreenTextBarWindow.h"
 #include "Widgets/Windows/KSPanel.h"
-
-#include <QApplication>
+#include "Widgets/Windows/TopLevelWindow.h"
 
 TextBarCloseMenuHandle::TextBarCloseMenuHandle(KSPanel *panel)
     : m_panel(panel)
@@ -12,12 +11,9 @@ TextBarCloseMenuHandle::TextBarCloseMenuHandle(KSPanel *panel)
 
 std::unique_ptr<TextBarCloseMenu::Window> TextBarCloseMenuHandle::find()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *panel = qobject_cast<KSPanel *>(widget);
-        if (panel && panel->objectName() == QLatin1String(SelectScreenTextBarWindow::closeMenuIdentifier))
-            return std::make_unique<TextBarCloseMenuHandle>(panel);
-    }
-    return nullptr;
+    auto *panel = qobject_cast<KSPanel *>(
+        TopLevelWindow::named(QLatin1String(SelectScreenTextBarWindow::closeMenuIdentifier)));
+    return panel ? std::make_unique<TextBarCloseMenuHandle>(panel) : nullptr;
 }
 
 QRectF TextBarCloseMenuHandle::frame() const

@@ -5,8 +5,8 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
 #include "Widgets/Windows/ShakeableWindow.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -140,10 +140,6 @@ void AppVersionUpgradeView::showWindow(AppVersionUpgradeModel &model)
 
 ShakeableWindow *AppVersionUpgradeView::findWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (window->objectName() == QLatin1String(identifier) && window->isVisible())
-            return qobject_cast<ShakeableWindow *>(window);
-    }
-    return nullptr;
+    return qobject_cast<ShakeableWindow *>(
+        TopLevelWindow::named(QLatin1String(identifier), TopLevelWindow::Shown::visible));
 }

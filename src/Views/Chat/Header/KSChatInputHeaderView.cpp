@@ -1,19 +1,19 @@
 #include "Views/Chat/Header/KSChatInputHeaderView.h"
 
-#include "Foundation/Settings/UserDefaultHelper.h"
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
 #include "Views/Bots/KSRobotListView.h"
 #include "Views/Chat/Header/ChatHeaderIconButton.h"
 #include "Views/Chat/Header/HeaderGPTSwitchView.h"
 #include "Views/Chat/Header/HeaderModelSelectView.h"
 #include "Views/Chat/Image/OpenImagePanel.h"
-#include "Widgets/TextInput/AICustomTextEditorController.h"
-#include "Widgets/TextInput/LocalizedKey.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
+#include "Widgets/TextInput/AICustomTextEditorController.h"
+#include "Widgets/TextInput/LocalizedKey.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
@@ -147,10 +147,7 @@ QWidget *KSChatInputHeaderView::pickerWindow() const
 {
     // The side bar's panel ("orbelBar") or the main window (the first whose identifier names it).
     const bool sideBar = ContentInView::isSideBar(m_model->inView());
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (sideBar ? window->objectName() == QLatin1String("orbelBar")
-                    : window->objectName().contains(QLatin1String("KSAppHomeView")))
-            return window;
-    }
-    return nullptr;
+    return TopLevelWindow::find([sideBar](const QString &name) {
+        return sideBar ? name == QLatin1String("orbelBar") : name.contains(QLatin1String("KSAppHomeView"));
+    });
 }

@@ -1,7 +1,8 @@
 #include "Views/Chat/Image/ImageQuickView.h"
 
-#include "Widgets/Style/NamedColor.h"
 #include "WebPage/Transcript/KSQuoteDisplayProvider.h"
+#include "Widgets/Style/NamedColor.h"
+#include "Widgets/Windows/TopLevelWindow.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -69,11 +70,8 @@ void ImageQuickView::mousePressEvent(QMouseEvent *event)
 
 QWidget *ImageQuickView::findImageQuickWindow()
 {
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName().startsWith(QLatin1String(windowIdentifier)))
-            return widget;
-    }
-    return nullptr;
+    return TopLevelWindow::find(
+        [](const QString &name) { return name.startsWith(QLatin1String(windowIdentifier)); });
 }
 
 QWidget *ImageQuickView::showWindow(const QString &url, std::optional<qreal> idealWidth,

@@ -12,6 +12,8 @@
 #include "Store/Entities/AIDataChatSession.h"
 #include "Views/Chat/Header/ChatHeaderIconButton.h"
 #include "Views/Chat/Input/KSChatInputView.h"
+#include "Widgets/TextInput/AICustomTextEditorController.h"
+#include "Widgets/TextInput/AICustomTextEditorMyTextView.h"
 #include "Views/Chat/KSChatView.h"
 #include "Models/Chat/KSChatViewModel.h"
 #include "Views/Chat/Header/KSChatViewTopView.h"
@@ -23,7 +25,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
+#include <QVBoxLayout>
 
 class tst_KSChatView : public QObject
 {
@@ -133,6 +138,42 @@ private Q_SLOTS:
             QCOMPARE(running->chatStatus(), ChatStatus::receiving);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!f.chat.engine->currentSessions().contains(running->id()), 15000);
+    }
+
+    // A window opening on the chat puts the caret into the message, even when a button comes first in
+    // the Tab order; a text field the user is already in keeps the focus.
+    void inputTakesTheFocusWhenShown_data()
+    {
+        QTest::addColumn<bool>("fieldFocused");
+        QTest::newRow("a button first in the Tab order") << false;
+        QTest::newRow("a search field holding the focus") << true;
+    }
+    void inputTakesTheFocusWhenShown()
+    {
+        QFETCH(bool, fieldFocused);
+        AIDataChatPeople *bot = f.bot(QStringLiteral("Writer"));
+        AIDataChatSession *session = f.session(bot);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *button = new QPushButton(QStringLiteral("New bot"), &window);
+        auto *field = new QLineEdit(&window);
+        layout->addWidget(button);
+        layout->addWidget(field);
+        if (fieldFocused)
+            field->setFocus();
+        auto *view = new KSChatView(f.chat.actions.get(), nullptr, session, bot, nullptr, &m_rightData);
+        view->hide();
+        layout->addWidget(view);
+        window.resize(800, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QWidget *editorText = view->inputView()->editorController()->textView();
+        view->show();
+        QWidget *expected = fieldFocused ? static_cast<QWidget *>(field) : editorText;
+        QTRY_COMPARE(QApplication::focusWidget(), expected);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hi there"));
+        QCOMPARE(fieldFocused ? field->text() : view->inputView()->editorController()->textView()->toPlainText(),
+                 QStringLiteral("hi there"));
     }
 
     // However far the input pane is dragged up, the transcript keeps the height less 600.
