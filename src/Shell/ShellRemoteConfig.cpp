@@ -4,6 +4,8 @@
 #include "App/GlobalStatus.h"
 #include "App/Links/ShellManagers.h"
 #include "App/RemoteConfig/AppRemoteConfig.h"
+#include "Core/Chat/WebSession/AIOpenAiConfig.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Home/ListViewSelectDispatch.h"
 #include "Models/Upgrade/AppVersionUpgradeModel.h"
 #include "Views/Home/MainWindowManager.h"
@@ -26,7 +28,13 @@ ShellRemoteConfig::ShellRemoteConfig(AppContext &context, ShellManagers &manager
             prompt->windowHandle()->setTransientParent(main->windowHandle());
     };
     hooks.closeMainWindow = [&managers] { managers.hideMainWindow(); };
-    // The web-session route's settings have no taker yet: nothing is downloaded.
+    // The web-session route's settings: its address and page scripts are kept for the route.
+    SettingsStore &settings = context.defaults().localStorage();
+    m_openAiConfig =
+        std::make_unique<AIOpenAiConfig>(settings, context.queue(), AIOpenAiConfig::defaultOptions(settings));
+    hooks.handOverOpenai = [this](const AINetwork::AppConfig::ResultModel::Openai &openai) {
+        m_openAiConfig->setData(openai);
+    };
     m_config = std::make_unique<AppRemoteConfig>(
         context.defaults(), [&context] { return context.appVersion(); }, std::move(hooks));
     m_prompt = std::make_unique<AppVersionUpgradeModel>(*m_config, context);

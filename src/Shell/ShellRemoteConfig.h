@@ -4,14 +4,16 @@
 
 #include <memory>
 
+class AIOpenAiConfig;
 class AppContext;
 class AppRemoteConfig;
 class AppVersionUpgradeModel;
 class ShellManagers;
 
 // The service's configuration and the new-version prompt, joined to the rest of the program: the decision
-// reaches the global status, the web-access switch the main window's dispatch, the prompt its window, and a
-// forced update closes the main window.
+// reaches the global status, the web-access switch the main window's dispatch, the prompt its window, the
+// web-session route's settings its configuration (`AIOpenAiConfig`), and a forced update closes the main
+// window.
 class ShellRemoteConfig : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,8 @@ public:
     void shakePrompt();
 
 private:
+    // Before the configuration, whose hand-over reaches it: it goes last.
+    std::unique_ptr<AIOpenAiConfig> m_openAiConfig;
     std::unique_ptr<AppRemoteConfig> m_config;
     std::unique_ptr<AppVersionUpgradeModel> m_prompt;
 };

@@ -29,9 +29,9 @@ QWebEngineScript webChannelScript()
     return script;
 }
 
-// The sign-in page posts its result the way it would in a phone's web view
-// (`window.webkit.messageHandlers.toNative.postMessage`): this shim hands it to "toNative" on the web channel,
-// holding what is posted before the channel is up. Main frame only.
+// Sign-in and outside pages post the way they would in a phone's or a desktop's web view
+// (`window.webkit.messageHandlers.toNative.postMessage`): this shim hands it to "toNative" on the web
+// channel, holding what is posted before the channel is up. Main frame only.
 QWebEngineScript signInShimScript()
 {
     QWebEngineScript script;
@@ -92,7 +92,7 @@ EngineWebPage::EngineWebPage(QWebEngineProfile *profile, Kind kind, QWidget *hos
     channel->registerObject(QStringLiteral("toNative"), toNative);
     setWebChannel(channel);
     scripts().insert(webChannelScript());
-    if (kind == Kind::SignIn)
+    if (kind != Kind::Program)
         scripts().insert(signInShimScript());
     connect(toNative, &PageChannel::messagePosted, this, [this](const QJsonValue &body) {
         if (m_handlers.messagePosted)
@@ -157,6 +157,18 @@ QUrl EngineWebPage::url() const
 QUrl EngineWebPage::requestedUrl() const
 {
     return QWebEnginePage::requestedUrl();
+}
+
+void EngineWebPage::addUserScript(const QString &name, const QString &source, ScriptTime time)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(time == ScriptTime::DocumentCreation ? QWebEngineScript::DocumentCreation
+                                                                  : QWebEngineScript::DocumentReady);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    scripts().insert(script); // the page's own collection: no other page of the profile runs it
 }
 
 void EngineWebPage::runJavaScript(const QString &script, std::function<void(const QVariant &)> done)

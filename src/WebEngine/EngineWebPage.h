@@ -21,6 +21,7 @@ public:
     void stop() override;
     QUrl url() const override;
     QUrl requestedUrl() const override;
+    void addUserScript(const QString &name, const QString &source, ScriptTime time) override;
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) override;
     void setDiscarded(bool discarded) override;
     bool isDiscarded() const override;

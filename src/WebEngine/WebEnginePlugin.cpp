@@ -23,12 +23,15 @@ void WebEnginePlugin::start(const WebEngineSettings &settings)
 QWebEngineProfile *WebEnginePlugin::profile(EnginePage::Kind kind)
 {
     const bool program = kind == EnginePage::Kind::Program;
-    QPointer<QWebEngineProfile> &profile = program ? m_programProfile : m_signInProfile;
+    QPointer<QWebEngineProfile> &profile = program                            ? m_programProfile
+                                           : kind == EnginePage::Kind::SignIn ? m_signInProfile
+                                                                              : m_webSessionProfile;
     if (!profile) {
         // Off the record: the pages keep nothing on disk; the image cache is the program's own.
         profile = new QWebEngineProfile(QCoreApplication::instance());
         profile->setHttpCacheType(QWebEngineProfile::NoCache);
-        profile->setHttpUserAgent(program ? m_settings.desktopUserAgent : m_settings.mobileUserAgent);
+        profile->setHttpUserAgent(kind == EnginePage::Kind::SignIn ? m_settings.mobileUserAgent
+                                                                   : m_settings.desktopUserAgent);
         if (program && m_settings.requestHandler)
             profile->installUrlSchemeHandler(m_settings.scheme,
                                              new EngineSchemeHandler(m_settings.requestHandler, profile));

@@ -9,7 +9,8 @@ class QWebEngineProfile;
 
 // The web engine plugin: registers our page scheme and makes the pages. The program's pages share one
 // off-the-record profile with the resource handler and the desktop agent; the sign-in page has its own
-// with the phone agent and no handler.
+// with the phone agent and no handler, and so has the web-session route's outside page, with the desktop
+// agent: neither ever reaches our scheme.
 class WebEnginePlugin : public QObject, public WebEngineHost
 {
     Q_OBJECT
@@ -26,4 +27,5 @@ private:
     WebEngineSettings m_settings;
     QPointer<QWebEngineProfile> m_programProfile;
     QPointer<QWebEngineProfile> m_signInProfile;
+    QPointer<QWebEngineProfile> m_webSessionProfile;
 };

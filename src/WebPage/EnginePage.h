@@ -16,7 +16,7 @@ struct EnginePageHandlers
 
     std::function<void(Load, const QString &error)> loadChanged;
     std::function<void(int percent)> loadProgress;
-    // A message the page posted on "toNative" (a sign-in page through its shim, main frame only).
+    // A message the page posted on "toNative" (sign-in and outside pages through their shim; main frame only).
     std::function<void(const QJsonValue &body)> messagePosted;
     // Whether a frame of the page may go to `url`.
     std::function<bool(const QUrl &url, bool isMainFrame)> acceptNavigation;
@@ -35,7 +35,12 @@ public:
         Program,
         // An ordinary web page with the phone user agent (the service's sign-in page).
         SignIn,
+        // An outside page with the desktop agent in a profile of its own, never on our scheme (the
+        // web-session route's chat page); its owner adds the scripts it runs.
+        WebSession,
     };
+
+    enum class ScriptTime { DocumentCreation, DocumentReady };
 
     virtual ~EnginePage() = default;
 
@@ -46,7 +51,11 @@ public:
     virtual QUrl url() const = 0;
     // The address of the load in progress or last started.
     virtual QUrl requestedUrl() const = 0;
-    // Runs `script` in the page's main world; `done` (if any) gets its result.
+    // Adds a script this page alone runs in its main world, in the main frame only, at `time` of every
+    // document; before the first load.
+    virtual void addUserScript(const QString &name, const QString &source, ScriptTime time) = 0;
+    // Runs `script` in the page's main world; `done` (if any) gets its result. An exception in the script
+    // gives no result and no error: a caller that must know catches it in the script.
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> done) = 0;
     // Drops the page's document and gives its memory back; allowed only while the view is hidden. A
     // discarded page loads its address again (load handlers called) when it is made active.

@@ -30,7 +30,8 @@ public:
 
     // Registers the scheme and keeps the settings; before any page.
     virtual void start(const WebEngineSettings &settings) = 0;
-    // A page of `kind` whose web view fills `host`. Program pages share one profile, sign-in pages another.
+    // A page of `kind` whose web view fills `host`. Program pages share one profile; sign-in pages and
+    // web-session pages each have one of their own.
     virtual std::unique_ptr<EnginePage> createPage(EnginePage::Kind kind, QWidget *host,
                                                    EnginePageHandlers handlers) = 0;
 };

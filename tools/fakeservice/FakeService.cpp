@@ -114,7 +114,7 @@ FakeResponse FakeService::control(const FakeRequest &request)
     return FakeResponse::notFound();
 }
 
-// Scenario keys: status, headers{}, then one of body (raw text), json (any value) or code (+ data, msg:
+// Scenario keys: status, headers{}, then one of body (raw text), body_base64 (raw bytes), json (any value) or code (+ data, msg:
 // the reply envelope), repeat (the body that many times); delay_ms, split_at[], chunk_delay_ms,
 // abort_after_parts; endless (text sent over and over after the body, forever), stall (after the body,
 // the connection stays open and nothing more comes).
@@ -123,6 +123,8 @@ FakeResponse FakeService::fromScenario(const QJsonObject &scenario)
     FakeResponse response;
     if (scenario.contains(QLatin1String("body"))) {
         response.body = scenario.value(QLatin1String("body")).toString().toUtf8();
+    } else if (scenario.contains(QLatin1String("body_base64"))) {
+        response.body = QByteArray::fromBase64(scenario.value(QLatin1String("body_base64")).toString().toLatin1());
     } else if (scenario.contains(QLatin1String("json"))) {
         response = FakeResponse::json(scenario.value(QLatin1String("json")));
     } else if (scenario.contains(QLatin1String("code"))) {
