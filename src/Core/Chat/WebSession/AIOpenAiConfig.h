@@ -31,9 +31,10 @@ public:
     static inline const QString urlsKey = QStringLiteral("AIOpenAiConfig.urls");
     // Hosts the scripts may come from, comma-separated; none = the service's own host.
     static inline const QString scriptHostsKey = QStringLiteral("WebSessionScriptHosts");
-    // The outside chat page loaded while no address is stored (an https address).
+    // The outside chat page loaded while no address is stored (an https address). The outside service is
+    // the deployer's choice: the shipped value is a reserved placeholder until this setting names it.
     static inline const QString builtInChatUrlKey = QStringLiteral("WebSessionChatURL");
-    static inline const QString defaultChatUrl = QStringLiteral("https://chat.orbel.ai/");
+    static inline const QString defaultChatUrl = QStringLiteral("https://chat.example.com/");
     // The stamp of the configuration in force while nothing is stored (the default script).
     static constexpr qint64 builtInUpdateTime = 1685451601;
 
