@@ -17,6 +17,7 @@ export class ScrollFollow {
     this.atEnd = true;
     this.quiet = 0;
     this.frame = 0;
+    this.keepFrame = 0;
     window.addEventListener('scroll', () => {
       if (this.frame) return;
       this.atEnd = this.distanceToEnd() < NEAR_END_PX;
@@ -61,8 +62,34 @@ export class ScrollFollow {
   }
 
   stopSettling() {
+    if (this.keepFrame) {
+      cancelAnimationFrame(this.keepFrame);
+      this.keepFrame = 0;
+    }
     if (!this.frame) return;
     cancelAnimationFrame(this.frame);
     this.frame = 0;
+  }
+
+  // Content went in above `node`: `node` is put back `place` pixels below the view's top, now and on each
+  // frame until the heights above it hold still (messages coming into view get their real height a frame
+  // or more later, which the engine's own anchoring does not always make up for). The reader taking the
+  // scroll ends it.
+  keep(node, place) {
+    if (this.keepFrame) cancelAnimationFrame(this.keepFrame);
+    let quiet = 0;
+    const step = () => {
+      this.keepFrame = 0;
+      if (!node.isConnected) return;
+      const drift = node.offsetTop - this.scroller.scrollTop - place;
+      if (Math.abs(drift) >= 1) {
+        this.scroller.scrollTop += drift;
+        quiet = 0;
+      } else {
+        quiet += 1;
+      }
+      if (quiet < QUIET_FRAMES) this.keepFrame = requestAnimationFrame(step);
+    };
+    step();
   }
 }

@@ -68,15 +68,17 @@ export class Transcript {
   prepend(payload) {
     if (this.sessionId && payload.sessionId && payload.sessionId !== this.sessionId) return;
     const scroller = document.scrollingElement;
-    const height = scroller.scrollHeight;
-    const top = scroller.scrollTop;
     const nodes = this.makeViews(Array.isArray(payload.msgs) ? payload.msgs : []);
     const oldest = this.oldestId ? this.views.get(this.oldestId) : null;
     const page = document.createDocumentFragment();
     page.append(...nodes);
-    if (oldest) this.root.insertBefore(page, oldest.node);
-    else this.root.append(page);
-    scroller.scrollTop = top + (scroller.scrollHeight - height);
+    if (oldest) {
+      const place = oldest.node.offsetTop - scroller.scrollTop;
+      this.root.insertBefore(page, oldest.node);
+      this.scroll.keep(oldest.node, place);
+    } else {
+      this.root.append(page);
+    }
     this.oldestId = this.firstShownId();
     this.hasOlder = payload.hasOlder === true;
     this.loadingOlder = false;
