@@ -42,10 +42,12 @@ private Q_SLOTS:
         QVERIFY(f.user->prompts().isEmpty());
         Outcome outcome;
         prompts.run(f.user, into(outcome));
+        // Held as soon as the run starts; the listing goes out from the store's thread after that (whether
+        // it has reached the service by now is a race, so only its coming is checked).
         QCOMPARE(f.user->prompts().size(), 8);
-        QVERIFY(m_fake.requestsTo("/v1/prompt/list_all").isEmpty());
         QTRY_VERIFY(outcome.done);
         QVERIFY(!outcome.failure);
+        QVERIFY(!m_fake.requestsTo("/v1/prompt/list_all").isEmpty());
     }
 
     void aUserWithPromptsGetsNoneAdded()

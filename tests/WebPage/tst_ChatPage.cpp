@@ -194,6 +194,31 @@ private Q_SLOTS:
                  false);
     }
 
+    // The newest messages are drawn first and the rest of the page goes in above them a frame later; a
+    // message of the rest changed meanwhile goes in at its place, changed, and only once.
+    void theRestOfThePageGoesInAboveInOrder()
+    {
+        QList<ChatMessageRecord> records;
+        for (int i = 0; i < 20; ++i)
+            records << question(QStringLiteral("r%1").arg(i), QStringLiteral("Question %1").arg(i));
+        ChatMessageRecord changed = records.at(2);
+        changed.content = QStringLiteral("Question 2, edited");
+        const QString both =
+            ChatBridgeCall::initMessage(records, std::nullopt, QString(), QStringLiteral("s1")).script() +
+            QStringLiteral("; ") +
+            ChatBridgeCall::updateMessages({changed}, {}, QStringLiteral("s1")).script() +
+            QStringLiteral("; document.querySelectorAll('#transcript .msg').length");
+        QCOMPARE(runJs(page(), both).toInt(), 8);
+        const QString order = QStringLiteral(
+            "Array.from(document.querySelectorAll('#transcript .msg')).map(m => m.dataset.id).join(',')");
+        QStringList ids;
+        for (const ChatMessageRecord &record : records)
+            ids << record.id;
+        QTRY_COMPARE(js(order), ids.join(QLatin1Char(',')));
+        QVERIFY(js(QStringLiteral("document.querySelector('[data-id=\"r2\"]').textContent"))
+                    .contains(QStringLiteral("Question 2, edited")));
+    }
+
     // A reader at the end stays there as an answer grows and as the view gets smaller (the input grew); one
     // who scrolled up to read stays put; a question just sent always comes into view.
     void theViewFollowsNewMessages()
@@ -341,8 +366,11 @@ private Q_SLOTS:
         m_messages.clear();
         m_model->callChatBridge(
             ChatBridgeCall::initMessage(newest, std::nullopt, QString(), QStringLiteral("s1"), true));
-        QVERIFY(js(QStringLiteral("String(document.scrollingElement.scrollTop > 200)")) ==
-                QLatin1String("true"));
+        // The newest messages come first, the rest of the page a frame later; the view stays at the end.
+        QTRY_COMPARE(runJs(page(), QStringLiteral("document.querySelectorAll('#transcript .msg').length")).toInt(),
+                     50);
+        QTRY_VERIFY(js(QStringLiteral("String(document.scrollingElement.scrollTop > 200)")) ==
+                    QLatin1String("true"));
         QCOMPARE(m_messages.size(), 0);
         // The reader scrolls up (a wheel turn first, as a reader's scrolling starts).
         runJs(page(), QStringLiteral("window.dispatchEvent(new WheelEvent('wheel')); "

@@ -7,6 +7,9 @@ import { MessageView } from './message.js';
 import { postToNative } from './native.js';
 
 const NEAR_TOP_PX = 200;
+// A conversation opens on its newest messages alone; the rest of its first page goes in above them once that
+// frame is painted, so the screenful the reader sees does not wait for the messages above it.
+const FIRST_SCREENFUL = 8;
 
 export class Transcript {
   constructor(root) {
@@ -18,6 +21,9 @@ export class Transcript {
     this.oldestId = null;
     this.hasOlder = false;
     this.loadingOlder = false;
+    this.rest = null; // records of the first page still to go in above, by id
+    this.restFrame = 0;
+    this.restTimer = 0;
     window.addEventListener('scroll', () => this.loadOlderIfNeeded(), { passive: true });
     this.scroll = new ScrollFollow(() => this.views.size > 0, root);
   }
@@ -25,13 +31,14 @@ export class Transcript {
   // Asks for the page before the oldest message shown, once at a time, while the view is near the top
   // (or not filled).
   loadOlderIfNeeded() {
-    if (!this.hasOlder || this.loadingOlder || !this.oldestId) return;
+    if (!this.hasOlder || this.loadingOlder || !this.oldestId || this.rest) return;
     if (document.scrollingElement.scrollTop > NEAR_TOP_PX) return;
     this.loadingOlder = true;
     postToNative({ actionType: 'loadOlder', id: this.oldestId });
   }
 
   init(payload) {
+    this.cancelRest();
     const messages = Array.isArray(payload.messages) ? payload.messages : [];
     this.sessionId = typeof payload.sessionId === 'string' ? payload.sessionId : null;
     this.latestIds = new Set((payload.latestIds || []).filter((id) => typeof id === 'string'));
@@ -39,13 +46,62 @@ export class Transcript {
     const nodes = [];
     this.tip = typeof payload.groupTip === 'string' && payload.groupTip ? this.groupTip(payload.groupTip) : null;
     if (this.tip) nodes.push(this.tip);
-    nodes.push(...this.makeViews(messages));
+    nodes.push(...this.makeViews(messages.slice(-FIRST_SCREENFUL)));
     this.root.replaceChildren(...nodes);
     this.oldestId = this.firstShownId();
     this.hasOlder = payload.hasOlder === true;
     this.loadingOlder = false;
     this.scroll.toEnd();
+    const rest = messages.slice(0, Math.max(0, messages.length - FIRST_SCREENFUL));
+    if (rest.length) this.insertRestLater(rest);
+    else this.loadOlderIfNeeded();
+  }
+
+  insertRestLater(records) {
+    this.rest = new Map();
+    for (const record of records) {
+      if (record && typeof record.id === 'string') this.rest.set(record.id, record);
+    }
+    this.restFrame = requestAnimationFrame(() => {
+      this.restFrame = 0;
+      this.restTimer = setTimeout(() => {
+        this.restTimer = 0;
+        this.insertRest();
+      });
+    });
+  }
+
+  insertRest() {
+    const records = this.rest ? Array.from(this.rest.values()) : [];
+    this.rest = null;
+    this.insertAbove(this.makeViews(records));
     this.loadOlderIfNeeded();
+  }
+
+  cancelRest() {
+    if (this.restFrame) cancelAnimationFrame(this.restFrame);
+    if (this.restTimer) clearTimeout(this.restTimer);
+    this.restFrame = 0;
+    this.restTimer = 0;
+    this.rest = null;
+  }
+
+  // Nodes go in above the oldest message shown: a reader at the end stays there, any other keeps what is
+  // on screen where it is.
+  insertAbove(nodes) {
+    const scroller = document.scrollingElement;
+    const oldest = this.oldestId ? this.views.get(this.oldestId) : null;
+    const page = document.createDocumentFragment();
+    page.append(...nodes);
+    if (oldest) {
+      const place = oldest.node.offsetTop - scroller.scrollTop;
+      this.root.insertBefore(page, oldest.node);
+      if (this.scroll.atEnd) this.scroll.toEnd();
+      else this.scroll.keep(oldest.node, place);
+    } else {
+      this.root.append(page);
+    }
+    this.oldestId = this.firstShownId();
   }
 
   makeViews(records) {
@@ -68,18 +124,7 @@ export class Transcript {
   prepend(payload) {
     if (this.sessionId && payload.sessionId && payload.sessionId !== this.sessionId) return;
     const scroller = document.scrollingElement;
-    const nodes = this.makeViews(Array.isArray(payload.msgs) ? payload.msgs : []);
-    const oldest = this.oldestId ? this.views.get(this.oldestId) : null;
-    const page = document.createDocumentFragment();
-    page.append(...nodes);
-    if (oldest) {
-      const place = oldest.node.offsetTop - scroller.scrollTop;
-      this.root.insertBefore(page, oldest.node);
-      this.scroll.keep(oldest.node, place);
-    } else {
-      this.root.append(page);
-    }
-    this.oldestId = this.firstShownId();
+    this.insertAbove(this.makeViews(Array.isArray(payload.msgs) ? payload.msgs : []));
     this.hasOlder = payload.hasOlder === true;
     this.loadingOlder = false;
     if (scroller.scrollHeight <= scroller.clientHeight) this.loadOlderIfNeeded();
@@ -93,6 +138,10 @@ export class Transcript {
     for (const record of msgs) {
       if (!record || typeof record.id !== 'string') continue;
       if (this.sessionId && record.sessionId && record.sessionId !== this.sessionId) continue;
+      if (this.rest && this.rest.has(record.id)) {
+        this.rest.set(record.id, record); // goes in with the rest of the page, changed
+        continue;
+      }
       const view = this.views.get(record.id);
       if (view) {
         view.update(record, this.latestIds.has(record.id));
@@ -114,6 +163,7 @@ export class Transcript {
   }
 
   clear() {
+    this.cancelRest();
     this.views.clear();
     this.latestIds = new Set();
     this.sessionId = null;
