@@ -202,6 +202,36 @@ private Q_SLOTS:
                  5);
     }
 
+    // A limited fetch reads only the first stored rows in its order, yet gives what ordering everything
+    // would: unsaved records come in by their values in memory, changed or deleted ones leave.
+    void limitedFetchesSeeUnsavedChanges()
+    {
+        auto controller = openStore(path(QStringLiteral("limit.sqlite")));
+        ManagedObjectContext *context = controller->viewContext();
+        for (qint64 rank = 1; rank <= 8; ++rank)
+            context->insert<Note>()->setRank(rank);
+        QVERIFY(context->saveData());
+        const auto newest = [context](int limit) {
+            QList<qint64> ranks;
+            for (ManagedObject *object :
+                 context->execute({Note::entityName(), {}, {{QStringLiteral("rank"), false}}, limit}))
+                ranks.append(static_cast<Note *>(object)->rank());
+            return ranks;
+        };
+        QCOMPARE(newest(3), (QList<qint64>{8, 7, 6}));
+
+        const auto byRank = [context](qint64 rank) {
+            return context->fetch<Note>(Predicate::eq(QStringLiteral("rank"), rank)).first();
+        };
+        byRank(8)->setRank(0);                     // stored first, now last
+        context->deleteObject(byRank(7));          // stored second, gone
+        context->insert<Note>()->setRank(5);       // new, beside a stored 5
+        QCOMPARE(newest(3), (QList<qint64>{6, 5, 5}));
+        QCOMPARE(newest(20).size(), 8);
+        QVERIFY(context->saveData());
+        QCOMPARE(newest(3), (QList<qint64>{6, 5, 5}));
+    }
+
     // Existence and bounded counts answer as a fetch would, unsaved records of the context included.
     void existenceFollowsUnsavedChanges()
     {

@@ -277,8 +277,8 @@ private Q_SLOTS:
         QCOMPARE(ids(f.lastPayload(Name::UpdateMessages).value("msgs").toArray()), QJsonArray{two->id()});
     }
 
-    // Opening a conversation sends its newest page of messages; older pages go as the page asks for them
-    // (by the oldest id it shows), oldest first, until none is left.
+    // Opening a conversation reads and sends its newest page of messages only; older pages go as the page
+    // asks for them (by the oldest id it shows), oldest first, until none is left.
     void olderMessagesGoByPage()
     {
         AIDataChatSession *session = f.session(m_bot);
@@ -287,14 +287,18 @@ private Q_SLOTS:
             all.append((i % 2 ? f.answer(session, QStringLiteral("a%1").arg(i), m_bot)
                               : f.question(session, QStringLiteral("q%1").arg(i)))
                            ->id());
+        // The latest answers may be older than the first page (answered again long after).
+        session->setRecentMsgIds(QStringLiteral("[\"%1\", \"%2\"]").arg(all.at(119), all.at(3)));
         f.view()->saveData();
         auto made = std::make_unique<ChatTranscript>(session, false, session->chatRecipient());
         made->appear();
+        QCOMPARE(made->messages().size(), 50);
+        QCOMPARE(made->msgCount(), 120);
         const QJsonObject opened = f.lastPayload(Name::InitMessage);
         const auto idList = [](const QStringList &list) { return QJsonArray::fromStringList(list); };
         QCOMPARE(ids(opened.value("messages").toArray()), idList(all.mid(70)));
         QCOMPARE(opened.value("hasOlder"), QJsonValue(true));
-        QCOMPARE(opened.value("latestIds"), QJsonValue(QJsonArray{all.last()}));
+        QCOMPARE(opened.value("latestIds"), QJsonValue(QJsonArray{all.at(3), all.at(119)}));
 
         made->webMessagesBox(action({{"actionType", "loadOlder"}, {"id", all.at(70)}}));
         QJsonObject page = f.lastPayload(Name::PrependMessages);
@@ -302,10 +306,19 @@ private Q_SLOTS:
         QCOMPARE(page.value("hasOlder"), QJsonValue(true));
         QCOMPARE(page.value("sessionId").toString(), session->id());
 
+        // A message added meanwhile is tracked and keeps the older pages in reach.
+        made->webMessagesBox(action({{"actionType", "loadOlder"}, {"id", all.at(70)}}));
+        const QString added = f.question(session, QStringLiteral("q120"))->id();
+        f.view()->saveData();
+        QTRY_COMPARE(made->msgCount(), 121);
+        QCOMPARE(made->messages().last()->id(), added);
+        QTRY_COMPARE(ids(f.lastPayload(Name::UpdateMessages).value("msgs").toArray()), QJsonArray{added});
+
         made->webMessagesBox(action({{"actionType", "loadOlder"}, {"id", all.at(20)}}));
         page = f.lastPayload(Name::PrependMessages);
         QCOMPARE(ids(page.value("msgs").toArray()), idList(all.mid(0, 20)));
         QCOMPARE(page.value("hasOlder"), QJsonValue(false));
+        QCOMPARE(made->messages().size(), 121);
 
         // An id the conversation does not hold asks for nothing.
         const qsizetype sent = f.named(Name::PrependMessages).size();

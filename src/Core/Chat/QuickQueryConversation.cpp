@@ -80,7 +80,7 @@ AIDataChatGroup *QuickQueryConversation::save(const Exchange &exchange)
                          return a->modifyTime() > b->modifyTime();
                      });
     AIDataChatSession *session = nullptr;
-    if (!sessions.isEmpty() && sessions.first()->messages().isEmpty())
+    if (!sessions.isEmpty() && !sessions.first()->hasMessages())
         session = sessions.first();
     else
         session = AIDataContact::createSession(context, group);

@@ -174,18 +174,11 @@ void KSChatInputHeaderViewModel::watchChat()
 
 void KSChatInputHeaderViewModel::updateNewChatEnabled()
 {
-    const bool enabled = sessionHasMessages(m_session);
+    const bool enabled = m_session && m_session->hasMessages();
     if (enabled == m_newChatEnabled)
         return;
     m_newChatEnabled = enabled;
     Q_EMIT newChatEnabledChanged(enabled);
-}
-
-bool KSChatInputHeaderViewModel::sessionHasMessages(AIDataChatSession *session)
-{
-    if (!session || !session->managedObjectContext())
-        return false;
-    return session->managedObjectContext()->exists(AIDataChatMessage::fetchRequestForSession(session));
 }
 
 void KSChatInputHeaderViewModel::setDefaultRobot(AIDataChatPeople *robot)

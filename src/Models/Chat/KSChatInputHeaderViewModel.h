@@ -63,8 +63,6 @@ public:
     // tip stays closed, `contact` gets a new current session with no recent text, the store is saved and
     // "groupchat_newchat" or "orbelbar_new_chat" logged.
     static void startNewChat(AIDataContact *contact, UserDefaultHelper &defaults);
-    // Whether the session holds a message (New chat is enabled only then).
-    static bool sessionHasMessages(AIDataChatSession *session);
 
     // Whether this row's own bot list is open: only a bot picked there is a choice for this row's group.
     void setPicking(bool picking) { m_picking = picking; }

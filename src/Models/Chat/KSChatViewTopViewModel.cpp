@@ -71,7 +71,7 @@ void KSChatViewTopViewModel::showHistory()
 
 void KSChatViewTopViewModel::updateNewChatEnabled()
 {
-    const bool enabled = KSChatInputHeaderViewModel::sessionHasMessages(m_session);
+    const bool enabled = m_session && m_session->hasMessages();
     if (enabled == m_newChatEnabled)
         return;
     m_newChatEnabled = enabled;

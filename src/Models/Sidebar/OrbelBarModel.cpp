@@ -86,5 +86,5 @@ bool OrbelBarModel::repairStaleChatState(AIDataChatSession *session, ChatActions
 
 bool OrbelBarModel::showsClearedNotice(AIDataChatSession *session, AIDataContact *contact)
 {
-    return session && contact && session->messages().isEmpty() && contact->sessions().size() >= 2;
+    return session && contact && !session->hasMessages() && contact->sessions().size() >= 2;
 }

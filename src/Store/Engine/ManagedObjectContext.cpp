@@ -241,8 +241,18 @@ QList<ManagedObject *> ManagedObjectContext::execute(const FetchRequest &request
         return fail(*fault);
 
     const QStringList kinds = model.withSubentities(request.entityName);
+    // With a limit SQLite orders and stops early (an index on the sort keys reads only those rows). This
+    // context's unsaved records are judged by their values in memory and may leave the stored result, so
+    // as many more stored rows are read as there are.
+    int storedLimit = 0;
+    if (request.fetchLimit > 0) {
+        storedLimit = request.fetchLimit + int(std::count_if(m_dirty.cbegin(), m_dirty.cend(), [&](const ManagedObject *object) {
+                                               return kinds.contains(object->m_entity);
+                                           }));
+    }
     QSqlQuery query(m_store->connection());
-    if (const std::optional<QString> failure = selectStored(query, QStringLiteral("*"), request))
+    if (const std::optional<QString> failure =
+            selectStored(query, QStringLiteral("*"), request, storedLimit))
         return fail(*failure);
 
     auto valueOf = [](const ManagedObject *object) {
@@ -333,12 +343,21 @@ Predicate ManagedObjectContext::storedPredicate(const FetchRequest &request) con
 }
 
 std::optional<QString> ManagedObjectContext::selectStored(QSqlQuery &query, const QString &columns,
-                                                          const FetchRequest &request) const
+                                                          const FetchRequest &request, int limit) const
 {
     QVariantList binds;
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
-                            .arg(columns, quoted(m_store->model().rootOf(request.entityName)),
-                                 storedPredicate(request).toSql(binds));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(columns, quoted(m_store->model().rootOf(request.entityName)),
+                           storedPredicate(request).toSql(binds));
+    if (limit > 0) {
+        // SQLite orders as Predicate::compare does: NULL first, numbers by value, texts by code point.
+        QStringList order;
+        for (const SortDescriptor &sort : request.sortDescriptors)
+            order.append(quoted(sort.key) + (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+        if (!order.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        sql += QStringLiteral(" LIMIT ") + QString::number(limit);
+    }
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         return query.lastError().text();

@@ -89,9 +89,10 @@ private:
     // The predicate of `request` on its root table, limited to the entity and its sub-entities.
     Predicate storedPredicate(const FetchRequest &request) const;
     // Runs `SELECT columns` over the stored rows of the request's entity that its predicate matches, with
-    // its values bound, never spliced in; the database's error text when that fails.
+    // its values bound, never spliced in; with a `limit`, the first rows in the request's order only. The
+    // database's error text when that fails.
     std::optional<QString> selectStored(QSqlQuery &query, const QString &columns,
-                                        const FetchRequest &request) const;
+                                        const FetchRequest &request, int limit = 0) const;
     void markDirty(ManagedObject *object);
     // How a stored column becomes a property value of an entity (skip: not one of its properties).
     enum class ColumnKind { skip, text, data, boolean, integer, number, toOne };

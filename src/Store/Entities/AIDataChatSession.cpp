@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Entities/AIDataChatMessage.h"
 #include "Store/Entities/AIDataContact.h"
 
@@ -34,6 +35,12 @@ void AIDataChatSession::setChatRecipient(const AIDataContact *value)
 QList<AIDataChatMessage *> AIDataChatSession::messages() const
 {
     return relatedSetAs<AIDataChatMessage>(QStringLiteral("messages"));
+}
+
+bool AIDataChatSession::hasMessages() const
+{
+    ManagedObjectContext *context = managedObjectContext();
+    return context && context->exists(AIDataChatMessage::fetchRequestForSession(this));
 }
 
 void AIDataChatSession::addMessagesObject(AIDataChatMessage *value)

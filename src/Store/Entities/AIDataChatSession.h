@@ -35,6 +35,8 @@ public:
     AIDataContact *chatRecipient() const;
     void setChatRecipient(const AIDataContact *value);
     QList<AIDataChatMessage *> messages() const;
+    // Whether the session holds a message, asked of the store without reading any.
+    bool hasMessages() const;
     void addMessagesObject(AIDataChatMessage *value);
     void removeMessagesObject(AIDataChatMessage *value);
 

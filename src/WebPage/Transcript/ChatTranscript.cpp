@@ -90,6 +90,7 @@ ChatTranscript::ChatTranscript(AIDataChatSession *session, bool isOrbel, AIDataC
     , m_viewModel(new ChatWebModel(this))
     , m_contact(contact)
     , m_isOrbel(isOrbel)
+    , m_query(pageSize)
     , m_throttle(updateIntervalMs, [this] { deliverUpdate(); })
 {
     m_viewModel->setIsOrbel(isOrbel);
@@ -174,12 +175,7 @@ void ChatTranscript::initPage()
     AIDataChatSession *shown = m_viewModel->session();
     std::optional<QStringList> latestIds;
     if (const std::optional<QStringList> stored = storedRecentIds(shown)) {
-        const QSet<QString> wanted(stored->cbegin(), stored->cend());
-        latestIds = QStringList();
-        for (const AIDataChatMessage *message : all) {
-            if (wanted.contains(message->id()))
-                latestIds->append(message->id());
-        }
+        latestIds = m_query.presentIds(*stored);
     } else if (!all.isEmpty()) {
         latestIds = QStringList{all.last()->id()};
     }
@@ -192,12 +188,13 @@ void ChatTranscript::initPage()
                "multiples.");
 
     m_viewModel->callChatBridge(ChatBridgeCall::initMessage(records(all.mid(first)), latestIds, groupTip,
-                                                            shown ? shown->id() : QString(), first > 0));
+                                                            shown ? shown->id() : QString(),
+                                                            first > 0 || m_query.hasOlder()));
     m_viewModel->scheduleGreeting();
 
     lastOperMsgId.reset();
     m_currentOperMsgIds.clear();
-    m_msgCount = int(all.size());
+    m_msgCount = m_query.count();
     m_changedKeys.clear();
     m_isInited = true;
 }
@@ -218,22 +215,30 @@ void ChatTranscript::sendOlderPage(const QString &id)
     if (!m_isInited)
         return;
     const QList<AIDataChatMessage *> &all = messages();
-    const auto at = std::find_if(all.cbegin(), all.cend(),
-                                 [&id](const AIDataChatMessage *message) { return message->id() == id; });
-    if (at == all.cend())
+    const auto indexOf = [&all, &id] {
+        const auto at = std::find_if(all.cbegin(), all.cend(),
+                                     [&id](const AIDataChatMessage *message) { return message->id() == id; });
+        return at == all.cend() ? qsizetype(-1) : at - all.cbegin();
+    };
+    qsizetype end = indexOf();
+    if (end >= 0 && end < pageSize && m_query.hasOlder()) {
+        m_query.loadOlder(pageSize);
+        end = indexOf();
+    }
+    if (end < 0)
         return;
-    const qsizetype end = at - all.cbegin();
     const qsizetype first = qMax<qsizetype>(0, end - pageSize);
     const AIDataChatSession *shown = m_viewModel->session();
     m_viewModel->callChatBridge(ChatBridgeCall::prependMessages(records(all.mid(first, end - first)),
-                                                                first > 0, shown ? shown->id() : QString()));
+                                                                first > 0 || m_query.hasOlder(),
+                                                                shown ? shown->id() : QString()));
 }
 
 void ChatTranscript::onMessagesChanged()
 {
     m_changedKeys.unite(m_query.takeChangedKeys());
     // The query already folded the changes of one turn into this call: the page's update follows at once.
-    messageCountChanged(int(messages().size()));
+    messageCountChanged(m_query.count());
     if (m_trackingCount > 0)
         m_throttle.trigger();
     else
@@ -408,7 +413,7 @@ AIDataChatMessage *ChatTranscript::questionOf(AIDataChatMessage *answer) const
 
 void ChatTranscript::answerAgain(const QString &type, bool search, const QString &id)
 {
-    if (messages().size() < 2)
+    if (m_query.count() < 2)
         return;
     lastOperMsgId = id;
     AIDataChatMessage *answer = findMessage(id);
@@ -427,7 +432,7 @@ void ChatTranscript::answerAgain(const QString &type, bool search, const QString
 
 void ChatTranscript::answerWithBot(AIDataChatPeople *bot, const QString &id)
 {
-    if (messages().size() < 2)
+    if (m_query.count() < 2)
         return;
     lastOperMsgId = id;
     AIDataChatMessage *question = questionOf(findMessage(id));

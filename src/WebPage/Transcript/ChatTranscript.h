@@ -44,7 +44,8 @@ public:
     AIDataChatSession *session() const;
     AIDataContact *contact() const { return m_contact; }
     bool isOrbel() const { return m_isOrbel; }
-    // The conversation, oldest first.
+    // The conversation's newest messages, those the page may show, oldest first: the first page when it
+    // opens, the older pages the page asked for and every message added since.
     const QList<AIDataChatMessage *> &messages() const { return m_query.messages(); }
 
     // The view came on screen.

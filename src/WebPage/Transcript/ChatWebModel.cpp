@@ -225,7 +225,7 @@ void ChatWebModel::postGreeting()
     if (!bot)
         return;
     const std::optional<PeopleObj> kind = bot->peopleType();
-    if (bot->sessions().size() != 1 || !current->messages().isEmpty() || !kind ||
+    if (bot->sessions().size() != 1 || current->hasMessages() || !kind ||
         kind->peopleType() != PeopleObj::PeopleType::robot)
         return;
     if (bot->greeting().isEmpty())

@@ -5,6 +5,7 @@
 #include "Store/Entities/AIDataChatSession.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -23,8 +24,9 @@ bool earlier(const AIDataChatMessage *a, const AIDataChatMessage *b)
 
 } // namespace
 
-SessionMessagesQuery::SessionMessagesQuery(QObject *parent)
+SessionMessagesQuery::SessionMessagesQuery(int window, QObject *parent)
     : QObject(parent)
+    , m_firstWindow(window)
 {
     m_pending.setSingleShot(true);
     m_pending.setInterval(0);
@@ -44,7 +46,36 @@ void SessionMessagesQuery::setSession(AIDataChatSession *session)
     m_pending.stop();
     m_refetch = false;
     m_changedKeys.clear();
+    m_window = m_firstWindow;
+    m_count = -1; // nothing fetched yet: the first window
     fetch();
+}
+
+void SessionMessagesQuery::loadOlder(int more)
+{
+    if (more <= 0 || !hasOlder())
+        return;
+    m_window = int(m_messages.size()) + more;
+    fetch();
+}
+
+QStringList SessionMessagesQuery::presentIds(const QStringList &ids) const
+{
+    QSet<QString> wanted(ids.cbegin(), ids.cend());
+    QStringList inWindow;
+    for (const AIDataChatMessage *message : m_messages) {
+        if (wanted.remove(message->id()))
+            inWindow.append(message->id());
+    }
+    // Usually the ids are of the newest answers; the store answers for older ones.
+    if (wanted.isEmpty() || !hasOlder() || !m_context)
+        return inWindow;
+    FetchRequest older = AIDataChatMessage::fetchRequestForSession(m_session);
+    older.predicate = older.predicate && Predicate::in(QStringLiteral("id"), QStringList(wanted.cbegin(), wanted.cend()));
+    QStringList found;
+    for (const ManagedObject *object : m_context->execute(older))
+        found.append(static_cast<const AIDataChatMessage *>(object)->id());
+    return found + inWindow;
 }
 
 void SessionMessagesQuery::onChanges(const ChangeSet &changes)
@@ -109,9 +140,19 @@ void SessionMessagesQuery::fetch()
         disconnect(message, nullptr, this, nullptr);
     m_messages.clear();
     m_keys.clear();
-    if (!m_session || !m_context || m_session->isDeleted())
+    if (!m_session || !m_context || m_session->isDeleted()) {
+        m_count = 0;
         return;
-    for (ManagedObject *object : m_context->execute(AIDataChatMessage::fetchRequestForSession(m_session))) {
+    }
+    FetchRequest newest = AIDataChatMessage::fetchRequestForSession(m_session);
+    const int count = m_context->countUpTo(newest, std::numeric_limits<int>::max());
+    // Messages added since the last fetch widen the window: it keeps every message it held.
+    if (m_count >= 0)
+        m_window += qMax(0, count - m_count);
+    m_count = count;
+    newest.sortDescriptors = {{QStringLiteral("creationTime"), false}};
+    newest.fetchLimit = qMax(m_window, 1);
+    for (ManagedObject *object : m_context->execute(newest)) {
         auto *message = static_cast<AIDataChatMessage *>(object);
         m_messages.append(message);
         m_keys.insert(message->primaryKey());
