@@ -14,6 +14,10 @@
 #include <QWindow>
 
 namespace {
+// How long, and how many times, a placed panel is moved back from the window manager's own placement.
+constexpr int placeHoldMs = 500;
+constexpr int maxPlaceHolds = 3;
+
 quint32 keyCodeOf(int key)
 {
     switch (key) {
@@ -111,8 +115,12 @@ QRectF QtQuickAskDesktop::panelFrame() const
 
 void QtQuickAskDesktop::setPanelFrame(const QRectF &frame)
 {
-    if (m_panel)
-        m_panel->move(ScreenSpace::primary().toQt(frame).topLeft().toPoint());
+    if (!m_panel)
+        return;
+    m_placedAt = ScreenSpace::primary().toQt(frame).topLeft().toPoint();
+    m_holdPlace.setRemainingTime(placeHoldMs);
+    m_placeHolds = 0;
+    m_panel->move(m_placedAt);
 }
 
 void QtQuickAskDesktop::setPanelAlpha(qreal alpha)
@@ -212,6 +220,14 @@ void QtQuickAskDesktop::startWatching()
 bool QtQuickAskDesktop::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_panel && watched == m_panel.data()) {
+        // A panel mapped again (without a compositor a transparent panel is unmapped) is placed by the
+        // window manager too, at times after our own move: it goes back where it was put, a few times at
+        // most, so a window manager that insists (or the user dragging it) wins.
+        if (event->type() == QEvent::Move && !m_holdPlace.hasExpired() && m_placeHolds < maxPlaceHolds &&
+            m_panel->pos() != m_placedAt) {
+            ++m_placeHolds;
+            m_panel->move(m_placedAt);
+        }
         // Seen by both filters while the local monitor is on: a size is announced once.
         if (event->type() == QEvent::Resize && m_panel->size() != m_announcedSize) {
             m_announcedSize = m_panel->size();

@@ -3,6 +3,8 @@
 #include "Models/QuickAsk/QuickAskDesktop.h"
 #include "Widgets/Windows/KSKeyPanel.h"
 
+#include <QDeadlineTimer>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 
@@ -68,6 +70,11 @@ private:
     std::unique_ptr<GlobalHotKey> m_hotKey;
     LocalHandler m_local;
     QSize m_announcedSize;
+    // Where the panel was placed last, held for a moment against the window manager's own placement of a
+    // panel mapped again (see eventFilter).
+    QPoint m_placedAt;
+    QDeadlineTimer m_holdPlace;
+    int m_placeHolds = 0;
     quint32 m_keyTime = 0;
     bool m_wantsKey = false;
     int m_mouseToken = 0;
