@@ -1,9 +1,9 @@
 #include "WebPage/PageResource.h"
 
+#include "Foundation/FolderPaths.h"
 #include "WebPage/PageAddress.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -74,11 +74,7 @@ QString PageResource::avatarFilePath() const
 
 QString PageResource::fileInFolder(const QString &path, const QString &folder)
 {
-    const QString file = QFileInfo(path).canonicalFilePath();
-    const QString root = QFileInfo(folder).canonicalFilePath();
-    if (file.isEmpty() || root.isEmpty() || !QFileInfo(file).isFile())
-        return QString();
-    return file.startsWith(root + QLatin1Char('/')) ? file : QString();
+    return FolderPaths::existingFileInside(path, folder);
 }
 
 QString PageResource::smallImageKey() const

@@ -1,5 +1,6 @@
 #include "Core/Chat/ContactAttachments.h"
 
+#include "Foundation/FolderPaths.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
 #include "Core/Chat/ChatLog.h"
@@ -84,10 +85,9 @@ std::optional<QString> ContactAttachments::recentChatImageFileUrl(const AIDataCo
     if (name.isEmpty() || name.contains(QLatin1Char('/')) || name == QLatin1String(".") ||
         name == QLatin1String(".."))
         return std::nullopt;
-    const QString folder = QFileInfo(chatUploadFolder()).canonicalFilePath();
-    const QFileInfo file(chatUploadFolder() + QLatin1Char('/') + name);
-    const QString path = file.canonicalFilePath();
-    if (folder.isEmpty() || path.isEmpty() || !path.startsWith(folder + QLatin1Char('/')) || !file.isFile())
+    const QString path =
+        FolderPaths::existingFileInside(chatUploadFolder() + QLatin1Char('/') + name, chatUploadFolder());
+    if (path.isEmpty())
         return std::nullopt;
     return path;
 }

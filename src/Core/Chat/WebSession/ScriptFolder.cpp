@@ -1,5 +1,7 @@
 #include "Core/Chat/WebSession/ScriptFolder.h"
 
+#include "Foundation/FolderPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,13 +41,9 @@ std::optional<QString> ScriptFolder::pathFor(const QString &name) const
     if (!inside(m_path, path))
         return std::nullopt;
     // A link in the folder (or the folder itself) may lead elsewhere: judge where it really goes.
-    const QString realFolder = QFileInfo(m_path).canonicalFilePath();
     const QFileInfo file(path);
-    if (file.exists() || file.isSymLink()) {
-        const QString realFile = file.canonicalFilePath();
-        if (realFolder.isEmpty() || realFile.isEmpty() || !inside(realFolder, realFile))
-            return std::nullopt;
-    }
+    if ((file.exists() || file.isSymLink()) && FolderPaths::existingFileInside(path, m_path).isEmpty())
+        return std::nullopt;
     return path;
 }
 
