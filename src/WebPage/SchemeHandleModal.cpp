@@ -324,11 +324,12 @@ void SchemeHandleModal::bound(QNetworkReply *reply, const QDeadlineTimer &deadli
         else if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > max)
             stop("too large");
     });
-    connect(reply, &QNetworkReply::downloadProgress, reply,
-            [stop, max = limits.maxBody](qint64 received, qint64) {
-                if (received > max)
-                    stop("too large");
-            });
+    // Judged on each arrival: the progress signal is rate-limited, and once the buffer is full nothing more
+    // arrives to report.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, stop, max = limits.maxBody] {
+        if (reply->bytesAvailable() > max)
+            stop("too large");
+    });
 }
 
 void SchemeHandleModal::finishForward(PageRequestJob *job, QNetworkReply *reply, const QUrl &webUrl,

@@ -92,21 +92,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("scenario");
         QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<qint64>("maxBody");
         QTest::addColumn<QString>("outcome");
 
         const QJsonObject png{{"Content-Type", "image/png"}};
-        QTest::newRow("an image") << QJsonObject() << 30000 << "image/png 73 bytes";
+        const qint64 cap = SchemeHandleModal::FetchLimits().maxBody;
+        QTest::newRow("an image") << QJsonObject() << 30000 << cap << "image/png 73 bytes";
+        // A cap passed within one progress report: the refusal must not wait for the next one.
         QTest::newRow("endless image")
             << QJsonObject{{"headers", png}, {"body", ""}, {"endless", QString(64 * 1024, QLatin1Char('i'))}}
-            << 30000 << "failed 4";
+            << 30000 << qint64(1024 * 1024) << "failed 4";
         QTest::newRow("announced too large")
             << QJsonObject{{"headers", png}, {"body", "0123456789abcdef"}, {"repeat", 21 * 1024 * 1024 / 16}}
-            << 30000 << "failed 4";
+            << 30000 << cap << "failed 4";
         QTest::newRow("stalled") << QJsonObject{{"headers", png}, {"body", "\x89PNG"}, {"stall", true}} << 300
-                                 << "failed 4";
+                                 << cap << "failed 4";
         QTest::newRow("not an image") << QJsonObject{{"headers", QJsonObject{{"Content-Type", "text/html"}}},
                                                      {"body", "<script>x</script>"}}
-                                      << 30000 << "failed 4";
+                                      << 30000 << cap << "failed 4";
     }
 
     // Past the deadline or the size cap, or when it is no image, a fetch fails (the page shows its missing
@@ -115,8 +118,9 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, scenario);
         QFETCH(int, deadlineMs);
+        QFETCH(qint64, maxBody);
         QFETCH(QString, outcome);
-        SchemeHandleModal::setFetchLimits({deadlineMs, SchemeHandleModal::FetchLimits().maxBody});
+        SchemeHandleModal::setFetchLimits({deadlineMs, maxBody});
         QString path = QStringLiteral("/images/dot.png");
         if (!scenario.isEmpty()) {
             path = QStringLiteral("/images/hostile-%1.png").arg(QTest::currentDataTag()).replace(' ', '-');
