@@ -186,6 +186,13 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
+    <name>AvatarSheet</name>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BootUpPrompt</name>
     <message>
         <source>Open Orbel at login</source>
@@ -1294,10 +1301,6 @@ Please try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Select an image</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1407,10 +1410,6 @@ Please try again.</source>
 </context>
 <context>
     <name>KSSystemImageView</name>
-    <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>System avatar</source>
         <translation type="unfinished"></translation>

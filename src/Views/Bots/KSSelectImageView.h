@@ -1,32 +1,24 @@
 #pragma once
 
-#include <QWidget>
+#include "Views/Bots/AvatarSheet.h"
 
-class ContentButton;
 class QAbstractButton;
 
 // The avatar source picker, 360 × 260: "Choose photo" (0) and "System avatar" (1). A tile reports its
 // number and leaves the sheet open (closing after a choice is the host's); the close button only asks to
 // close and reports nothing.
-class KSSelectImageView : public QWidget
+class KSSelectImageView : public AvatarSheet
 {
     Q_OBJECT
 public:
     explicit KSSelectImageView(QWidget *parent = nullptr);
 
-    ContentButton *closeButton() const { return m_close; }
     QAbstractButton *tile(int choice) const;
 
 Q_SIGNALS:
     void choiceReported(int choice);
-    void closeRequested();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    ContentButton *m_close;
     QAbstractButton *m_photo;
     QAbstractButton *m_system;
 };

@@ -1,17 +1,9 @@
 #include "Views/Bots/KSSystemImageView.h"
 
 #include "Views/Bots/SystemAvatarCell.h"
-#include "Widgets/Buttons/ContentButton.h"
-#include "Widgets/Buttons/NamedImageLabel.h"
-#include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/NamedColor.h"
 
 #include <QBoxLayout>
 #include <QGridLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QScrollArea>
 
 namespace {
@@ -33,40 +25,12 @@ int KSSystemImageView::columnsFor(int cellWidth)
 }
 
 KSSystemImageView::KSSystemImageView(const QString &selectName, int cellWidth, QWidget *parent)
-    : QWidget(parent)
+    : AvatarSheet(QStringLiteral("systemImage"), {tr("System avatar"), 40, 0}, parent)
     , m_selectName(selectName)
-    , m_close(new ContentButton(this))
     , m_scroll(new QScrollArea(this))
 {
-    setObjectName(QStringLiteral("systemImageView"));
     setFixedSize(592, 546);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 7, 0, 0);
-    column->setSpacing(0);
-
-    m_close->setObjectName(QStringLiteral("systemImageClose"));
-    m_close->setToolTip(tr("Close"));
-    m_close->setFixedSize(27, 27);
-    auto *closeImage = new QHBoxLayout(m_close);
-    closeImage->setContentsMargins(0, 0, 0, 0);
-    closeImage->addWidget(new NamedImageLabel(QStringLiteral("x_alert"), QSize(20, 20), m_close), 0,
-                          Qt::AlignCenter);
-    auto *closeRow = new QHBoxLayout;
-    closeRow->setContentsMargins(0, 0, 7, 0);
-    closeRow->addStretch();
-    closeRow->addWidget(m_close);
-    column->addLayout(closeRow);
-    connect(m_close, &QAbstractButton::clicked, this, &KSSystemImageView::closeRequested);
-
-    auto *title = new QLabel(tr("System avatar"), this);
-    title->setTextFormat(Qt::PlainText);
-    QFont font = title->font();
-    font.setPixelSize(20);
-    font.setWeight(QFont::DemiBold);
-    title->setFont(font);
-    title->setContentsMargins(40, 0, 40, 0);
-    NamedColor::setRole(title, QPalette::WindowText, QStringLiteral("mac-text-header"));
-    column->addWidget(title);
+    QVBoxLayout *column = this->column();
 
     auto *grid = new QWidget;
     grid->setObjectName(QStringLiteral("systemImageGrid"));
@@ -109,22 +73,4 @@ void KSSystemImageView::setSelectName(const QString &name)
         auto *cell = static_cast<SystemAvatarCell *>(button);
         cell->setChosen(cell->name() == name);
     }
-}
-
-void KSSystemImageView::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath sheet;
-    sheet.addRoundedRect(QRectF(rect()), 12, 12);
-    painter.fillPath(sheet, AppPalette::color(QStringLiteral("mac-btn")));
-}
-
-void KSSystemImageView::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Q_EMIT closeRequested();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "Views/Bots/AvatarSheet.h"
+
 #include <QAbstractButton>
 #include <QList>
 #include <QString>
-#include <QWidget>
 
-class ContentButton;
 class QScrollArea;
 
 // The sheet of the thirty built-in bot avatars ("custom1" .. "custom30"), 592 × 546: a scrolling grid of
 // cells `cellWidth` wide, six to a row at 72, the chosen one ringed. A click writes that name
 // (selectNameChanged, also for the chosen cell) and then asks to close; the close button only asks to close.
-class KSSystemImageView : public QWidget
+class KSSystemImageView : public AvatarSheet
 {
     Q_OBJECT
 public:
@@ -24,20 +24,13 @@ public:
     QString selectName() const { return m_selectName; }
     void setSelectName(const QString &name);
     QList<QAbstractButton *> cells() const { return m_cells; }
-    ContentButton *closeButton() const { return m_close; }
     QScrollArea *scrollArea() const { return m_scroll; }
 
 Q_SIGNALS:
     void selectNameChanged(const QString &name);
-    void closeRequested();
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QString m_selectName;
-    ContentButton *m_close;
     QScrollArea *m_scroll;
     QList<QAbstractButton *> m_cells;
 };
