@@ -13,8 +13,6 @@
 // a token, or whose "data" is no text gives no record: it would sign in nobody.
 namespace WebSignInMessage {
 
-QString readText(const QJsonValue &value);
-qint64 readInteger(const QJsonValue &value);
 std::optional<SignInRecord> read(const QJsonValue &body);
 
 } // namespace WebSignInMessage

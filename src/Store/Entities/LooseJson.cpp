@@ -36,7 +36,11 @@ qint64 integer(const QJsonValue &value)
         return std::isfinite(number) && std::abs(number) < 9.0e18 ? qint64(number) : 0;
     }
     case QJsonValue::String: {
+        // Digits as they are: through a double, an id past 2^53 would change.
         bool ok = false;
+        const qint64 whole = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return whole;
         const double number = value.toString().trimmed().toDouble(&ok);
         return ok && std::isfinite(number) && std::abs(number) < 9.0e18 ? qint64(number) : 0;
     }
