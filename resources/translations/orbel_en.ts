@@ -405,6 +405,17 @@ Avatar</source>
     </message>
 </context>
 <context>
+    <name>DeleteConfirmButtons</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DesktopShell</name>
     <message>
         <source>Orbel cannot start</source>
@@ -877,10 +888,6 @@ please try again</source>
     </message>
     <message>
         <source>Are you sure?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Entities/AIPrompt.h"
 #include "Views/Common/KSLoginErrorView.h"
+#include "Views/Prompts/DeleteConfirmButtons.h"
 #include "Views/Prompts/KSPromptIcon.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
@@ -54,15 +55,6 @@ ContentButton *imageButton(const QString &image, const QString &name, const QStr
     return button;
 }
 
-// Labels holding a CJK ideograph read better a point smaller.
-int labelSize(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.script() == QChar::Script_Han)
-            return 13;
-    }
-    return 14;
-}
 } // namespace
 
 KSComandManagerView::KSComandManagerView(AIUser *user, QuickCommandModel &model, QWidget *parent)
@@ -338,30 +330,14 @@ QWidget *KSComandManagerView::Row::makeConfirmation()
     question->setFont(systemFont(14));
     NamedColor::setRole(question, QPalette::WindowText, QStringLiteral("mac-text-light2"));
     column->addWidget(question, 0, Qt::AlignHCenter);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    auto *cancel = new QPushButton(tr("Cancel"), card);
-    cancel->setObjectName(QStringLiteral("confirmCancel"));
-    ThemedStyleSheet::apply(
-        cancel, QStringLiteral("QPushButton { color: @mac-btn-cancle; border: 1px solid @mac-btn-cancle; "
-                               "border-radius: 6px; padding: 5px 8px 6px 8px; font-size: %1px; }")
-                    .arg(labelSize(cancel->text())));
-    auto *remove = new QPushButton(tr("Delete"), card);
-    remove->setObjectName(QStringLiteral("confirmDelete"));
-    ThemedStyleSheet::apply(
-        remove,
-        QStringLiteral("QPushButton { color: @mac-text-userchat; background: @mac-input-error; "
-                       "border: none; border-radius: 6px; padding: 5px 8px 6px 8px; font-size: %1px; }")
-            .arg(labelSize(remove->text())));
-    buttons->addWidget(cancel);
-    buttons->addWidget(remove);
-    column->addLayout(buttons);
+    auto *buttons = new DeleteConfirmButtons(card);
+    column->addWidget(buttons);
     QPointer<Row> self(this);
-    connect(cancel, &QPushButton::clicked, card, [self] {
+    connect(buttons, &DeleteConfirmButtons::cancelled, card, [self] {
         if (self)
             self->m_model.cancelDelete();
     });
-    connect(remove, &QPushButton::clicked, card, [self] {
+    connect(buttons, &DeleteConfirmButtons::confirmed, card, [self] {
         if (self)
             self->m_model.confirmDelete();
     });

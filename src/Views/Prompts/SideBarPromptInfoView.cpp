@@ -2,6 +2,7 @@
 
 #include "Models/Popover/KSParameter.h"
 #include "Models/Prompts/SideBarPromptInfoViewModel.h"
+#include "Views/Prompts/DeleteConfirmButtons.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Images/LoadingView.h"
@@ -41,16 +42,6 @@ QLabel *label(const QString &text, const QFont &font, const QString &color, QWid
     label->setFont(font);
     NamedColor::setRole(label, QPalette::WindowText, color);
     return label;
-}
-
-// Words holding a CJK ideograph read better a point smaller.
-int labelSize(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.script() == QChar::Script_Han)
-            return 13;
-    }
-    return 14;
 }
 
 void setCounter(QLabel *counter, const QString &text, int limit)
@@ -226,26 +217,11 @@ QWidget *SideBarPromptInfoView::makeConfirmation()
     question->addWidget(label(tr("Are you sure?"), systemFont(14), QStringLiteral("mac-text-header"), card));
     question->addStretch();
     column->addLayout(question);
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    auto *cancel = new QPushButton(tr("Cancel"), card);
-    cancel->setObjectName(QStringLiteral("confirmCancel"));
-    ThemedStyleSheet::apply(
-        cancel, QStringLiteral("QPushButton { color: @mac-btn-cancle; border: 1px solid @mac-btn-cancle; "
-                               "border-radius: 6px; padding: 5px 8px 6px 8px; font-size: %1px; }")
-                    .arg(labelSize(cancel->text())));
-    auto *remove = new QPushButton(tr("Delete"), card);
-    remove->setObjectName(QStringLiteral("confirmDelete"));
-    ThemedStyleSheet::apply(
-        remove,
-        QStringLiteral("QPushButton { color: @mac-text-userchat; background: @mac-input-error; "
-                       "border: none; border-radius: 6px; padding: 5px 8px 6px 8px; font-size: %1px; }")
-            .arg(labelSize(remove->text())));
-    buttons->addWidget(cancel);
-    buttons->addWidget(remove);
-    column->addLayout(buttons);
-    connect(cancel, &QPushButton::clicked, this, [this] { m_confirmation->setIsPresented(false); });
-    connect(remove, &QPushButton::clicked, this, [this] {
+    auto *buttons = new DeleteConfirmButtons(card);
+    column->addWidget(buttons);
+    connect(buttons, &DeleteConfirmButtons::cancelled, this,
+            [this] { m_confirmation->setIsPresented(false); });
+    connect(buttons, &DeleteConfirmButtons::confirmed, this, [this] {
         // The confirmation goes at once, before the answer.
         m_model->confirmDelete();
         m_confirmation->setIsPresented(false);
