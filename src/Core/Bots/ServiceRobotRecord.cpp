@@ -79,22 +79,14 @@ AIDataChatPeople *ServiceRobotRecord::createFromService(ManagedObjectContext *co
     for (AIDataChatCategory *category : categories)
         bot->addCategoryObject(category);
     bot->setAbstract(bot->contentDigest());
-    static const QList<QPair<QString, QString>> modelBots = {
-        {QStringLiteral("1001"), AIDataChatPeople::gpt4ModelName},
-        {QStringLiteral("1002"), AIDataChatPeople::claudeInstantModelName},
-        {QStringLiteral("1003"), AIDataChatPeople::claude2ModelName},
-        {QStringLiteral("1004"), AIDataChatPeople::bardModelName},
-        {QStringLiteral("1005"), AIDataChatPeople::gpt35ModelName}};
-    bot->setChatModel(AIDataChatPeople::gpt35ModelName);
-    for (const auto &[localId, model] : modelBots) {
-        if (bot->localId() == localId) {
-            bot->setChatModel(model);
-            bot->setAdd(true);
-            bot->setCanbeDeleted(false);
-            // The default answering bot of group chats is always at the service.
-            if (localId == QLatin1String("1005"))
-                bot->setSaved(true);
-        }
+    const std::optional<QString> model = AIDataChatPeople::builtInModel(bot->localId());
+    bot->setChatModel(model.value_or(AIDataChatPeople::gpt35ModelName));
+    if (model) {
+        bot->setAdd(true);
+        bot->setCanbeDeleted(false);
+        // The default answering bot of group chats is always at the service.
+        if (bot->localId() == QLatin1String("1005"))
+            bot->setSaved(true);
     }
     return bot;
 }

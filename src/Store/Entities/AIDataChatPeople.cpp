@@ -4,6 +4,7 @@
 #include "Store/Entities/LooseJson.h"
 #include "Store/Entities/StoreEnvironment.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include "Store/Entities/AIDataChatCategory.h"
@@ -191,22 +192,24 @@ AIDataChatPeople *AIDataChatPeople::createDefaultRobots(ManagedObjectContext *co
     bot->setAbstract(bot->contentDigest());
     if (bot->peopleType()->chatbotType() == PeopleObj::ChatbotType::chatAIBot)
         bot->setTop(true);
-    static const QList<QPair<QString, QString>> modelBots = {
-        {QStringLiteral("1001"), AIDataChatPeople::gpt4ModelName},
-        {QStringLiteral("1002"), AIDataChatPeople::claudeInstantModelName},
-        {QStringLiteral("1003"), AIDataChatPeople::claude2ModelName},
-        {QStringLiteral("1004"), AIDataChatPeople::bardModelName},
-        {QStringLiteral("1005"), AIDataChatPeople::gpt35ModelName}};
-    bot->setChatModel(AIDataChatPeople::gpt35ModelName);
-    for (const auto &[localId, model] : modelBots) {
-        if (bot->localId() == localId) {
-            bot->setChatModel(model);
-            bot->setSaved(true);
-            bot->setCanbeDeleted(false);
-            break;
-        }
+    const std::optional<QString> model = builtInModel(bot->localId());
+    bot->setChatModel(model.value_or(AIDataChatPeople::gpt35ModelName));
+    if (model) {
+        bot->setSaved(true);
+        bot->setCanbeDeleted(false);
     }
     return bot;
+}
+
+std::optional<QString> AIDataChatPeople::builtInModel(const QString &localId)
+{
+    static const QHash<QString, QString> models = {{QStringLiteral("1001"), gpt4ModelName},
+                                                   {QStringLiteral("1002"), claudeInstantModelName},
+                                                   {QStringLiteral("1003"), claude2ModelName},
+                                                   {QStringLiteral("1004"), bardModelName},
+                                                   {QStringLiteral("1005"), gpt35ModelName}};
+    const auto found = models.constFind(localId);
+    return found == models.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 
 namespace {

@@ -67,6 +67,8 @@ public:
     // Older display names that stored bots may still hold as chatModel.
     static inline const QString legacyGpt3Name = QStringLiteral("GPT-3.5");
     static inline const QString legacyGpt4Name = QStringLiteral("GPT-4.0");
+    // The model of the built-in bot whose localId is `localId` ("1001" ... "1005"); none for other bots.
+    static std::optional<QString> builtInModel(const QString &localId);
 
     AIDataChatPeople *defaultRobot() const override { return const_cast<AIDataChatPeople *>(this); }
     // The model name sent for this bot: "gpt-3.5" when none is stored; older display names mapped.
