@@ -470,6 +470,13 @@ Avatar</source>
     </message>
 </context>
 <context>
+    <name>FormButtons</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HeaderSearchView</name>
     <message>
         <source>Back</source>
@@ -707,10 +714,6 @@ please try again</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Save</source>
         <translation type="unfinished"></translation>
     </message>
@@ -918,10 +921,6 @@ please try again</source>
     </message>
     <message>
         <source>Enter prompt here</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -5,10 +5,10 @@
 #include "Views/Bots/BotAvatarFile.h"
 #include "Views/Bots/KSSelectImageView.h"
 #include "Views/Bots/KSSystemImageView.h"
+#include "Views/Common/FormButtons.h"
 #include "Views/Common/KSLoginErrorView.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
-#include "Widgets/Images/LoadingView.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/NamedColor.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
@@ -20,7 +20,6 @@
 
 #include <QBoxLayout>
 #include <QDialog>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -187,29 +186,12 @@ KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, const BotEditorEnvironment
             QStringLiteral("prompt"), m_promptBox, m_promptEditor, m_promptCounter);
 
     // Buttons.
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 24, 38, 20);
-    buttons->setSpacing(24);
-    buttons->addStretch();
-    m_cancel = new QPushButton(tr("Cancel"), m_form);
-    m_cancel->setObjectName(QStringLiteral("editorCancel"));
-    m_cancel->setFlat(true);
-    m_cancel->setCursor(Qt::PointingHandCursor);
-    ThemedStyleSheet::apply(m_cancel, QStringLiteral("QPushButton { border: none; color: @mac-text-subtitle; "
-                                                     "font-size: 16px; font-weight: 600; padding: 0 4px; }"));
-    m_save = new QPushButton(m_model->isEdit() ? tr("Save") : tr("Create"), m_form);
-    m_save->setObjectName(QStringLiteral("editorSave"));
-    m_save->setFixedHeight(36);
-    m_save->setCursor(Qt::PointingHandCursor);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
+    m_buttons = new FormButtons(m_model->isEdit() ? tr("Save") : tr("Create"), m_form);
+    m_buttons->row()->setContentsMargins(0, 24, 38, 20);
+    column->addWidget(m_buttons);
     column->addStretch();
-    m_save->setGraphicsEffect(new QGraphicsOpacityEffect(m_save));
-    m_spinner = new LoadingView(QStringLiteral("loading_black"), QSize(28, 28), m_save);
-    m_spinner->hide();
-    connect(m_cancel, &QPushButton::clicked, m_model, &KSAddRobotViewModel::closeEditor);
-    connect(m_save, &QPushButton::clicked, m_model, &KSAddRobotViewModel::saveBot);
+    connect(m_buttons->cancelButton(), &QPushButton::clicked, m_model, &KSAddRobotViewModel::closeEditor);
+    connect(m_buttons->commitButton(), &QPushButton::clicked, m_model, &KSAddRobotViewModel::saveBot);
 
     m_error = new KSLoginErrorView(this);
     m_error->hide();
@@ -235,6 +217,16 @@ KSAddRobotView::~KSAddRobotView()
             delete content->window();
 }
 
+QPushButton *KSAddRobotView::cancelButton() const
+{
+    return m_buttons->cancelButton();
+}
+
+QPushButton *KSAddRobotView::saveButton() const
+{
+    return m_buttons->commitButton();
+}
+
 void KSAddRobotView::setCounter(QLabel *label, int left)
 {
     label->setText(KSAddRobotViewModel::counterText(left));
@@ -255,21 +247,8 @@ void KSAddRobotView::refresh()
     setCounter(m_promptCounter, m_model->promptLeft());
     m_avatar->display(m_model->avatar(), m_model->showsChangeAvatarLabel(), m_model->isUploadImage());
     m_avatar->setEnabled(!m_model->isUploadImage());
-    m_cancel->setVisible(m_model->showsCancel());
-
-    const bool process = m_model->isProcess();
-    m_save->setEnabled(m_model->canPress());
-    // While a request runs the label takes the button's colour and the spinner shows over it.
-    ThemedStyleSheet::apply(
-        m_save, QStringLiteral("QPushButton { border: none; border-radius: 18px; background: @mac-btn3; "
-                               "color: @%1; font-size: 16px; font-weight: 600; padding: 0 24px; }"
-                               "QPushButton:disabled { background: @mac-btn3; color: @%1; }")
-                    .arg(process ? QStringLiteral("mac-btn3") : QStringLiteral("mac-bg-light")));
-    if (auto *dim = qobject_cast<QGraphicsOpacityEffect *>(m_save->graphicsEffect()))
-        dim->setOpacity(m_model->canSave() || process ? 1.0 : 0.5);
-    m_spinner->setVisible(process);
-    if (process)
-        m_spinner->move((m_save->width() - 28) / 2, (m_save->height() - 28) / 2);
+    m_buttons->cancelButton()->setVisible(m_model->showsCancel());
+    m_buttons->setState(m_model->canPress(), m_model->canSave(), m_model->isProcess());
 
     const bool error = m_model->showProcessError();
     m_form->setEnabled(!error);

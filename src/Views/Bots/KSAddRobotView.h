@@ -17,7 +17,7 @@ class BotAvatarBlock;
 class ContentButton;
 class KSAddRobotViewModel;
 class KSLoginErrorView;
-class LoadingView;
+class FormButtons;
 class QDialog;
 class QLabel;
 class QPushButton;
@@ -54,8 +54,8 @@ public:
     QLabel *signatureCounter() const { return m_signatureCounter; }
     QLabel *promptCounter() const { return m_promptCounter; }
     ContentButton *closeButton() const { return m_close; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *saveButton() const { return m_save; }
+    QPushButton *cancelButton() const;
+    QPushButton *saveButton() const;
     QWidget *form() const { return m_form; }
     KSLoginErrorView *errorView() const { return m_error; }
     // The picker and the chooser while their sheets are up.
@@ -96,9 +96,7 @@ private:
     QLabel *m_nameCounter;
     QLabel *m_signatureCounter;
     QLabel *m_promptCounter;
-    QPushButton *m_cancel;
-    QPushButton *m_save;
-    LoadingView *m_spinner;
+    FormButtons *m_buttons;
     KSLoginErrorView *m_error;
     QPointer<KSSelectImageView> m_sourceView;
     QPointer<KSSystemImageView> m_systemView;

@@ -1,10 +1,10 @@
 #include "Views/Prompts/KSCommandAddAndEditView.h"
 
 #include "Models/Prompts/KSCommandAddAndEditViewModel.h"
+#include "Views/Common/FormButtons.h"
 #include "Views/Common/KSLoginErrorView.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
-#include "Widgets/Images/LoadingView.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/NamedColor.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
@@ -14,7 +14,6 @@
 #include "Widgets/TextInput/AICustomTextFieldStateData.h"
 
 #include <QBoxLayout>
-#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -134,27 +133,11 @@ KSCommandAddAndEditView::KSCommandAddAndEditView(AIPrompt *command, AIDataContac
     column->addWidget(m_promptBox);
 
     column->addSpacing(24);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(24);
-    buttons->addStretch();
-    m_cancel = new QPushButton(tr("Cancel"), m_form);
-    m_cancel->setObjectName(QStringLiteral("formCancel"));
-    m_cancel->setFlat(true);
-    ThemedStyleSheet::apply(m_cancel, QStringLiteral("QPushButton { border: none; color: @mac-text-subtitle; "
-                                                     "font-size: 16px; font-weight: 600; padding: 0 4px; }"));
-    m_commit = new QPushButton(m_model->isEdit() ? tr("Save") : tr("Create"), m_form);
-    m_commit->setObjectName(QStringLiteral("formCommit"));
-    m_commit->setFixedHeight(36);
-    buttons->addWidget(m_cancel);
-    buttons->addWidget(m_commit);
-    column->addLayout(buttons);
+    m_buttons = new FormButtons(m_model->isEdit() ? tr("Save") : tr("Create"), m_form);
+    column->addWidget(m_buttons);
     column->addStretch();
-    m_commit->setGraphicsEffect(new QGraphicsOpacityEffect(m_commit));
-    m_spinner = new LoadingView(QStringLiteral("loading_black"), QSize(28, 28), m_commit);
-    m_spinner->hide();
-    connect(m_cancel, &QPushButton::clicked, m_model, &KSCommandAddAndEditViewModel::close);
-    connect(m_commit, &QPushButton::clicked, m_model, &KSCommandAddAndEditViewModel::commit);
+    connect(m_buttons->cancelButton(), &QPushButton::clicked, m_model, &KSCommandAddAndEditViewModel::close);
+    connect(m_buttons->commitButton(), &QPushButton::clicked, m_model, &KSCommandAddAndEditViewModel::commit);
 
     m_error = new KSLoginErrorView(this);
     m_error->hide();
@@ -173,6 +156,16 @@ KSCommandAddAndEditView::KSCommandAddAndEditView(AIPrompt *command, AIDataContac
 
 KSCommandAddAndEditView::~KSCommandAddAndEditView() = default;
 
+QPushButton *KSCommandAddAndEditView::commitButton() const
+{
+    return m_buttons->commitButton();
+}
+
+QPushButton *KSCommandAddAndEditView::cancelButton() const
+{
+    return m_buttons->cancelButton();
+}
+
 void KSCommandAddAndEditView::setCounter(QLabel *label, int left)
 {
     label->setText(KSCommandAddAndEditViewModel::counterText(left));
@@ -189,19 +182,7 @@ void KSCommandAddAndEditView::refresh()
     setCounter(m_nameCounter, m_model->nameLeft());
     setCounter(m_promptCounter, m_model->promptLeft());
     const bool process = m_model->isProcess();
-    m_commit->setEnabled(m_model->canCommit() && !process);
-    // While a request runs the text takes the button's colour and the spinner shows over it.
-    ThemedStyleSheet::apply(
-        m_commit, QStringLiteral("QPushButton { border: none; border-radius: 18px; background: @mac-btn3; "
-                                 "color: @%1; font-size: 16px; font-weight: 600; padding: 0 24px; }"
-                                 "QPushButton:disabled { background: @mac-btn3; color: @%1; }")
-                      .arg(process ? QStringLiteral("mac-btn3") : QStringLiteral("mac-bg-light")));
-    // Nothing to commit: the button shows dimmed.
-    if (auto *dim = qobject_cast<QGraphicsOpacityEffect *>(m_commit->graphicsEffect()))
-        dim->setOpacity(m_model->canCommit() || process ? 1.0 : 0.5);
-    m_spinner->setVisible(process);
-    if (process)
-        m_spinner->move((m_commit->width() - 28) / 2, (m_commit->height() - 28) / 2);
+    m_buttons->setState(m_model->canCommit() && !process, m_model->canCommit(), process);
     const bool error = m_model->showProcessError();
     m_form->setEnabled(!error);
     m_error->setMessage(m_model->processError());

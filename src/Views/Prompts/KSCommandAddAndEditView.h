@@ -11,7 +11,7 @@ class AIDataContact;
 class AIPrompt;
 class KSCommandAddAndEditViewModel;
 class KSLoginErrorView;
-class LoadingView;
+class FormButtons;
 class QLabel;
 class QPushButton;
 class QuickCommandModel;
@@ -33,8 +33,8 @@ public:
     AICustomTextEditorView *promptEditor() const { return m_promptEditor; }
     QLabel *nameCounter() const { return m_nameCounter; }
     QLabel *promptCounter() const { return m_promptCounter; }
-    QPushButton *commitButton() const { return m_commit; }
-    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *commitButton() const;
+    QPushButton *cancelButton() const;
     KSLoginErrorView *errorView() const { return m_error; }
 
 Q_SIGNALS:
@@ -59,8 +59,6 @@ private:
     AICustomTextEditorView *m_promptEditor;
     QLabel *m_nameCounter;
     QLabel *m_promptCounter;
-    QPushButton *m_cancel;
-    QPushButton *m_commit;
-    LoadingView *m_spinner;
+    FormButtons *m_buttons;
     KSLoginErrorView *m_error;
 };
