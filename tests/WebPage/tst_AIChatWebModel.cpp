@@ -4,14 +4,12 @@
 #include "Core/Chat/WebSession/AIOpenAiConfig.h"
 #include "FakeServiceProcess.h"
 #include "Foundation/Log/AnalyticsSink.h"
-#include "Foundation/SerialQueue.h"
-#include "Foundation/Settings/SettingsStore.h"
+#include "OpenAiConfigFixture.h"
 #include "PatientWait.h"
 #include "WebPage/WebSession/AIChatWebModel.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -25,7 +23,8 @@ const char *const kScript =
     "(() => { const post = (title, content) => window.webkit.messageHandlers.toNative.postMessage("
     "  { title, content: JSON.stringify(content) });"
     " window.getModels = () => post('chat-get-models', { models: [{ slug: location.host + location.pathname,"
-    "  title: document.querySelector('meta[name=viewport][content=\"width=device-width\"]') ? 'viewport' : 'none' }] });"
+    "  title: document.querySelector('meta[name=viewport][content=\"width=device-width\"]') ? 'viewport' : "
+    "'none' }] });"
     " post('chat-state', { isChatUseable: true, isChatPath: true }); })();";
 
 // A page whose top 200 pixels are one link.
@@ -45,10 +44,7 @@ class tst_AIChatWebModel : public QObject
     Q_OBJECT
 
     FakeServiceProcess m_fake;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<SerialQueue> m_queue;
-    std::unique_ptr<AIOpenAiConfig> m_config;
+    OpenAiConfigFixture m_openai;
 
     QString port() const { return QString::number(m_fake.baseUrl().port()); }
     QString at(const QString &host, const QString &path) const
@@ -67,19 +63,15 @@ class tst_AIChatWebModel : public QObject
     // The configuration with `script` stored as its one page script (none: the default script).
     void makeConfig(const QString &script)
     {
-        AIOpenAiConfig::Options options;
-        options.folder = m_dir->filePath(QStringLiteral("OpenAiConfig"));
-        options.scriptHosts = {QStringLiteral("127.0.0.1")};
-        options.policy.plainHttpHosts = {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")};
         if (!script.isEmpty()) {
-            QDir().mkpath(options.folder);
-            QFile file(options.folder + QStringLiteral("/main"));
+            QDir().mkpath(m_openai.folder());
+            QFile file(m_openai.folder() + QStringLiteral("/main"));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(script.toUtf8());
-            m_settings->setValue(AIOpenAiConfig::urlsKey,
-                                 QVariantMap{{QStringLiteral("main"), QStringLiteral("main")}});
+            m_openai.settings->setValue(AIOpenAiConfig::urlsKey,
+                                        QVariantMap{{QStringLiteral("main"), QStringLiteral("main")}});
         }
-        m_config = std::make_unique<AIOpenAiConfig>(*m_settings, *m_queue, options);
+        m_openai.makeConfig();
     }
 
     static void click(AIChatWebModel &model)
@@ -105,17 +97,11 @@ private Q_SLOTS:
     void init()
     {
         m_fake.reset();
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_settings = std::make_unique<SettingsStore>(m_dir->filePath(QStringLiteral("settings.ini")));
-        m_queue = std::make_unique<SerialQueue>(QStringLiteral("AppContext.queue"));
-        m_settings->setValue(AIOpenAiConfig::builtInChatUrlKey, at("127.0.0.1", "/chat/builtin"));
+        m_openai.reset();
+        m_openai.settings->setValue(AIOpenAiConfig::builtInChatUrlKey, at("127.0.0.1", "/chat/builtin"));
     }
 
-    void cleanup()
-    {
-        m_config.reset();
-        m_queue.reset();
-    }
+    void cleanup() { m_openai.clear(); }
 
     void theStoredAllowedAddressLoads_data()
     {
@@ -135,10 +121,10 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(QString, loaded);
         if (!stored.isEmpty())
-            m_settings->setValue(AIOpenAiConfig::chatUrlKey, stored.arg(port()));
+            m_openai.settings->setValue(AIOpenAiConfig::chatUrlKey, stored.arg(port()));
         servePage(loaded, QStringLiteral("<!doctype html><title>chat</title>"));
         makeConfig(QString()); // the default script: the page is not usable
-        AIChatWebModel model(*m_config, *m_queue);
+        AIChatWebModel model(*m_openai.config, *m_openai.queue);
         QTRY_COMPARE(model.protocol().availableStatus(), WebSessionProtocol::WebAPIAvailable::unavailable);
         QCOMPARE(m_fake.requestsTo(loaded).size(), 1);
         QVERIFY(model.protocol().gptModels().isEmpty());
@@ -146,10 +132,10 @@ private Q_SLOTS:
 
     void aLoadSettlesAndASecondLoadIsIgnored()
     {
-        m_settings->setValue(AIOpenAiConfig::chatUrlKey, at("127.0.0.1", "/chat/slow"));
+        m_openai.settings->setValue(AIOpenAiConfig::chatUrlKey, at("127.0.0.1", "/chat/slow"));
         servePage(QStringLiteral("/chat/slow"), QStringLiteral("<!doctype html><title>chat</title>"), 500);
         makeConfig(QString::fromLatin1(kScript));
-        AIChatWebModel model(*m_config, *m_queue);
+        AIChatWebModel model(*m_openai.config, *m_openai.queue);
         QList<AIChatWebModel::LoadState> states;
         connect(&model, &AIChatWebModel::loadStateChanged, this, [&](AIChatWebModel::LoadState state) {
             states.append(state);
@@ -173,12 +159,12 @@ private Q_SLOTS:
 
     void aFailedLoadIsReportedAndNotRetried()
     {
-        m_settings->setValue(AIOpenAiConfig::chatUrlKey, QStringLiteral("http://127.0.0.1:1/chat"));
+        m_openai.settings->setValue(AIOpenAiConfig::chatUrlKey, QStringLiteral("http://127.0.0.1:1/chat"));
         makeConfig(QString());
         QStringList events;
         const int observer = AnalyticsSink::instance().addObserver(
             [&events](const QString &name, const std::optional<QVariantMap> &) { events.append(name); });
-        AIChatWebModel model(*m_config, *m_queue);
+        AIChatWebModel model(*m_openai.config, *m_openai.queue);
         QTRY_COMPARE(model.loadState(), AIChatWebModel::LoadState::error);
         QVERIFY(!model.loadError().isEmpty());
         QTRY_COMPARE(model.loadState(), AIChatWebModel::LoadState::none);
@@ -203,10 +189,10 @@ private Q_SLOTS:
         servePage(QStringLiteral("/chat/b"), linkPage(at("localhost", "/chat/c"), QString()));
         servePage(QStringLiteral("/chat/c"), linkPage(at("127.0.0.1", "/chat/d"), QString()));
         servePage(QStringLiteral("/chat/d"), QStringLiteral("<!doctype html><title>d</title>"));
-        m_settings->setValue(AIOpenAiConfig::chatUrlKey, at("127.0.0.1", "/chat/a"));
+        m_openai.settings->setValue(AIOpenAiConfig::chatUrlKey, at("127.0.0.1", "/chat/a"));
         makeConfig(QString::fromLatin1(kScript));
 
-        AIChatWebModel model(*m_config, *m_queue);
+        AIChatWebModel model(*m_openai.config, *m_openai.queue);
         QWidget window;
         window.resize(400, 800);
         auto *layout = new QVBoxLayout(&window);

@@ -1,14 +1,12 @@
 #include "Core/Chat/WebSession/AIOpenAiConfig.h"
 #include "FakeServiceProcess.h"
-#include "Foundation/SerialQueue.h"
-#include "Foundation/Settings/SettingsStore.h"
+#include "OpenAiConfigFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -37,23 +35,10 @@ class tst_AIOpenAiConfig : public QObject
     Q_OBJECT
 
     FakeServiceProcess m_fake;
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<SettingsStore> m_settings;
-    std::unique_ptr<SerialQueue> m_queue;
-    std::unique_ptr<AIOpenAiConfig> m_config;
+    OpenAiConfigFixture m_openai;
 
-    QString folder() const { return m_dir->filePath(QStringLiteral("data/OpenAiConfig")); }
-
-    void makeConfig()
-    {
-        m_config.reset();
-        AIOpenAiConfig::Options options;
-        options.folder = folder();
-        options.scriptHosts = {QStringLiteral("127.0.0.1")};
-        // localhost passes the address policy but is not a script host.
-        options.policy.plainHttpHosts = {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")};
-        m_config = std::make_unique<AIOpenAiConfig>(*m_settings, *m_queue, options);
-    }
+    QString folder() const { return m_openai.folder(); }
+    void makeConfig() { m_openai.makeConfig(); }
 
     void serve(const QString &path, const QJsonObject &answer)
     {
@@ -67,12 +52,12 @@ class tst_AIOpenAiConfig : public QObject
     // Applies a configuration and waits until `downloads` downloads are over.
     void apply(qint64 stamp, const QMap<QString, QString> &parameters, int downloads)
     {
-        QSignalSpy done(m_config.get(), &AIOpenAiConfig::downloadFinished);
-        m_config->setData(Openai{stamp, QStringLiteral("https://chat.example/"), parameters});
+        QSignalSpy done(m_openai.config.get(), &AIOpenAiConfig::downloadFinished);
+        m_openai.config->setData(Openai{stamp, QStringLiteral("https://chat.example/"), parameters});
         QTRY_COMPARE(done.count(), downloads);
     }
 
-    QVariantMap table() const { return m_settings->value(AIOpenAiConfig::urlsKey).toMap(); }
+    QVariantMap table() const { return m_openai.settings->value(AIOpenAiConfig::urlsKey).toMap(); }
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_fake.start()); }
@@ -80,46 +65,40 @@ private Q_SLOTS:
     void init()
     {
         m_fake.reset();
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_settings = std::make_unique<SettingsStore>(m_dir->filePath(QStringLiteral("settings.ini")));
-        m_queue = std::make_unique<SerialQueue>(QStringLiteral("AppContext.queue"));
+        m_openai.reset();
         makeConfig();
     }
 
-    void cleanup()
-    {
-        m_config.reset();
-        m_queue.reset();
-    }
+    void cleanup() { m_openai.clear(); }
 
     void theStampDecidesWhetherAnythingChanges()
     {
         serve(QStringLiteral("/s/a.js"), {{"body", script}});
         // The built-in stamp while nothing is stored: nothing stored, nothing fetched.
-        m_config->setData(Openai{AIOpenAiConfig::builtInUpdateTime,
-                                 QStringLiteral("https://chat.example/"),
-                                 {{QStringLiteral("a"), url(QStringLiteral("/s/a.js"))}}});
-        QVERIFY(!m_settings->contains(AIOpenAiConfig::updateTimeKey));
-        QVERIFY(!m_settings->contains(AIOpenAiConfig::chatUrlKey));
+        m_openai.config->setData(Openai{AIOpenAiConfig::builtInUpdateTime,
+                                        QStringLiteral("https://chat.example/"),
+                                        {{QStringLiteral("a"), url(QStringLiteral("/s/a.js"))}}});
+        QVERIFY(!m_openai.settings->contains(AIOpenAiConfig::updateTimeKey));
+        QVERIFY(!m_openai.settings->contains(AIOpenAiConfig::chatUrlKey));
 
         apply(7, {{QStringLiteral("a"), url(QStringLiteral("/s/a.js"))}}, 1);
-        QCOMPARE(m_settings->value(AIOpenAiConfig::updateTimeKey).toLongLong(), 7);
-        QCOMPARE(m_config->chatUrl(), QStringLiteral("https://chat.example/"));
+        QCOMPARE(m_openai.settings->value(AIOpenAiConfig::updateTimeKey).toLongLong(), 7);
+        QCOMPARE(m_openai.config->chatUrl(), QStringLiteral("https://chat.example/"));
         QCOMPARE(readFile(folder() + QStringLiteral("/a")), script.toUtf8());
         QCOMPARE(table(), (QVariantMap{{QStringLiteral("a"), QStringLiteral("a")}}));
-        QCOMPARE(m_config->parameters(), QStringList{script});
+        QCOMPARE(m_openai.config->parameters(), QStringList{script});
 
         // The same stamp changes nothing, whatever else differs.
-        m_config->setData(Openai{7,
-                                 QStringLiteral("https://other.example/"),
-                                 {{QStringLiteral("b"), url(QStringLiteral("/s/a.js"))}}});
-        QCOMPARE(m_config->chatUrl(), QStringLiteral("https://chat.example/"));
+        m_openai.config->setData(Openai{7,
+                                        QStringLiteral("https://other.example/"),
+                                        {{QStringLiteral("b"), url(QStringLiteral("/s/a.js"))}}});
+        QCOMPARE(m_openai.config->chatUrl(), QStringLiteral("https://chat.example/"));
         QCOMPARE(m_fake.requestsTo(QStringLiteral("/s/a.js")).size(), 1);
 
         // Another stamp without scripts stores the address and the stamp only.
-        m_config->setData(Openai{8, QStringLiteral("https://third.example/"), {}});
-        QCOMPARE(m_config->chatUrl(), QStringLiteral("https://third.example/"));
-        QCOMPARE(m_settings->value(AIOpenAiConfig::updateTimeKey).toLongLong(), 8);
+        m_openai.config->setData(Openai{8, QStringLiteral("https://third.example/"), {}});
+        QCOMPARE(m_openai.config->chatUrl(), QStringLiteral("https://third.example/"));
+        QCOMPARE(m_openai.settings->value(AIOpenAiConfig::updateTimeKey).toLongLong(), 8);
         QCOMPARE(m_fake.requestsTo(QStringLiteral("/s/a.js")).size(), 1);
     }
 
@@ -138,29 +117,29 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         serve(QStringLiteral("/s/a.js"), {{"body", script}});
-        m_config->setData(
+        m_openai.config->setData(
             Openai{7, QStringLiteral("https://chat.example/"), {{name, url(QStringLiteral("/s/a.js"))}}});
-        QCOMPARE(m_settings->value(AIOpenAiConfig::updateTimeKey).toLongLong(), 7);
+        QCOMPARE(m_openai.settings->value(AIOpenAiConfig::updateTimeKey).toLongLong(), 7);
         QVERIFY(m_fake.requestsTo(QStringLiteral("/s/a.js")).isEmpty());
-        QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("data/x"))));
+        QVERIFY(!QFile::exists(m_openai.dir->filePath(QStringLiteral("data/x"))));
         QVERIFY(table().isEmpty());
     }
 
     void aStoredEntryOutsideTheFolderIsNeitherReadNorDeleted()
     {
-        const QString outside = m_dir->filePath(QStringLiteral("x"));
+        const QString outside = m_openai.dir->filePath(QStringLiteral("x"));
         writeFile(outside, "outside");
         QDir().mkpath(folder());
         QFile::link(outside, folder() + QStringLiteral("/link"));
-        m_settings->setValue(AIOpenAiConfig::urlsKey,
-                             QVariantMap{{QStringLiteral("a"), QStringLiteral("../../x")},
-                                         {QStringLiteral("b"), QStringLiteral("link")}});
-        QCOMPARE(m_config->parameters(), QStringList{AIOpenAiConfig::defaultScript()});
+        m_openai.settings->setValue(AIOpenAiConfig::urlsKey,
+                                    QVariantMap{{QStringLiteral("a"), QStringLiteral("../../x")},
+                                                {QStringLiteral("b"), QStringLiteral("link")}});
+        QCOMPARE(m_openai.config->parameters(), QStringList{AIOpenAiConfig::defaultScript()});
 
         serve(QStringLiteral("/s/a.js"), {{"body", script}});
         apply(7, {{QStringLiteral("a"), url(QStringLiteral("/s/a.js"))}}, 1);
         QCOMPARE(readFile(outside), QByteArray("outside"));
-        QCOMPARE(m_config->parameters(), QStringList{script});
+        QCOMPARE(m_openai.config->parameters(), QStringList{script});
     }
 
     void refusedDownloadsKeepTheOldFile_data()
@@ -213,7 +192,7 @@ private Q_SLOTS:
         apply(8, {{QStringLiteral("a"), target}}, fetched ? 1 : 0);
 
         QCOMPARE(readFile(folder() + QStringLiteral("/a")), script.toUtf8());
-        QCOMPARE(m_config->parameters(), QStringList{script});
+        QCOMPARE(m_openai.config->parameters(), QStringList{script});
         QVERIFY(m_fake.requestsTo(QStringLiteral("/s/other.js")).isEmpty());
     }
 
@@ -239,7 +218,7 @@ private Q_SLOTS:
                                        {QStringLiteral("b"), QStringLiteral("b")}}));
         QCOMPARE(QDir(folder()).entryList(QDir::Files),
                  (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
-        QCOMPARE(m_config->parameters(),
+        QCOMPARE(m_openai.config->parameters(),
                  (QStringList{QStringLiteral("var a = 2;"), QStringLiteral("var b = 1;")}));
     }
 
@@ -269,8 +248,8 @@ private Q_SLOTS:
     void parametersFallBackToTheDefaultScript()
     {
         QFETCH(QVariant, stored);
-        m_settings->setValue(AIOpenAiConfig::urlsKey, stored);
-        const QStringList scripts = m_config->parameters();
+        m_openai.settings->setValue(AIOpenAiConfig::urlsKey, stored);
+        const QStringList scripts = m_openai.config->parameters();
         QCOMPARE(scripts.size(), 1);
         QVERIFY(scripts.first().contains(QStringLiteral("chat-state")));
         QVERIFY(scripts.first().contains(QStringLiteral("getModels")));
