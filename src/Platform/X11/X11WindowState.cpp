@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <QWindow>
 
@@ -40,10 +41,24 @@ void X11WindowState::apply(QWindow *window, Flags flags)
 bool X11WindowState::eventFilter(QObject *watched, QEvent *event)
 {
     // A window gets its show event before it is mapped: the window manager reads the properties at map.
+    // A window manager still busy with the window's last unmap may clear them after we wrote them (it
+    // removes them from a withdrawn window), so the states are asked for again once the window is mapped;
+    // asking for a state the window has changes nothing.
     if (event->type() == QEvent::Show) {
         auto *window = qobject_cast<QWindow *>(watched);
-        if (window && window->handle())
-            writeProperties(window, Flags(window->property(flagsProperty).toInt()));
+        if (window && window->handle()) {
+            const Flags flags(window->property(flagsProperty).toInt());
+            writeProperties(window, flags);
+            if (flags & (OnAllDesktops | KeepAbove)) {
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, guarded = QPointer<QWindow>(window)] {
+                        if (guarded && guarded->isVisible())
+                            sendMessages(guarded, Flags(guarded->property(flagsProperty).toInt()));
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
     }
     return QObject::eventFilter(watched, event);
 }
