@@ -223,9 +223,9 @@ private Q_SLOTS:
         const auto byRank = [context](qint64 rank) {
             return context->fetch<Note>(Predicate::eq(QStringLiteral("rank"), rank)).first();
         };
-        byRank(8)->setRank(0);                     // stored first, now last
-        context->deleteObject(byRank(7));          // stored second, gone
-        context->insert<Note>()->setRank(5);       // new, beside a stored 5
+        byRank(8)->setRank(0);               // stored first, now last
+        context->deleteObject(byRank(7));    // stored second, gone
+        context->insert<Note>()->setRank(5); // new, beside a stored 5
         QCOMPARE(newest(3), (QList<qint64>{6, 5, 5}));
         QCOMPARE(newest(20).size(), 8);
         QVERIFY(context->saveData());

@@ -246,13 +246,13 @@ QList<ManagedObject *> ManagedObjectContext::execute(const FetchRequest &request
     // as many more stored rows are read as there are.
     int storedLimit = 0;
     if (request.fetchLimit > 0) {
-        storedLimit = request.fetchLimit + int(std::count_if(m_dirty.cbegin(), m_dirty.cend(), [&](const ManagedObject *object) {
-                                               return kinds.contains(object->m_entity);
-                                           }));
+        storedLimit = request.fetchLimit +
+                      int(std::count_if(m_dirty.cbegin(), m_dirty.cend(), [&](const ManagedObject *object) {
+                          return kinds.contains(object->m_entity);
+                      }));
     }
     QSqlQuery query(m_store->connection());
-    if (const std::optional<QString> failure =
-            selectStored(query, QStringLiteral("*"), request, storedLimit))
+    if (const std::optional<QString> failure = selectStored(query, QStringLiteral("*"), request, storedLimit))
         return fail(*failure);
 
     auto valueOf = [](const ManagedObject *object) {
@@ -353,7 +353,8 @@ std::optional<QString> ManagedObjectContext::selectStored(QSqlQuery &query, cons
         // SQLite orders as Predicate::compare does: NULL first, numbers by value, texts by code point.
         QStringList order;
         for (const SortDescriptor &sort : request.sortDescriptors)
-            order.append(quoted(sort.key) + (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
+            order.append(quoted(sort.key) +
+                         (sort.ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC")));
         if (!order.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         sql += QStringLiteral(" LIMIT ") + QString::number(limit);

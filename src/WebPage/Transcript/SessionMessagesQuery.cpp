@@ -71,7 +71,8 @@ QStringList SessionMessagesQuery::presentIds(const QStringList &ids) const
     if (wanted.isEmpty() || !hasOlder() || !m_context)
         return inWindow;
     FetchRequest older = AIDataChatMessage::fetchRequestForSession(m_session);
-    older.predicate = older.predicate && Predicate::in(QStringLiteral("id"), QStringList(wanted.cbegin(), wanted.cend()));
+    older.predicate =
+        older.predicate && Predicate::in(QStringLiteral("id"), QStringList(wanted.cbegin(), wanted.cend()));
     QStringList found;
     for (const ManagedObject *object : m_context->execute(older))
         found.append(static_cast<const AIDataChatMessage *>(object)->id());
