@@ -1,6 +1,5 @@
 #include "WebPage/PageResource.h"
 
-#include "Foundation/FolderPaths.h"
 #include "WebPage/PageAddress.h"
 
 #include <QDir>
@@ -70,11 +69,6 @@ QString PageResource::avatarFilePath() const
     if (!m_ownHost || m_folderName.isEmpty() || m_ext != QLatin1String("avatar"))
         return QString();
     return QLatin1Char('/') + m_folderName;
-}
-
-QString PageResource::fileInFolder(const QString &path, const QString &folder)
-{
-    return FolderPaths::existingFileInside(path, folder);
 }
 
 QString PageResource::smallImageKey() const

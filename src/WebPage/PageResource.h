@@ -34,8 +34,6 @@ public:
     QUrl avatarWebUrl() const;
     // An avatar given as a file path ("<path>.avatar" on the page's own host): that absolute path.
     QString avatarFilePath() const;
-    // The canonical form of `path` when it names an existing file inside `folder`, else empty.
-    static QString fileInFolder(const QString &path, const QString &folder);
     // Only these extensions are ever answered from the image cache (exact, lower case).
     bool mayUseImageCache() const;
 

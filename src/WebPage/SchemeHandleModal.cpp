@@ -1,6 +1,7 @@
 #include "WebPage/SchemeHandleModal.h"
 
 #include "Core/Prompts/PromptIcons.h"
+#include "Foundation/FolderPaths.h"
 #include "Service/ServiceAddress.h"
 #include "Store/Values/AvatarObj.h"
 #include "WebPage/ImageCache.h"
@@ -220,7 +221,7 @@ void SchemeHandleModal::answerAvatar(PageRequestJob *job, const PageResource &re
     const QString folder = AvatarObj::avatarImagesDirectory();
     const QString path = resource.avatarFilePath();
     if (!path.isEmpty() && path.startsWith(folder + QLatin1Char('/'))) {
-        const QString file = PageResource::fileInFolder(path, folder);
+        const QString file = FolderPaths::existingFileInside(path, folder);
         const QByteArray image = file.isEmpty() ? QByteArray() : readFile(file);
         const QMimeType type = QMimeDatabase().mimeTypeForData(image);
         if (image.isEmpty() || !type.name().startsWith(QLatin1String("image/")))

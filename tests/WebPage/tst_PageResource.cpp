@@ -4,10 +4,6 @@
 #include "WebPage/SchemeHandleModal.h"
 #include "WebPage/WebEngineSwitches.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 #include <QTest>
 
 using Source = PageResource::Source;
@@ -147,23 +143,6 @@ private Q_SLOTS:
             QUrl(QStringLiteral("orbel://127.0.0.1:8080/home/me/Documents/Kestrune/Images/a%20b.png.avatar")),
             service);
         QCOMPARE(file.avatarFilePath(), QStringLiteral("/home/me/Documents/Kestrune/Images/a b.png"));
-
-        // Only files inside the avatar folder, after links and dots are resolved.
-        QTemporaryDir dir;
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("Images")));
-        const QString folder = dir.filePath(QStringLiteral("Images"));
-        for (const QString &name : {QStringLiteral("Images/a.png"), QStringLiteral("outside.png")}) {
-            QFile out(dir.filePath(name));
-            QVERIFY(out.open(QIODevice::WriteOnly));
-        }
-        QVERIFY(
-            QFile::link(dir.filePath(QStringLiteral("outside.png")), folder + QStringLiteral("/link.png")));
-        QCOMPARE(PageResource::fileInFolder(folder + QStringLiteral("/a.png"), folder),
-                 QFileInfo(folder + QStringLiteral("/a.png")).canonicalFilePath());
-        QCOMPARE(PageResource::fileInFolder(folder + QStringLiteral("/../outside.png"), folder), QString());
-        QCOMPARE(PageResource::fileInFolder(folder + QStringLiteral("/link.png"), folder), QString());
-        QCOMPARE(PageResource::fileInFolder(folder + QStringLiteral("/missing.png"), folder), QString());
-        QCOMPARE(PageResource::fileInFolder(folder, folder), QString());
     }
 
     void bundlePathStaysInTheFolder()
