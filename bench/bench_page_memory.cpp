@@ -8,12 +8,16 @@
 //   QTWEBENGINE_CHROMIUM_FLAGS=--disable-background-networking tests/isolate --x11
 //   build/bench/bench_page_memory
 #include "ChatPageFixture.h"
+#include "WebPage/Transcript/ChatTranscript.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -77,8 +81,8 @@ void addResidentPages(qint64 pid, std::vector<quint64> *frames)
     }
 }
 
-// This process and all its descendants.
-QList<ProcessMemory> processTree(double *uniqueMiB)
+// The process `root` and all its descendants.
+QList<ProcessMemory> processTree(qint64 root, double *uniqueMiB)
 {
     QHash<qint64, qint64> parentOf;
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -91,7 +95,7 @@ QList<ProcessMemory> processTree(double *uniqueMiB)
         if (fields.size() > 1)
             parentOf.insert(pid, fields[1].toLongLong());
     }
-    QList<qint64> tree{getpid()};
+    QList<qint64> tree{root};
     for (qsizetype i = 0; i < tree.size(); ++i) {
         for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
             if (it.value() == tree[i])
@@ -118,10 +122,63 @@ QList<ProcessMemory> processTree(double *uniqueMiB)
     return result;
 }
 
-const QList<QSize> windowSizes{{900, 700}, {400, 800}, {480, 300}};
+// The floor's window size is the first page's.
+const QList<QSize> windowSizes{{1000, 700}, {400, 800}, {480, 300}};
 
-// Makes pages up to `count`, each showing the transcript, lets the engine settle, and reports.
-void measure(benchmark::State &state, int count, bool withTranscript)
+// The floor's unique_MiB, for the others' ratio.
+double floorMiB = 0;
+
+void report(benchmark::State &state, qint64 root)
+{
+    double total = 0;
+    QHash<QByteArray, double> byType;
+    double unique = 0;
+    const QList<ProcessMemory> tree = processTree(root, &unique);
+    for (const ProcessMemory &process : tree) {
+        total += process.pssMiB;
+        byType[process.type.isEmpty() ? QByteArrayLiteral("program") : process.type] += process.pssMiB;
+    }
+    state.counters["total_MiB"] = total;
+    state.counters["unique_MiB"] = unique;
+    if (floorMiB > 0)
+        state.counters["ratio_to_floor"] = unique / floorMiB;
+    state.counters["processes"] = double(tree.size());
+    for (auto it = byType.cbegin(); it != byType.cend(); ++it)
+        state.counters[it.key().toStdString() + "_MiB"] = it.value();
+    state.SetIterationTime(0.001);
+}
+
+// The floor: an empty web-engine window (a Qt program with a web view showing a one-line page), its own
+// process tree, settled as long as the pages are.
+void BM_FloorEmptyWebEngineWindow(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString mark = dir.filePath(QStringLiteral("shown"));
+    QProcess floor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORBEL_STARTUP_MARK"), mark);
+    floor.setProcessEnvironment(environment);
+    floor.start(QStringLiteral(ORBEL_WEB_FLOOR_PROGRAM), {});
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(mark) && clock.elapsed() < 30000)
+        QTest::qWait(20);
+    if (!QFile::exists(mark)) {
+        state.SkipWithError("the empty web-engine window did not show its page");
+        return;
+    }
+    QTest::qWait(3000);
+    for (auto _ : state) {
+        report(state, floor.processId());
+        floorMiB = state.counters["unique_MiB"];
+    }
+    floor.terminate();
+    floor.waitForFinished(5000);
+}
+
+// Makes pages up to `count`, each showing `messages` of the transcript, lets the engine settle, and
+// reports.
+void measure(benchmark::State &state, int count, int messages)
 {
     while (int(pages.size()) < count) {
         pages.push_back(std::make_unique<BenchPage>(windowSizes[pages.size()]));
@@ -131,42 +188,37 @@ void measure(benchmark::State &state, int count, bool withTranscript)
         }
     }
     for (const auto &page : pages) {
-        if (withTranscript)
-            page->callAndWait(ChatBridgeCall::initMessage(transcript(), {}, QString(), QStringLiteral("s")));
+        if (messages > 0)
+            page->callAndWait(
+                ChatBridgeCall::initMessage(transcript(messages / 2), {}, QString(), QStringLiteral("s")));
     }
     QTest::qWait(3000);
-    for (auto _ : state) {
-        double total = 0;
-        QHash<QByteArray, double> byType;
-        double unique = 0;
-        const QList<ProcessMemory> tree = processTree(&unique);
-        for (const ProcessMemory &process : tree) {
-            total += process.pssMiB;
-            byType[process.type.isEmpty() ? QByteArrayLiteral("program") : process.type] += process.pssMiB;
-        }
-        state.counters["total_MiB"] = total;
-        state.counters["unique_MiB"] = unique;
-        state.counters["processes"] = double(tree.size());
-        for (auto it = byType.cbegin(); it != byType.cend(); ++it)
-            state.counters[it.key().toStdString() + "_MiB"] = it.value();
-        state.SetIterationTime(0.001);
-    }
+    for (auto _ : state)
+        report(state, getpid());
 }
 
 void BM_OneEmptyPage(benchmark::State &state)
 {
-    measure(state, 1, false);
+    measure(state, 1, 0);
 }
+// A long conversation as the program opens it: its newest page of messages.
+void BM_OnePageOpenedConversation(benchmark::State &state)
+{
+    measure(state, 1, ChatTranscript::pageSize);
+}
+// The same after the reader scrolled back through 200 messages.
 void BM_OnePage200Messages(benchmark::State &state)
 {
-    measure(state, 1, true);
+    measure(state, 1, 200);
 }
 void BM_ThreePages200Messages(benchmark::State &state)
 {
-    measure(state, 3, true);
+    measure(state, 3, 200);
 }
 
+BENCHMARK(BM_FloorEmptyWebEngineWindow)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OneEmptyPage)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_OnePageOpenedConversation)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OnePage200Messages)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ThreePages200Messages)->UseManualTime()->Iterations(1);
 

@@ -299,6 +299,37 @@ private Q_SLOTS:
         // "1. one\n\n2" shows a list and a paragraph, until "." makes the paragraph the list's next item.
         QTest::newRow("list item after a paragraph")
             << QStringLiteral("1. one\n\n2. two\n\nend") << QStringLiteral("<li>\n<p>two</p>");
+        // Long enough for its blocks to go in several groups.
+        QTest::newRow("groups") << text.repeated(4) << QStringLiteral("</div><div class=\"blocks\">");
+    }
+
+    // A long answer's blocks go in groups, each skipped while out of view: at every group's edge, once in
+    // view, the blocks stand as far apart as in one flow (their margins collapsed).
+    void groupedBlocksKeepTheirSpacing()
+    {
+        const QString block = QStringLiteral(
+            "Some words.\n\n## A heading\n\n- item\n- item\n\n```\ncode\n```\n\n    indented\n\n---\n\n"
+            "> quoted\n\n| a |\n|---|\n| 1 |\n\nMore words.\n\n");
+        showTranscript({answer(QStringLiteral("long"), block.repeated(12))});
+        const QString edges = runAsyncJs(page(), QStringLiteral(
+            "const groups = [...document.querySelectorAll('[data-id=\"long\"] .content > .blocks')];"
+            " window.dispatchEvent(new WheelEvent('wheel'));" // the reader takes the scroll
+            " const seen = [];"
+            " for (let i = 1; i < groups.length; i++) {"
+            "   const last = groups[i - 1].lastElementChild, next = groups[i].firstElementChild;"
+            "   next.scrollIntoView({ block: 'center' });"
+            "   const below = parseFloat(getComputedStyle(last).marginBottom);"
+            // The group before has its real height once it comes into view, a few frames later.
+            "   const shown = () => Math.abs(groups[i - 1].getBoundingClientRect().bottom"
+            "                                - last.getBoundingClientRect().bottom - below) < 0.5;"
+            "   for (let f = 0; f < 60 && !shown(); f++) await new Promise(r => requestAnimationFrame(r));"
+            "   const gap = next.getBoundingClientRect().top - last.getBoundingClientRect().bottom;"
+            "   const margin = Math.max(below, parseFloat(getComputedStyle(next).marginTop));"
+            "   seen.push(next.tagName + (Math.abs(gap - margin) < 0.5 ? ' ok' : ' ' + gap + ' != ' + margin));"
+            " }"
+            " return seen.join(', ');"));
+        QVERIFY2(edges.count(QLatin1Char(',')) >= 2, qPrintable(edges));
+        QVERIFY2(!edges.contains(QLatin1String("!=")), qPrintable(edges));
     }
 
     void streamedAnswerRendersAsWhole()
