@@ -265,6 +265,25 @@ private Q_SLOTS:
         m_model->web()->resize(900, 700);
     }
 
+    // Messages out of view are skipped at a remembered height: the newest answer, laid out in full until
+    // now, keeps its height as a question goes in below it (the view would jump by the difference).
+    void theNewestAnswerKeepsItsHeightBelowANewQuestion()
+    {
+        showTranscript({question(QStringLiteral("hq"), QStringLiteral("Tell me more")),
+                        answer(QStringLiteral("ha"), QStringLiteral("line\n\n").repeated(60))});
+        runAsyncJs(page(), QStringLiteral("await new Promise(r => requestAnimationFrame(() => setTimeout(r)));"));
+        const ChatBridgeCall asked = ChatBridgeCall::updateMessages(
+            {question(QStringLiteral("hq2"), QStringLiteral("And then?"))}, {}, QStringLiteral("s1"));
+        const QStringList heights =
+            js(QStringLiteral("(() => { const a = document.querySelector('[data-id=\"ha\"]');"
+                              " const before = a.offsetHeight; %1; return before + ' ' + a.offsetHeight; })()")
+                   .arg(asked.script()))
+                .split(QLatin1Char(' '));
+        QCOMPARE(heights.size(), 2);
+        QVERIFY2(heights[0].toInt() > 1000, qPrintable(heights[0]));
+        QCOMPARE(heights[1], heights[0]);
+    }
+
     // A greeting's details opened by the reader stay open as the transcript is updated around it.
     void greetingDetailsStayOpen()
     {
