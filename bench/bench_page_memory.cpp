@@ -1,6 +1,8 @@
 // Memory of the chat pages, all processes: PSS summed over the program and every web engine process it
 // started (renderers, GPU, utilities, zygotes), with one page and with the three pages the program shows
-// at most (main window, side bar, quick ask), each holding a 200-message transcript.
+// at most (main window, side bar, quick ask), each holding a 200-message transcript, and once the hidden
+// pages are discarded. Floors: an empty web-engine window (ratio_to_floor) and this program before the
+// engine starts (ratio_to_idle).
 // PSS shares a library's pages with every other program that maps it, so it drops while other Qt
 // WebEngine programs run on the machine; unique_MiB counts each physical page of the process tree once
 // (from /proc/<pid>/pagemap, readable by root only): what PSS reads when nothing else shares the pages.
@@ -127,6 +129,8 @@ const QList<QSize> windowSizes{{1000, 700}, {400, 800}, {480, 300}};
 
 // The floor's unique_MiB, for the others' ratio.
 double floorMiB = 0;
+// This program before it started the engine: what the program holds idle without any page.
+double idleMiB = 0;
 
 void report(benchmark::State &state, qint64 root)
 {
@@ -142,10 +146,21 @@ void report(benchmark::State &state, qint64 root)
     state.counters["unique_MiB"] = unique;
     if (floorMiB > 0)
         state.counters["ratio_to_floor"] = unique / floorMiB;
+    if (idleMiB > 0)
+        state.counters["ratio_to_idle"] = unique / idleMiB;
     state.counters["processes"] = double(tree.size());
     for (auto it = byType.cbegin(); it != byType.cend(); ++it)
         state.counters[it.key().toStdString() + "_MiB"] = it.value();
     state.SetIterationTime(0.001);
+}
+
+// This program, all its libraries loaded, before the engine starts.
+void BM_IdleWithoutPage(benchmark::State &state)
+{
+    for (auto _ : state) {
+        report(state, getpid());
+        idleMiB = state.counters["unique_MiB"];
+    }
 }
 
 // The floor: an empty web-engine window (a Qt program with a web view showing a one-line page), its own
@@ -216,11 +231,58 @@ void BM_ThreePages200Messages(benchmark::State &state)
     measure(state, 3, 200);
 }
 
+// The pages' windows hidden until their pages are discarded (the program waits two minutes; here 0.1 s),
+// then the first window shown again: its first repaint, and its transcript back on screen (the page loaded
+// again, its "init", the newest page of messages sent again, and its painted frame), in milliseconds.
+void BM_HiddenPagesDiscarded(benchmark::State &state)
+{
+    if (pages.empty()) {
+        state.SkipWithError("no pages to hide");
+        return;
+    }
+    for (const auto &page : pages) {
+        page->model.setDiscardAfterHiddenMs(100);
+        page->model.web()->hide();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    const auto allDiscarded = [] {
+        return std::all_of(pages.cbegin(), pages.cend(), [](const auto &page) { return page->model.isDiscarded(); });
+    };
+    while (!allDiscarded() && clock.elapsed() < 30000)
+        QTest::qWait(20);
+    if (!allDiscarded()) {
+        state.SkipWithError("the hidden pages were not discarded");
+        return;
+    }
+    QTest::qWait(3000);
+    for (auto _ : state)
+        report(state, getpid());
+
+    BenchPage &shown = *pages.front();
+    shown.ready = false;
+    RepaintClock repaint(shown.model.web());
+    shown.model.web()->show();
+    while (!shown.ready && repaint.clock.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    shown.callAndWait(ChatBridgeCall::initMessage(transcript(ChatTranscript::pageSize / 2), {}, QString(),
+                                                  QStringLiteral("s")));
+    if (!shown.ready ||
+        waitForPageFrame(shown.model, QStringLiteral("performance.now()")) < 0) {
+        state.SkipWithError("the page did not come back");
+        return;
+    }
+    state.counters["shown_first_repaint_ms"] = repaint.firstPaintMs;
+    state.counters["shown_content_ms"] = double(repaint.clock.elapsed());
+}
+
+BENCHMARK(BM_IdleWithoutPage)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FloorEmptyWebEngineWindow)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OneEmptyPage)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OnePageOpenedConversation)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OnePage200Messages)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ThreePages200Messages)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_HiddenPagesDiscarded)->UseManualTime()->Iterations(1);
 
 } // namespace
 
