@@ -270,7 +270,9 @@ private Q_SLOTS:
     void theNewestAnswerKeepsItsHeightBelowANewQuestion()
     {
         showTranscript({question(QStringLiteral("hq"), QStringLiteral("Tell me more")),
-                        answer(QStringLiteral("ha"), QStringLiteral("line\n\n").repeated(60))});
+                        // One block: a long answer's groups of blocks are skipped at heights of their own.
+                        answer(QStringLiteral("ha"),
+                               QStringLiteral("```\n") + QStringLiteral("line\n").repeated(80) + QStringLiteral("```"))});
         runAsyncJs(page(), QStringLiteral("await new Promise(r => requestAnimationFrame(() => setTimeout(r)));"));
         const ChatBridgeCall asked = ChatBridgeCall::updateMessages(
             {question(QStringLiteral("hq2"), QStringLiteral("And then?"))}, {}, QStringLiteral("s1"));
