@@ -10,75 +10,15 @@
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/NamedColor.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
-#include "Widgets/TextInput/AICustomTextEditorController.h"
-#include "Widgets/TextInput/AICustomTextEditorView.h"
-#include "Widgets/TextInput/AICustomTextField.h"
-#include "Widgets/TextInput/AICustomTextFieldStateData.h"
 #include "Widgets/Windows/DialogHook.h"
 
 #include <QBoxLayout>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-
-namespace {
-QFont systemFont(int pixels, QFont::Weight weight)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-// "Name*": the title in the form's text colour, the required mark right after it.
-QWidget *titleRow(const QString &title, bool required, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    row->setFixedHeight(20);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *text = new QLabel(title, row);
-    text->setTextFormat(Qt::PlainText);
-    text->setFont(systemFont(16, QFont::DemiBold));
-    NamedColor::setRole(text, QPalette::WindowText, QStringLiteral("mac-text-light"));
-    layout->addWidget(text);
-    if (required) {
-        auto *star = new QLabel(QStringLiteral("*"), row);
-        star->setFont(systemFont(16, QFont::DemiBold));
-        NamedColor::setRole(star, QPalette::WindowText, QStringLiteral("mac-require"));
-        layout->addWidget(star);
-    }
-    layout->addStretch();
-    return row;
-}
-
-QLabel *counterLabel(const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(systemFont(10, QFont::Normal));
-    label->setContentsMargins(0, 0, 12, 8);
-    return label;
-}
-
-AICustomTextEditorView::StateData editorState(const QString &placeholder)
-{
-    AICustomTextEditorView::StateData state;
-    state.maxCharacters = KSAddRobotViewModel::textLimit;
-    state.font = systemFont(16, QFont::Normal);
-    state.textColor = QStringLiteral("mac-text-light");
-    state.placeholderString = placeholder;
-    state.placeholderColor = QStringLiteral("mac-text-placeholder");
-    return state;
-}
-} // namespace
 
 KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, AIUser *user, Presentation presentation,
                                QWidget *parent)
@@ -90,9 +30,6 @@ KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, const BotEditorEnvironment
     : QWidget(parent)
     , m_presentation(presentation)
     , m_model(new KSAddRobotViewModel(bot, environment, this))
-    , m_nameState(new AICustomTextFieldStateData(this))
-    , m_signatureController(new AICustomTextEditorController(this))
-    , m_promptController(new AICustomTextEditorController(this))
     , m_form(new QWidget(this))
     , m_avatar(new BotAvatarBlock(m_form))
 {
@@ -131,59 +68,31 @@ KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, const BotEditorEnvironment
     head->setSpacing(27);
     head->addWidget(m_avatar, 0, Qt::AlignVCenter);
     connect(m_avatar, &QAbstractButton::clicked, this, &KSAddRobotView::showImageSource);
-    auto *nameColumn = new QVBoxLayout;
-    nameColumn->setSpacing(0);
-    nameColumn->addWidget(titleRow(tr("Name"), true, m_form));
-    nameColumn->addSpacing(12);
-    m_nameState->font = systemFont(16, QFont::Normal);
-    m_nameState->textColor = QStringLiteral("mac-text-light");
-    m_nameState->placeholderString = tr("Enter bot name");
-    m_nameState->placeholderColor = QStringLiteral("mac-text-placeholder");
-    m_nameState->maxCharacters = KSAddRobotViewModel::nameLimit;
-    m_nameBox = new QWidget(m_form);
-    m_nameBox->setFixedHeight(46);
-    auto *nameRow = new QHBoxLayout(m_nameBox);
-    nameRow->setContentsMargins(17, 0, 17, 0);
-    m_nameField = new AICustomTextField(m_nameState, m_nameBox);
-    m_nameField->setObjectName(QStringLiteral("nameField"));
-    nameRow->addWidget(m_nameField);
-    nameColumn->addWidget(m_nameBox);
-    nameColumn->addSpacing(5);
-    m_nameCounter = counterLabel(QStringLiteral("nameCounter"), m_form);
-    nameColumn->addWidget(m_nameCounter, 0, Qt::AlignRight);
-    head->addLayout(nameColumn, 1);
+    CounterField::Setup name;
+    name.title = tr("Name");
+    name.placeholder = tr("Enter bot name");
+    name.maxCharacters = KSAddRobotViewModel::nameLimit;
+    m_name = new CounterField(CounterField::Lines::one, name, m_form);
+    head->addWidget(m_name, 1);
     column->addLayout(head);
 
-    // Signature and prompt: a box holding the editor and its counter.
+    // Signature and prompt: the counter in the box's corner.
     auto section = [this, column](int above, const QString &title, bool required, int height,
-                                  AICustomTextEditorController *controller, const QString &placeholder,
-                                  const QString &name, QWidget *&box, AICustomTextEditorView *&editor,
-                                  QLabel *&counter) {
-        auto *block = new QVBoxLayout;
-        block->setContentsMargins(33, above, 33, 0);
-        block->setSpacing(0);
-        block->addWidget(titleRow(title, required, m_form));
-        block->addSpacing(12);
-        box = new QWidget(m_form);
-        box->setFixedHeight(height);
-        auto *inside = new QVBoxLayout(box);
-        inside->setContentsMargins(0, 0, 0, 0);
-        inside->setSpacing(0);
-        auto *editorRow = new QHBoxLayout;
-        editorRow->setContentsMargins(13, 11, 11, 11);
-        editor = new AICustomTextEditorView(controller, editorState(placeholder), box);
-        editor->setObjectName(name);
-        editorRow->addWidget(editor);
-        inside->addLayout(editorRow, 1);
-        counter = counterLabel(name + QStringLiteral("Counter"), box);
-        inside->addWidget(counter, 0, Qt::AlignRight);
-        block->addWidget(box);
-        column->addLayout(block);
+                                  const QString &placeholder) {
+        CounterField::Setup setup;
+        setup.title = title;
+        setup.required = required;
+        setup.placeholder = placeholder;
+        setup.maxCharacters = KSAddRobotViewModel::textLimit;
+        setup.boxHeight = height;
+        setup.textMargins = {13, 11, 11, 11};
+        auto *field = new CounterField(CounterField::Lines::many, setup, m_form);
+        field->setContentsMargins(33, above, 33, 0);
+        column->addWidget(field);
+        return field;
     };
-    section(28, tr("Signature"), false, 110, m_signatureController, tr("What does this bot do"),
-            QStringLiteral("signature"), m_signatureBox, m_signatureEditor, m_signatureCounter);
-    section(24, tr("Prompt"), true, 170, m_promptController, tr("Enter prompt here"),
-            QStringLiteral("prompt"), m_promptBox, m_promptEditor, m_promptCounter);
+    m_signature = section(28, tr("Signature"), false, 110, tr("What does this bot do"));
+    m_prompt = section(24, tr("Prompt"), true, 170, tr("Enter prompt here"));
 
     // Buttons.
     m_buttons = new FormButtons(m_model->isEdit() ? tr("Save") : tr("Create"), m_form);
@@ -197,10 +106,9 @@ KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, const BotEditorEnvironment
     m_error->hide();
     connect(m_error, &KSLoginErrorView::closeRequested, m_model, &KSAddRobotViewModel::dismissError);
 
-    connect(m_nameField, &AICustomTextField::textChanged, m_model, &KSAddRobotViewModel::setName);
-    connect(m_signatureEditor, &AICustomTextEditorView::textChanged, m_model,
-            &KSAddRobotViewModel::setSignature);
-    connect(m_promptEditor, &AICustomTextEditorView::textChanged, m_model, &KSAddRobotViewModel::setPrompt);
+    connect(m_name, &CounterField::textChanged, m_model, &KSAddRobotViewModel::setName);
+    connect(m_signature, &CounterField::textChanged, m_model, &KSAddRobotViewModel::setSignature);
+    connect(m_prompt, &CounterField::textChanged, m_model, &KSAddRobotViewModel::setPrompt);
     connect(m_model, &KSAddRobotViewModel::changed, this, &KSAddRobotView::refresh);
     connect(m_model, &KSAddRobotViewModel::closeRequested, this, &KSAddRobotView::closed);
     connect(m_model, &KSAddRobotViewModel::photoRequested, this, &KSAddRobotView::choosePhoto);
@@ -227,24 +135,18 @@ QPushButton *KSAddRobotView::saveButton() const
     return m_buttons->commitButton();
 }
 
-void KSAddRobotView::setCounter(QLabel *label, int left)
+void KSAddRobotView::follow(CounterField *field, const QString &text, int left)
 {
-    label->setText(KSAddRobotViewModel::counterText(left));
-    NamedColor::setRole(label, QPalette::WindowText, KSAddRobotViewModel::counterColor(left));
+    // The model cuts at the limits; the fields follow when it did.
+    field->setText(text);
+    field->setCounter(KSAddRobotViewModel::counterText(left), KSAddRobotViewModel::counterColor(left));
 }
 
 void KSAddRobotView::refresh()
 {
-    // The model cuts at the limits; the fields follow when it did.
-    if (m_nameField->text() != m_model->name())
-        m_nameField->setText(m_model->name());
-    if (m_signatureEditor->text() != m_model->signature())
-        m_signatureEditor->setText(m_model->signature());
-    if (m_promptEditor->text() != m_model->prompt())
-        m_promptEditor->setText(m_model->prompt());
-    setCounter(m_nameCounter, m_model->nameLeft());
-    setCounter(m_signatureCounter, m_model->signatureLeft());
-    setCounter(m_promptCounter, m_model->promptLeft());
+    follow(m_name, m_model->name(), m_model->nameLeft());
+    follow(m_signature, m_model->signature(), m_model->signatureLeft());
+    follow(m_prompt, m_model->prompt(), m_model->promptLeft());
     m_avatar->display(m_model->avatar(), m_model->showsChangeAvatarLabel(), m_model->isUploadImage());
     m_avatar->setEnabled(!m_model->isUploadImage());
     m_buttons->cancelButton()->setVisible(m_model->showsCancel());
@@ -323,12 +225,6 @@ void KSAddRobotView::paintEvent(QPaintEvent *)
     QPainterPath sheet;
     sheet.addRoundedRect(QRectF(rect()), radius, radius);
     painter.fillPath(sheet, AppPalette::color(QStringLiteral("mac-bg-light")));
-    const QColor input = AppPalette::color(QStringLiteral("mac-input"));
-    for (QWidget *box : {m_nameBox, m_signatureBox, m_promptBox}) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(QRect(box->mapTo(this, QPoint()), box->size())), 12, 12);
-        painter.fillPath(path, input);
-    }
     if (embedded) {
         painter.setPen(QPen(AppPalette::color(QStringLiteral("mac-stroke-light")), 1));
         painter.setBrush(Qt::NoBrush);

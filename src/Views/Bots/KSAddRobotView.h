@@ -3,14 +3,13 @@
 #include "Models/Bots/BotEditorEnvironment.h"
 #include "Views/Bots/KSSelectImageView.h"
 #include "Views/Bots/KSSystemImageView.h"
+#include "Views/Common/CounterField.h"
 
 #include <QPointer>
 #include <QWidget>
 
-class AICustomTextEditorController;
 class AICustomTextEditorView;
 class AICustomTextField;
-class AICustomTextFieldStateData;
 class AIDataChatPeople;
 class AIUser;
 class BotAvatarBlock;
@@ -47,12 +46,12 @@ public:
     KSAddRobotViewModel *model() const { return m_model; }
     Presentation presentation() const { return m_presentation; }
     BotAvatarBlock *avatarBlock() const { return m_avatar; }
-    AICustomTextField *nameField() const { return m_nameField; }
-    AICustomTextEditorView *signatureEditor() const { return m_signatureEditor; }
-    AICustomTextEditorView *promptEditor() const { return m_promptEditor; }
-    QLabel *nameCounter() const { return m_nameCounter; }
-    QLabel *signatureCounter() const { return m_signatureCounter; }
-    QLabel *promptCounter() const { return m_promptCounter; }
+    AICustomTextField *nameField() const { return m_name->textField(); }
+    AICustomTextEditorView *signatureEditor() const { return m_signature->textEditor(); }
+    AICustomTextEditorView *promptEditor() const { return m_prompt->textEditor(); }
+    QLabel *nameCounter() const { return m_name->counter(); }
+    QLabel *signatureCounter() const { return m_signature->counter(); }
+    QLabel *promptCounter() const { return m_prompt->counter(); }
     ContentButton *closeButton() const { return m_close; }
     QPushButton *cancelButton() const;
     QPushButton *saveButton() const;
@@ -77,25 +76,16 @@ private:
     void showSystemImage();
     void choosePhoto();
     QDialog *presentSheet(QWidget *content);
-    static void setCounter(QLabel *label, int left);
+    static void follow(CounterField *field, const QString &text, int left);
 
     Presentation m_presentation;
     KSAddRobotViewModel *m_model;
-    AICustomTextFieldStateData *m_nameState;
-    AICustomTextEditorController *m_signatureController;
-    AICustomTextEditorController *m_promptController;
     QWidget *m_form;
     ContentButton *m_close = nullptr;
     BotAvatarBlock *m_avatar;
-    QWidget *m_nameBox;
-    QWidget *m_signatureBox;
-    QWidget *m_promptBox;
-    AICustomTextField *m_nameField;
-    AICustomTextEditorView *m_signatureEditor;
-    AICustomTextEditorView *m_promptEditor;
-    QLabel *m_nameCounter;
-    QLabel *m_signatureCounter;
-    QLabel *m_promptCounter;
+    CounterField *m_name;
+    CounterField *m_signature;
+    CounterField *m_prompt;
     FormButtons *m_buttons;
     KSLoginErrorView *m_error;
     QPointer<KSSelectImageView> m_sourceView;

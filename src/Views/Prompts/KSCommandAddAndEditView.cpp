@@ -6,67 +6,18 @@
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/NamedColor.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
-#include "Widgets/TextInput/AICustomTextEditorController.h"
-#include "Widgets/TextInput/AICustomTextEditorView.h"
-#include "Widgets/TextInput/AICustomTextField.h"
-#include "Widgets/TextInput/AICustomTextFieldStateData.h"
 
 #include <QBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-
-namespace {
-QFont systemFont(int pixels, QFont::Weight weight)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-// "Prompt Name *": the title in the header colour, the asterisk in the required colour.
-QWidget *titleRow(const QString &title, QWidget *parent)
-{
-    auto *row = new QWidget(parent);
-    row->setFixedHeight(18);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *text = new QLabel(title + QLatin1Char(' '), row);
-    auto *star = new QLabel(QStringLiteral("*"), row);
-    for (QLabel *label : {text, star}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(systemFont(16, QFont::DemiBold));
-    }
-    NamedColor::setRole(text, QPalette::WindowText, QStringLiteral("mac-text-light"));
-    NamedColor::setRole(star, QPalette::WindowText, QStringLiteral("mac-require"));
-    layout->addWidget(text);
-    layout->addWidget(star);
-    layout->addStretch();
-    return row;
-}
-
-QLabel *counterLabel(const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(systemFont(10, QFont::Normal));
-    return label;
-}
-} // namespace
 
 KSCommandAddAndEditView::KSCommandAddAndEditView(AIPrompt *command, AIDataContact *contact,
                                                  QuickCommandModel &model, QWidget *parent)
     : QWidget(parent)
     , m_model(new KSCommandAddAndEditViewModel(command, contact, model, this))
-    , m_nameState(new AICustomTextFieldStateData(this))
-    , m_controller(new AICustomTextEditorController(this))
     , m_form(new QWidget(this))
 {
     setObjectName(QStringLiteral("commandAddAndEditView"));
@@ -91,46 +42,27 @@ KSCommandAddAndEditView::KSCommandAddAndEditView(AIPrompt *command, AIDataContac
     connect(close, &QAbstractButton::clicked, m_model, &KSCommandAddAndEditViewModel::close);
 
     column->addSpacing(24);
-    column->addWidget(titleRow(tr("Prompt Name"), m_form));
-    column->addSpacing(12);
-    m_nameState->font = systemFont(16, QFont::Normal);
-    m_nameState->textColor = QStringLiteral("mac-text-light");
-    m_nameState->placeholderString = tr("Name your prompt");
-    m_nameState->placeholderColor = QStringLiteral("mac-text-placeholder");
-    m_nameState->maxCharacters = KSCommandAddAndEditViewModel::nameLimit;
-    m_nameBox = new QWidget(m_form);
-    m_nameBox->setFixedHeight(46);
-    auto *nameRow = new QHBoxLayout(m_nameBox);
-    nameRow->setContentsMargins(17, 0, 17, 0);
-    m_nameField = new AICustomTextField(m_nameState, m_nameBox);
-    m_nameField->setObjectName(QStringLiteral("nameField"));
-    nameRow->addWidget(m_nameField);
-    column->addWidget(m_nameBox);
-    column->addSpacing(5);
-    m_nameCounter = counterLabel(QStringLiteral("nameCounter"), m_form);
-    column->addWidget(m_nameCounter, 0, Qt::AlignRight);
-    column->addSpacing(8);
+    // Titles 18 high with a space before the mark; the name's counter ends flush with the box.
+    CounterField::Setup name;
+    name.title = tr("Prompt Name");
+    name.spacedMark = true;
+    name.titleHeight = 18;
+    name.placeholder = tr("Name your prompt");
+    name.maxCharacters = KSCommandAddAndEditViewModel::nameLimit;
+    name.counterInset = 0;
+    m_name = new CounterField(CounterField::Lines::one, name, m_form);
+    column->addWidget(m_name);
 
     column->addSpacing(18);
-    column->addWidget(titleRow(tr("Prompt"), m_form));
-    column->addSpacing(12);
-    AICustomTextEditorView::StateData editorState;
-    editorState.maxCharacters = KSCommandAddAndEditViewModel::promptLimit;
-    editorState.font = systemFont(16, QFont::Normal);
-    editorState.textColor = QStringLiteral("mac-text-light");
-    editorState.placeholderString = tr("Enter prompt here");
-    editorState.placeholderColor = QStringLiteral("mac-text-placeholder");
-    m_promptBox = new QWidget(m_form);
-    m_promptBox->setFixedHeight(200);
-    auto *promptColumn = new QVBoxLayout(m_promptBox);
-    promptColumn->setContentsMargins(10, 10, 12, 8);
-    promptColumn->setSpacing(0);
-    m_promptEditor = new AICustomTextEditorView(m_controller, editorState, m_promptBox);
-    m_promptEditor->setObjectName(QStringLiteral("promptEditor"));
-    promptColumn->addWidget(m_promptEditor, 1);
-    m_promptCounter = counterLabel(QStringLiteral("promptCounter"), m_promptBox);
-    promptColumn->addWidget(m_promptCounter, 0, Qt::AlignRight);
-    column->addWidget(m_promptBox);
+    CounterField::Setup prompt = name;
+    prompt.title = tr("Prompt");
+    prompt.placeholder = tr("Enter prompt here");
+    prompt.maxCharacters = KSCommandAddAndEditViewModel::promptLimit;
+    prompt.boxHeight = 200;
+    prompt.textMargins = {10, 10, 12, 0};
+    prompt.counterInset = 12;
+    m_prompt = new CounterField(CounterField::Lines::many, prompt, m_form);
+    column->addWidget(m_prompt);
 
     column->addSpacing(24);
     m_buttons = new FormButtons(m_model->isEdit() ? tr("Save") : tr("Create"), m_form);
@@ -143,14 +75,11 @@ KSCommandAddAndEditView::KSCommandAddAndEditView(AIPrompt *command, AIDataContac
     m_error->hide();
     connect(m_error, &KSLoginErrorView::closeRequested, m_model, &KSCommandAddAndEditViewModel::dismissError);
 
-    connect(m_nameField, &AICustomTextField::textChanged, m_model, &KSCommandAddAndEditViewModel::setName);
-    connect(m_promptEditor, &AICustomTextEditorView::textChanged, m_model,
-            &KSCommandAddAndEditViewModel::setPrompt);
+    connect(m_name, &CounterField::textChanged, m_model, &KSCommandAddAndEditViewModel::setName);
+    connect(m_prompt, &CounterField::textChanged, m_model, &KSCommandAddAndEditViewModel::setPrompt);
     connect(m_model, &KSCommandAddAndEditViewModel::changed, this, &KSCommandAddAndEditView::refresh);
     connect(m_model, &KSCommandAddAndEditViewModel::closeRequested, this,
             &KSCommandAddAndEditView::closeRequested);
-    m_nameField->setText(m_model->name());
-    m_promptEditor->setText(m_model->prompt());
     refresh();
 }
 
@@ -166,21 +95,18 @@ QPushButton *KSCommandAddAndEditView::cancelButton() const
     return m_buttons->cancelButton();
 }
 
-void KSCommandAddAndEditView::setCounter(QLabel *label, int left)
+void KSCommandAddAndEditView::follow(CounterField *field, const QString &text, int left)
 {
-    label->setText(KSCommandAddAndEditViewModel::counterText(left));
-    NamedColor::setRole(label, QPalette::WindowText, KSCommandAddAndEditViewModel::counterColor(left));
+    // The model cuts at the limit; the fields follow when it did.
+    field->setText(text);
+    field->setCounter(KSCommandAddAndEditViewModel::counterText(left),
+                      KSCommandAddAndEditViewModel::counterColor(left));
 }
 
 void KSCommandAddAndEditView::refresh()
 {
-    // The model cuts at the limit; the fields follow when it did.
-    if (m_nameField->text() != m_model->name())
-        m_nameField->setText(m_model->name());
-    if (m_promptEditor->text() != m_model->prompt())
-        m_promptEditor->setText(m_model->prompt());
-    setCounter(m_nameCounter, m_model->nameLeft());
-    setCounter(m_promptCounter, m_model->promptLeft());
+    follow(m_name, m_model->name(), m_model->nameLeft());
+    follow(m_prompt, m_model->prompt(), m_model->promptLeft());
     const bool process = m_model->isProcess();
     m_buttons->setState(m_model->canCommit() && !process, m_model->canCommit(), process);
     const bool error = m_model->showProcessError();
@@ -200,12 +126,6 @@ void KSCommandAddAndEditView::paintEvent(QPaintEvent *)
     QPainterPath sheet;
     sheet.addRoundedRect(QRectF(rect()), 10, 10);
     painter.fillPath(sheet, AppPalette::color(QStringLiteral("mac-bg-dark")));
-    const QColor input = AppPalette::color(QStringLiteral("mac-input"));
-    for (QWidget *box : {m_nameBox, m_promptBox}) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(box->geometry().translated(m_form->pos())), 12, 12);
-        painter.fillPath(path, input);
-    }
 }
 
 void KSCommandAddAndEditView::resizeEvent(QResizeEvent *event)

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Views/Common/CounterField.h"
+
 #include <QPointer>
 #include <QWidget>
 
-class AICustomTextEditorController;
 class AICustomTextEditorView;
 class AICustomTextField;
-class AICustomTextFieldStateData;
 class AIDataContact;
 class AIPrompt;
 class KSCommandAddAndEditViewModel;
@@ -29,10 +29,10 @@ public:
     ~KSCommandAddAndEditView() override;
 
     KSCommandAddAndEditViewModel *model() const { return m_model; }
-    AICustomTextField *nameField() const { return m_nameField; }
-    AICustomTextEditorView *promptEditor() const { return m_promptEditor; }
-    QLabel *nameCounter() const { return m_nameCounter; }
-    QLabel *promptCounter() const { return m_promptCounter; }
+    AICustomTextField *nameField() const { return m_name->textField(); }
+    AICustomTextEditorView *promptEditor() const { return m_prompt->textEditor(); }
+    QLabel *nameCounter() const { return m_name->counter(); }
+    QLabel *promptCounter() const { return m_prompt->counter(); }
     QPushButton *commitButton() const;
     QPushButton *cancelButton() const;
     KSLoginErrorView *errorView() const { return m_error; }
@@ -47,18 +47,12 @@ protected:
 
 private:
     void refresh();
-    static void setCounter(QLabel *label, int left);
+    static void follow(CounterField *field, const QString &text, int left);
 
     KSCommandAddAndEditViewModel *m_model;
-    AICustomTextFieldStateData *m_nameState;
-    AICustomTextEditorController *m_controller;
     QWidget *m_form;
-    QWidget *m_nameBox;
-    QWidget *m_promptBox;
-    AICustomTextField *m_nameField;
-    AICustomTextEditorView *m_promptEditor;
-    QLabel *m_nameCounter;
-    QLabel *m_promptCounter;
+    CounterField *m_name;
+    CounterField *m_prompt;
     FormButtons *m_buttons;
     KSLoginErrorView *m_error;
 };
