@@ -186,13 +186,6 @@ faster and more stable version.</source>
     </message>
 </context>
 <context>
-    <name>AvatarSheet</name>
-    <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>BootUpPrompt</name>
     <message>
         <source>Open Orbel at login</source>
@@ -275,6 +268,13 @@ Avatar</source>
     </message>
     <message>
         <source>Show one row</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CloseButton</name>
+    <message>
+        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -686,10 +686,6 @@ please try again</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Name</source>
         <translation type="unfinished"></translation>
     </message>
@@ -903,10 +899,6 @@ please try again</source>
 </context>
 <context>
     <name>KSCommandAddAndEditView</name>
-    <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>Prompt Name</source>
         <translation type="unfinished"></translation>
@@ -1229,13 +1221,6 @@ Please try again.</source>
     </message>
 </context>
 <context>
-    <name>KSLoginErrorView</name>
-    <message>
-        <source>Close</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>KSProfilePopverView</name>
     <message>
         <source>Chat Now</source>
@@ -1251,10 +1236,6 @@ Please try again.</source>
     </message>
     <message>
         <source>Copy Successfully</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2218,10 +2199,6 @@ the </source>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Close</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -1,6 +1,6 @@
 #include "Views/Bots/AvatarSheet.h"
 
-#include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/Buttons/CloseButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/NamedColor.h"
@@ -13,20 +13,15 @@
 
 AvatarSheet::AvatarSheet(const QString &name, const Title &title, QWidget *parent)
     : QWidget(parent)
-    , m_close(new ContentButton(this))
+    , m_close(new CloseButton(name + QStringLiteral("Close"),
+                              new NamedImageLabel(QStringLiteral("x_alert"), QSize(20, 20), this),
+                              QSize(27, 27), this))
     , m_column(new QVBoxLayout(this))
 {
     setObjectName(name + QStringLiteral("View"));
     m_column->setContentsMargins(0, 7, 0, 0);
     m_column->setSpacing(0);
 
-    m_close->setObjectName(name + QStringLiteral("Close"));
-    m_close->setToolTip(tr("Close"));
-    m_close->setFixedSize(27, 27);
-    auto *closeImage = new QHBoxLayout(m_close);
-    closeImage->setContentsMargins(0, 0, 0, 0);
-    closeImage->addWidget(new NamedImageLabel(QStringLiteral("x_alert"), QSize(20, 20), m_close), 0,
-                          Qt::AlignCenter);
     auto *closeRow = new QHBoxLayout;
     closeRow->setContentsMargins(0, 0, 7, 0);
     closeRow->addStretch();

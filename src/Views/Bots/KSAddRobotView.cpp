@@ -7,7 +7,7 @@
 #include "Views/Bots/KSSystemImageView.h"
 #include "Views/Common/FormButtons.h"
 #include "Views/Common/KSLoginErrorView.h"
-#include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/Buttons/CloseButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
@@ -44,14 +44,9 @@ KSAddRobotView::KSAddRobotView(AIDataChatPeople *bot, const BotEditorEnvironment
 
     // Top row: the close button in a sheet, an empty 35-point row embedded.
     if (presentation == Presentation::sheet) {
-        m_close = new ContentButton(m_form);
-        m_close->setObjectName(QStringLiteral("editorClose"));
-        m_close->setToolTip(tr("Close"));
-        m_close->setFixedSize(27, 27);
-        auto *closeImage = new QHBoxLayout(m_close);
-        closeImage->setContentsMargins(0, 0, 0, 0);
-        closeImage->addWidget(new NamedImageLabel(QStringLiteral("x"), QSize(12, 12), m_close), 0,
-                              Qt::AlignCenter);
+        m_close = new CloseButton(QStringLiteral("editorClose"),
+                                  new NamedImageLabel(QStringLiteral("x"), QSize(12, 12), m_form),
+                                  QSize(27, 27), m_form);
         auto *top = new QHBoxLayout;
         top->setContentsMargins(0, 12, 7, 0);
         top->addStretch();

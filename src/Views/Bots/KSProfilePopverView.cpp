@@ -2,6 +2,7 @@
 
 #include "Views/Common/AvatarView.h"
 #include "Views/Common/KSLoginErrorView.h"
+#include "Widgets/Buttons/CloseButton.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Images/LoadingView.h"
@@ -87,16 +88,11 @@ KSProfilePopverView::KSProfilePopverView(AIDataChatPeople *people, AIUser *user,
 
     // The close row, or the space it would take.
     if (m_model->host().closable) {
-        m_close = new ContentButton;
-        m_close->setObjectName(QStringLiteral("close"));
-        m_close->setAccessibleName(tr("Close"));
-        m_close->setFixedSize(closeSide, closeSide);
+        // The image is drawn in the name's colour as the card refreshes.
         auto *closeIcon = new QLabel;
         closeIcon->setFixedSize(closeSide, closeSide);
         closeIcon->setObjectName(QStringLiteral("closeIcon"));
-        auto *closeLayout = new QHBoxLayout(m_close);
-        closeLayout->setContentsMargins(0, 0, 0, 0);
-        closeLayout->addWidget(closeIcon);
+        m_close = new CloseButton(QStringLiteral("close"), closeIcon, QSize(closeSide, closeSide));
         auto *closeRow = new QHBoxLayout;
         closeRow->setContentsMargins(0, 7, 7, 0);
         closeRow->addStretch();

@@ -1,6 +1,6 @@
 #include "Views/Common/KSLoginErrorView.h"
 
-#include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/Buttons/CloseButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/NamedColor.h"
@@ -13,7 +13,8 @@
 KSLoginErrorView::KSLoginErrorView(QWidget *parent)
     : QWidget(parent)
     , m_message(new QLabel(this))
-    , m_close(new ContentButton(this))
+    , m_close(new CloseButton(QStringLiteral("errorClose"),
+                              new NamedImageLabel(QStringLiteral("x_alert"), QSize(20, 20), this), {}, this))
 {
     setObjectName(QStringLiteral("loginErrorView"));
     setFixedSize(340, 200);
@@ -21,11 +22,6 @@ KSLoginErrorView::KSLoginErrorView(QWidget *parent)
     column->setContentsMargins(0, 12, 12, 0);
     column->setSpacing(0);
 
-    m_close->setObjectName(QStringLiteral("errorClose"));
-    m_close->setToolTip(tr("Close"));
-    auto *closeImage = new QHBoxLayout(m_close);
-    closeImage->setContentsMargins(0, 0, 0, 0);
-    closeImage->addWidget(new NamedImageLabel(QStringLiteral("x_alert"), QSize(20, 20), m_close));
     column->addWidget(m_close, 0, Qt::AlignRight);
     connect(m_close, &QAbstractButton::clicked, this, &KSLoginErrorView::closeRequested);
 

@@ -3,7 +3,7 @@
 #include "Models/Prompts/KSCommandAddAndEditViewModel.h"
 #include "Views/Common/FormButtons.h"
 #include "Views/Common/KSLoginErrorView.h"
-#include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/Buttons/CloseButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
@@ -31,13 +31,9 @@ KSCommandAddAndEditView::KSCommandAddAndEditView(AIPrompt *command, AIDataContac
     column->setSpacing(0);
 
     // The close button sits 7 from the top and the trailing edge; the name block starts 24 down.
-    auto *close = new ContentButton(m_form);
-    close->setObjectName(QStringLiteral("formClose"));
-    close->setToolTip(tr("Close"));
-    close->setFixedSize(27, 27);
-    auto *closeImage = new QHBoxLayout(close);
-    closeImage->setContentsMargins(0, 0, 0, 0);
-    closeImage->addWidget(new NamedImageLabel(QStringLiteral("x"), QSize(12, 12), close), 0, Qt::AlignCenter);
+    auto *close = new CloseButton(QStringLiteral("formClose"),
+                                  new NamedImageLabel(QStringLiteral("x"), QSize(12, 12), m_form),
+                                  QSize(27, 27), m_form);
     close->move(380 - 7 - 27, 7);
     connect(close, &QAbstractButton::clicked, m_model, &KSCommandAddAndEditViewModel::close);
 

@@ -3,7 +3,7 @@
 #include "Models/Popover/KSParameter.h"
 #include "Models/Prompts/SideBarPromptInfoViewModel.h"
 #include "Views/Prompts/DeleteConfirmButtons.h"
-#include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/Buttons/CloseButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Images/LoadingView.h"
 #include "Widgets/KSAlertView.h"
@@ -178,13 +178,9 @@ SideBarPromptInfoView::SideBarPromptInfoView(AIPrompt *command, bool readOnly, Q
     connect(m_cancel, &QPushButton::clicked, m_model, &SideBarPromptInfoViewModel::close);
     connect(m_commit, &QPushButton::clicked, m_model, &SideBarPromptInfoViewModel::commit);
 
-    auto *close = new ContentButton(this);
-    close->setObjectName(QStringLiteral("infoClose"));
-    close->setToolTip(tr("Close"));
-    close->setFixedSize(44, 44);
-    auto *closeImage = new QHBoxLayout(close);
-    closeImage->setContentsMargins(12, 12, 12, 12);
-    closeImage->addWidget(new NamedImageLabel(QStringLiteral("x_alert"), QSize(20, 20), close));
+    auto *close = new CloseButton(QStringLiteral("infoClose"),
+                                  new NamedImageLabel(QStringLiteral("x_alert"), QSize(20, 20), this),
+                                  QSize(44, 44), this);
     close->move(0, 0);
     connect(close, &QAbstractButton::clicked, m_model, &SideBarPromptInfoViewModel::close);
 

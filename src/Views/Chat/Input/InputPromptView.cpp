@@ -2,6 +2,7 @@
 
 #include "Views/Prompts/KSPromptIcon.h"
 #include "Views/QuickAsk/LanguageCodesView.h"
+#include "Widgets/Buttons/CloseButton.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/KeyboardShortcutButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
@@ -91,11 +92,9 @@ InputPromptView::InputPromptView(AICustomTextEditorController *editorController,
         makeLanguageButton(chip);
         row->addWidget(m_languageButton);
     }
-    m_closeButton = new ContentButton(chip);
-    m_closeButton->setObjectName(QStringLiteral("promptClose"));
-    auto *closeImage = new QHBoxLayout(m_closeButton);
-    closeImage->setContentsMargins(0, 0, 0, 0);
-    closeImage->addWidget(new NamedImageLabel(QStringLiteral("mac-orbel-prompt-x"), {}, m_closeButton));
+    m_closeButton =
+        new CloseButton(QStringLiteral("promptClose"),
+                        new NamedImageLabel(QStringLiteral("mac-orbel-prompt-x"), {}, chip), {}, chip);
     row->addWidget(m_closeButton);
     connect(m_closeButton, &ContentButton::clicked, m_model, &InputPromptViewModel::closeChip);
 
