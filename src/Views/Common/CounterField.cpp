@@ -34,6 +34,8 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QString &colour
 
 CounterField::CounterField(Lines lines, const Setup &setup, QWidget *parent)
     : QWidget(parent)
+    , m_boxColour(setup.boxColour)
+    , m_boxRadius(setup.boxRadius)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -41,23 +43,24 @@ CounterField::CounterField(Lines lines, const Setup &setup, QWidget *parent)
 
     // The title in the form's text colour, the required mark right after it.
     auto *title = new QWidget(this);
-    title->setFixedHeight(setup.titleHeight);
+    if (setup.titleHeight > 0)
+        title->setFixedHeight(setup.titleHeight);
     auto *titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(0);
-    const QFont titleFont = systemFont(16, QFont::DemiBold);
+    const QFont titleFont = systemFont(setup.titleSize, setup.titleWeight);
     const QString titleText = setup.spacedMark ? setup.title + QLatin1Char(' ') : setup.title;
-    titleRow->addWidget(plainLabel(titleText, titleFont, QStringLiteral("mac-text-light"), title));
+    titleRow->addWidget(plainLabel(titleText, titleFont, setup.titleColour, title));
     if (setup.required)
         titleRow->addWidget(plainLabel(QStringLiteral("*"), titleFont, QStringLiteral("mac-require"), title));
     titleRow->addStretch();
     column->addWidget(title);
-    column->addSpacing(12);
+    column->addSpacing(setup.titleGap);
 
     m_box = new QWidget(this);
     m_box->setFixedHeight(setup.boxHeight);
-    const QFont textFont = systemFont(16, QFont::Normal);
-    const QString textColour = QStringLiteral("mac-text-light");
+    const QFont textFont = systemFont(setup.textSize, QFont::Normal);
+    const QString &textColour = setup.textColour;
     const QString placeholderColour = QStringLiteral("mac-text-placeholder");
     if (lines == Lines::one) {
         auto *state = new AICustomTextFieldStateData(this);
@@ -66,15 +69,18 @@ CounterField::CounterField(Lines lines, const Setup &setup, QWidget *parent)
         state->placeholderString = setup.placeholder;
         state->placeholderColor = placeholderColour;
         state->maxCharacters = setup.maxCharacters;
+        state->isDisable = setup.readOnly;
         auto *row = new QHBoxLayout(m_box);
         row->setContentsMargins(setup.textMargins);
         m_field = new AICustomTextField(state, m_box);
         row->addWidget(m_field);
         connect(m_field, &AICustomTextField::textChanged, this, &CounterField::textChanged);
         column->addWidget(m_box);
-        column->addSpacing(5);
         m_counter = plainLabel(QString(), systemFont(10, QFont::Normal), QString(), this);
-        column->addWidget(m_counter, 0, Qt::AlignRight);
+        if (!setup.readOnly) {
+            column->addSpacing(5);
+            column->addWidget(m_counter, 0, Qt::AlignRight);
+        }
     } else {
         AICustomTextEditorView::StateData state;
         state.maxCharacters = setup.maxCharacters;
@@ -82,6 +88,7 @@ CounterField::CounterField(Lines lines, const Setup &setup, QWidget *parent)
         state.textColor = textColour;
         state.placeholderString = setup.placeholder;
         state.placeholderColor = placeholderColour;
+        state.isEditable = !setup.readOnly;
         auto *inside = new QVBoxLayout(m_box);
         inside->setContentsMargins(0, 0, 0, 0);
         inside->setSpacing(0);
@@ -96,6 +103,8 @@ CounterField::CounterField(Lines lines, const Setup &setup, QWidget *parent)
         inside->addWidget(m_counter, 0, Qt::AlignRight);
     }
     m_counter->setContentsMargins(0, 0, setup.counterInset, 8);
+    if (setup.readOnly)
+        m_counter->hide();
 }
 
 QString CounterField::text() const
@@ -124,6 +133,6 @@ void CounterField::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath box;
-    box.addRoundedRect(QRectF(m_box->geometry()), 12, 12);
-    painter.fillPath(box, AppPalette::color(QStringLiteral("mac-input")));
+    box.addRoundedRect(QRectF(m_box->geometry()), m_boxRadius, m_boxRadius);
+    painter.fillPath(box, AppPalette::color(m_boxColour));
 }

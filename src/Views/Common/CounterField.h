@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QMargins>
 #include <QWidget>
 
@@ -7,10 +8,11 @@ class AICustomTextEditorView;
 class AICustomTextField;
 class QLabel;
 
-// A titled text field of an editor sheet: the title (16 semibold) with its required mark, the input on a
-// rounded "mac-input" box and the count of characters left (10 points), which the owner sets from its
-// model. One line puts the counter under the box, many lines in the box's lower right corner. The input
-// cuts at `maxCharacters`; the owner's model decides the counter's text and colour.
+// A titled text field of an editor sheet: the title (16 semibold by default) with its required mark, the
+// input on a rounded box ("mac-input" by default) and the count of characters left (10 points), which the
+// owner sets from its model. One line puts the counter under the box, many lines in the box's lower right
+// corner. The input cuts at `maxCharacters`; the owner's model decides the counter's text and colour. A
+// read-only field shows its text without a counter.
 class CounterField : public QWidget
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ public:
         bool required = true;
         // "Name *" rather than "Name*".
         bool spacedMark = false;
+        // 0 leaves the title its own height.
         int titleHeight = 20;
         QString placeholder;
         int maxCharacters = 0;
@@ -31,6 +34,16 @@ public:
         QMargins textMargins{17, 0, 17, 0};
         // The counter's distance from the trailing edge (of the field on one line, of the box on many).
         int counterInset = 12;
+        // The look: font sizes in pixels, colours from the named colour table, the space under the title.
+        int titleSize = 16;
+        QFont::Weight titleWeight = QFont::DemiBold;
+        QString titleColour = QStringLiteral("mac-text-light");
+        int titleGap = 12;
+        int textSize = 16;
+        QString textColour = QStringLiteral("mac-text-light");
+        QString boxColour = QStringLiteral("mac-input");
+        int boxRadius = 12;
+        bool readOnly = false;
     };
 
     CounterField(Lines lines, const Setup &setup, QWidget *parent = nullptr);
@@ -54,6 +67,8 @@ protected:
 
 private:
     QWidget *m_box;
+    QString m_boxColour;
+    int m_boxRadius;
     AICustomTextField *m_field = nullptr;
     AICustomTextEditorView *m_editor = nullptr;
     QLabel *m_counter;

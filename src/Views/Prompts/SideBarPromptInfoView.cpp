@@ -2,6 +2,7 @@
 
 #include "Models/Popover/KSParameter.h"
 #include "Models/Prompts/SideBarPromptInfoViewModel.h"
+#include "Views/Common/CounterField.h"
 #include "Views/Prompts/DeleteConfirmButtons.h"
 #include "Widgets/Buttons/CloseButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
@@ -11,10 +12,6 @@
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/NamedColor.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
-#include "Widgets/TextInput/AICustomTextEditorController.h"
-#include "Widgets/TextInput/AICustomTextEditorView.h"
-#include "Widgets/TextInput/AICustomTextField.h"
-#include "Widgets/TextInput/AICustomTextFieldStateData.h"
 
 #include <QBoxLayout>
 #include <QGraphicsOpacityEffect>
@@ -44,10 +41,12 @@ QLabel *label(const QString &text, const QFont &font, const QString &color, QWid
     return label;
 }
 
-void setCounter(QLabel *counter, const QString &text, int limit)
+void follow(CounterField *field, const QString &text, int limit)
 {
-    counter->setText(SideBarPromptInfoViewModel::counterText(text, limit));
-    NamedColor::setRole(counter, QPalette::WindowText, SideBarPromptInfoViewModel::counterColor(text, limit));
+    // The model cuts at the limit; the field follows when it did.
+    field->setText(text);
+    field->setCounter(SideBarPromptInfoViewModel::counterText(text, limit),
+                      SideBarPromptInfoViewModel::counterColor(text, limit));
 }
 } // namespace
 
@@ -55,15 +54,11 @@ SideBarPromptInfoView::SideBarPromptInfoView(AIPrompt *command, bool readOnly, Q
                                              QWidget *parent)
     : QWidget(parent)
     , m_model(new SideBarPromptInfoViewModel(command, readOnly, model, this))
-    , m_nameState(new AICustomTextFieldStateData(this))
-    , m_controller(new AICustomTextEditorController(this))
     , m_content(new QWidget(this))
 {
     setObjectName(QStringLiteral("sideBarPromptInfoView"));
     setFixedWidth(sheetWidth);
     const bool viewOnly = m_model->readOnly();
-    const QString textColor =
-        viewOnly ? QStringLiteral("mac-text-subtitle") : QStringLiteral("mac-text-header");
     auto *stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(m_content);
@@ -77,58 +72,38 @@ SideBarPromptInfoView::SideBarPromptInfoView(AIPrompt *command, bool readOnly, Q
     column->addWidget(m_title, 0, Qt::AlignHCenter);
     column->addSpacing(8);
 
-    column->addWidget(
-        label(tr("Prompt Name"), systemFont(14, QFont::Bold), QStringLiteral("mac-text-header"), m_content));
-    column->addSpacing(8);
-    m_nameState->font = systemFont(14);
-    m_nameState->textColor = textColor;
-    m_nameState->placeholderString = tr("Name your prompt");
-    m_nameState->placeholderColor = QStringLiteral("mac-text-placeholder");
-    m_nameState->maxCharacters = SideBarPromptInfoViewModel::nameLimit;
-    if (viewOnly)
-        m_nameState->isDisable = true;
-    m_nameBox = new QWidget(m_content);
-    m_nameBox->setFixedHeight(38);
-    auto *nameRow = new QHBoxLayout(m_nameBox);
-    nameRow->setContentsMargins(8, 8, 8, 8);
-    m_nameField = new AICustomTextField(m_nameState, m_nameBox);
-    m_nameField->setObjectName(QStringLiteral("infoName"));
-    nameRow->addWidget(m_nameField);
-    column->addWidget(m_nameBox);
-    m_nameCounter = label(QString(), systemFont(10), QStringLiteral("mac-text-placeholder"), m_content);
-    m_nameCounter->setObjectName(QStringLiteral("infoNameCounter"));
-    if (!viewOnly) {
-        column->addSpacing(5);
-        column->addWidget(m_nameCounter, 0, Qt::AlignRight);
-        column->addSpacing(8);
-    } else {
-        m_nameCounter->hide();
-    }
+    // Titles 14 bold without a mark over "mac-bg-1" boxes; a preset shows its text greyed, without counters.
+    CounterField::Setup name;
+    name.title = tr("Prompt Name");
+    name.required = false;
+    name.titleHeight = 0;
+    name.titleSize = 14;
+    name.titleWeight = QFont::Bold;
+    name.titleColour = QStringLiteral("mac-text-header");
+    name.titleGap = 8;
+    name.textSize = 14;
+    name.textColour = viewOnly ? QStringLiteral("mac-text-subtitle") : QStringLiteral("mac-text-header");
+    name.boxColour = QStringLiteral("mac-bg-1");
+    name.boxRadius = 8;
+    name.readOnly = viewOnly;
+    name.placeholder = tr("Name your prompt");
+    name.maxCharacters = SideBarPromptInfoViewModel::nameLimit;
+    name.boxHeight = 38;
+    name.textMargins = {8, 8, 8, 8};
+    name.counterInset = 0;
+    m_name = new CounterField(CounterField::Lines::one, name, m_content);
+    column->addWidget(m_name);
 
     column->addSpacing(6);
-    column->addWidget(label(tr("Prompt Content"), systemFont(14, QFont::Bold),
-                            QStringLiteral("mac-text-header"), m_content));
-    column->addSpacing(8);
-    AICustomTextEditorView::StateData editorState;
-    editorState.maxCharacters = SideBarPromptInfoViewModel::promptLimit;
-    editorState.font = systemFont(14);
-    editorState.textColor = textColor;
-    editorState.placeholderString = tr("Content of prompt");
-    editorState.placeholderColor = QStringLiteral("mac-text-placeholder");
-    editorState.isEditable = !viewOnly;
-    m_promptBox = new QWidget(m_content);
-    m_promptBox->setFixedHeight(130);
-    auto *promptColumn = new QVBoxLayout(m_promptBox);
-    promptColumn->setContentsMargins(8, 8, 8, 8);
-    promptColumn->setSpacing(0);
-    m_promptEditor = new AICustomTextEditorView(m_controller, editorState, m_promptBox);
-    m_promptEditor->setObjectName(QStringLiteral("infoPrompt"));
-    promptColumn->addWidget(m_promptEditor, 1);
-    m_promptCounter = label(QString(), systemFont(10), QStringLiteral("mac-text-placeholder"), m_promptBox);
-    m_promptCounter->setObjectName(QStringLiteral("infoPromptCounter"));
-    m_promptCounter->setVisible(!viewOnly);
-    promptColumn->addWidget(m_promptCounter, 0, Qt::AlignRight);
-    column->addWidget(m_promptBox);
+    CounterField::Setup prompt = name;
+    prompt.title = tr("Prompt Content");
+    prompt.placeholder = tr("Content of prompt");
+    prompt.maxCharacters = SideBarPromptInfoViewModel::promptLimit;
+    prompt.boxHeight = 130;
+    prompt.textMargins = {8, 8, 8, 0};
+    prompt.counterInset = 8;
+    m_prompt = new CounterField(CounterField::Lines::many, prompt, m_content);
+    column->addWidget(m_prompt);
 
     column->addSpacing(16);
     m_bottomBar = new QWidget(m_content);
@@ -184,14 +159,11 @@ SideBarPromptInfoView::SideBarPromptInfoView(AIPrompt *command, bool readOnly, Q
     close->move(0, 0);
     connect(close, &QAbstractButton::clicked, m_model, &SideBarPromptInfoViewModel::close);
 
-    connect(m_nameField, &AICustomTextField::textChanged, m_model, &SideBarPromptInfoViewModel::setName);
-    connect(m_promptEditor, &AICustomTextEditorView::textChanged, m_model,
-            &SideBarPromptInfoViewModel::setPrompt);
+    connect(m_name, &CounterField::textChanged, m_model, &SideBarPromptInfoViewModel::setName);
+    connect(m_prompt, &CounterField::textChanged, m_model, &SideBarPromptInfoViewModel::setPrompt);
     connect(m_model, &SideBarPromptInfoViewModel::changed, this, &SideBarPromptInfoView::refresh);
     connect(m_model, &SideBarPromptInfoViewModel::closeRequested, this,
             &SideBarPromptInfoView::closeRequested);
-    m_nameField->setText(m_model->name());
-    m_promptEditor->setText(m_model->prompt());
     refresh();
 }
 
@@ -227,13 +199,8 @@ QWidget *SideBarPromptInfoView::makeConfirmation()
 
 void SideBarPromptInfoView::refresh()
 {
-    // The model cuts at the limit; the fields follow when it did.
-    if (m_nameField->text() != m_model->name())
-        m_nameField->setText(m_model->name());
-    if (m_promptEditor->text() != m_model->prompt())
-        m_promptEditor->setText(m_model->prompt());
-    setCounter(m_nameCounter, m_model->name(), SideBarPromptInfoViewModel::nameLimit);
-    setCounter(m_promptCounter, m_model->prompt(), SideBarPromptInfoViewModel::promptLimit);
+    follow(m_name, m_model->name(), SideBarPromptInfoViewModel::nameLimit);
+    follow(m_prompt, m_model->prompt(), SideBarPromptInfoViewModel::promptLimit);
 
     const bool process = m_model->isProcess();
     m_commit->setEnabled(m_model->canCommit());
@@ -287,12 +254,6 @@ void SideBarPromptInfoView::paintEvent(QPaintEvent *)
     QPainterPath sheet;
     sheet.addRoundedRect(QRectF(rect()), 12, 12);
     painter.fillPath(sheet, AppPalette::color(QStringLiteral("mac-bg-3")));
-    const QColor box = AppPalette::color(QStringLiteral("mac-bg-1"));
-    for (QWidget *area : {m_nameBox, m_promptBox}) {
-        QPainterPath path;
-        path.addRoundedRect(QRectF(area->geometry().translated(m_content->pos())), 8, 8);
-        painter.fillPath(path, box);
-    }
 }
 
 void SideBarPromptInfoView::showEvent(QShowEvent *event)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Views/Common/CounterField.h"
+
 #include <QWidget>
 
-class AICustomTextEditorController;
 class AICustomTextEditorView;
 class AICustomTextField;
-class AICustomTextFieldStateData;
 class AIPrompt;
 class KSAlertView;
 class KSPopViewModeifer;
@@ -29,10 +29,10 @@ public:
 
     SideBarPromptInfoViewModel *model() const { return m_model; }
     QLabel *titleLabel() const { return m_title; }
-    AICustomTextField *nameField() const { return m_nameField; }
-    AICustomTextEditorView *promptEditor() const { return m_promptEditor; }
-    QLabel *nameCounter() const { return m_nameCounter; }
-    QLabel *promptCounter() const { return m_promptCounter; }
+    AICustomTextField *nameField() const { return m_name->textField(); }
+    AICustomTextEditorView *promptEditor() const { return m_prompt->textEditor(); }
+    QLabel *nameCounter() const { return m_name->counter(); }
+    QLabel *promptCounter() const { return m_prompt->counter(); }
     QWidget *bottomBar() const { return m_bottomBar; }
     QPushButton *deleteButton() const { return m_delete; }
     QPushButton *commitButton() const { return m_commit; }
@@ -53,16 +53,10 @@ private:
     QWidget *makeConfirmation();
 
     SideBarPromptInfoViewModel *m_model;
-    AICustomTextFieldStateData *m_nameState;
-    AICustomTextEditorController *m_controller;
     QWidget *m_content;
     QLabel *m_title;
-    QWidget *m_nameBox;
-    QWidget *m_promptBox;
-    AICustomTextField *m_nameField;
-    AICustomTextEditorView *m_promptEditor;
-    QLabel *m_nameCounter;
-    QLabel *m_promptCounter;
+    CounterField *m_name;
+    CounterField *m_prompt;
     QWidget *m_bottomBar;
     QPushButton *m_delete = nullptr;
     LoadingView *m_deleteSpinner = nullptr;
