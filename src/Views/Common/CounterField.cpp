@@ -2,6 +2,8 @@
 
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/NamedColor.h"
+#include "Widgets/Style/PixelFont.h"
+#include "Widgets/Style/PlainLabel.h"
 #include "Widgets/TextInput/AICustomTextEditorController.h"
 #include "Widgets/TextInput/AICustomTextEditorView.h"
 #include "Widgets/TextInput/AICustomTextField.h"
@@ -11,26 +13,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-
-namespace {
-QFont systemFont(int pixels, QFont::Weight weight)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QString &colour, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    if (!colour.isEmpty())
-        NamedColor::setRole(label, QPalette::WindowText, colour);
-    return label;
-}
-} // namespace
 
 CounterField::CounterField(Lines lines, const Setup &setup, QWidget *parent)
     : QWidget(parent)
@@ -48,7 +30,7 @@ CounterField::CounterField(Lines lines, const Setup &setup, QWidget *parent)
     auto *titleRow = new QHBoxLayout(title);
     titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(0);
-    const QFont titleFont = systemFont(setup.titleSize, setup.titleWeight);
+    const QFont titleFont = pixelFont(setup.titleSize, setup.titleWeight);
     const QString titleText = setup.spacedMark ? setup.title + QLatin1Char(' ') : setup.title;
     titleRow->addWidget(plainLabel(titleText, titleFont, setup.titleColour, title));
     if (setup.required)
@@ -59,7 +41,7 @@ CounterField::CounterField(Lines lines, const Setup &setup, QWidget *parent)
 
     m_box = new QWidget(this);
     m_box->setFixedHeight(setup.boxHeight);
-    const QFont textFont = systemFont(setup.textSize, QFont::Normal);
+    const QFont textFont = pixelFont(setup.textSize, QFont::Normal);
     const QString &textColour = setup.textColour;
     const QString placeholderColour = QStringLiteral("mac-text-placeholder");
     if (lines == Lines::one) {
@@ -76,7 +58,7 @@ CounterField::CounterField(Lines lines, const Setup &setup, QWidget *parent)
         row->addWidget(m_field);
         connect(m_field, &AICustomTextField::textChanged, this, &CounterField::textChanged);
         column->addWidget(m_box);
-        m_counter = plainLabel(QString(), systemFont(10, QFont::Normal), QString(), this);
+        m_counter = plainLabel(QString(), pixelFont(10, QFont::Normal), QString(), this);
         if (!setup.readOnly) {
             column->addSpacing(5);
             column->addWidget(m_counter, 0, Qt::AlignRight);
@@ -99,7 +81,7 @@ CounterField::CounterField(Lines lines, const Setup &setup, QWidget *parent)
         inside->addLayout(row, 1);
         connect(m_editor, &AICustomTextEditorView::textChanged, this, &CounterField::textChanged);
         column->addWidget(m_box);
-        m_counter = plainLabel(QString(), systemFont(10, QFont::Normal), QString(), m_box);
+        m_counter = plainLabel(QString(), pixelFont(10, QFont::Normal), QString(), m_box);
         inside->addWidget(m_counter, 0, Qt::AlignRight);
     }
     m_counter->setContentsMargins(0, 0, setup.counterInset, 8);

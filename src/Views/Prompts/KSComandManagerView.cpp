@@ -14,6 +14,7 @@
 #include "Widgets/Popover/KSPopViewModeifer.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/NamedColor.h"
+#include "Widgets/Style/PixelFont.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QApplication>
@@ -31,14 +32,6 @@
 
 namespace {
 const QString rowMime = QStringLiteral("application/x-orbel-manager-row");
-
-QFont systemFont(int pixels, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
 
 ContentButton *imageButton(const QString &image, const QString &name, const QString &tip, QWidget *parent,
                            NamedImageLabel **label = nullptr)
@@ -83,7 +76,7 @@ KSComandManagerView::KSComandManagerView(AIUser *user, QuickCommandModel &model,
     auto *title = new QLabel(tr("Quick command"), m_content);
     title->setObjectName(QStringLiteral("managerTitle"));
     title->setTextFormat(Qt::PlainText);
-    title->setFont(systemFont(16, QFont::DemiBold));
+    title->setFont(pixelFont(16, QFont::DemiBold));
     NamedColor::setRole(title, QPalette::WindowText, QStringLiteral("mac-text-header"));
     auto *titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(20, 24, 0, 12);
@@ -96,7 +89,7 @@ KSComandManagerView::KSComandManagerView(AIUser *user, QuickCommandModel &model,
     auto *createRow = new QHBoxLayout(m_create);
     createRow->setContentsMargins(20, 0, 20, 0);
     auto *createText = new QLabel(tr("Create new"), m_create);
-    createText->setFont(systemFont(16));
+    createText->setFont(pixelFont(16));
     NamedColor::setRole(createText, QPalette::WindowText, QStringLiteral("mac-black-white"));
     createRow->addWidget(createText);
     createRow->addStretch();
@@ -327,7 +320,7 @@ QWidget *KSComandManagerView::Row::makeConfirmation()
     column->setContentsMargins(16, 12, 16, 12);
     column->setSpacing(14);
     auto *question = new QLabel(tr("Are you sure?"), card);
-    question->setFont(systemFont(14));
+    question->setFont(pixelFont(14));
     NamedColor::setRole(question, QPalette::WindowText, QStringLiteral("mac-text-light2"));
     column->addWidget(question, 0, Qt::AlignHCenter);
     auto *buttons = new DeleteConfirmButtons(card);

@@ -10,7 +10,8 @@
 #include "Widgets/KSAlertView.h"
 #include "Widgets/Popover/KSPopViewModeifer.h"
 #include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/NamedColor.h"
+#include "Widgets/Style/PixelFont.h"
+#include "Widgets/Style/PlainLabel.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QBoxLayout>
@@ -23,23 +24,6 @@
 
 namespace {
 constexpr int sheetWidth = 320;
-
-QFont systemFont(int pixels, QFont::Weight weight = QFont::Normal)
-{
-    QFont font;
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-QLabel *label(const QString &text, const QFont &font, const QString &color, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    NamedColor::setRole(label, QPalette::WindowText, color);
-    return label;
-}
 
 void follow(CounterField *field, const QString &text, int limit)
 {
@@ -66,7 +50,7 @@ SideBarPromptInfoView::SideBarPromptInfoView(AIPrompt *command, bool readOnly, Q
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(24, 18, 24, 16);
     column->setSpacing(0);
-    m_title = label(m_model->title(), systemFont(18, QFont::Medium), QStringLiteral("setting-sidebar-text"),
+    m_title = plainLabel(m_model->title(), pixelFont(18, QFont::Medium), QStringLiteral("setting-sidebar-text"),
                     m_content);
     m_title->setObjectName(QStringLiteral("infoTitle"));
     column->addWidget(m_title, 0, Qt::AlignHCenter);
@@ -182,7 +166,7 @@ QWidget *SideBarPromptInfoView::makeConfirmation()
     question->setSpacing(6);
     question->addStretch();
     question->addWidget(new NamedImageLabel(QStringLiteral("alert-circle"), QSize(16, 16), card));
-    question->addWidget(label(tr("Are you sure?"), systemFont(14), QStringLiteral("mac-text-header"), card));
+    question->addWidget(plainLabel(tr("Are you sure?"), pixelFont(14), QStringLiteral("mac-text-header"), card));
     question->addStretch();
     column->addLayout(question);
     auto *buttons = new DeleteConfirmButtons(card);
