@@ -247,7 +247,8 @@ void BM_HiddenPagesDiscarded(benchmark::State &state)
     QElapsedTimer clock;
     clock.start();
     const auto allDiscarded = [] {
-        return std::all_of(pages.cbegin(), pages.cend(), [](const auto &page) { return page->model.isDiscarded(); });
+        return std::all_of(pages.cbegin(), pages.cend(),
+                           [](const auto &page) { return page->model.isDiscarded(); });
     };
     while (!allDiscarded() && clock.elapsed() < 30000)
         QTest::qWait(20);
@@ -267,8 +268,7 @@ void BM_HiddenPagesDiscarded(benchmark::State &state)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     shown.callAndWait(ChatBridgeCall::initMessage(transcript(ChatTranscript::pageSize / 2), {}, QString(),
                                                   QStringLiteral("s")));
-    if (!shown.ready ||
-        waitForPageFrame(shown.model, QStringLiteral("performance.now()")) < 0) {
+    if (!shown.ready || waitForPageFrame(shown.model, QStringLiteral("performance.now()")) < 0) {
         state.SkipWithError("the page did not come back");
         return;
     }

@@ -50,8 +50,8 @@ SideBarPromptInfoView::SideBarPromptInfoView(AIPrompt *command, bool readOnly, Q
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(24, 18, 24, 16);
     column->setSpacing(0);
-    m_title = plainLabel(m_model->title(), pixelFont(18, QFont::Medium), QStringLiteral("setting-sidebar-text"),
-                    m_content);
+    m_title = plainLabel(m_model->title(), pixelFont(18, QFont::Medium),
+                         QStringLiteral("setting-sidebar-text"), m_content);
     m_title->setObjectName(QStringLiteral("infoTitle"));
     column->addWidget(m_title, 0, Qt::AlignHCenter);
     column->addSpacing(8);
@@ -166,7 +166,8 @@ QWidget *SideBarPromptInfoView::makeConfirmation()
     question->setSpacing(6);
     question->addStretch();
     question->addWidget(new NamedImageLabel(QStringLiteral("alert-circle"), QSize(16, 16), card));
-    question->addWidget(plainLabel(tr("Are you sure?"), pixelFont(14), QStringLiteral("mac-text-header"), card));
+    question->addWidget(
+        plainLabel(tr("Are you sure?"), pixelFont(14), QStringLiteral("mac-text-header"), card));
     question->addStretch();
     column->addLayout(question);
     auto *buttons = new DeleteConfirmButtons(card);
