@@ -70,6 +70,8 @@ void BM_HotKeyReleaseToFirstFrame(benchmark::State &state)
     manager = std::make_unique<FastSmartSearchManage>(FastSmartSearchManage::Environment{
         context, store.status, store.controller, desktop, DelayScheduler::mainQueue(), {}});
     manager->start();
+    // As the program has it once start-up has settled: made and hidden.
+    desktop.makePanel();
     if (!manager->hotKey()) {
         state.SkipWithError("Ctrl+Alt+Space is held by another program");
         return;

@@ -21,7 +21,7 @@
 
 // The store file keeps its format: a file written by an earlier build (fixtures/every-entity.sqlite, one
 // record of each entity with every attribute set, made with fillSample below) reads back whole, the schema
-// is the one it was made with (fixtures/schema-v1.sql), and the same records written now give the same rows.
+// is brought to the current one (fixtures/schema.sql), and the same records written now give the same rows.
 namespace {
 // Attributes written through their typed setters (JSON value objects), and the one never written.
 const QSet<QString> typedAttributes{QStringLiteral("avatar"),         QStringLiteral("gender"),
@@ -214,7 +214,7 @@ private Q_SLOTS:
     void schemaIsUnchanged()
     {
         StoreFixture store;
-        const QString expected = QString::fromUtf8(readFixture(QStringLiteral("schema-v1.sql")));
+        const QString expected = QString::fromUtf8(readFixture(QStringLiteral("schema.sql")));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(schemaDump(store.dir.filePath(QStringLiteral("store.sqlite"))), expected);
         openFixture(store);

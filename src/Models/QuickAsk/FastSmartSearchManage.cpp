@@ -4,6 +4,7 @@
 #include "App/FullChecker.h"
 #include "App/GlobalStatus.h"
 #include "Core/Prompts/DefaultPrompts.h"
+#include "Foundation/IdleWork.h"
 #include "Foundation/Log/DebugLine.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/SettingsKeys.h"
@@ -58,8 +59,15 @@ void FastSmartSearchManage::start()
         m_env.context.loginState.subscribe(this, [this](AppLoginState state) { onLoginState(state); }),
     };
     desktop.startWatching();
-    // Made now and kept hidden, so that the hot key only has to show it.
-    desktop.makePanel();
+    // Made once start-up has settled and kept hidden, so that the hot key only has to show it; not before
+    // the main window's conversation is on screen. A hot key before then makes it at once.
+    new IdleWork(
+        panelQuietMs, panelLatestMs,
+        [&desktop] {
+            if (!desktop.hasPanel())
+                desktop.makePanel();
+        },
+        this);
     registerHotKey();
 }
 

@@ -46,9 +46,14 @@ CREATE INDEX "AIPDF_pdfmodule" ON "AIPDF" ("pdfmodule");
 CREATE INDEX "AIPDFMessage_pdfmodule" ON "AIPDFMessage" ("pdfmodule")
 )sql";
 
+// Version 2. The answers an earlier run left open are looked up at every start: by their status, not by
+// reading every message.
+static const char *const schemaVersion2 = R"sql(
+CREATE INDEX "AIDataChatMessage_chatStatus" ON "AIDataChatMessage" ("chatStatus"))sql";
+
 QStringList KestruneModel::migrations()
 {
-    return {QString::fromUtf8(schemaVersion1)};
+    return {QString::fromUtf8(schemaVersion1), QString::fromUtf8(schemaVersion2)};
 }
 
 StoreModel KestruneModel::model()

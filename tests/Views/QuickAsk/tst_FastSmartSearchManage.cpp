@@ -65,13 +65,15 @@ private Q_SLOTS:
         }
     }
 
-    // The panel is made hidden at start; the release shows it, focused with the hot key's time, and closes
-    // it; each logs which it did. While the shortcut recorder is on, the key does nothing.
+    // The panel is made hidden once start-up has settled, not at start; the release shows it, focused with
+    // the hot key's time, and closes it; each logs which it did. While the shortcut recorder is on, the key
+    // does nothing.
     void hotKeyToggles()
     {
         QuickAskFixture f;
         f.manager->start();
-        QVERIFY(f.desktop.made);
+        QVERIFY(!f.desktop.made);
+        QTRY_VERIFY(f.desktop.made);
         QVERIFY(!f.desktop.visible);
         f.hotKey(4242);
         QVERIFY(f.desktop.visible);

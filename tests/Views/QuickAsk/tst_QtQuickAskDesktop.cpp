@@ -59,8 +59,8 @@ private Q_SLOTS:
     {
         Fixture f(m_service.transport());
         f.manager->start();
+        QTRY_VERIFY(FastSmartSearchWindow::find());
         KSKeyPanel *panel = FastSmartSearchWindow::find();
-        QVERIFY(panel);
         QCOMPARE(panel, f.desktop.panel());
         QVERIFY(!panel->isVisible());
         QCOMPARE(panel->windowTitle(), QStringLiteral("Fast Search"));
