@@ -6,6 +6,7 @@
 #include "App/GlobalStatus.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Home/ListViewSelectDispatch.h"
+#include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "Platform/DesktopScreenSpaces.h"
 #include "Shell/ShellQuickAsk.h"
@@ -16,7 +17,6 @@
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIUser.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Views/Guides/AccessibilityGuide.h"
 #include "Views/Guides/BootUpPrompt.h"
 #include "Views/Guides/NewUserGuide.h"
@@ -28,6 +28,7 @@
 #include "Views/Settings/KSContactUsView.h"
 #include "Views/Settings/KSSettingView.h"
 #include "Views/StatusItem/StatusControl.h"
+#include "WebPage/Transcript/ChatWebModel.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -122,6 +123,7 @@ MainWindowManager &DesktopManagers::mainWindows()
     environment.dispatch = &ListViewSelectDispatch::shared();
     environment.showNewUserGuideWindow = [this] { showNewUserGuideWindow(); };
     environment.showWhatsNewGuideWindow = [this] { showWhatsNewGuideWindow(); };
+    environment.chatPage = ChatWebModel::mainWebModel();
     m_mainWindows = std::make_unique<MainWindowManager>(std::move(environment));
     return *m_mainWindows;
 }

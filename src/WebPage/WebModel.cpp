@@ -133,6 +133,7 @@ bool WebModel::makePage()
         case EnginePageHandlers::Load::Stopped:
             // A cancelled load changes nothing (a timeout has already been reported).
             m_loadTimeout.stop();
+            m_loadRequested = false;
             break;
         }
     };
@@ -160,6 +161,9 @@ void WebModel::load(const QUrl &url, int timeoutMs)
     // also reports a start, and leaves the ready page as it was.)
     m_pageReady = false;
     m_page->load(url);
+    // Started from now on, not from the engine's report of it: a view made before that report comes must not
+    // load the page again, which would start its navigation over.
+    m_loadRequested = true;
     m_loadTimeout.start(timeoutMs);
     // A page loaded ahead of its window that never comes is given back like a hidden one.
     if (!m_mobileAgent && !m_web->isVisible())
@@ -265,6 +269,7 @@ void WebModel::setLoadState(LoadState state, const QString &error)
 
 void WebModel::finishLoad(LoadState state, const QString &error)
 {
+    m_loadRequested = false;
     m_loadTimeout.stop();
     setLoadState(state, error);
     m_loadStateReset.start();
@@ -315,6 +320,7 @@ void WebModel::onPageMessage(const QJsonValue &body)
     if (message->actionType() == QLatin1String("init")) {
         m_pageReady = true;
         ++m_readyCount;
+        Q_EMIT pageReady();
     }
     if (m_operatePageMessage) {
         m_operatePageMessage(*message);

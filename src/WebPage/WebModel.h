@@ -53,7 +53,10 @@ public:
     QString loadError() const { return m_loadError; }
     double estimatedProgress() const { return m_estimatedProgress; }
     // True once a load of the current address has started (it may have finished since).
-    bool hasStartedLoading() const { return m_pageProgress > 0 || m_loadState == LoadState::Loading; }
+    bool hasStartedLoading() const
+    {
+        return m_loadRequested || m_pageProgress > 0 || m_loadState == LoadState::Loading;
+    }
 
     // Loads `url` (bypassing caches), making the page first if needed; a load still running after
     // `timeoutMs` is stopped and reported as an error.
@@ -91,6 +94,8 @@ public:
 Q_SIGNALS:
     void loadStateChanged(WebModel::LoadState state);
     void estimatedProgressChanged(double progress);
+    // The page has said it is ready ("init").
+    void pageReady();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -112,6 +117,7 @@ private:
     double m_estimatedProgress = 0;
     int m_pageProgress = 0;
     bool m_pageReady = false;
+    bool m_loadRequested = false; // from `load` to the load's end
     int m_readyCount = 0;
     QTimer m_loadTimeout;
     QTimer m_loadStateReset;

@@ -5,6 +5,7 @@
 #include "WebPage/PageAddress.h"
 #include "WebPage/WebModel.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -56,6 +57,20 @@ private Q_SLOTS:
         QTRY_COMPARE(readies, 2);
         QTRY_COMPARE(js(model, filled), QStringLiteral("true"));
         QTRY_COMPARE(js(model, fromBottom), place);
+    }
+
+    // A load has started as soon as it is asked for, before the engine reports it: the chat screen made in
+    // the same turn (at start) takes the page as it loads instead of starting its navigation over.
+    void aLoadHasStartedWhenAskedFor()
+    {
+        WebModel model;
+        QSignalSpy readies(&model, &WebModel::pageReady);
+        QVERIFY(!model.hasStartedLoading());
+        model.load(PageAddress::pageUrl());
+        QVERIFY(model.hasStartedLoading());
+        QTRY_COMPARE(readies.size(), 1);
+        QTRY_COMPARE(model.loadState(), WebModel::LoadState::None);
+        QCOMPARE(readies.size(), 1);
     }
 
     // A page loaded ahead of its window (at start): its "init" waits for the first handler.

@@ -7,6 +7,7 @@ import { icon } from './icons.js';
 import { answerParts } from './message.js';
 import { Transcript, SingleAnswer } from './transcript.js';
 import { isOpenableLink } from './urls.js';
+import { warmUp } from './markdown.js';
 
 const root = document.getElementById('transcript');
 const transcript = new Transcript(root);
@@ -154,5 +155,6 @@ new ResizeObserver(() => {
   }
 }).observe(root);
 
-connectNative();
+// Once "init" has gone out, the page warms up while the program answers it.
+connectNative(warmUp);
 postToNative({ actionType: 'init' });

@@ -50,6 +50,9 @@ const PURIFY_CONFIG = {
   ALLOW_DATA_ATTR: false,
 };
 
+// Set once: a configuration passed with each call is parsed again on every call.
+DOMPurify.setConfig(PURIFY_CONFIG);
+
 // Direction controls can make a link's text show an address other than the one it holds; they are
 // shown as the escapes an address carries instead.
 const DIRECTION_CONTROLS = /[\u061c\u200e\u200f\u202a-\u202e\u2066-\u2069]/g;
@@ -89,7 +92,7 @@ const SANITIZED_CACHE_SIZE = 2000;
 function sanitizedBlock(html) {
   let fragment = sanitized.get(html);
   if (!fragment) {
-    fragment = DOMPurify.sanitize(html, PURIFY_CONFIG);
+    fragment = DOMPurify.sanitize(html);
     if (sanitized.size >= SANITIZED_CACHE_SIZE) sanitized.delete(sanitized.keys().next().value);
     sanitized.set(html, fragment);
   }
@@ -156,4 +159,14 @@ export function renderBlocks(source, previous) {
     }
   }
   return { source, blocks, references };
+}
+
+// The first render pays for the parser's, the highlighter's and the sanitiser's code running cold. The page
+// renders a small text of every kind of block once it has asked for its messages, while the program gets
+// them ready, so the first messages come in warm.
+const WARM_UP_TEXT = 'Some **bold** and *slanted* text, `code` and a [link](https://example.com), https://example.com.\n\n'
+  + '- one\n- two\n\n1. first\n\n> quoted\n\n# Heading\n\n```plaintext\nplain code\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n';
+
+export function warmUp() {
+  for (const block of renderBlocks(WARM_UP_TEXT).blocks) block.nodes();
 }

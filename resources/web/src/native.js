@@ -4,7 +4,8 @@
 let target = null;
 const queue = [];
 
-export function connectNative() {
+// `connected` runs once the channel is up and the messages queued before it have gone out.
+export function connectNative(connected) {
   if (typeof window.QWebChannel !== 'function' || !window.qt || !window.qt.webChannelTransport) {
     return false;
   }
@@ -13,6 +14,7 @@ export function connectNative() {
     target = channel.objects.toNative || null;
     if (!target) return;
     while (queue.length) target.postMessage(queue.shift());
+    if (connected) connected();
   });
   return true;
 }

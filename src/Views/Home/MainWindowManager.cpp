@@ -3,6 +3,7 @@
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Views/Home/KSAppHomeWindow.h"
+#include "WebPage/WebModel.h"
 #include "Widgets/Windows/CenterWindowOnMouseScreen.h"
 #include "Widgets/Windows/FitFrameToScreen.h"
 #include "Widgets/Windows/FrameAutosave.h"
@@ -10,6 +11,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 // Forward, unminimized and focused. A window manager may refuse the focus: it is asked once.
@@ -61,7 +63,33 @@ void MainWindowManager::showMainWindow(bool &homeWindowOpenFromDack)
     }
     if (!settings.boolValue(SettingsKeys::whatsNewViewKey) && m_environment.showWhatsNewGuideWindow)
         m_environment.showWhatsNewGuideWindow();
-    makeMainWindow();
+    if (!waitForChatPage())
+        makeMainWindow();
+}
+
+bool MainWindowManager::waitForChatPage()
+{
+    if (m_chatPageWait)
+        return true;
+    WebModel *page = m_environment.chatPage;
+    if (!page || page->isPageReady() || !page->hasStartedLoading())
+        return false;
+    m_chatPageWait = new QObject(this);
+    auto make = [this] {
+        if (!m_chatPageWait)
+            return;
+        m_chatPageWait->deleteLater();
+        m_chatPageWait = nullptr;
+        if (!m_window)
+            makeMainWindow();
+    };
+    connect(page, &WebModel::pageReady, m_chatPageWait, make);
+    connect(page, &WebModel::loadStateChanged, m_chatPageWait, [make](WebModel::LoadState state) {
+        if (state == WebModel::LoadState::Error)
+            make();
+    });
+    QTimer::singleShot(m_environment.chatPageWaitMs, m_chatPageWait, make);
+    return true;
 }
 
 void MainWindowManager::makeMainWindow()

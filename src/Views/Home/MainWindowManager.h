@@ -12,11 +12,14 @@ class FrameAutosave;
 class ListViewSelectDispatch;
 class PersistenceController;
 class SettingsStore;
+class WebModel;
 class QWidget;
 
 // Opens the main window on demand: the existing one is brought forward, a new one is made once the
 // new-user guide is finished (with the what's-new guide beside it while that is unseen), at its saved
-// frame or 1086 by 700 on the pointer's screen. Main thread.
+// frame or 1086 by 700 on the pointer's screen. The first window waits for the chat page loading ahead of it
+// to say it is ready (at most `chatPageWaitMs`): built meanwhile, it would hold the main thread, which the
+// page's engine needs to load the page. Main thread.
 class MainWindowManager : public QObject
 {
     Q_OBJECT
@@ -29,6 +32,8 @@ public:
         ListViewSelectDispatch *dispatch = nullptr;
         std::function<void()> showNewUserGuideWindow;
         std::function<void()> showWhatsNewGuideWindow;
+        WebModel *chatPage = nullptr; // the chat page loaded ahead of the window, if any
+        int chatPageWaitMs = 1000;
     };
 
     explicit MainWindowManager(Environment environment, QObject *parent = nullptr);
@@ -43,8 +48,10 @@ public:
 
 private:
     void makeMainWindow();
+    bool waitForChatPage();
 
     Environment m_environment;
     QPointer<KSAppHomeWindow> m_window;
     QPointer<FrameAutosave> m_frame;
+    QPointer<QObject> m_chatPageWait; // while the first window waits for the chat page
 };

@@ -1,11 +1,13 @@
 #include "../HomeFixture.h"
 #include "X11Properties.h"
 
-#include "Shell/DesktopIdentity.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
+#include "Shell/DesktopIdentity.h"
 #include "Views/Home/KSAppHomeWindow.h"
 #include "Views/Home/MainWindowManager.h"
+#include "WebPage/PageAddress.h"
+#include "WebPage/WebModel.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -33,9 +35,11 @@ class tst_MainWindowManager : public QObject
     int guides = 0;
     int whatsNew = 0;
 
-    std::unique_ptr<MainWindowManager> manager()
+    std::unique_ptr<MainWindowManager> manager(WebModel *chatPage = nullptr, int chatPageWaitMs = 1000)
     {
         MainWindowManager::Environment environment;
+        environment.chatPage = chatPage;
+        environment.chatPageWaitMs = chatPageWaitMs;
         environment.settings = settings.get();
         environment.store = home.store.get();
         environment.chatActions = home.actions.get();
@@ -115,6 +119,41 @@ private Q_SLOTS:
             QCOMPARE(windows->mainWindow()->windowTitle(), QStringLiteral("Orbel"));
             QVERIFY(QTest::qWaitForWindowActive(windows->mainWindow()));
         }
+    }
+
+    // The first window waits for the chat page loading ahead of it: until the page says it is ready, its
+    // load fails, or the wait's cap. Asked again meanwhile, one window still comes.
+    void theFirstWindowWaitsForTheChatPage_data()
+    {
+        QTest::addColumn<QUrl>("url");
+        QTest::addColumn<int>("waitMs");
+        QTest::addColumn<bool>("pageReady");
+        QTest::newRow("the page says it is ready") << PageAddress::pageUrl() << 60000 << true;
+        QTest::newRow("a load that fails")
+            << PageAddress::pageUrl().resolved(QUrl(QStringLiteral("missing.html"))) << 60000 << false;
+        QTest::newRow("the cap") << PageAddress::pageUrl() << 1 << false;
+    }
+
+    void theFirstWindowWaitsForTheChatPage()
+    {
+        QFETCH(QUrl, url);
+        QFETCH(int, waitMs);
+        QFETCH(bool, pageReady);
+        guidesSeen();
+        WebModel page;
+        auto windows = manager(&page, waitMs);
+        page.load(url);
+        QVERIFY(!open(*windows));
+        QVERIFY(!open(*windows));
+        QTRY_VERIFY_WITH_TIMEOUT(windows->mainWindow(), 15000);
+        QCOMPARE(page.isPageReady(), pageReady);
+        QTest::qWait(50);
+        const QWidgetList tops = QApplication::topLevelWidgets();
+        QCOMPARE(std::count_if(tops.cbegin(), tops.cend(),
+                               [](QWidget *w) { return qobject_cast<KSAppHomeWindow *>(w) != nullptr; }),
+                 1);
+        // Once there, the window is brought forward at once.
+        QCOMPARE(open(*windows), windows->mainWindow());
     }
 
     // The window carries the program's icon in the sizes drawn for it, for task lists and the switcher.
