@@ -133,7 +133,6 @@ bool WebModel::makePage()
         case EnginePageHandlers::Load::Stopped:
             // A cancelled load changes nothing (a timeout has already been reported).
             m_loadTimeout.stop();
-            m_loadRequested = false;
             break;
         }
     };

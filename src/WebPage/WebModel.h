@@ -117,7 +117,7 @@ private:
     double m_estimatedProgress = 0;
     int m_pageProgress = 0;
     bool m_pageReady = false;
-    bool m_loadRequested = false; // from `load` to the load's end
+    bool m_loadRequested = false; // from `load` until a load ends
     int m_readyCount = 0;
     QTimer m_loadTimeout;
     QTimer m_loadStateReset;
