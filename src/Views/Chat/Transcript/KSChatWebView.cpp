@@ -23,6 +23,9 @@ KSChatWebView::KSChatWebView(AIDataChatSession *session, bool isOrbel, AIDataCon
         ImageQuickView::showWindow(url, size.width(), size.height());
     });
     installPageHandler();
+    // A page that is ready gets its transcript now, not once the view is shown: the page draws it while the
+    // rest of the window is built.
+    m_transcript->appear();
 }
 
 void KSChatWebView::installPageHandler()

@@ -1,6 +1,6 @@
 // The main chat page loaded ahead of its chat screen, as the program loads it at start: the screen takes
-// the page as it is (no second load), the transcript is built once, and the page is never called before
-// its bridge exists.
+// the page as it is (no second load), the transcript is built once (on a ready page as the screen is made),
+// and the page is never called before its bridge exists.
 #include "PageTestHelpers.h"
 #include "TranscriptFixture.h"
 
@@ -74,7 +74,11 @@ private Q_SLOTS:
         QWidget window;
         auto *layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new KSChatWebView(session, false, bot, &window));
+        auto *screen = new KSChatWebView(session, false, bot, &window);
+        layout->addWidget(screen);
+        // On a ready page the transcript is built as the screen is made, before it is shown: the page draws it
+        // while the rest of the window is built.
+        QCOMPARE(screen->transcript()->pageShowsThis(), pageReadyFirst);
         window.resize(560, 700);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
