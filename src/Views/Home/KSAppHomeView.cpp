@@ -39,12 +39,7 @@ KSAppHomeView::KSAppHomeView(PersistenceController &store, ChatActions *chatActi
     connect(m_users, &QAbstractItemModel::modelReset, this, &KSAppHomeView::updateCurrentUser);
     connect(&store, &PersistenceController::currentUserChanged, this, &KSAppHomeView::updateCurrentUser);
 
-    const auto &makeContactTab = HomeViewSeams::shared().contactTab;
-    m_contactTab = makeContactTab ? makeContactTab(*this, m_tabs) : nullptr;
-    if (!m_contactTab)
-        m_contactTab = new QWidget(m_tabs);
     m_tabs->addWidget(m_chatTab);
-    m_tabs->addWidget(m_contactTab);
 
     const auto &makeLeftColumn = HomeViewSeams::shared().leftColumn;
     QWidget *left = makeLeftColumn ? makeLeftColumn(*this, this) : nullptr;
@@ -101,9 +96,21 @@ void KSAppHomeView::setSidebarSelectedIndexLater(TabIndex tab)
         Qt::QueuedConnection);
 }
 
-QWidget *KSAppHomeView::tabFor(TabIndex tab) const
+QWidget *KSAppHomeView::tabFor(TabIndex tab)
 {
-    return tab == TabIndex::chat ? static_cast<QWidget *>(m_chatTab) : m_contactTab;
+    return tab == TabIndex::chat ? static_cast<QWidget *>(m_chatTab) : contactTab();
+}
+
+QWidget *KSAppHomeView::contactTab()
+{
+    if (!m_contactTab) {
+        const auto &makeContactTab = HomeViewSeams::shared().contactTab;
+        m_contactTab = makeContactTab ? makeContactTab(*this, m_tabs) : nullptr;
+        if (!m_contactTab)
+            m_contactTab = new QWidget(m_tabs);
+        m_tabs->addWidget(m_contactTab);
+    }
+    return m_contactTab;
 }
 
 void KSAppHomeView::showEvent(QShowEvent *event)

@@ -44,7 +44,8 @@ public:
     const QList<KSAppSidebarTabItem> &sidebarTabs() const { return m_sidebarTabs; }
 
     KSAppHomeViewChat *chatTab() const { return m_chatTab; }
-    QWidget *contactTab() const { return m_contactTab; }
+    // The bots tab, made the first time it is asked for: hidden at start, it is not built before then.
+    QWidget *contactTab();
     // The tab on screen.
     QWidget *currentTab() const;
 
@@ -58,7 +59,7 @@ protected:
 
 private:
     void updateCurrentUser();
-    QWidget *tabFor(TabIndex tab) const;
+    QWidget *tabFor(TabIndex tab);
     void notificationPosted(const QString &name, const QVariant &payload);
 
     PersistenceController &m_store;
@@ -70,5 +71,5 @@ private:
     QList<KSAppSidebarTabItem> m_sidebarTabs;
     QStackedWidget *m_tabs;
     KSAppHomeViewChat *m_chatTab;
-    QWidget *m_contactTab;
+    QWidget *m_contactTab = nullptr;
 };

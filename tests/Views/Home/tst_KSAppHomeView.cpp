@@ -76,6 +76,24 @@ private Q_SLOTS:
         QCOMPARE(view->contactTab(), bots);
     }
 
+    // The bots tab, hidden at start, is made the first time it is shown, and once.
+    void theBotsTabIsMadeWhenFirstShown()
+    {
+        int made = 0;
+        HomeViewSeams::shared().contactTab = [&made](KSAppHomeView &, QWidget *parent) {
+            ++made;
+            return new QWidget(parent);
+        };
+        auto view = homeView();
+        QCOMPARE(made, 0);
+        view->setSidebarSelectedIndex(TabIndex::contact);
+        QCOMPARE(made, 1);
+        QCOMPARE(view->currentTab(), view->contactTab());
+        view->setSidebarSelectedIndex(TabIndex::chat);
+        view->setSidebarSelectedIndex(TabIndex::contact);
+        QCOMPARE(made, 1);
+    }
+
     void switchToChatThenChooseARobot()
     {
         auto view = homeView();
