@@ -55,7 +55,7 @@ void AppManager::setUpLater()
     // The side bar's panel (and its chat) stays hidden until a hot key or the icon opens it: it is made
     // once start-up has settled, not before the conversation is on screen.
     new IdleWork(
-        kSideBarQuietMs, kSideBarLatestMs, [this] { m_orbel->setUp(); }, this);
+        IdleWork::startSettledQuietMs, IdleWork::startSettledLatestMs, [this] { m_orbel->setUp(); }, this);
     m_context.loginState.subscribe(this, [this](AppLoginState state) {
         QMetaObject::invokeMethod(
             this, [this, state] { reactToLoginState(state); }, Qt::QueuedConnection);

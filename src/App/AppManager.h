@@ -25,10 +25,6 @@ class AppManager : public QObject
 public:
     // How long after opening the chat the handed-over text follows ("transferTextToOrbelName").
     static constexpr int kTransferDelayMs = 100;
-    // The side bar is set up once the main loop has kept up for this long (the start's work is done), or
-    // this long after start whatever the load.
-    static constexpr int kSideBarQuietMs = 1000;
-    static constexpr int kSideBarLatestMs = 10000;
 
     // The one app manager, once made; null before.
     static AppManager *shared();

@@ -14,6 +14,11 @@ class IdleWork : public QObject
 {
     Q_OBJECT
 public:
+    // What start-up defers (hidden windows, the first syncs) runs once the loop has kept up this long, at
+    // the latest after the second figure.
+    static constexpr int startSettledQuietMs = 1000;
+    static constexpr int startSettledLatestMs = 10000;
+
     IdleWork(int quietMs, int latestMs, std::function<void()> work, QObject *parent = nullptr);
 
     // Runs the work now if it has not run yet (something needs it before the loop went quiet).

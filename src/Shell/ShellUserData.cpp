@@ -15,7 +15,7 @@ ShellUserData::ShellUserData(AppContext &context, PersistenceController &store, 
                              QObject *parent)
     : QObject(parent)
     , m_settled(new IdleWork(
-          settleQuietMs, settleLatestMs,
+          IdleWork::startSettledQuietMs, IdleWork::startSettledLatestMs,
           [this] {
               const auto held = std::exchange(m_held, {});
               for (const auto &step : held)

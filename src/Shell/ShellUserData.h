@@ -26,9 +26,6 @@ public:
     UserDataManager &manager() { return *m_manager; }
 
 private:
-    static constexpr int settleQuietMs = 1000;
-    static constexpr int settleLatestMs = 10000;
-
     void whenSettled(std::function<void()> step);
 
     IdleWork *m_settled;

@@ -62,11 +62,7 @@ void FastSmartSearchManage::start()
     // Made once start-up has settled and kept hidden, so that the hot key only has to show it; not before
     // the main window's conversation is on screen. A hot key before then makes it at once.
     new IdleWork(
-        panelQuietMs, panelLatestMs,
-        [&desktop] {
-            if (!desktop.hasPanel())
-                desktop.makePanel();
-        },
+        IdleWork::startSettledQuietMs, IdleWork::startSettledLatestMs, [&desktop] { desktop.makePanel(); },
         this);
     registerHotKey();
 }
@@ -348,8 +344,7 @@ void FastSmartSearchManage::toggleWindow(quint32 time)
             m_env.context.showStatueAskWindow.send(false);
         return;
     }
-    if (!desktop.hasPanel())
-        desktop.makePanel();
+    desktop.makePanel();
     showPanel(time);
 }
 

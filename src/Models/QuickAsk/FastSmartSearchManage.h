@@ -59,10 +59,6 @@ public:
 
     static constexpr int normalWidth = 660;
     static constexpr int smallWidth = 516;
-    // When the hidden panel is made after start: once the event loop has kept up this long, at the latest
-    // after the second figure.
-    static constexpr int panelQuietMs = 1000;
-    static constexpr int panelLatestMs = 10000;
 
     explicit FastSmartSearchManage(Environment environment, QObject *parent = nullptr);
     ~FastSmartSearchManage() override;

@@ -30,7 +30,7 @@ public:
     virtual QList<QuickAskPlacement::Screen> screens() const = 0;
     virtual QPointF mouseLocation() const = 0;
 
-    // The panel: made once, hidden, and kept for the run.
+    // The panel: made once, hidden, and kept for the run; `makePanel` does nothing when it is there.
     virtual bool hasPanel() const = 0;
     virtual void makePanel() = 0;
     virtual bool panelVisible() const = 0;

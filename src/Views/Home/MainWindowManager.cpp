@@ -80,8 +80,7 @@ bool MainWindowManager::waitForChatPage()
             return;
         m_chatPageWait->deleteLater();
         m_chatPageWait = nullptr;
-        if (!m_window)
-            makeMainWindow();
+        makeMainWindow();
     };
     connect(page, &WebModel::pageReady, m_chatPageWait, make);
     connect(page, &WebModel::loadStateChanged, m_chatPageWait, [make](WebModel::LoadState state) {
