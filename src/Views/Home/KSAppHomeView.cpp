@@ -40,6 +40,8 @@ KSAppHomeView::KSAppHomeView(PersistenceController &store, ChatActions *chatActi
     connect(&store, &PersistenceController::currentUserChanged, this, &KSAppHomeView::updateCurrentUser);
 
     m_tabs->addWidget(m_chatTab);
+    // The bots tab is made when first shown, by the seam installed when this view was made.
+    m_makeContactTab = HomeViewSeams::shared().contactTab;
 
     const auto &makeLeftColumn = HomeViewSeams::shared().leftColumn;
     QWidget *left = makeLeftColumn ? makeLeftColumn(*this, this) : nullptr;
@@ -104,8 +106,7 @@ QWidget *KSAppHomeView::tabFor(TabIndex tab)
 QWidget *KSAppHomeView::contactTab()
 {
     if (!m_contactTab) {
-        const auto &makeContactTab = HomeViewSeams::shared().contactTab;
-        m_contactTab = makeContactTab ? makeContactTab(*this, m_tabs) : nullptr;
+        m_contactTab = m_makeContactTab ? m_makeContactTab(*this, m_tabs) : nullptr;
         if (!m_contactTab)
             m_contactTab = new QWidget(m_tabs);
         m_tabs->addWidget(m_contactTab);

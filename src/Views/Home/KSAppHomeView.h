@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class ChatActions;
 class KSAppHomeViewChat;
 class ListViewSelectDispatch;
@@ -71,5 +73,6 @@ private:
     QList<KSAppSidebarTabItem> m_sidebarTabs;
     QStackedWidget *m_tabs;
     KSAppHomeViewChat *m_chatTab;
+    std::function<QWidget *(KSAppHomeView &home, QWidget *parent)> m_makeContactTab;
     QWidget *m_contactTab = nullptr;
 };

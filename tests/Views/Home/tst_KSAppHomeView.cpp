@@ -76,7 +76,8 @@ private Q_SLOTS:
         QCOMPARE(view->contactTab(), bots);
     }
 
-    // The bots tab, hidden at start, is made the first time it is shown, and once.
+    // The bots tab, hidden at start, is made the first time it is shown, and once, by the seam there was when
+    // the view was made.
     void theBotsTabIsMadeWhenFirstShown()
     {
         int made = 0;
@@ -85,6 +86,7 @@ private Q_SLOTS:
             return new QWidget(parent);
         };
         auto view = homeView();
+        HomeViewSeams::shared() = HomeViewSeams();
         QCOMPARE(made, 0);
         view->setSidebarSelectedIndex(TabIndex::contact);
         QCOMPARE(made, 1);
