@@ -13,6 +13,8 @@ const root = document.getElementById('transcript');
 const transcript = new Transcript(root);
 const single = new SingleAnswer(root);
 let mode = 'chat';
+// Ends the warm-up once the first messages come (see warmUp).
+let endWarmUp = () => {};
 
 function setMode(next) {
   if (mode === next) return;
@@ -33,6 +35,7 @@ const calls = {
     if (Number.isFinite(size) && size >= 11) document.documentElement.style.setProperty('--font-size', size + 'px');
   },
   initMessage(payload) {
+    endWarmUp();
     setMode('chat');
     transcript.init(payload);
   },
@@ -49,6 +52,7 @@ const calls = {
     transcript.clear();
   },
   updateResultMessage(payload) {
+    endWarmUp();
     setMode('single');
     single.show(payload);
   },
@@ -156,5 +160,7 @@ new ResizeObserver(() => {
 }).observe(root);
 
 // Once "init" has gone out, the page warms up while the program answers it.
-connectNative(warmUp);
+connectNative(() => {
+  endWarmUp = warmUp();
+});
 postToNative({ actionType: 'init' });

@@ -164,9 +164,23 @@ export function renderBlocks(source, previous) {
 // The first render pays for the parser's, the highlighter's and the sanitiser's code running cold. The page
 // renders a small text of every kind of block once it has asked for its messages, while the program gets
 // them ready, so the first messages come in warm.
-const WARM_UP_TEXT = 'Some **bold** and *slanted* text, `code` and a [link](https://example.com), https://example.com.\n\n'
-  + '- one\n- two\n\n1. first\n\n> quoted\n\n# Heading\n\n```plaintext\nplain code\n```\n\n| a | b |\n|---|---|\n| 1 | 2 |\n';
+const WARM_UP_TEXTS = [
+  'Some **bold** and *slanted* text, `code` and a [link](https://example.com), https://example.com.',
+  '- one\n- two\n\n1. first',
+  '> quoted\n\n# Heading',
+  '```plaintext\nplain code\n```',
+  '| a | b |\n|---|---|\n| 1 | 2 |',
+];
 
+// One text per task, so messages that come meanwhile are drawn at once rather than after the whole
+// warm-up; they end it, as they warm what is left themselves. Returns the function that ends it.
 export function warmUp() {
-  for (const block of renderBlocks(WARM_UP_TEXT).blocks) block.nodes();
+  let next = 0;
+  let timer = 0;
+  const step = () => {
+    for (const block of renderBlocks(WARM_UP_TEXTS[next++]).blocks) block.nodes();
+    timer = next < WARM_UP_TEXTS.length ? setTimeout(step) : 0;
+  };
+  timer = setTimeout(step);
+  return () => clearTimeout(timer);
 }
