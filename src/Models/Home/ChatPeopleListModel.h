@@ -51,7 +51,7 @@ public:
     void reopenSelectedChat();
     void createGroupChat();
 
-    // The list is on screen: it follows the notifications and makes its first selection 0.1 s later.
+    // The list is on screen: it follows the notifications and makes its first selection if not made yet.
     void appeared();
     void disappeared();
     void handleNotification(const QString &name, const QVariant &payload);

@@ -6,6 +6,7 @@
 #include "Widgets/LazyVStack.h"
 #include "Widgets/Style/NamedImage.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -107,6 +108,16 @@ QStringList ChatPeopleList::shownEntries() const
     for (const Entry &entry : m_entries)
         shown.append(entry.section ? entry.section->name : entry.contact ? entry.contact->name() : QString());
     return shown;
+}
+
+bool ChatPeopleList::event(QEvent *event)
+{
+    // Polished as its window is first shown, before anything in it is laid out or painted: the last
+    // conversation opens before the rows are made, so its page draws the messages while the rest of the
+    // window is built. A list on a page of the window that is not shown waits until it is.
+    if (event->type() == QEvent::Polish && !m_model->setedDefault() && isVisibleTo(window()))
+        m_model->selectDefaultChat();
+    return QWidget::event(event);
 }
 
 void ChatPeopleList::showEvent(QShowEvent *event)

@@ -32,6 +32,7 @@ public:
     QStringList shownEntries() const;
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 

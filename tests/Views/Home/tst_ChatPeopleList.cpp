@@ -61,6 +61,33 @@ struct ListWindow
     ChatPeopleList *list;
 };
 
+// The chats tab's partner when the list gets its first show event.
+class SelectionAtShow : public QObject
+{
+public:
+    SelectionAtShow(QWidget *list, const ListViewSelectDispatch &selection)
+        : m_selection(selection)
+    {
+        list->installEventFilter(this);
+    }
+
+    bool seen = false;
+    AIDataContact *selected = nullptr;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !seen) {
+            seen = true;
+            selected = m_selection.selectedContact(TabIndex::chat);
+        }
+        return false;
+    }
+
+private:
+    const ListViewSelectDispatch &m_selection;
+};
+
 QPushButton *alertButton(const ChatPeopleList &list, const QString &name)
 {
     for (auto *alert : list.window()->findChildren<KSAlertView *>()) {
@@ -107,6 +134,28 @@ private Q_SLOTS:
         PeopleListCell *cell = shown.list->cellFor(bot);
         QCOMPARE(cell->nameText(), QChar(0x2068) + QStringLiteral("<b>Writer</b>") + QChar(0x2069));
         QCOMPARE(cell->subtitleText(), QStringLiteral("<img src=x>"));
+    }
+
+    // The last conversation opens as the window is shown, before the list's rows are made and shown (its
+    // page then gets the messages while the rest of the window is built); a list hidden in its window waits.
+    void opensTheLastConversationBeforeItsRowsAreShown()
+    {
+        for (const bool hidden : {false, true}) {
+            ChatStoreFixture store;
+            AIDataChatGroup *group = store.group(QStringLiteral("Group Chat"), 10, 1);
+            store.save();
+            QWidget window;
+            window.resize(240, 400);
+            auto *list = new ChatPeopleList(store.environment(), &window);
+            list->resize(window.size());
+            list->setHidden(hidden);
+            SelectionAtShow atShow(list, store.selection);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(store.selection.selectedContact(Tab::chat), hidden ? nullptr : group);
+            QCOMPARE(atShow.seen, !hidden);
+            QCOMPARE(atShow.selected, hidden ? nullptr : group);
+        }
     }
 
     void clickAndHover()
