@@ -142,7 +142,8 @@ private Q_SLOTS:
         showTranscript(
             {question(QStringLiteral("q1"), QStringLiteral("How do I add numbers?")),
              answer(QStringLiteral("a1"),
-                    QStringLiteral("# Adding\n\nUse **plus**:\n\n```js\nconst sum = 1 + 2;\n```\n"))},
+                    QStringLiteral("# Adding\n\nUse **plus**:\n\n```js\nconst sum = 1 + 2;\n```\n\n"
+                                   "```html\n<script>let shown = sum;</script>\n```\n"))},
             {QStringLiteral("a1")});
         QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] .content h1').textContent")),
                  QStringLiteral("Adding"));
@@ -153,6 +154,11 @@ private Q_SLOTS:
             QStringLiteral("const sum = 1 + 2;\n"));
         QVERIFY(runJs(page(), QStringLiteral(
                                   "!!document.querySelector('[data-id=\"a1\"] .code-block .hljs-keyword')"))
+                    .toBool());
+        // Highlighted with every language there, though the page may still be registering them: the
+        // markup's script is highlighted as script.
+        QVERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] .code-block "
+                                             ".language-javascript .hljs-keyword')"))
                     .toBool());
         QVERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] button.copy-code')"))
                     .toBool());

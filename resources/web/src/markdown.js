@@ -2,7 +2,8 @@
 // and DOMPurify as the last word on what reaches the page.
 import MarkdownIt from 'markdown-it';
 import DOMPurify from 'dompurify';
-import hljs from 'highlight.js/lib/common';
+import { highlighter, registerLanguages } from './languages.js';
+import { runInTasks } from './tasks.js';
 import { text } from './texts.js';
 import { pageImageUrl, isOpenableLink } from './urls.js';
 
@@ -18,7 +19,8 @@ function highlight(code, lang) {
   if (cached !== undefined) return cached;
   let html;
   try {
-    html = lang && hljs.getLanguage(lang)
+    const hljs = lang ? highlighter() : null;
+    html = hljs && hljs.getLanguage(lang)
       ? hljs.highlight(code, { language: lang, ignoreIllegals: true }).value
       : md.utils.escapeHtml(code);
   } catch (e) {
@@ -172,15 +174,17 @@ const WARM_UP_TEXTS = [
   '| a | b |\n|---|---|\n| 1 | 2 |',
 ];
 
-// One text per task, so messages that come meanwhile are drawn at once rather than after the whole
-// warm-up; they end it, as they warm what is left themselves. Returns the function that ends it.
+const LANGUAGES_PER_STEP = 4;
+
+// The highlighter's languages a few at a time, then one text per task, so messages that come meanwhile are
+// drawn at once rather than after the whole warm-up; they end it, as they warm what is left themselves.
+// Returns the function that ends it.
 export function warmUp() {
-  let next = 0;
-  let timer = 0;
-  const step = () => {
-    for (const block of renderBlocks(WARM_UP_TEXTS[next++]).blocks) block.nodes();
-    timer = next < WARM_UP_TEXTS.length ? setTimeout(step) : 0;
-  };
-  timer = setTimeout(step);
-  return () => clearTimeout(timer);
+  const steps = [() => registerLanguages(LANGUAGES_PER_STEP)];
+  for (const source of WARM_UP_TEXTS) {
+    steps.push(() => {
+      for (const block of renderBlocks(source).blocks) block.nodes();
+    });
+  }
+  return runInTasks(steps);
 }
