@@ -1,14 +1,72 @@
 #include "Platform/TextRectangles.h"
 
-#include <tesseract/baseapi.h>
-#include <tesseract/pageiterator.h>
+#include <tesseract/capi.h>
 #include <tesseract/publictypes.h>
+
+#include <QLibrary>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
+Q_LOGGING_CATEGORY(lcTextLayout, "orbel.platform.textlayout")
+
 namespace {
+// The layout analysis library, loaded when first used: with what it links (some 35 libraries, about
+// 5 MiB) it would otherwise be loaded at every start, for a program that may never look at the screen.
+struct LayoutLibrary
+{
+    decltype(&TessBaseAPICreate) create = nullptr;
+    decltype(&TessBaseAPIDelete) destroy = nullptr;
+    decltype(&TessBaseAPIInitForAnalysePage) initForAnalysePage = nullptr;
+    decltype(&TessBaseAPISetImage) setImage = nullptr;
+    decltype(&TessBaseAPIAnalyseLayout) analyseLayout = nullptr;
+    decltype(&TessPageIteratorDelete) deleteIterator = nullptr;
+    decltype(&TessPageIteratorNext) next = nullptr;
+    decltype(&TessPageIteratorIsAtBeginningOf) isAtBeginningOf = nullptr;
+    decltype(&TessPageIteratorBoundingBox) boundingBox = nullptr;
+    decltype(&TessPageIteratorBlockType) blockType = nullptr;
+
+    bool isLoaded() const
+    {
+        return create && destroy && initForAnalysePage && setImage && analyseLayout && deleteIterator &&
+               next && isAtBeginningOf && boundingBox && blockType;
+    }
+};
+
+template <typename Function> void resolve(QLibrary &library, const char *name, Function *function)
+{
+    *function = reinterpret_cast<Function>(library.resolve(name));
+}
+
+// Loaded once, by whichever thread asks first; never unloaded.
+const LayoutLibrary &layoutLibrary()
+{
+    static const LayoutLibrary loaded = [] {
+        LayoutLibrary api;
+        QLibrary library(QStringLiteral("tesseract"), ORBEL_TESSERACT_MAJOR);
+        if (!library.load()) {
+            qCWarning(lcTextLayout) << "layout analysis is not available:" << library.errorString();
+            return api;
+        }
+        resolve(library, "TessBaseAPICreate", &api.create);
+        resolve(library, "TessBaseAPIDelete", &api.destroy);
+        resolve(library, "TessBaseAPIInitForAnalysePage", &api.initForAnalysePage);
+        resolve(library, "TessBaseAPISetImage", &api.setImage);
+        resolve(library, "TessBaseAPIAnalyseLayout", &api.analyseLayout);
+        resolve(library, "TessPageIteratorDelete", &api.deleteIterator);
+        resolve(library, "TessPageIteratorNext", &api.next);
+        resolve(library, "TessPageIteratorIsAtBeginningOf", &api.isAtBeginningOf);
+        resolve(library, "TessPageIteratorBoundingBox", &api.boundingBox);
+        resolve(library, "TessPageIteratorBlockType", &api.blockType);
+        if (!api.isLoaded())
+            qCWarning(lcTextLayout) << "layout analysis is not available: the library lacks a function";
+        return api;
+    }();
+    return loaded;
+}
+
 // Layout analysis alone also makes "lines" of a thresholded photo, a gradient or noise. Letters are apart
 // from each other and stand on one base line; blobs of a picture overlap and stand anywhere.
 bool looksLikeText(QList<QRect> symbols)
@@ -36,10 +94,10 @@ bool looksLikeText(QList<QRect> symbols)
     return onBaseLine * 5 >= symbols.size() * 3;
 }
 
-QRect box(const tesseract::PageIterator &page, tesseract::PageIteratorLevel level)
+QRect box(const LayoutLibrary &api, const TessPageIterator *page, TessPageIteratorLevel level)
 {
     int left = 0, top = 0, right = 0, bottom = 0;
-    if (!page.BoundingBox(level, &left, &top, &right, &bottom))
+    if (!api.boundingBox(page, level, &left, &top, &right, &bottom))
         return {};
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
@@ -47,7 +105,8 @@ QRect box(const tesseract::PageIterator &page, tesseract::PageIteratorLevel leve
 
 QList<QRect> TextRectangles::find(const QImage &image)
 {
-    if (image.isNull())
+    const LayoutLibrary &api = layoutLibrary();
+    if (image.isNull() || !api.isLoaded())
         return {};
     QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     const qint64 pixels = qint64(gray.width()) * gray.height();
@@ -58,10 +117,11 @@ QList<QRect> TextRectangles::find(const QImage &image)
                            Qt::SmoothTransformation);
     }
 
-    tesseract::TessBaseAPI api;
-    api.InitForAnalysePage();
-    api.SetImage(gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
-    const std::unique_ptr<tesseract::PageIterator> page(api.AnalyseLayout());
+    const std::unique_ptr<TessBaseAPI, decltype(api.destroy)> analysis(api.create(), api.destroy);
+    api.initForAnalysePage(analysis.get());
+    api.setImage(analysis.get(), gray.constBits(), gray.width(), gray.height(), 1, int(gray.bytesPerLine()));
+    const std::unique_ptr<TessPageIterator, decltype(api.deleteIterator)> page(
+        api.analyseLayout(analysis.get()), api.deleteIterator);
     QList<QRect> lines;
     if (!page)
         return lines;
@@ -75,13 +135,15 @@ QList<QRect> TextRectangles::find(const QImage &image)
         symbols.clear();
     };
     do {
-        if (page->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+        if (api.isAtBeginningOf(page.get(), tesseract::RIL_TEXTLINE)) {
             endLine();
-            line = tesseract::PTIsTextType(page->BlockType()) ? box(*page, tesseract::RIL_TEXTLINE) : QRect();
+            line = tesseract::PTIsTextType(api.blockType(page.get()))
+                       ? box(api, page.get(), tesseract::RIL_TEXTLINE)
+                       : QRect();
         }
         if (line.isValid())
-            symbols.append(box(*page, tesseract::RIL_SYMBOL));
-    } while (page->Next(tesseract::RIL_SYMBOL));
+            symbols.append(box(api, page.get(), tesseract::RIL_SYMBOL));
+    } while (api.next(page.get(), tesseract::RIL_SYMBOL));
     endLine();
     return lines;
 }
