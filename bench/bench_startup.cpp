@@ -325,7 +325,8 @@ void BM_ProgramToTrayIcon(benchmark::State &state)
     timeTo(state, orbel, Until::TrayIcon);
 }
 
-// The program two seconds after its store opened, with no window shown.
+// The program's own process two seconds after its store opened: in a fresh home the new user's guide is on
+// screen, and the chat page the start loads has brought the engine's library in.
 void idleMemory(benchmark::State &state, const Program &program)
 {
     if (!canRun(state, false))
