@@ -172,6 +172,22 @@ private Q_SLOTS:
                 .toBool());
     }
 
+    // An opened conversation shows its messages as they are; a message that comes in eases in.
+    void onlyMessagesThatComeInEaseIn()
+    {
+        js(QStringLiteral(
+            "(() => { window.__eased = []; document.addEventListener('animationstart', (e) => "
+            "{ if (e.target.matches('article.msg')) window.__eased.push(e.target.dataset.id); }, true); "
+            "return ''; })()"));
+        showTranscript({question(QStringLiteral("q1"), QStringLiteral("Hello?")),
+                        answer(QStringLiteral("a1"), QStringLiteral("Hello."))},
+                       {QStringLiteral("a1")});
+        m_model->callChatBridge(
+            ChatBridgeCall::updateMessages({question(QStringLiteral("q2"), QStringLiteral("And now?"))},
+                                           {QStringLiteral("a1")}, QStringLiteral("s1")));
+        QTRY_COMPARE(js(QStringLiteral("window.__eased.join(',')")), QStringLiteral("q2"));
+    }
+
     void streamingUpdateGrowsTheAnswer()
     {
         ChatMessageRecord growing = answer(QStringLiteral("a1"), QStringLiteral("# Adding\n\nPart one"));

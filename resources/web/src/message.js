@@ -63,12 +63,23 @@ function quotedImage(record) {
 }
 
 export class MessageView {
-  // `quickAsk`: the quick-ask answer, whose host handles no message actions.
-  constructor(record, latest, quickAsk = false) {
+  // `quickAsk`: the quick-ask answer, whose host handles no message actions. `appears`: the message has
+  // just come in, and eases in.
+  constructor(record, latest, { quickAsk = false, appears = false } = {}) {
     this.quickAsk = quickAsk;
+    this.appearing = appears;
     this.record = null;
     this.node = el('article', 'msg');
     this.node.dataset.id = record.id;
+    if (appears) {
+      const ended = (event) => {
+        if (event.target !== this.node) return;
+        this.node.removeEventListener('animationend', ended);
+        this.appearing = false;
+        this.node.classList.remove('appearing');
+      };
+      this.node.addEventListener('animationend', ended);
+    }
     this.update(record, latest);
   }
 
@@ -85,6 +96,7 @@ export class MessageView {
     if (record.isLoading) classes.push('is-loading');
     if (record.isError) classes.push('is-error');
     if (record.isGuide) classes.push('is-guide');
+    if (this.appearing) classes.push('appearing');
     // Set only when it changes: any change of the message's classes restyles all of its content, which
     // for a long answer costs more than the rest of an update.
     const className = classes.join(' ');

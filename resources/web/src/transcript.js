@@ -146,7 +146,7 @@ export class Transcript {
       if (view) {
         view.update(record, this.latestIds.has(record.id));
       } else {
-        const created = new MessageView(record, this.latestIds.has(record.id));
+        const created = new MessageView(record, this.latestIds.has(record.id), { appears: true });
         this.views.set(record.id, created);
         this.root.appendChild(created.node);
         if (record.role === 'user') asked = true;
@@ -199,7 +199,7 @@ export class SingleAnswer {
     if (!record || typeof record !== 'object') return;
     const shown = Object.assign({}, record, { id: record.id || 'answer', role: 'assistant' });
     if (!this.view) {
-      this.view = new MessageView(shown, false, true);
+      this.view = new MessageView(shown, false, { quickAsk: true, appears: true });
       this.root.replaceChildren(this.view.node);
     } else {
       this.view.update(shown, false);
