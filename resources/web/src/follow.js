@@ -4,9 +4,13 @@
 //
 // Messages out of view skip layout (`content-visibility`) and get their real height only once on screen,
 // so one move to the end can land short: after a move the end is sought again on each frame until the
-// heights hold still, and the scroll events of that settling are not taken for the reader's.
+// heights hold still, and the scroll events of that settling are not taken for the reader's. Following
+// content that grows at the end moves the view by a few lines, which brings no skipped message into view:
+// the end is checked once more on the next frame only, so a streamed answer does not keep the page making
+// frames between its pieces.
 const NEAR_END_PX = 80;
 const QUIET_FRAMES = 3;
+const QUIET_FRAMES_FOLLOWING = 1;
 
 export class ScrollFollow {
   // `shown`: whether the transcript is what the page shows (the quick-ask answer is read from its top).
@@ -16,6 +20,7 @@ export class ScrollFollow {
     this.scroller = scroller;
     this.atEnd = true;
     this.quiet = 0;
+    this.quietFrames = QUIET_FRAMES;
     this.frame = 0;
     this.keepFrame = 0;
     window.addEventListener('scroll', () => {
@@ -39,13 +44,15 @@ export class ScrollFollow {
 
   // After new content: to the end, if the view was there.
   follow() {
-    if (this.atEnd) this.toEnd();
+    if (this.atEnd) this.toEnd(QUIET_FRAMES_FOLLOWING);
   }
 
   // To the end whatever the reader did: a new transcript, a question just sent.
-  toEnd() {
+  toEnd(quietFrames = QUIET_FRAMES) {
     this.atEnd = true;
     this.quiet = 0;
+    // A settling under way keeps the longer of the two waits.
+    this.quietFrames = this.frame ? Math.max(this.quietFrames, quietFrames) : quietFrames;
     this.scroller.scrollTop = this.scroller.scrollHeight;
     if (!this.frame) this.frame = requestAnimationFrame(() => this.settle());
   }
@@ -58,7 +65,7 @@ export class ScrollFollow {
     } else {
       this.quiet += 1;
     }
-    if (this.quiet < QUIET_FRAMES) this.frame = requestAnimationFrame(() => this.settle());
+    if (this.quiet < this.quietFrames) this.frame = requestAnimationFrame(() => this.settle());
   }
 
   stopSettling() {
