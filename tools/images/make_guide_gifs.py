@@ -2,7 +2,7 @@
 """Writes resources/images/welcome2.gif and welcome3.gif, the new-user guide's two demonstrations.
 
 welcome2: text selected in a window brings up the quick-action toolbar, whose first action writes a result card.
-welcome3: the quick-ask keys bring up the quick-ask panel, a question is typed and the answer appears.
+welcome3: the quick-ask keys (Ctrl, Alt, Space) bring up the quick-ask panel, a question is typed and the answer appears.
 Both 1000 x 540 pixels (the page shows them at 500 x 270 points, sharp at twice the pixel ratio), flat shapes in
 16 colours, looping. Run from the repository root; the output is committed, the build does not run this script.
 Pure Python: a small rasteriser and a GIF (LZW) encoder.
@@ -171,21 +171,39 @@ def welcome2():
     return frames
 
 
+# Key cap letters, 5 x 7 cells each.
+GLYPHS = {
+    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
+    "t": [".#...", ".#...", "####.", ".#...", ".#...", ".#..#", "..##."],
+    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
+    "l": [".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "A": [".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+}
+CELL = 4
+
+
+def label(c, cx, cy, text, colour):
+    width = len(text) * 5 * CELL + (len(text) - 1) * CELL
+    x0 = cx - width // 2
+    y0 = cy - 7 * CELL // 2
+    for n, letter in enumerate(text):
+        for row, line in enumerate(GLYPHS[letter]):
+            for col, cell in enumerate(line):
+                if cell == "#":
+                    c.rect(x0 + n * 6 * CELL + col * CELL, y0 + row * CELL, CELL, CELL, colour)
+
+
 def keycap(c, x, y, w, pressed, symbol):
     c.round_rect(x, y + (6 if pressed else 0), w, 70, 14, 3 if not pressed else 8)
     c.round_rect(x + 3, y + 3 + (6 if pressed else 0), w - 6, 60, 12, 1 if not pressed else 8)
     colour = 14 if not pressed else 1
     yy = y + 33 + (6 if pressed else 0)
-    if symbol == "option":
-        c.rect(x + w // 2 - 22, yy - 14, 14, 4, colour)
-        c.polygon([(x + w // 2 - 10, yy - 14), (x + w // 2 - 6, yy - 14), (x + w // 2 + 10, yy + 14),
-                   (x + w // 2 + 6, yy + 14)], colour)
-        c.rect(x + w // 2 + 6, yy + 10, 16, 4, colour)
-        c.rect(x + w // 2 + 4, yy - 14, 18, 4, colour)
-    else:
+    if symbol == "space":
         c.rect(x + 40, yy + 6, w - 80, 4, colour)
         c.rect(x + 40, yy - 4, 4, 12, colour)
         c.rect(x + w - 44, yy - 4, 4, 12, colour)
+    else:
+        label(c, x + w // 2, yy, symbol, colour)
 
 
 def desk():
@@ -218,8 +236,9 @@ def welcome3():
     base = desk()
     for pressed, delay in ((False, 40), (True, 30)):
         c = base.copy()
-        keycap(c, 330, 400, 140, pressed, "option")
-        keycap(c, 490, 400, 180, pressed, "space")
+        keycap(c, 250, 400, 140, pressed, "Ctrl")
+        keycap(c, 410, 400, 120, pressed, "Alt")
+        keycap(c, 550, 400, 200, pressed, "space")
         frames.append((c, delay))
     for y in (40, 80, 110):
         c = base.copy()
