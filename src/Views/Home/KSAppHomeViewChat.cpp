@@ -14,10 +14,15 @@
 KSAppHomeViewChat::KSAppHomeViewChat(ListViewSelectDispatch &dispatch, ManagedObjectContext *viewContext,
                                      ChatActions *chatActions, QWidget *parent)
     : QWidget(parent)
-    , m_left(new KSAppHomeViewChatLeft(dispatch, this))
-    , m_right(new KSAppHomeViewChatRight(dispatch, viewContext, chatActions, this))
 {
     setObjectName(QStringLiteral("KSAppHomeViewChat"));
+    // Before the columns are made: set on a view already holding them, the sheet restyled every widget in
+    // them.
+    ThemedStyleSheet::apply(this, QStringLiteral("#KSAppHomeViewChatLeft { background: @mac-bg-2; }\n"
+                                                 "#divider { background: @mac-stroke-1; }\n"
+                                                 "#KSAppHomeViewChatRight { background: @mac-bg-1; }"));
+    m_left = new KSAppHomeViewChatLeft(dispatch, this);
+    m_right = new KSAppHomeViewChatRight(dispatch, viewContext, chatActions, this);
     m_left->setFixedWidth(leftWidth);
     m_left->setAttribute(Qt::WA_StyledBackground);
     m_right->setAttribute(Qt::WA_StyledBackground);
@@ -25,9 +30,6 @@ KSAppHomeViewChat::KSAppHomeViewChat(ListViewSelectDispatch &dispatch, ManagedOb
     divider->setObjectName(QStringLiteral("divider"));
     divider->setFixedWidth(1);
     divider->setAttribute(Qt::WA_StyledBackground);
-    ThemedStyleSheet::apply(this, QStringLiteral("#KSAppHomeViewChatLeft { background: @mac-bg-2; }\n"
-                                                 "#divider { background: @mac-stroke-1; }\n"
-                                                 "#KSAppHomeViewChatRight { background: @mac-bg-1; }"));
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -38,7 +38,7 @@ private:
     void addRobot();
 
     QPointer<AIUser> m_user;
-    KSAppHomeViewChatLeft *m_left;
-    KSAppHomeViewChatRight *m_right;
+    KSAppHomeViewChatLeft *m_left = nullptr;
+    KSAppHomeViewChatRight *m_right = nullptr;
     QPointer<QDialog> m_addRobotSheet;
 };

@@ -9,12 +9,13 @@
 KSAppHomeWindow::KSAppHomeWindow(PersistenceController &store, ChatActions *chatActions,
                                  ListViewSelectDispatch &dispatch, QWidget *parent)
     : QWidget(parent, Qt::Window)
-    , m_homeView(new KSAppHomeView(store, chatActions, dispatch, this))
 {
     setObjectName(windowIdentifier);
     setWindowTitle(tr("Orbel"));
     setAttribute(Qt::WA_StyledBackground);
+    // Before the view is made: set on a window already holding it, the sheet restyled every widget in it.
     ThemedStyleSheet::apply(this, QStringLiteral("#KSAppHomeView { background: @mac-bg-light; }"));
+    m_homeView = new KSAppHomeView(store, chatActions, dispatch, this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_homeView);

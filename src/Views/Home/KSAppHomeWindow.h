@@ -26,5 +26,5 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    KSAppHomeView *m_homeView;
+    KSAppHomeView *m_homeView = nullptr;
 };
