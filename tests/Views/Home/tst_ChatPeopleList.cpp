@@ -11,9 +11,11 @@
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -298,6 +300,9 @@ private Q_SLOTS:
             store.bot(QStringLiteral("GPT-4"), 10, 1, PeopleObj::ChatbotType::gpt4Bot)
                 ->setGreeting(QStringLiteral("How can I help you today?"));
             store.save();
+            // Away from where the window comes: a row under a pointer left there by an earlier test would
+            // show hovered, and the synthetic moves below never tell it the pointer left.
+            QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
             ListWindow shown(store, 460, 360);
             QTRY_COMPARE(store.selection.selectedContact(Tab::chat), group);
             QTest::mouseClick(shown.list->cellFor(translator), Qt::LeftButton);
