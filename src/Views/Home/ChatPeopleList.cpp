@@ -112,9 +112,9 @@ QStringList ChatPeopleList::shownEntries() const
 
 bool ChatPeopleList::event(QEvent *event)
 {
-    // Polished as its window is first shown, before anything in it is laid out or painted: the last
-    // conversation opens before the rows are made, so its page draws the messages while the rest of the
-    // window is built. A list on a page of the window that is not shown waits until it is.
+    // Polished before its first show (as its window is built or shown), before its rows are made or laid
+    // out: the last conversation opens then, so its page draws the messages while the rest of the window is
+    // built. A list on a page of the window that is not shown waits until it is.
     if (event->type() == QEvent::Polish && !m_model->setedDefault() && isVisibleTo(window()))
         m_model->selectDefaultChat();
     return QWidget::event(event);
