@@ -143,7 +143,8 @@ private Q_SLOTS:
             {question(QStringLiteral("q1"), QStringLiteral("How do I add numbers?")),
              answer(QStringLiteral("a1"),
                     QStringLiteral("# Adding\n\nUse **plus**:\n\n```js\nconst sum = 1 + 2;\n```\n\n"
-                                   "```html\n<script>let shown = sum;</script>\n```\n"))},
+                                   "```html\n<script>let shown = sum;</script>\n```\n\n"
+                                   "```nosuchlanguage\n<b>as written</b>\n```\n"))},
             {QStringLiteral("a1")});
         QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"a1\"] .content h1').textContent")),
                  QStringLiteral("Adding"));
@@ -160,6 +161,9 @@ private Q_SLOTS:
         QVERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] .code-block "
                                              ".language-javascript .hljs-keyword')"))
                     .toBool());
+        // A language the highlighter does not know shows the code as written.
+        QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-id=\"a1\"] .code-block code')[2].innerHTML")),
+                 QStringLiteral("&lt;b&gt;as written&lt;/b&gt;\n"));
         QVERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] button.copy-code')"))
                     .toBool());
         QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"q1\"] .question-text').textContent")),

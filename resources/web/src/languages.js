@@ -1,7 +1,8 @@
-// The highlighter with the library's common set of languages, registered when first needed rather than
-// as the page loads: registering a language runs its grammar's definition, and all of them together were
-// about half of the page's script time before it could ask for its state. The page's warm-up registers
-// them a few at a time once it has asked; a highlight before then registers the rest at once.
+// The highlighter with the library's common set of languages, each registered when a code block first
+// needs it: registering a language runs its grammar's definition, and all of them together were about half
+// of the page's script time before it could ask for its state, and 2.7 MiB of the page once registered.
+// Which name or alias is which language, and which other languages a grammar hands parts of its text to,
+// come from the table the build reads from the library (`LANGUAGE_TABLE`, tools/language-table.cjs).
 import hljs from 'highlight.js/lib/core';
 import xml from 'highlight.js/lib/languages/xml';
 import bash from 'highlight.js/lib/languages/bash';
@@ -40,8 +41,8 @@ import typescript from 'highlight.js/lib/languages/typescript';
 import vbnet from 'highlight.js/lib/languages/vbnet';
 import wasm from 'highlight.js/lib/languages/wasm';
 
-// In the library's own order, so aliases resolve as they did with its common bundle.
-const LANGUAGES = [
+// In the library's own order: an alias two languages claim is the later one's, as in its common bundle.
+const GRAMMARS = new Map([
   ['xml', xml], ['bash', bash], ['c', c], ['cpp', cpp], ['csharp', csharp], ['css', css],
   ['markdown', markdown], ['diff', diff], ['ruby', ruby], ['go', go], ['graphql', graphql], ['ini', ini],
   ['java', java], ['javascript', javascript], ['json', json], ['kotlin', kotlin], ['less', less],
@@ -49,18 +50,30 @@ const LANGUAGES = [
   ['php-template', phpTemplate], ['plaintext', plaintext], ['python', python],
   ['python-repl', pythonRepl], ['r', r], ['rust', rust], ['scss', scss], ['shell', shell], ['sql', sql],
   ['swift', swift], ['yaml', yaml], ['typescript', typescript], ['vbnet', vbnet], ['wasm', wasm],
-];
-let registered = 0;
+]);
 
-// Registers up to `count` more languages; returns whether any are left.
-export function registerLanguages(count) {
-  const end = Math.min(LANGUAGES.length, registered + count);
-  for (; registered < end; registered++) hljs.registerLanguage(...LANGUAGES[registered]);
-  return registered < LANGUAGES.length;
+// Every name and alias, to the language's name; a name is never another language's alias.
+const NAMES = new Map();
+for (const name of GRAMMARS.keys()) {
+  for (const alias of LANGUAGE_TABLE[name].aliases) NAMES.set(alias, name);
+}
+for (const name of GRAMMARS.keys()) NAMES.set(name, name);
+
+const registered = new Set();
+
+// Registers the language and those it hands parts of its text to (the others of those are not in the set,
+// and their parts stay plain, as with the library's common bundle).
+function register(name) {
+  if (registered.has(name) || !GRAMMARS.has(name)) return;
+  registered.add(name);
+  hljs.registerLanguage(name, GRAMMARS.get(name));
+  for (const used of LANGUAGE_TABLE[name].uses) register(NAMES.get(used) || used);
 }
 
-// The highlighter with every language registered.
-export function highlighter() {
-  if (registered < LANGUAGES.length) registerLanguages(LANGUAGES.length);
-  return hljs;
+// `code` highlighted as `lang` (a name or an alias), as markup; null for a language not in the set.
+export function highlightAs(code, lang) {
+  const name = NAMES.get(lang);
+  if (!name) return null;
+  register(name);
+  return hljs.highlight(code, { language: name, ignoreIllegals: true }).value;
 }

@@ -2,7 +2,7 @@
 // and DOMPurify as the last word on what reaches the page.
 import MarkdownIt from 'markdown-it';
 import DOMPurify from 'dompurify';
-import { highlighter, registerLanguages } from './languages.js';
+import { highlightAs } from './languages.js';
 import { runInTasks } from './tasks.js';
 import { text } from './texts.js';
 import { pageImageUrl, isOpenableLink } from './urls.js';
@@ -19,10 +19,7 @@ function highlight(code, lang) {
   if (cached !== undefined) return cached;
   let html;
   try {
-    const hljs = lang ? highlighter() : null;
-    html = hljs && hljs.getLanguage(lang)
-      ? hljs.highlight(code, { language: lang, ignoreIllegals: true }).value
-      : md.utils.escapeHtml(code);
+    html = (lang ? highlightAs(code, lang) : null) ?? md.utils.escapeHtml(code);
   } catch (e) {
     html = md.utils.escapeHtml(code);
   }
@@ -174,13 +171,10 @@ const WARM_UP_TEXTS = [
   '| a | b |\n|---|---|\n| 1 | 2 |',
 ];
 
-const LANGUAGES_PER_STEP = 4;
-
-// The highlighter's languages a few at a time, then one text per task, so messages that come meanwhile are
-// drawn at once rather than after the whole warm-up; they end it, as they warm what is left themselves.
-// Returns the function that ends it.
+// One text per task, so messages that come meanwhile are drawn at once rather than after the whole warm-up;
+// they end it, as they warm what is left themselves. Returns the function that ends it.
 export function warmUp() {
-  const steps = [() => registerLanguages(LANGUAGES_PER_STEP)];
+  const steps = [];
   for (const source of WARM_UP_TEXTS) {
     steps.push(() => {
       for (const block of renderBlocks(source).blocks) block.nodes();
