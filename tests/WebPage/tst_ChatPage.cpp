@@ -162,8 +162,9 @@ private Q_SLOTS:
                                              ".language-javascript .hljs-keyword')"))
                     .toBool());
         // A language the highlighter does not know shows the code as written.
-        QCOMPARE(js(QStringLiteral("document.querySelectorAll('[data-id=\"a1\"] .code-block code')[2].innerHTML")),
-                 QStringLiteral("&lt;b&gt;as written&lt;/b&gt;\n"));
+        QCOMPARE(
+            js(QStringLiteral("document.querySelectorAll('[data-id=\"a1\"] .code-block code')[2].innerHTML")),
+            QStringLiteral("&lt;b&gt;as written&lt;/b&gt;\n"));
         QVERIFY(runJs(page(), QStringLiteral("!!document.querySelector('[data-id=\"a1\"] button.copy-code')"))
                     .toBool());
         QCOMPARE(js(QStringLiteral("document.querySelector('[data-id=\"q1\"] .question-text').textContent")),
