@@ -174,11 +174,7 @@ const WARM_UP_TEXTS = [
 // One text per task, so messages that come meanwhile are drawn at once rather than after the whole warm-up;
 // they end it, as they warm what is left themselves. Returns the function that ends it.
 export function warmUp() {
-  const steps = [];
-  for (const source of WARM_UP_TEXTS) {
-    steps.push(() => {
-      for (const block of renderBlocks(source).blocks) block.nodes();
-    });
-  }
-  return runInTasks(steps);
+  return runInTasks(WARM_UP_TEXTS.map((source) => () => {
+    for (const block of renderBlocks(source).blocks) block.nodes();
+  }));
 }

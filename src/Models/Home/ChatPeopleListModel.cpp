@@ -162,6 +162,11 @@ void ChatPeopleListModel::appeared()
     }
     // At once, while the window is being shown: its first frame has the last conversation, not the
     // placeholder.
+    makeFirstSelection();
+}
+
+void ChatPeopleListModel::makeFirstSelection()
+{
     if (!m_setedDefault)
         selectDefaultChat();
 }

@@ -51,7 +51,9 @@ public:
     void reopenSelectedChat();
     void createGroupChat();
 
-    // The list is on screen: it follows the notifications and makes its first selection if not made yet.
+    // The default chat's selection, unless one was made already.
+    void makeFirstSelection();
+    // The list is on screen: it follows the notifications and makes its first selection.
     void appeared();
     void disappeared();
     void handleNotification(const QString &name, const QVariant &payload);

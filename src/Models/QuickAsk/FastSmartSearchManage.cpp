@@ -62,7 +62,7 @@ void FastSmartSearchManage::start()
     // Made once start-up has settled and kept hidden, so that the hot key only has to show it; not before
     // the main window's conversation is on screen. A hot key before then makes it at once.
     new IdleWork(
-        IdleWork::startSettledQuietMs, IdleWork::startSettledLatestMs, [&desktop] { desktop.makePanel(); },
+        IdleWork::startSettledQuietMs, IdleWork::startSettledLatestMs, [this] { m_env.desktop.makePanel(); },
         this);
     registerHotKey();
 }

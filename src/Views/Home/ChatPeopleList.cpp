@@ -115,8 +115,8 @@ bool ChatPeopleList::event(QEvent *event)
     // Polished before its first show (as its window is built or shown), before its rows are made or laid
     // out: the last conversation opens then, so its page draws the messages while the rest of the window is
     // built. A list on a page of the window that is not shown waits until it is.
-    if (event->type() == QEvent::Polish && !m_model->setedDefault() && isVisibleTo(window()))
-        m_model->selectDefaultChat();
+    if (event->type() == QEvent::Polish && isVisibleTo(window()))
+        m_model->makeFirstSelection();
     return QWidget::event(event);
 }
 

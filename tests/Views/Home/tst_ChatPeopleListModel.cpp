@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(store.selection.selectedContact(Tab::chat), nullptr);
 
         model.appeared();
-        QTRY_VERIFY(model.setedDefault()); // the first selection, 0.1 s after showing
+        QTRY_VERIFY(model.setedDefault()); // the first selection, as the list shows
         QCOMPARE(store.selection.selectedContact(Tab::chat), group);
 
         // A sign-in selects again although the default ran before.
