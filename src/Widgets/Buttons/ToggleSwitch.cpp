@@ -44,7 +44,8 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     const qreal radius = track.height() / 2;
     QPainterPath trackPath;
     trackPath.addRoundedRect(track, radius, radius);
-    painter.fillPath(trackPath, AppPalette::color(isChecked() ? m_onColor : QStringLiteral("mac-stroke-dark")));
+    // Off, the track is a see-through shade, so it shows on any background it is put on.
+    painter.fillPath(trackPath, AppPalette::color(isChecked() ? m_onColor : QStringLiteral("mac-stroke-2")));
     if (hasFocus())
         painter.strokePath(trackPath, QPen(AppPalette::color(m_onColor), 1));
     const qreal knob = track.height() - 2 * knobInset;

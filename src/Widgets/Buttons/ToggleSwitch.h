@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 // A small on/off switch: a rounded track (the on-colour, "mac-main-default" unless set, when on;
-// "mac-stroke-dark" when off) with a round knob. Checkable; Tab reaches it and Space turns it; a click leaves
+// the see-through "mac-stroke-2" when off) with a round knob. Checkable; Tab reaches it and Space turns it; a click leaves
 // the keyboard focus where it was.
 class ToggleSwitch : public QAbstractButton
 {
