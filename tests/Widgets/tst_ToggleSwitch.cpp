@@ -10,7 +10,8 @@ namespace {
 // How far apart two colours are, the largest of the channels' differences.
 int distance(QColor a, QColor b)
 {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    return std::max(
+        {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 } // namespace
 
@@ -50,7 +51,8 @@ private Q_SLOTS:
         QVERIFY2(distance(track, behind) >= 24,
                  qPrintable(QStringLiteral("track %1 on %2").arg(track.name(), behind.name())));
         const QColor knob = image.pixelColor(toggle.height() / 2, toggle.height() / 2);
-        QVERIFY2(distance(knob, track) >= 24, qPrintable(QStringLiteral("knob %1 on %2").arg(knob.name(), track.name())));
+        QVERIFY2(distance(knob, track) >= 24,
+                 qPrintable(QStringLiteral("knob %1 on %2").arg(knob.name(), track.name())));
     }
 };
 

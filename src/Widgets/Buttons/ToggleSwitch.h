@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 
 // A small on/off switch: a rounded track (the on-colour, "mac-main-default" unless set, when on;
-// the see-through "mac-stroke-2" when off) with a round knob. Checkable; Tab reaches it and Space turns it; a click leaves
-// the keyboard focus where it was.
+// the see-through "mac-stroke-2" when off) with a round knob. Checkable; Tab reaches it and Space turns it; a
+// click leaves the keyboard focus where it was.
 class ToggleSwitch : public QAbstractButton
 {
     Q_OBJECT
