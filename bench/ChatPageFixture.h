@@ -45,15 +45,23 @@ private:
     QWidget *m_view;
 };
 
-// Waits, while the event loop runs, until the page's next painted frame after `since` (page clock, ms) has
-// been made: a task queued from the frame's animation callback runs once the frame is committed. Returns
-// the frame's time on the page clock, or -1.
-inline double waitForPageFrame(WebModel &model, const QString &startExpression)
+// Asks the page for the time of its next painted frame after `since` (page clock, ms): a task of the
+// highest priority queued from the frame's animation callback runs once the frame is made, ahead of the
+// page's own tasks. Asked right after a call, in the same queue, the frame is the first one that shows what
+// the call did.
+inline void watchPageFrame(WebModel &model, const QString &startExpression)
 {
     model.runJavaScript(QStringLiteral("(() => { window.__frame = -1; const t = ") + startExpression +
-                            QStringLiteral("; requestAnimationFrame(() => setTimeout(() => { window.__frame = "
-                                           "performance.now() - t; }, 0)); return true; })()"),
+                            QStringLiteral("; requestAnimationFrame(() => scheduler.postTask(() => { "
+                                           "window.__frame = performance.now() - t; }, "
+                                           "{ priority: 'user-blocking' })); return true; })()"),
                         nullptr);
+}
+
+// Waits, while the event loop runs, for the frame asked for by watchPageFrame. Returns its time on the page
+// clock, or -1.
+inline double readPageFrame(WebModel &model)
+{
     QElapsedTimer waited;
     waited.start();
     double frame = -1;
@@ -66,6 +74,12 @@ inline double waitForPageFrame(WebModel &model, const QString &startExpression)
         read.exec();
     }
     return frame;
+}
+
+inline double waitForPageFrame(WebModel &model, const QString &startExpression)
+{
+    watchPageFrame(model, startExpression);
+    return readPageFrame(model);
 }
 
 inline QList<ChatMessageRecord> transcript(int pairs = 100)

@@ -1,7 +1,8 @@
 // Opening a chat in the main window's chat screen with the page already loaded: from building KSChatView
-// for a stored session of 2,000 messages (the page gets the newest 50) to the page's next painted frame after "initMessage" (read by a
-// poll from the program, so an upper bound by one round trip), beside the time to the hand-over; the floor
-// is the same for an empty session.
+// for a stored session of 2,000 messages (the page gets the newest 50) to the page's next painted frame
+// after "initMessage", beside the time to the hand-over; the floor is the same for an empty session. The
+// frame is asked for right behind the call and timed in the page against the wall clock the iteration
+// started on, so reading it back (behind whatever the page does next) adds nothing.
 // Run: QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="orbel.*.debug=false" build/bench/bench_chatview, or
 // under X11 (tests/isolate --x11) for a real server.
 #include "Store/Engine/PersistenceController.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 constexpr int sessionMessages = 2000;
@@ -39,6 +41,7 @@ struct Surroundings
     AIDataChatSession *empty = nullptr;
     const QElapsedTimer *clock = nullptr;
     qint64 initSentAt = -1;
+    double startedAt = 0; // the iteration's start on the wall clock, ms
 
     Surroundings()
     {
@@ -75,8 +78,11 @@ struct Surroundings
             WebModel *page = isOrbel ? ChatWebModel::sideBarWebModel() : ChatWebModel::mainWebModel();
             page->callChatBridge(call);
             if (call.name() == ChatBridgeCall::Name::InitMessage && page->isPageReady() && clock &&
-                initSentAt < 0)
+                initSentAt < 0) {
                 initSentAt = clock->nsecsElapsed();
+                watchPageFrame(*page,
+                               QStringLiteral("(%1 - performance.timeOrigin)").arg(startedAt, 0, 'f', 3));
+            }
         });
     }
 
@@ -107,6 +113,9 @@ void openChat(benchmark::State &state, bool emptySession)
     QCoreApplication::processEvents();
     QList<double> handOvers;
     for (auto _ : state) {
+        around.startedAt =
+            std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         QElapsedTimer clock;
         PaintWatch watch;
         around.clock = &clock;
@@ -122,11 +131,12 @@ void openChat(benchmark::State &state, bool emptySession)
             return;
         }
         handOvers.append(double(around.initSentAt) / 1e6);
-        if (waitForPageFrame(*ChatWebModel::mainWebModel(), QStringLiteral("performance.now()")) < 0) {
+        const double frame = readPageFrame(*ChatWebModel::mainWebModel());
+        if (frame < 0) {
             state.SkipWithError("no page frame");
             return;
         }
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        state.SetIterationTime(frame / 1000.0);
         state.PauseTiming();
         view.reset();
         QCoreApplication::processEvents();

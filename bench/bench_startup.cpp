@@ -1,18 +1,19 @@
 // Start-up, each launch with a fresh home and the service address set to a local fake service
 // (tests/common/FakeServiceProcess), never the production one:
-// - a returning user's start: from exec to the last conversation on screen (its messages on the visible
-//   chat page and a frame painted since), on a store of 1,000 conversations / 19,000 messages (1×) and of
+// - a returning user's start: from exec to the last conversation on screen (the first frame made with its
+//   messages on the visible chat page), on a store of 1,000 conversations / 19,000 messages (1×) and of
 //   10× that, both made through the store's own code (BenchStore.h). Floor: an empty web-engine window
 //   (programs/hello_webengine) from exec to its one-line page on screen, asked the same way. Ratios: 1× over
 //   the floor (goal ≤ 1.2), 10× over 1× (goal ≤ 1.1).
 // - a new user's start: from exec to the tray icon, beside a Qt Widgets hello-world showing a window and a
 //   tray icon (programs/hello_widgets), and the idle memory of the program two seconds after its store
 //   opened (PSS and RSS, MiB).
-// The conversation is seen through a file the program writes when ORBEL_STARTUP_MARK names it (polled
-// every 10 ms here and by the program), the store's opening through inotify, the tray icon through a
-// status-notifier watcher this benchmark runs on the session bus.
-// Run under X11 with a session bus: tests/isolate --x11 build/bench/bench_startup
-// (ORBEL_BENCH_LAUNCHES sets the number of launches per figure, 21 by default).
+// The conversation is seen through a file the program writes when ORBEL_STARTUP_MARK names it: the time
+// the page made that frame, taken in the page on the wall clock (src/Shell/StartupMarkScript.h), so
+// the polls (every 10 ms by the program, 2 ms here) add nothing; the store's opening through inotify, the
+// tray icon through a status-notifier watcher this benchmark runs on the session bus. Run under X11 with a
+// session bus: tests/isolate --x11 build/bench/bench_startup (ORBEL_BENCH_LAUNCHES sets the number of
+// launches per figure, 21 by default).
 #include "App/Login/DeviceId.h"
 #include "BenchStore.h"
 #include "FakeServiceProcess.h"
@@ -205,6 +206,9 @@ public:
         envp.append(nullptr);
         char *argv[] = {const_cast<char *>(m_program.path), nullptr};
         const Clock::time_point start = Clock::now();
+        const double startedAtMs =
+            std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch())
+                .count();
         if (posix_spawn(&m_pid, m_program.path, nullptr, nullptr, argv, envp.data()) != 0)
             return times;
         auto seconds = [start](Clock::time_point at) {
@@ -229,8 +233,14 @@ public:
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
             if (host && host->registered && times.toTray < 0)
                 times.toTray = seconds(*host->registered);
-            if (until == Until::Conversation && times.toConversation < 0 && QFile::exists(m_mark))
-                times.toConversation = seconds(Clock::now());
+            // The mark holds the wall-clock time the page made the frame (ms since the epoch).
+            if (until == Until::Conversation && times.toConversation < 0 && QFile::exists(m_mark)) {
+                QFile mark(m_mark);
+                bool number = false;
+                const double madeAtMs = mark.open(QIODevice::ReadOnly) ? mark.readAll().toDouble(&number) : 0;
+                if (number)
+                    times.toConversation = (madeAtMs - startedAtMs) / 1000.0;
+            }
             const bool there = until == Until::Conversation ? times.toConversation >= 0
                                : tray                       ? times.toMarker >= 0 && times.toTray >= 0
                                                             : times.toMarker >= 0;

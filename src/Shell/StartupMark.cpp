@@ -1,23 +1,11 @@
 #include "Shell/StartupMark.h"
 
+#include "Shell/StartupMarkScript.h"
 #include "WebPage/Transcript/ChatWebModel.h"
 #include "WebPage/WebModel.h"
 
-#include <QFile>
 #include <QPointer>
-
-namespace {
-// True once a message is on the visible page and two animation frames have begun since it was seen
-// there: the frame that first showed it has been painted. The start-up benchmark's floor program asks its
-// empty page the same.
-const char *const kShownAndPainted =
-    "(() => { if (window.__startMark === 2) return true;"
-    " if (!window.__startMark && document.visibilityState === 'visible'"
-    "     && document.querySelector('#transcript .msg')) {"
-    "   window.__startMark = 1;"
-    "   requestAnimationFrame(() => requestAnimationFrame(() => { window.__startMark = 2; })); }"
-    " return false; })()";
-} // namespace
+#include <QSaveFile>
 
 void StartupMark::installIfAsked(QObject *parent)
 {
@@ -30,6 +18,8 @@ StartupMark::StartupMark(QString path, QObject *parent)
     : QObject(parent)
     , m_path(std::move(path))
 {
+    ChatWebModel::mainWebModel()->addDocumentScript(QStringLiteral("startupMark"),
+                                                    QString::fromLatin1(kStartupMarkScript));
     connect(&m_poll, &QTimer::timeout, this, &StartupMark::poll);
     m_poll.start(10);
 }
@@ -41,17 +31,20 @@ void StartupMark::poll()
         return;
     m_asked.start();
     QPointer<StartupMark> self(this);
-    ChatWebModel::mainWebModel()->runJavaScript(QString::fromLatin1(kShownAndPainted),
-                                                [self](const QVariant &done) {
-                                                    if (!self || !self->m_poll.isActive())
-                                                        return;
-                                                    self->m_asked.invalidate();
-                                                    if (!done.toBool())
-                                                        return;
-                                                    self->m_poll.stop();
-                                                    QFile mark(self->m_path);
-                                                    if (!mark.open(QIODevice::WriteOnly))
-                                                        qWarning("the start-up mark cannot be written");
-                                                    self->deleteLater();
-                                                });
+    ChatWebModel::mainWebModel()->runJavaScript(
+        QString::fromLatin1(kStartupMarkQuestion), [self](const QVariant &made) {
+            if (!self || !self->m_poll.isActive())
+                return;
+            self->m_asked.invalidate();
+            const double at = made.toDouble();
+            if (at <= 0)
+                return;
+            self->m_poll.stop();
+            // Whole or not at all: the benchmark reads it as soon as it is there.
+            QSaveFile mark(self->m_path);
+            if (!mark.open(QIODevice::WriteOnly) || mark.write(QByteArray::number(at, 'f', 3)) < 0 ||
+                !mark.commit())
+                qWarning("the start-up mark cannot be written");
+            self->deleteLater();
+        });
 }

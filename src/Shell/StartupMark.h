@@ -5,9 +5,10 @@
 #include <QString>
 #include <QTimer>
 
-// For the start-up benchmark: with ORBEL_STARTUP_MARK naming a file, that file is written once the main
-// chat page shows a conversation (a message in its transcript, the page visible) and has painted a frame
-// since. The page is asked every 10 ms; nothing is done without the variable.
+// For the start-up benchmark: with ORBEL_STARTUP_MARK naming a file, the main chat page keeps the time its
+// first frame showing a conversation was made (StartupMarkScript.h), and that time (ms since the epoch) is
+// written to the file once the page has it. The page is asked every 10 ms; nothing is done without the
+// variable.
 class StartupMark : public QObject
 {
     Q_OBJECT

@@ -149,6 +149,8 @@ bool WebModel::makePage()
     m_page = engine->createPage(m_mobileAgent ? EnginePage::Kind::SignIn : EnginePage::Kind::Program, m_web,
                                 std::move(handlers));
     m_web->layout()->addWidget(m_page->view());
+    for (const auto &[name, source] : std::as_const(m_documentScripts))
+        m_page->addUserScript(name, source, EnginePage::ScriptTime::DocumentCreation);
     return true;
 }
 
@@ -167,6 +169,13 @@ void WebModel::load(const QUrl &url, int timeoutMs)
     // A page loaded ahead of its window that never comes is given back like a hidden one.
     if (!m_mobileAgent && !m_web->isVisible())
         m_discard.start();
+}
+
+void WebModel::addDocumentScript(const QString &name, const QString &source)
+{
+    m_documentScripts.append({name, source});
+    if (m_page)
+        m_page->addUserScript(name, source, EnginePage::ScriptTime::DocumentCreation);
 }
 
 void WebModel::setOperatePageMessage(std::function<void(const PageMessage &)> handler)

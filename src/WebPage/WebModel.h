@@ -4,6 +4,7 @@
 #include "WebPage/Transcript/ChatBridgeCall.h"
 #include "WebPage/Transcript/PageMessage.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -80,6 +82,9 @@ public:
     bool isPageReady() const { return m_pageReady; }
     // How many times a page of this model has said it is ready ("init"), whether or not a view took it.
     int readyCount() const { return m_readyCount; }
+    // Runs `source` at the creation of every document of the page from now on (the page made later gets it
+    // too). For the start-up benchmark's mark.
+    void addDocumentScript(const QString &name, const QString &source);
     // Runs `script` in the page and hands its result to `done`; an invalid value when there is no page.
     void runJavaScript(const QString &script, std::function<void(const QVariant &)> done);
 
@@ -112,6 +117,7 @@ private:
     bool m_mobileAgent;
     QPointer<QWidget> m_web;
     std::unique_ptr<EnginePage> m_page;
+    QList<std::pair<QString, QString>> m_documentScripts; // name, source: for a page made later
     LoadState m_loadState = LoadState::None;
     QString m_loadError;
     double m_estimatedProgress = 0;

@@ -105,6 +105,23 @@ private Q_SLOTS:
         QVERIFY(!model.isDiscarded());
         QCOMPARE(js(model, QStringLiteral("String(window.__kept)")), QStringLiteral("1"));
     }
+
+    // A document script runs in each new document of the page, added before the page was made or after.
+    void documentScriptsRunInEveryNewDocument()
+    {
+        WebModel model;
+        model.addDocumentScript(QStringLiteral("before"),
+                                QStringLiteral("window.__before = (window.__before || 0) + 1;"));
+        model.load(PageAddress::pageUrl());
+        QTRY_COMPARE(model.loadState(), WebModel::LoadState::Success);
+        QCOMPARE(js(model, QStringLiteral("String(window.__before)")), QStringLiteral("1"));
+
+        model.addDocumentScript(QStringLiteral("after"), QStringLiteral("window.__after = 1;"));
+        QCOMPARE(js(model, QStringLiteral("String(window.__after)")), QStringLiteral("undefined"));
+        model.load(PageAddress::pageUrl());
+        QTRY_COMPARE(js(model, QStringLiteral("String(window.__before) + String(window.__after)")),
+                     QStringLiteral("11"));
+    }
 };
 
 QTEST_MAIN(tst_WebModelLifecycle)

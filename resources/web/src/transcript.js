@@ -7,8 +7,9 @@ import { MessageView } from './message.js';
 import { postToNative } from './native.js';
 
 const NEAR_TOP_PX = 200;
-// A conversation opens on its newest messages alone; the rest of its first page goes in above them once that
-// frame is painted, so the screenful the reader sees does not wait for the messages above it.
+// A conversation opens on its newest messages alone; the rest of its first page goes in above them once the
+// next frame has begun, so the first one is drawn: the screenful the reader sees neither waits for the
+// messages above it nor shares the processor with their making.
 const FIRST_SCREENFUL = 8;
 
 export class Transcript {
@@ -63,10 +64,12 @@ export class Transcript {
       if (record && typeof record.id === 'string') this.rest.set(record.id, record);
     }
     this.restFrame = requestAnimationFrame(() => {
-      this.restFrame = 0;
-      this.restTimer = setTimeout(() => {
-        this.restTimer = 0;
-        this.insertRest();
+      this.restFrame = requestAnimationFrame(() => {
+        this.restFrame = 0;
+        this.restTimer = setTimeout(() => {
+          this.restTimer = 0;
+          this.insertRest();
+        });
       });
     });
   }

@@ -189,9 +189,10 @@ bool ChatWebModel::isPageReady() const
 
 int ChatWebModel::pageReadyCount() const
 {
-    if (bridgeWriter())
-        return -1;
     const WebModel *model = pageModel(m_isOrbel);
+    // A writer that passes the calls on to a live page (a benchmark noting them) keeps that page's loads.
+    if (bridgeWriter() && !model)
+        return -1;
     return model ? model->readyCount() : 0;
 }
 

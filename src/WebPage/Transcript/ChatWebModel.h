@@ -45,8 +45,8 @@ public:
     void callChatBridge(const ChatBridgeCall &call) const;
     // The chosen page has said it is ready for its state (always, while calls are recorded).
     bool isPageReady() const;
-    // How many times the chosen page has said it is ready; -1 while calls are recorded (each "init" counts
-    // as new).
+    // How many times the chosen page has said it is ready; -1 while calls are recorded and no page is made
+    // (each "init" counts as new).
     int pageReadyCount() const;
     // "light" or "dark", with the page's interface texts.
     void updateTheme(const QString &theme) const;
