@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -40,6 +41,7 @@ void closeSettingsWindow()
 
 KSSettingView::KSSettingView(Page first, CloseButtonProxy &proxy, QWidget *parent)
     : QWidget(parent)
+    , m_close(&proxy)
     , m_area(new SettingsPageArea)
 {
     const SettingsEnvironment &environment = SettingsEnvironment::shared();
@@ -173,6 +175,20 @@ void KSSettingView::updateUser()
         account->setUser(user);
 }
 
+bool KSSettingView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Escape that no control inside took (a sheet, a list, a recorder) reaches the window: it closes the
+    // window as its close button does.
+    if (watched == window() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_close) {
+            m_close->close();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void KSSettingView::mousePressEvent(QMouseEvent *event)
 {
     // A click beside the controls ends any text editing.
@@ -223,7 +239,9 @@ void KSSettingView::show(std::optional<Page> page, const std::optional<QString> 
     auto *proxy = new CloseButtonProxy(window);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new KSSettingView(first, *proxy));
+    auto *view = new KSSettingView(first, *proxy);
+    layout->addWidget(view);
+    window->installEventFilter(view);
     window->setFixedSize(contentWidth, contentHeight);
     proxy->setWindow(window);
     proxy->wireCloseButton(window);

@@ -18,7 +18,8 @@ class SettingsWindowModel;
 
 // The settings window's content: the side bar (192 points) listing the pages that exist, and the page area
 // that shows the chosen page. A page is built on its first choice and kept, so it keeps its state across
-// switches. The pages' user is the newest default user, else the store's current user.
+// switches. The pages' user is the newest default user, else the store's current user. Escape that no
+// control inside takes closes the window, as its close button does.
 class KSSettingView : public QWidget
 {
     Q_OBJECT
@@ -53,6 +54,7 @@ public:
     static bool pageExists(Page page);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
@@ -60,6 +62,7 @@ private:
     void showPage(Page page);
     void updateUser();
 
+    QPointer<CloseButtonProxy> m_close;
     SettingsWindowModel *m_model;
     AccountPageModel *m_account;
     LiveFetch *m_users = nullptr;

@@ -7,12 +7,32 @@
 #include "Views/Settings/SettingsSideBarEntry.h"
 #include "Widgets/Windows/CloseButtonProxy.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 using Page = GlobalStatus::SettingsPage;
+
+namespace {
+// A control with its own use of Escape, as a sheet or an open list has.
+class EscapeTaker : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    int taken = 0;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            ++taken;
+        else
+            QWidget::keyPressEvent(event);
+    }
+};
+} // namespace
 
 class tst_SettingsWindow : public QObject
 {
@@ -205,6 +225,33 @@ private Q_SLOTS:
         page->signOutButton()->click();
         QTRY_VERIFY(!KSSettingView::existingWindow());
         QVERIFY(!m_fixture->recordStored());
+    }
+
+    // Escape closes the window when no control inside takes it; one that does (a sheet, a list) keeps
+    // the window open.
+    void escapeClosesTheWindowUnlessAControlTakesIt()
+    {
+        KSSettingView::show();
+        QWidget *window = KSSettingView::existingWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto *field = content()->pageView(Page::general)->findChild<QLineEdit *>();
+        auto *takesEscape = new EscapeTaker(field->parentWidget());
+        takesEscape->setFocus();
+        QTest::keyClick(takesEscape, Qt::Key_Escape);
+        QCOMPARE(takesEscape->taken, 1);
+        QCOMPARE(KSSettingView::existingWindow(), window);
+
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Escape);
+        QTRY_VERIFY(!KSSettingView::existingWindow());
+
+        KSSettingView::show(); // nothing focused: the key goes to the window itself
+        window = KSSettingView::existingWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (QWidget *focused = window->focusWidget())
+            focused->clearFocus();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!KSSettingView::existingWindow());
     }
 
     void screenshots()
