@@ -27,15 +27,21 @@ SideBarPromptInfoViewModel::SideBarPromptInfoViewModel(AIPrompt *command, bool r
     if (!command)
         return;
     m_name = command->localizedName();
-    m_prompt = localized(command->prompt());
-    // The stored text is the service's: its placeholder is replaced as plain text, never used as a format.
-    if (command->key() == QLatin1String("translate")) {
-        const qsizetype at = m_prompt.indexOf(QLatin1String("%@"));
-        if (at >= 0)
-            m_prompt.replace(at, 2, InterfaceLanguage::currentLanguageDisplayName());
-    }
+    m_prompt = shownPrompt(*command);
     m_tmpName = m_name;
     m_tmpPrompt = m_prompt;
+}
+
+QString SideBarPromptInfoViewModel::shownPrompt(const AIPrompt &prompt)
+{
+    QString shown = localized(prompt.prompt());
+    // The stored text is the service's: its placeholder is replaced as plain text, never used as a format.
+    if (prompt.key() == QLatin1String("translate")) {
+        const qsizetype at = shown.indexOf(QLatin1String("%@"));
+        if (at >= 0)
+            shown.replace(at, 2, InterfaceLanguage::currentLanguageDisplayName());
+    }
+    return shown;
 }
 
 QString SideBarPromptInfoViewModel::title() const

@@ -37,6 +37,9 @@ public:
     void setPrompt(const QString &prompt);
     bool canCommit() const;
 
+    // A prompt's text as shown (localized; the translate preset names the interface language in place of
+    // its placeholder), here and on its card.
+    static QString shownPrompt(const AIPrompt &prompt);
     // "37/200", in "mac-input-error" once the limit is reached.
     static QString counterText(const QString &text, int limit);
     static QString counterColor(const QString &text, int limit);

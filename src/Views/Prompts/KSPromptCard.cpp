@@ -1,6 +1,7 @@
 #include "Views/Prompts/KSPromptCard.h"
 
 #include "Models/Prompts/KSQuickActionViewModel.h"
+#include "Models/Prompts/SideBarPromptInfoViewModel.h"
 #include "Store/Entities/AIPrompt.h"
 #include "Views/Prompts/KSPromptIcon.h"
 #include "Views/Prompts/KSQuickActionView.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGraphicsOpacityEffect>
@@ -63,8 +63,7 @@ KSPromptCard::KSPromptCard(AIPrompt *prompt, KSQuickActionView &page, QWidget *p
     column->addSpacing(10);
     auto *text = new ElidedLabel(m_text);
     text->setObjectName(QStringLiteral("cardText"));
-    text->setText(
-        QCoreApplication::translate("Localizable", prompt->prompt().toUtf8().constData()).simplified());
+    text->setText(SideBarPromptInfoViewModel::shownPrompt(*prompt).simplified());
     QFont textFont;
     textFont.setPixelSize(12);
     text->setFont(textFont);

@@ -13,6 +13,7 @@
 #include "Views/Prompts/KSQuickActionView.h"
 #include "Views/Prompts/SideBarPromptInfoView.h"
 #include "Widgets/Buttons/ContentButton.h"
+#include "Widgets/ElidedLabel.h"
 #include "Widgets/KSAlertView.h"
 #include "Widgets/TextInput/AICustomTextField.h"
 
@@ -146,6 +147,16 @@ private Q_SLOTS:
         AIPrompt *other = f.prompt("2", "explain", 2, QStringLiteral("Explain %@ in %d words"));
         QCOMPARE(SideBarPromptInfoViewModel(other, true, model).prompt(),
                  QStringLiteral("Explain %@ in %d words"));
+
+        // Its card on the prompts page reads the same.
+        f.store.view()->saveData();
+        ManualScheduler scheduler;
+        KSQuickActionView page(*f.store.controller, f.user, model, scheduler);
+        page.show();
+        QStringList cardTexts;
+        for (KSPromptCard *card : page.cards())
+            cardTexts.append(card->findChild<ElidedLabel *>(QStringLiteral("cardText"))->text());
+        QVERIFY2(cardTexts.contains(sheet.prompt()), qPrintable(cardTexts.join(QLatin1Char('|'))));
     }
 
     // "settings_prompts_preset_view" once per showing of a read-only sheet, with the stored name.
