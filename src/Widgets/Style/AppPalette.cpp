@@ -158,7 +158,7 @@ constexpr NamedColor namedColors[] = {
     {"setting-ct-btn-bg", 0xfff2f3f5, 0xff3c3d42},
     {"setting-ct-gp-bg", 0xffffffff, 0xff323338},
     {"setting-ct-gp-bg-layer2", 0xfff2f3f5, 0xff2a2b2f}, // the disabled-applications panel
-    {"setting-ct-light", 0xffffffff, 0xff2c2d31},
+    {"setting-ct-light", 0xfff7f8fa, 0xff26272b}, // the settings pages' background, under their white groups
     {"setting-ct-link", 0xff8a8d93, 0xff8e9097},
     {"setting-ct-pop-bg", 0xffffffff, 0xff323338},
     {"setting-sidebar-seperator", 0xffe5e5ea, 0xff232428},
