@@ -6,7 +6,9 @@
 #include "Widgets/Popover/KSPopContentView.h"
 #include "Models/Popover/PopViewClose.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 KSPopViewModeifer::KSPopViewModeifer(QWidget *anchor, const KSParameter &parameters, ContentBuilder contentV)
@@ -51,6 +53,8 @@ void KSPopViewModeifer::setIsPresented(bool presented)
 
 bool KSPopViewModeifer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (closesOnEscape(watched, event))
+        return true;
     if (event->type() == QEvent::ParentChange && watched == m_anchor &&
         m_anchor->window() != m_watchedWindow) {
         if (m_watchedWindow)
@@ -61,6 +65,25 @@ bool KSPopViewModeifer::eventFilter(QObject *watched, QEvent *event)
         update();
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool KSPopViewModeifer::closesOnEscape(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (!m_shown || (type != QEvent::KeyPress && type != QEvent::ShortcutOverride))
+        return false;
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const auto *target = qobject_cast<QWidget *>(watched);
+    // The panel never takes the keyboard: the key goes to the anchor's window.
+    if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier || !target ||
+        target->window() != m_anchor->window())
+        return false;
+    // Taken as a plain key, so a shortcut of the window on Escape (one that closes it) waits for the
+    // popover to close first.
+    event->accept();
+    if (type == QEvent::KeyPress)
+        setIsPresented(false);
+    return true;
 }
 
 void KSPopViewModeifer::update()
@@ -89,10 +112,14 @@ void KSPopViewModeifer::presentPopover()
     m_panel = panel;
     auto *model = new KSPopContentModel(m_anchor, panel, m_parameters);
     model->show();
+    // Escape closes the topmost popover: the filter installed last hears the key first.
+    if (m_parameters.popType != KSParameter::PopType::tip)
+        qApp->installEventFilter(this);
 }
 
 void KSPopViewModeifer::dismissPopover()
 {
+    qApp->removeEventFilter(this);
     const QString id = identifier(m_anchor, m_parameters);
     // The panel is found by its identifier among the window's own windows (its own first, should two
     // popovers share an id).

@@ -11,7 +11,8 @@
 class QWidget;
 
 // Shows content in a popover beside an anchor view while `isPresented` is true. The popover closes by
-// its rules ("PopViewCloseName"), which set `isPresented` back to false; the owner follows through
+// its rules ("PopViewCloseName") and, unless it is a tip, by Escape pressed in the anchor's window (the
+// topmost popover first), which set `isPresented` back to false; the owner follows through
 // isPresentedChanged. Lives as long as the anchor; its popover goes with it.
 class KSPopViewModeifer : public QObject
 {
@@ -41,6 +42,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool closesOnEscape(QObject *watched, QEvent *event);
     void update();
     void presentPopover();
     void dismissPopover();

@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QShortcut>
 #include <QTest>
 
 using PopType = KSParameter::PopType;
@@ -245,6 +247,45 @@ private Q_SLOTS:
         QPointer<QWidget> panel = pop->panel();
         delete anchor;
         QTRY_VERIFY(!panel);
+    }
+
+    // Escape in the anchor's window closes the newest popover first, then the next; a tip stays, and a
+    // shortcut of the window on Escape waits until the popovers are gone.
+    void escapeClosesTheTopmostPopover()
+    {
+        Scene scene;
+        auto *field = new QLineEdit(&scene.window);
+        field->setGeometry(50, 200, 100, 24);
+        field->show();
+        int windowEscapes = 0;
+        auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Escape), &scene.window);
+        connect(shortcut, &QShortcut::activated, this, [&windowEscapes] { ++windowEscapes; });
+        scene.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+        field->setFocus();
+        auto *third = new QWidget(&scene.window);
+        third->setGeometry(150, 150, 40, 20);
+        KSParameter older = params(PopType::pop);
+        older.id = QStringLiteral("older");
+        KSPopViewModeifer first(scene.anchor, older, fixedContent);
+        KSPopViewModeifer tip(third, params(PopType::tip), fixedContent);
+        first.setIsPresented(true);
+        // A popover that leaves the others open, as equal parameters do.
+        KSPopViewModeifer second(scene.other, older, fixedContent);
+        second.setIsPresented(true);
+        QVERIFY(first.isPresented() && second.isPresented());
+
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!second.isPresented());
+        QVERIFY(first.isPresented());
+        QCOMPARE(windowEscapes, 0);
+        tip.setIsPresented(true);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!first.isPresented());
+        QVERIFY(tip.isPresented());
+        tip.setIsPresented(false);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCOMPARE(windowEscapes, 1);
     }
 
     void hoverTip()
