@@ -1,5 +1,7 @@
 #include "Widgets/Popover/KSPopContentView.h"
 
+#include "Widgets/Windows/DrawnShape.h"
+
 #include <QVBoxLayout>
 #include <QVariant>
 
@@ -18,6 +20,7 @@ KSPopContentView::KSPopContentView(QWidget *anchorWindow, const QString &identif
         setProperty(sharingProperty, QStringLiteral("none"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
+    DrawnShape::apply(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize); // the panel takes the content's natural size
