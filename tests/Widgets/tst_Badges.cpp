@@ -5,6 +5,8 @@
 #include "Widgets/Modifiers/TextToolTagAddModifier.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -60,6 +62,33 @@ private Q_SLOTS:
         // It follows the button's corner as the button grows.
         window.resize(window.width() + 50, window.height());
         QTRY_COMPARE(badge->badgeRect().right(), qreal(button->width()));
+    }
+
+    // A dot pushed past the content's corner overhangs it whole, follows it, and hides with it.
+    void anOverhangingDotIsNotCutByItsContent()
+    {
+        QWidget window;
+        auto *text = new QLabel(QStringLiteral("Quick Ask"), &window);
+        text->setGeometry(20, 20, 80, 16);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto *badge = new TagAddModifier(text, TagType::circle(), true, QPointF(4, 0), true);
+        QVERIFY(badge->isVisible());
+        QVERIFY(badge->geometry().right() > text->geometry().right());
+        QCOMPARE(badge->visibleRegion().boundingRect().size(), badge->size());
+        const QColor drawn = window.grab().toImage().pixelColor(badge->geometry().center());
+        QVERIFY2(drawn.red() > 200 && drawn.green() < 120, qPrintable(drawn.name())); // the red dot itself
+
+        text->move(30, 40);
+        QCOMPARE(badge->geometry().topLeft(),
+                 text->geometry().topLeft() + badge->badgeRect().toAlignedRect().topLeft() - QPoint(1, 1));
+        text->hide();
+        QVERIFY(badge->isHidden());
+        text->show();
+        QVERIFY(badge->isVisible());
+        QPointer<TagAddModifier> gone(badge);
+        delete text;
+        QTRY_VERIFY(!gone);
     }
 
     void textToolBadgeShowsForTheCheckedValues()

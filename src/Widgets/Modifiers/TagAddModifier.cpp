@@ -13,7 +13,9 @@ constexpr int margin = 1;
 
 TagAddModifier::TagAddModifier(QWidget *content, const TagType &type, bool available, QPointF offset,
                                bool showBorder)
-    : QWidget(content)
+    // Beside its content, in the content's parent: a dot that overhangs the content's edge, as designed,
+    // is not cut by it.
+    : QWidget(content->parentWidget() ? content->parentWidget() : content)
     , m_content(content)
     , m_type(type)
     , m_available(available)
@@ -22,8 +24,13 @@ TagAddModifier::TagAddModifier(QWidget *content, const TagType &type, bool avail
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     content->installEventFilter(this);
+    if (parentWidget() != content)
+        connect(content, &QObject::destroyed, this, [this] {
+            hide(); // never drawn for a content that is gone
+            deleteLater();
+        });
     place();
-    setVisible(available);
+    updateShown();
 }
 
 void TagAddModifier::setAvailable(bool available)
@@ -31,8 +38,14 @@ void TagAddModifier::setAvailable(bool available)
     if (m_available == available)
         return;
     m_available = available;
-    setVisible(available);
-    if (available)
+    updateShown();
+}
+
+void TagAddModifier::updateShown()
+{
+    const bool shown = m_available && (parentWidget() == m_content || !m_content->isHidden());
+    setVisible(shown);
+    if (shown)
         raise();
 }
 
@@ -65,15 +78,30 @@ QRectF TagAddModifier::badgeRect() const
 
 void TagAddModifier::place()
 {
-    setGeometry(badgeRect().toAlignedRect().adjusted(-margin, -margin, margin, margin));
+    QRect placed = badgeRect().toAlignedRect().adjusted(-margin, -margin, margin, margin);
+    if (parentWidget() != m_content)
+        placed.translate(m_content->pos());
+    setGeometry(placed);
     raise();
 }
 
 bool TagAddModifier::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_content &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange))
-        place();
+    if (watched == m_content) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::LayoutDirectionChange:
+            place();
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+            updateShown();
+            break;
+        default:
+            break;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -81,7 +109,10 @@ void TagAddModifier::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF badge = badgeRect().translated(-QPointF(pos()));
+    // In its own frame, which place() set around the badge's rectangle.
+    const QRectF inContent = badgeRect();
+    const QRectF badge =
+        inContent.translated(-QPointF(inContent.toAlignedRect().topLeft() - QPoint(margin, margin)));
     const QColor red = AppPalette::color(QStringLiteral("systemRed"));
     if (m_type.isCircle()) {
         painter.setPen(Qt::NoPen);

@@ -5,8 +5,9 @@
 #include <QPointF>
 #include <QWidget>
 
-// A red badge over the top-trailing corner of a widget, shown while available. It lies over the widget,
-// outside its layout, so showing or hiding it changes nothing else.
+// A red badge over the top-trailing corner of a widget, shown while available and while the widget is. It
+// lies over the widget, outside any layout, in the widget's parent (so a dot may overhang the widget's
+// edge), so showing or hiding it changes nothing else.
 class TagAddModifier : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,7 @@ protected:
 private:
     QFont textFont() const;
     void place();
+    void updateShown();
 
     QWidget *m_content;
     TagType m_type;
