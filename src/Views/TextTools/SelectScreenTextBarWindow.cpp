@@ -1,5 +1,7 @@
 #include "Views/TextTools/SelectScreenTextBarWindow.h"
 
+#include "Widgets/Windows/DrawnShape.h"
+
 #include <QApplication>
 
 SelectScreenTextBarWindow::SelectScreenTextBarWindow(QWidget *parent)
@@ -7,6 +9,7 @@ SelectScreenTextBarWindow::SelectScreenTextBarWindow(QWidget *parent)
 {
     setObjectName(QLatin1String(identifier));
     setAttribute(Qt::WA_TranslucentBackground);
+    DrawnShape::apply(this);
     setFocusPolicy(Qt::NoFocus);
     setLevel(floatingLevel);
     setOnAllDesktops(true);

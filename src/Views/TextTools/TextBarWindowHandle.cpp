@@ -4,6 +4,7 @@
 #include "Views/TextTools/SelectScreenTextBarView.h"
 #include "Views/TextTools/SelectScreenTextBarWindow.h"
 #include "Views/TextTools/TextBarCloseMenuView.h"
+#include "Widgets/Windows/DrawnShape.h"
 
 #include <QVBoxLayout>
 
@@ -69,6 +70,7 @@ std::unique_ptr<TextBarWindowHandle> makeSelectScreenTextBarWindow(AIUser *user,
     auto *menu = new KSPanel(window, nullptr, Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint);
     menu->setObjectName(QLatin1String(SelectScreenTextBarWindow::closeMenuIdentifier));
     menu->setAttribute(Qt::WA_TranslucentBackground);
+    DrawnShape::apply(menu);
     menu->setLevel(KSPanel::floatingLevel);
     menu->setOnAllDesktops(true);
     menu->resize(184, 102);
