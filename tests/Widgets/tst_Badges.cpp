@@ -79,6 +79,12 @@ private Q_SLOTS:
         const QColor drawn = window.grab().toImage().pixelColor(badge->geometry().center());
         QVERIFY2(drawn.red() > 200 && drawn.green() < 120, qPrintable(drawn.name())); // the red dot itself
 
+        QWidget elsewhere(&window); // the label put in another container: the badge goes along
+        elsewhere.setGeometry(0, 0, 200, 100);
+        elsewhere.show();
+        text->setParent(&elsewhere);
+        text->show();
+        QCOMPARE(badge->parentWidget(), &elsewhere);
         text->move(30, 40);
         QCOMPARE(badge->geometry().topLeft(),
                  text->geometry().topLeft() + badge->badgeRect().toAlignedRect().topLeft() - QPoint(1, 1));

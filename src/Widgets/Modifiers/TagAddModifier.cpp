@@ -98,6 +98,15 @@ bool TagAddModifier::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Hide:
             updateShown();
             break;
+        case QEvent::ParentChange:
+            // Put in a layout elsewhere after the badge was made: the badge goes along.
+            if (m_content->parentWidget() && parentWidget() != m_content &&
+                parentWidget() != m_content->parentWidget()) {
+                setParent(m_content->parentWidget());
+                place();
+                updateShown();
+            }
+            break;
         default:
             break;
         }
