@@ -27,6 +27,10 @@ const char *viewStyle = R"(
 .themeChoice:focus { border: 1px solid @mac-main-default; border-radius: 4px; }
 .sizeLetter { color: @mac-text-subtitle5; }
 #sizeSample { color: @mac-black-white; }
+#sizeSlider::groove:horizontal { height: 4px; background: @mac-stroke-2; border-radius: 2px; }
+#sizeSlider::sub-page:horizontal { height: 4px; background: @mac-main-default; border-radius: 2px; }
+#sizeSlider::handle:horizontal { width: 14px; height: 14px; margin: -6px 0; border-radius: 8px;
+    background: @mac-main; border: 1px solid @mac-stroke-2; }
 )";
 
 QLabel *text(const QString &name, const QString &className, const QString &content)
