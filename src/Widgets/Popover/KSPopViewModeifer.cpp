@@ -70,7 +70,9 @@ bool KSPopViewModeifer::eventFilter(QObject *watched, QEvent *event)
 bool KSPopViewModeifer::closesOnEscape(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (!m_shown || (type != QEvent::KeyPress && type != QEvent::ShortcutOverride))
+    // A tip stays: it goes with the pointer.
+    if (!m_shown || m_parameters.popType == KSParameter::PopType::tip ||
+        (type != QEvent::KeyPress && type != QEvent::ShortcutOverride))
         return false;
     const auto *key = static_cast<QKeyEvent *>(event);
     const auto *target = qobject_cast<QWidget *>(watched);
@@ -113,8 +115,7 @@ void KSPopViewModeifer::presentPopover()
     auto *model = new KSPopContentModel(m_anchor, panel, m_parameters);
     model->show();
     // Escape closes the topmost popover: the filter installed last hears the key first.
-    if (m_parameters.popType != KSParameter::PopType::tip)
-        qApp->installEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
 void KSPopViewModeifer::dismissPopover()

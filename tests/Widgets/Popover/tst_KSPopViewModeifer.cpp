@@ -283,9 +283,14 @@ private Q_SLOTS:
         QTest::keyClick(field, Qt::Key_Escape);
         QVERIFY(!first.isPresented());
         QVERIFY(tip.isPresented());
+        field->clearFocus(); // the key goes to the window itself, and on to its shortcut
+        QTest::keyClick(&scene.window, Qt::Key_Escape);
+        QVERIFY(tip.isPresented());
+        QCOMPARE(windowEscapes, 1);
+        field->setFocus();
         tip.setIsPresented(false);
         QTest::keyClick(field, Qt::Key_Escape);
-        QCOMPARE(windowEscapes, 1);
+        QCOMPARE(windowEscapes, 2);
     }
 
     void hoverTip()
