@@ -92,6 +92,12 @@ private Q_SLOTS:
         QVERIFY(badge->isHidden());
         text->show();
         QVERIFY(badge->isVisible());
+        // A widget made without a parent and placed later takes its badge along as well.
+        auto *loose = new QLabel(QStringLiteral("Rate us"));
+        auto *looseBadge = new TagAddModifier(loose, TagType::circle(), true, QPointF(4, 0), true);
+        loose->setParent(&window);
+        QCOMPARE(looseBadge->parentWidget(), &window);
+
         QPointer<TagAddModifier> gone(badge);
         delete text;
         QTRY_VERIFY(!gone);

@@ -24,11 +24,10 @@ TagAddModifier::TagAddModifier(QWidget *content, const TagType &type, bool avail
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     content->installEventFilter(this);
-    if (parentWidget() != content)
-        connect(content, &QObject::destroyed, this, [this] {
-            hide(); // never drawn for a content that is gone
-            deleteLater();
-        });
+    connect(content, &QObject::destroyed, this, [this] {
+        hide(); // never drawn for a content that is gone
+        deleteLater();
+    });
     place();
     updateShown();
 }
@@ -99,9 +98,8 @@ bool TagAddModifier::eventFilter(QObject *watched, QEvent *event)
             updateShown();
             break;
         case QEvent::ParentChange:
-            // Put in a layout elsewhere after the badge was made: the badge goes along.
-            if (m_content->parentWidget() && parentWidget() != m_content &&
-                parentWidget() != m_content->parentWidget()) {
+            // Given a parent, or put in another one, after the badge was made: the badge goes along.
+            if (m_content->parentWidget() && parentWidget() != m_content->parentWidget()) {
                 setParent(m_content->parentWidget());
                 place();
                 updateShown();
