@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QRandomGenerator>
 #include <QWidget>
 
 // Notes when a widget inside `view` is first painted after it starts (milliseconds on its own clock).
@@ -45,16 +46,21 @@ private:
     QWidget *m_view;
 };
 
-// Asks the page for the time of its next painted frame after `since` (page clock, ms): a task of the
-// highest priority queued from the frame's animation callback runs once the frame is made, ahead of the
-// page's own tasks. Asked right after a call, in the same queue, the frame is the first one that shows what
-// the call did.
+// A statement asking the page for the time of its next painted frame after `startExpression` (page
+// clock, ms): a task of the highest priority queued from the frame's animation callback runs once the
+// frame is made, ahead of the page's own tasks. Run in the same script as a call (or right behind it, in
+// the same queue), the frame is the first one that shows what the call did.
+inline QString pageFrameWatch(const QString &startExpression)
+{
+    return QStringLiteral("window.__frame = -1; { const t = ") + startExpression +
+           QStringLiteral("; requestAnimationFrame(() => scheduler.postTask(() => { "
+                          "window.__frame = performance.now() - t; }, { priority: 'user-blocking' })); }");
+}
+
 inline void watchPageFrame(WebModel &model, const QString &startExpression)
 {
-    model.runJavaScript(QStringLiteral("(() => { window.__frame = -1; const t = ") + startExpression +
-                            QStringLiteral("; requestAnimationFrame(() => scheduler.postTask(() => { "
-                                           "window.__frame = performance.now() - t; }, "
-                                           "{ priority: 'user-blocking' })); return true; })()"),
+    model.runJavaScript(QStringLiteral("(() => { ") + pageFrameWatch(startExpression) +
+                            QStringLiteral(" return true; })()"),
                         nullptr);
 }
 
@@ -135,20 +141,36 @@ struct BenchPage
         double pageFrame = -1;
         double repaint = -1;
     };
+    // Lets a random part of a display beat (16.7 ms) pass, so the next call lands anywhere in it, as a
+    // streamed piece does: called back to back right after a frame, every call would wait the same,
+    // almost whole, beat for the next one (the same seed each run).
+    static void waitRandomBeatPhase()
+    {
+        static QRandomGenerator phases(7);
+        QElapsedTimer phase;
+        phase.start();
+        const qint64 until = qint64(phases.bounded(16700)) * 1000;
+        while (phase.nsecsElapsed() < until)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+
     ToScreen callToScreen(const ChatBridgeCall &call)
     {
         ToScreen times;
         RepaintClock repaint(model.web());
         QEventLoop loop;
+        // The frame is asked for in the call's own script: asked after the call's answer came back, a frame
+        // begun meanwhile would be missed and the next one counted.
         model.runJavaScript(QStringLiteral("(() => { window.__callAt = performance.now(); ") + call.script() +
-                                QStringLiteral("; document.getElementById('transcript').offsetHeight; "
+                                QStringLiteral("; ") + pageFrameWatch(QStringLiteral("window.__callAt")) +
+                                QStringLiteral(" document.getElementById('transcript').offsetHeight; "
                                                "return performance.now() - window.__callAt; })()"),
                             [&loop, &times](const QVariant &value) {
                                 times.inPage = value.toDouble();
                                 loop.quit();
                             });
         loop.exec();
-        times.pageFrame = waitForPageFrame(model, QStringLiteral("window.__callAt"));
+        times.pageFrame = readPageFrame(model);
         QElapsedTimer waited;
         waited.start();
         while (repaint.firstPaintMs < 0 && waited.elapsed() < 5000)

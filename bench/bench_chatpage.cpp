@@ -1,6 +1,7 @@
 // The chat page under a streaming answer, with 200 messages (about 100 KB of Markdown) on the page: time
 // from an "updateMessages" call to the page's next painted frame and to the web view's repaint (what the
-// user sees), besides the page's own work and the round trip of the call.
+// user sees), besides the page's own work and the round trip of the call. Each call lands at a random point
+// of the display's beat, as streamed pieces do, so the wait for the next frame is sampled over a whole beat.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_chatpage
 #include "ChatPageFixture.h"
 
@@ -63,6 +64,7 @@ void streamingUpdate(benchmark::State &state, bool all)
         records.last().content = growing.left(qsizetype(growing.size() * step / steps));
         records.last().isProcessing = true;
         const QList<ChatMessageRecord> sent = all ? records : records.mid(records.size() - 2);
+        BenchPage::waitRandomBeatPhase();
         const auto start = std::chrono::steady_clock::now();
         const ChatBridgeCall call =
             ChatBridgeCall::updateMessages(sent, {QStringLiteral("a99")}, QStringLiteral("s"));
@@ -116,6 +118,7 @@ void BM_FloorOneShortMessage(benchmark::State &state)
     int step = 0;
     for (auto _ : state) {
         asked.content = QStringLiteral("Question %1").arg(++step);
+        BenchPage::waitRandomBeatPhase();
         const BenchPage::ToScreen times =
             p.callToScreen(ChatBridgeCall::updateMessages({asked}, {QStringLiteral("a99")}, QStringLiteral("s")));
         frames.append(times.pageFrame);
