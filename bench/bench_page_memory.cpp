@@ -2,7 +2,8 @@
 // started (renderers, GPU, utilities, zygotes), with one page and with the three pages the program shows
 // at most (main window, side bar, quick ask), each holding a 200-message transcript, and once the hidden
 // pages are discarded. Floors: an empty web-engine window (ratio_to_floor) and this program before the
-// engine starts (ratio_to_idle).
+// engine starts (ratio_to_idle). Each figure is read 3 s after its page settled and again 15 s after
+// (settled_MiB, settled_ratio_to_floor): the engine trims its heaps some seconds after a page goes quiet.
 // PSS shares a library's pages with every other program that maps it, so it drops while other Qt
 // WebEngine programs run on the machine; unique_MiB counts each physical page of the process tree once
 // (from /proc/<pid>/pagemap, readable by root only): what PSS reads when nothing else shares the pages.
@@ -127,6 +128,9 @@ QList<ProcessMemory> processTree(qint64 root, double *uniqueMiB)
 // The floor's window size is the first page's.
 const QList<QSize> windowSizes{{1000, 700}, {400, 800}, {480, 300}};
 
+// How long after a page settled its memory is read again, settled.
+constexpr qint64 settledAfterMs = 15000;
+
 // The floor's unique_MiB, for the others' ratio.
 double floorMiB = 0;
 // This program before it started the engine: what the program holds idle without any page.
@@ -152,6 +156,22 @@ void report(benchmark::State &state, qint64 root)
     for (auto it = byType.cbegin(); it != byType.cend(); ++it)
         state.counters[it.key().toStdString() + "_MiB"] = it.value();
     state.SetIterationTime(0.001);
+}
+
+// The floor's settled_MiB, for the others' settled ratio.
+double floorSettledMiB = 0;
+
+// What `root`'s tree holds once the engine has given back what a page's making left (its heaps are trimmed
+// some seconds after a page goes quiet, about 12 s here), `sinceShown` milliseconds after the page settled.
+// A program in the tray holds this for the rest of the day.
+void reportSettled(benchmark::State &state, qint64 root, qint64 sinceShown)
+{
+    QTest::qWait(int(qMax<qint64>(0, settledAfterMs - sinceShown)));
+    double unique = 0;
+    processTree(root, &unique);
+    state.counters["settled_MiB"] = unique;
+    if (floorSettledMiB > 0)
+        state.counters["settled_ratio_to_floor"] = unique / floorSettledMiB;
 }
 
 // This program, all its libraries loaded, before the engine starts.
@@ -187,6 +207,8 @@ void BM_FloorEmptyWebEngineWindow(benchmark::State &state)
         report(state, floor.processId());
         floorMiB = state.counters["unique_MiB"];
     }
+    reportSettled(state, floor.processId(), 3000);
+    floorSettledMiB = state.counters["settled_MiB"];
     floor.terminate();
     floor.waitForFinished(5000);
 }
@@ -210,6 +232,7 @@ void measure(benchmark::State &state, int count, int messages)
     QTest::qWait(3000);
     for (auto _ : state)
         report(state, getpid());
+    reportSettled(state, getpid(), 3000);
 }
 
 void BM_OneEmptyPage(benchmark::State &state)
