@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 // The control the keyboard reached shows a ring in the accent colour of the look, also a borderless button
@@ -63,6 +64,67 @@ private Q_SLOTS:
         QTest::mouseClick(field, Qt::LeftButton);
         QTRY_VERIFY(field->hasFocus());
         QTRY_VERIFY(!FocusRing::shownRing());
+    }
+
+    // A control that fills its container (a row of buttons as tall as they are) keeps its whole ring, also
+    // when the container moves; in a scrolled view the ring stays inside the view, as the control does.
+    void aControlFlushWithItsContainerKeepsItsWholeRing()
+    {
+        AppPalette::apply(*qApp, AppPalette::Look::Light);
+        QWidget window;
+        window.resize(300, 260);
+        auto *field = new QLineEdit(&window);
+        field->setGeometry(20, 20, 100, 24);
+        auto *row = new QWidget(&window);
+        row->setGeometry(40, 80, 120, 32);
+        auto *button = new QPushButton(QStringLiteral("Continue"), row);
+        button->setFocusPolicy(Qt::StrongFocus);
+        PlainBorderlessButtonStyle::apply(button);
+        button->setGeometry(row->rect());
+        auto *scroll = new QScrollArea(&window);
+        scroll->setGeometry(40, 150, 200, 80);
+        auto *inside = new QWidget;
+        inside->resize(180, 200);
+        auto *scrolled = new QPushButton(QStringLiteral("Inside"), inside);
+        scrolled->setFocusPolicy(Qt::StrongFocus);
+        scrolled->setGeometry(0, 0, 100, 30);
+        scroll->setWidget(inside);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+
+        const QColor accent = AppPalette::color(QStringLiteral("mac-main-default"));
+        const auto ringSeenAround = [&](const QWidget *control) {
+            const QImage shot = window.grab().toImage();
+            const QRect around(control->mapTo(&window, QPoint(0, 0)), control->size());
+            const int at = FocusRing::outset - 1; // on the stroke, outside the control
+            const QList<QPoint> sides{{around.center().x(), around.top() - at},
+                                      {around.center().x(), around.bottom() + at},
+                                      {around.left() - at, around.center().y()},
+                                      {around.right() + at, around.center().y()}};
+            for (const QPoint &side : sides) {
+                const QColor seen = shot.pixelColor(side * shot.devicePixelRatio());
+                if (qAbs(seen.red() - accent.red()) > 40 || qAbs(seen.green() - accent.green()) > 40 ||
+                    qAbs(seen.blue() - accent.blue()) > 40)
+                    return false;
+            }
+            return true;
+        };
+
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_VERIFY(button->hasFocus());
+        QTRY_VERIFY(FocusRing::shownRing());
+        QTRY_VERIFY(ringSeenAround(button));
+        row->move(60, 90);
+        QTRY_VERIFY(ringSeenAround(button));
+
+        scrolled->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(scrolled->hasFocus());
+        QTRY_VERIFY(FocusRing::shownRing());
+        QVERIFY(scroll->viewport()->isAncestorOf(FocusRing::shownRing()) ||
+                FocusRing::shownRing()->parentWidget() == scroll->viewport());
     }
 };
 

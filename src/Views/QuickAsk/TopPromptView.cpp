@@ -16,10 +16,11 @@ QFont tipFont()
     return font;
 }
 
-QLabel *imageLabel(const QString &name, QWidget *parent)
+QLabel *imageLabel(const QString &name, QWidget *parent, const QString &spoken = QString())
 {
     auto *label = new QLabel(parent);
     label->setPixmap(NamedImage::pixmap(name, {}, parent->devicePixelRatioF()));
+    label->setAccessibleName(spoken);
     return label;
 }
 } // namespace
@@ -51,10 +52,12 @@ TopPromptView::TopPromptView(const QString &text, QWidget *parent)
     words->setSpacing(0);
     words->addWidget(m_text, 0);
     words->addSpacing(8);
-    // The keys of the default hot key, whatever the user has set.
-    words->addWidget(imageLabel(QStringLiteral("mac-option"), this));
+    // The keys of the default hot key (Ctrl+Alt+Space), whatever the user has set.
+    words->addWidget(imageLabel(QStringLiteral("mac-control"), this, tr("Ctrl")));
     words->addSpacing(4);
-    words->addWidget(imageLabel(QStringLiteral("mac-space"), this));
+    words->addWidget(imageLabel(QStringLiteral("mac-option"), this, tr("Alt")));
+    words->addSpacing(4);
+    words->addWidget(imageLabel(QStringLiteral("mac-space"), this, tr("Space")));
     words->addStretch(1);
     row->addLayout(words, 1);
 }

@@ -2,6 +2,7 @@
 
 #include "Widgets/Style/AppPalette.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QPainter>
@@ -41,6 +42,30 @@ bool byKeyboard(Qt::FocusReason reason)
 {
     return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
            reason == Qt::ShortcutFocusReason;
+}
+
+QRect ringRect(const QWidget *target, const QWidget *in)
+{
+    const int outset = FocusRing::outset;
+    return QRect(target->mapTo(in, QPoint(0, 0)), target->size()).adjusted(-outset, -outset, outset, outset);
+}
+
+bool isScrollViewport(const QWidget *widget)
+{
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
+    return area && area->viewport() == widget;
+}
+
+// The ring lies in the nearest container with room for it, so a control flush with its container's edge
+// keeps its whole ring; never beyond its window or the scrolled view it lies in, which cut it as they cut
+// the control.
+QWidget *ringParent(QWidget *target)
+{
+    QWidget *parent = target->parentWidget();
+    while (!parent->isWindow() && !isScrollViewport(parent) &&
+           !parent->rect().contains(ringRect(target, parent)))
+        parent = parent->parentWidget();
+    return parent;
 }
 } // namespace
 
@@ -86,7 +111,10 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        if (watched == m_target)
+        // The control, or a container between it and the ring's, moved it.
+        if (m_target && m_ring && watched->isWidgetType() &&
+            (watched == m_target || (m_ring->parentWidget()->isAncestorOf(static_cast<QWidget *>(watched)) &&
+                                     static_cast<QWidget *>(watched)->isAncestorOf(m_target))))
             place();
         break;
     case QEvent::Hide:
@@ -103,8 +131,8 @@ void FocusRing::showAround(QWidget *target)
 {
     hide();
     m_target = target;
-    // The ring lies beside the control, over its neighbours, in the control's parent.
-    m_ring = new RingView(target->parentWidget());
+    // The ring lies around the control, over its neighbours.
+    m_ring = new RingView(ringParent(target));
     place();
     m_ring->show();
 }
@@ -121,6 +149,6 @@ void FocusRing::place()
 {
     if (!m_target || !m_ring)
         return;
-    m_ring->setGeometry(m_target->geometry().adjusted(-outset, -outset, outset, outset));
+    m_ring->setGeometry(ringRect(m_target, m_ring->parentWidget()));
     m_ring->raise();
 }

@@ -19,7 +19,10 @@
 #include "Widgets/TextInput/AITextField.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
+
+#include <algorithm>
 
 using AskStatusType = FastSmartSearchManage::AskStatusType;
 using PageType = FastSmartSearchManage::PageType;
@@ -300,6 +303,19 @@ private Q_SLOTS:
         root->show();
         QVERIFY(box()->tip());
         QVERIFY(box()->tip()->isVisible());
+        // It names the keys that close the panel: those of the default hot key, Ctrl+Alt+Space.
+        QList<QLabel *> caps;
+        for (QLabel *label : box()->tip()->findChildren<QLabel *>()) {
+            if (!label->accessibleName().isEmpty())
+                caps.append(label);
+        }
+        std::sort(caps.begin(), caps.end(), [](QLabel *a, QLabel *b) { return a->x() < b->x(); });
+        QStringList keys;
+        for (QLabel *cap : caps) {
+            QVERIFY(!cap->pixmap().isNull());
+            keys.append(cap->accessibleName());
+        }
+        QCOMPARE(keys, (QStringList{QStringLiteral("Ctrl"), QStringLiteral("Alt"), QStringLiteral("Space")}));
         root->hide();
         QVERIFY(!manager().status().fromGuide);
 
