@@ -123,6 +123,26 @@ private Q_SLOTS:
         f.view.refresh();
         QCOMPARE(inputs.size(), 1);
     }
+
+    // The field is see-through: the box it sits in shows behind its text, also in a window whose views
+    // have style sheets (there the field's own palette gave way to the plain white of an entry).
+    void showsItsBoxBehindIt()
+    {
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("#box { background: rgb(200, 40, 40); }"));
+        auto *box = new QWidget(&window);
+        box->setObjectName(QStringLiteral("box"));
+        box->setAttribute(Qt::WA_StyledBackground);
+        box->setGeometry(0, 0, 300, 40);
+        AICustomTextFieldStateData state;
+        auto *view = new AICustomTextField(&state, box);
+        view->setGeometry(10, 5, 280, 30);
+        window.resize(300, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = window.grab().toImage();
+        QCOMPARE(shot.pixelColor(QPoint(250, 20) * shot.devicePixelRatio()), QColor(200, 40, 40));
+    }
 };
 
 QTEST_MAIN(tst_AICustomTextField)

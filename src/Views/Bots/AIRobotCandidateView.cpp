@@ -9,6 +9,7 @@
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Images/VectorAnimationView.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
+#include "Widgets/Windows/WindowSheet.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -266,14 +267,9 @@ void AIRobotCandidateView::openCard(const QModelIndex &index)
 
 QDialog *AIRobotCandidateView::sheet(QWidget *content, const QString &name)
 {
-    auto *dialog = new QDialog(window(), Qt::Sheet);
+    auto *dialog = new WindowSheet(window());
     dialog->setObjectName(name);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    content->setParent(dialog);
-    layout->addWidget(content);
+    dialog->setContent(content);
     connect(dialog, &QObject::destroyed, this, &AIRobotCandidateView::sheetGone, Qt::QueuedConnection);
     return dialog;
 }

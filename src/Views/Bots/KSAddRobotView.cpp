@@ -12,6 +12,7 @@
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/Windows/DialogHook.h"
+#include "Widgets/Windows/WindowSheet.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -159,13 +160,8 @@ void KSAddRobotView::refresh()
 
 QDialog *KSAddRobotView::presentSheet(QWidget *content)
 {
-    auto *sheet = new QDialog(window(), Qt::Sheet);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    content->setParent(sheet);
-    layout->addWidget(content);
+    auto *sheet = new WindowSheet(window());
+    sheet->setContent(content);
     sheet->show();
     return sheet;
 }

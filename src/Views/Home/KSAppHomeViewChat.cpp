@@ -6,10 +6,10 @@
 #include "Views/Home/KSAppHomeViewChatLeft.h"
 #include "Views/Home/KSAppHomeViewChatRight.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
+#include "Widgets/Windows/WindowSheet.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 KSAppHomeViewChat::KSAppHomeViewChat(ListViewSelectDispatch &dispatch, ManagedObjectContext *viewContext,
                                      ChatActions *chatActions, QWidget *parent)
@@ -67,10 +67,8 @@ void KSAppHomeViewChat::setShowAddRobot(bool show)
     const auto &make = HomeViewSeams::shared().addRobotEditor;
     if (!make)
         return;
-    auto *sheet = new QDialog(this, Qt::Sheet);
+    auto *sheet = new WindowSheet(this);
     sheet->setObjectName(QStringLiteral("addRobotSheet"));
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
     QPointer<QDialog> closing(sheet);
     QWidget *editor = make(
         m_user,
@@ -79,11 +77,8 @@ void KSAppHomeViewChat::setShowAddRobot(bool show)
                 closing->close();
         },
         sheet);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (editor)
-        layout->addWidget(editor);
-    // However it closes (the editor, Escape, the window manager), the state follows.
+    sheet->setContent(editor);
+    // However it closes (the editor, Escape), the state follows.
     connect(sheet, &QObject::destroyed, this, &KSAppHomeViewChat::showAddRobotChanged);
     m_addRobotSheet = sheet;
     sheet->show();

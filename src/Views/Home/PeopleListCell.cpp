@@ -1,18 +1,19 @@
 #include "Views/Home/PeopleListCell.h"
 
+#include "Models/Home/PeopleListCellModel.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIDataChatPeople.h"
 #include "Store/Entities/AIUser.h"
-#include "Models/Home/PeopleListCellModel.h"
-#include "Widgets/Style/AppPalette.h"
 #include "Views/Common/AvatarView.h"
 #include "Views/Home/HomeViewSeams.h"
 #include "Widgets/ElidedLabel.h"
 #include "Widgets/KSAlertView.h"
 #include "Widgets/Modifiers/ModalViewContainer.h"
+#include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/NamedImage.h"
 #include "Widgets/Style/TemplateImage.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
+#include "Widgets/Windows/WindowSheet.h"
 
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -60,13 +61,8 @@ QPixmap menuIcon(const PeopleListCellModel::MenuEntry &entry, qreal ratio)
 // A window-modal sheet over `parent` holding what `make` gives; it deletes itself when it closes.
 QDialog *openSheet(QWidget *parent, const std::function<QWidget *(QWidget *)> &make)
 {
-    auto *dialog = new QDialog(parent, Qt::Sheet);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (QWidget *content = make(dialog))
-        layout->addWidget(content);
+    auto *dialog = new WindowSheet(parent);
+    dialog->setContent(make(dialog));
     dialog->show();
     return dialog;
 }
@@ -404,9 +400,7 @@ void PeopleListCell::setShowEditRobot(bool show)
     const auto &make = HomeViewSeams::shared().editRobotEditor;
     if (!bot || !make)
         return;
-    auto *sheet = new QDialog(this, Qt::Sheet);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
+    auto *sheet = new WindowSheet(this);
     QPointer<QDialog> closing(sheet);
     QWidget *editor = make(
         bot, m_environment.user,
@@ -415,11 +409,8 @@ void PeopleListCell::setShowEditRobot(bool show)
                 closing->close();
         },
         sheet);
-    auto *layout = new QVBoxLayout(sheet);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (editor)
-        layout->addWidget(editor);
-    // However it closes (the editor, Escape, the window manager), the state follows.
+    sheet->setContent(editor);
+    // However it closes (the editor, Escape), the state follows.
     connect(sheet, &QObject::destroyed, this, [this] { Q_EMIT showEditRobotChanged(false); });
     m_editSheet = sheet;
     sheet->show();

@@ -12,6 +12,7 @@
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 #include "Widgets/Windows/CursorHelper.h"
+#include "Widgets/Windows/WindowSheet.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -182,15 +183,11 @@ void KSQuickActionView::openInfo(AIPrompt *prompt, bool readOnly)
         return;
     // The page's hand cursor would hold over the sheet too.
     releaseCursor();
-    auto *dialog = new QDialog(window(), Qt::Sheet);
+    auto *dialog = new WindowSheet(window());
     dialog->setObjectName(QStringLiteral("promptInfoSheet"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
     auto *view = new SideBarPromptInfoView(prompt, readOnly, m_commands, dialog);
-    layout->addWidget(view);
+    dialog->setContent(view);
     connect(view, &SideBarPromptInfoView::closeRequested, dialog, &QDialog::close);
     m_info = dialog;
     dialog->show();

@@ -67,8 +67,6 @@ FastSmartAskView::FastSmartAskView(FastSmartSearchManage &manager, ManagedObject
         QList<KeyCombo>{KeyCombo::fromQt(QKeyCombination(Qt::Key_Return))};
     m_field = new AICustomTextField(m_inputState, m_inputRow);
     m_field->setFixedHeight(kFieldHeight);
-    // The root's style sheet reaches the field and would give it a box of its own.
-    m_field->field()->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     row->addWidget(m_field, 1);
     auto *rowBox = new QHBoxLayout;
     rowBox->setContentsMargins(8, 0, 8, 0);

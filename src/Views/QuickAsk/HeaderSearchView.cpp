@@ -82,8 +82,6 @@ HeaderSearchView::HeaderSearchView(FastSmartSearchResultModel &model,
         QList<KeyCombo>{KeyCombo::fromQt(QKeyCombination(Qt::Key_Return))};
     m_field = new AICustomTextField(inputStateData, this);
     m_field->setFixedHeight(kFieldHeight);
-    // The root's style sheet reaches the field and would give it a box of its own.
-    m_field->field()->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_field->setText(manager.resultPageInput());
     auto *fieldColumn = new QVBoxLayout;
     fieldColumn->setContentsMargins(model.insetsField() ? 8 : 0, 3, 0, 0);

@@ -14,6 +14,9 @@ AICustomTextField::AICustomTextField(StateData *stateData, QWidget *parent)
     m_field->setFrame(false);
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     NamedColor::setRole(m_field, QPalette::Base, QStringLiteral("clear"));
+    // In a window whose views have style sheets an entry is drawn by the sheets' style, which fills it
+    // white whatever its palette says: only a rule of its own keeps it see-through.
+    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_field->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,6 +6,7 @@
 #include "Views/Common/AvatarView.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
+#include "Widgets/Windows/WindowSheet.h"
 
 #include <QDialog>
 #include <QEvent>
@@ -158,14 +159,9 @@ void KSChatViewTopView::followSheet(QPointer<QDialog> &sheet, bool shown,
     }
     if (sheet)
         return;
-    auto *dialog = new QDialog(this, Qt::Sheet);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    if (QWidget *content = make(dialog))
-        layout->addWidget(content);
-    // However it closes (its own close, Escape, the window manager), the flag follows.
+    auto *dialog = new WindowSheet(this);
+    dialog->setContent(make(dialog));
+    // However it closes (its own close, Escape), the flag follows.
     connect(dialog, &QObject::destroyed, this, closed);
     sheet = dialog;
     dialog->show();

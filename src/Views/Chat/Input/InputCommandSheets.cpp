@@ -5,6 +5,7 @@
 #include "Store/Entities/AIUser.h"
 #include "Views/Prompts/KSComandManagerView.h"
 #include "Views/Prompts/KSCommandAddAndEditView.h"
+#include "Widgets/Windows/WindowSheet.h"
 
 #include <QBoxLayout>
 #include <QDialog>
@@ -23,14 +24,9 @@ InputCommandSheets::InputCommandSheets(ChatInputCommandSheets &state, QWidget *h
 
 QDialog *InputCommandSheets::sheet(QWidget *content, const QString &name)
 {
-    auto *dialog = new QDialog(m_host->window(), Qt::Sheet);
+    auto *dialog = new WindowSheet(m_host->window());
     dialog->setObjectName(name);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(0, 0, 0, 0);
-    content->setParent(dialog);
-    layout->addWidget(content);
+    dialog->setContent(content);
     return dialog;
 }
 

@@ -1,0 +1,37 @@
+#include "Widgets/Windows/WindowSheet.h"
+
+#include "Widgets/Style/AppPalette.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int border = 1;
+}
+
+WindowSheet::WindowSheet(QWidget *over)
+    : QDialog(over, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(border, border, border, border);
+    layout->setSpacing(0);
+}
+
+void WindowSheet::setContent(QWidget *content)
+{
+    if (!content)
+        return;
+    content->setParent(this);
+    layout()->addWidget(content);
+}
+
+void WindowSheet::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    // Read at each paint: a change of look repaints it in the new colour.
+    painter.setPen(QPen(AppPalette::color(QStringLiteral("mac-stroke-1")), border));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
