@@ -66,6 +66,35 @@ private Q_SLOTS:
         QTRY_VERIFY(!FocusRing::shownRing());
     }
 
+    // The ring is the only mark of focus: a plain button focused by the program or a click, once the
+    // keyboard has moved the focus in its window, draws no frame or bevel of the style's own.
+    void onlyTheRingMarksFocus()
+    {
+        AppPalette::apply(*qApp, AppPalette::Look::Light);
+        QWidget window;
+        window.resize(200, 100);
+        auto *field = new QLineEdit(&window);
+        field->setGeometry(10, 10, 30, 20);
+        auto *button = new QPushButton(QStringLiteral("Close"), &window);
+        PlainBorderlessButtonStyle::apply(button);
+        button->setGeometry(50, 40, 60, 30);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+        const QImage unfocused = button->grab().toImage();
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_VERIFY(button->hasFocus());
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+
+        button->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(button->hasFocus());
+        QVERIFY(!FocusRing::shownRing());
+        QCOMPARE(button->grab().toImage(), unfocused);
+    }
+
     // A control that fills its container (a row of buttons as tall as they are) keeps its whole ring, also
     // when the container moves; in a scrolled view the ring stays inside the view, as the control does.
     void aControlFlushWithItsContainerKeepsItsWholeRing()

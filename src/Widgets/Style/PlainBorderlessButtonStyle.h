@@ -16,6 +16,6 @@ inline void apply(QAbstractButton *button)
     // "clear" is the same in both looks, so the sheet needs no refresh when the look changes.
     button->setStyleSheet(
         button->styleSheet() +
-        AppPalette::resolve(QStringLiteral("\n* { border: none; background: @clear; padding: 0px; }")));
+        AppPalette::resolve(QStringLiteral("\n* { border: none; background: @clear; padding: 0px; outline: none; }")));
 }
 } // namespace PlainBorderlessButtonStyle
