@@ -1339,7 +1339,7 @@ Please try again.</source>
     <name>KSSettingView</name>
     <message>
         <source>Setting</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
 </context>
 <context>
