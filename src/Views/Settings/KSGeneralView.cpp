@@ -24,7 +24,6 @@ const char *viewStyle = R"(
 #cardTitle-textTools { color: @mac-text-header; }
 .cardDescription { color: @mac-text-subtitle5; font-size: 12px; }
 .themeChoice { color: @mac-black-white; font-size: 14px; background: transparent; border: none; padding: 2px; }
-.themeChoice:focus { border: 1px solid @mac-main-default; border-radius: 4px; }
 .sizeLetter { color: @mac-text-subtitle5; }
 #sizeSample { color: @mac-black-white; }
 #sizeSlider::groove:horizontal { height: 4px; background: @mac-stroke-2; border-radius: 2px; }

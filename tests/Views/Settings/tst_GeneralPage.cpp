@@ -10,6 +10,7 @@
 #include "Views/Settings/TextToolBlackListView.h"
 #include "Widgets/Buttons/ToggleSwitch.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -160,6 +161,21 @@ private Q_SLOTS:
         QCOMPARE(f->order.count(QStringLiteral("setting_color_dark")), 2);
         QCOMPARE(f->defaults.localStorage().intValue(SettingsKeys::darkMode), 1);
         QCOMPARE(m_model->theme(), 1);
+    }
+
+    // A choice clicked draws no frame: only the keyboard's focus is marked (by the ring).
+    void aClickedChoiceShowsNoFrame()
+    {
+        showPage();
+        QApplication::setActiveWindow(m_view.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        QToolButton *light = m_view->findChild<QToolButton *>(QStringLiteral("theme-0"));
+        QTest::mouseClick(light, Qt::LeftButton);
+        QTRY_VERIFY(light->hasFocus());
+        const QImage focused = light->grab().toImage();
+        m_view->findChild<QSlider *>()->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(!light->hasFocus());
+        QCOMPARE(focused, light->grab().toImage());
     }
 
     void sidebarSwitchMarksTheToggleKeyEitherWay()

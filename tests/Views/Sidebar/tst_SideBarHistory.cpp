@@ -315,9 +315,17 @@ private Q_SLOTS:
         layout->addWidget(new HistoryDeleteView([&answers](bool confirmed) { answers.append(confirmed); }));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.activateWindow();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
         auto *cancel = window.findChild<QPushButton *>(QStringLiteral("cancel"));
-        cancel->setFocus();
+        // Given the focus as the dialog opens (not by the keyboard), it is drawn as without it: no frame.
+        cancel->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(cancel->hasFocus());
+        const QImage focused = cancel->grab().toImage();
+        window.findChild<QPushButton *>(QStringLiteral("delete"))->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(!cancel->hasFocus());
+        QCOMPARE(focused, cancel->grab().toImage());
+        cancel->setFocus(Qt::OtherFocusReason);
         for (QWidget *target : {static_cast<QWidget *>(&window), static_cast<QWidget *>(cancel)}) {
             QTest::keyClick(target, Qt::Key_Escape);
             QTest::keyClick(target, Qt::Key_Return);

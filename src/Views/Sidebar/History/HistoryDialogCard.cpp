@@ -19,8 +19,6 @@ QPushButton#cancel { color: @mac-text-header; background: @clear; padding: 0 8px
 QPushButton#delete, QPushButton#save { color: @mac-text-userchat; border-radius: 16px; padding: 0 24px; }
 QPushButton#delete { background: @mac-input-error; }
 QPushButton#save { background: @mac-main-default; }
-QPushButton:focus { border: 1px solid @mac-main-default; }
-QPushButton#save:focus { border: 1px solid @mac-text-userchat; }
 )";
 } // namespace
 
