@@ -58,7 +58,9 @@ BotAvatarBlock::BotAvatarBlock(QWidget *parent)
     QFont font = m_label->font();
     font.setPixelSize(12);
     m_label->setFont(font);
-    NamedColor::setRole(m_label, QPalette::WindowText, QStringLiteral("mac-text-header"));
+    // The stand-in avatar is the same light picture in both looks: a label in the dark look's text colour
+    // was white on it.
+    NamedColor::setRole(m_label, QPalette::WindowText, QStringLiteral("avatar-stand-in-text"));
     m_label->setGeometry((side - 50) / 2, 0, 50, side);
     m_spinner->setGeometry(2, 2, 100, 100);
     m_spinner->hide();

@@ -23,6 +23,8 @@ struct NamedColor
 constexpr NamedColor namedColors[] = {
     {"area-dimming", 0x54000000, 0x54000000}, // black at 33 %, over the screen outside a selected area
     {"area-handle", 0xffffffff, 0xffffffff},  // the fill of a selected area's corner handles
+    {"avatar-stand-in-text", 0xff1c1c1e,
+     0xff1c1c1e}, // the label over the stand-in avatar, light in both looks
     {"blur-hud", 0xd9f2f2f7, 0xd91c1c1e},
     {"blur-popover", 0xd9ffffff, 0xd92c2c2e},
     {"blur-sidebar", 0xd9f5f5f7, 0xd9242427},
@@ -42,7 +44,7 @@ constexpr NamedColor namedColors[] = {
     {"launch_btn1", 0xff8a8d93, 0xff8e9096},
     {"launch_subtitle", 0xff5d6068, 0xffa8abb2},
     {"launch_title", 0xff1c1c1e, 0xfff2f2f7},
-    {"mac-avatar-bg", 0xffffffff, 0xff3a3b3f},    // the delete confirmation of the prompt info sheet
+    {"mac-avatar-bg", 0xffffffff, 0xff3a3b3f},  // the delete confirmation of the prompt info sheet
     {"mac-avatar-bg2", 0xffeef0f4, 0xff3a3b40}, // the avatar chooser's discs
     {"mac-avatar-bg3", 0xfff7f8fa, 0xff45464b},
     {"mac-avatar-border", 0xffffffff, 0xff3a3b3f}, // the bot editor's avatar ring
@@ -116,7 +118,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-main-wechat", 0xff07c160, 0xff07c160},
     {"mac-pricing-yearly-stroke", 0xffffd9a8, 0xff6b5330},
     {"mac-profile-top-bg", 0xff5b6ef5, 0xff3d4bb8}, // a bot profile's header band by default
-    {"mac-popup-bg", 0xf2ffffff, 0xf22c2d31}, // the sign-in error card
+    {"mac-popup-bg", 0xf2ffffff, 0xf22c2d31},       // the sign-in error card
     {"mac-premium", 0xff3478f6, 0xff6ea0ff},
     {"mac-qa-placeholder", 0xff9a9ca3, 0xff6c6f76},
     {"mac-main-stroke", 0xffc3cdfb, 0xff4a5596},
@@ -135,7 +137,7 @@ constexpr NamedColor namedColors[] = {
     {"mac-stroke-dark", 0xffe6e7eb, 0xff232428},
     {"mac-stroke-light", 0xffe5e5ea, 0xff3a3a3c},
     {"mac-system-btn", 0xff4f6bf5, 0xff4f6bf5},
-    {"mac-tag", 0xfff2f3f5, 0xff3a3b3f},          // the fill of a category chip
+    {"mac-tag", 0xfff2f3f5, 0xff3a3b3f}, // the fill of a category chip
     {"mac-text-header", 0xff1c1c1e, 0xfff2f2f7},
     {"mac-text-light", 0xff3c3c43, 0xffd1d1d6},
     {"mac-text-light2", 0xff8e8e93, 0xff98989d},

@@ -176,6 +176,24 @@ private Q_SLOTS:
                 embedded.nameField()->mapTo(&embedded, QPoint()).y());
     }
 
+    // The stand-in avatar's "Change Avatar" reads in both looks: the picture is light in both.
+    void standInAvatarLabelReadsInBothLooks()
+    {
+        ChatStoreFixture store;
+        for (const AppPalette::Look look : {AppPalette::Look::Light, AppPalette::Look::Dark}) {
+            AppPalette::apply(*qApp, look);
+            KSAddRobotView view(nullptr, environment(store), KSAddRobotView::Presentation::sheet);
+            QWidget *block = view.avatarBlock();
+            auto *label = block->findChild<QLabel *>();
+            QVERIFY(label && label->isVisibleTo(block));
+            const QImage shot = block->grab().toImage();
+            const QColor picture = shot.pixelColor(QPoint(block->width() / 2, 12) * shot.devicePixelRatio());
+            const QColor text = label->palette().color(QPalette::WindowText);
+            QVERIFY2(qAbs(picture.lightness() - text.lightness()) > 120,
+                     qPrintable(picture.name() + QLatin1Char(' ') + text.name()));
+        }
+    }
+
     // Close and Cancel run nothing on the record; an edit opened from the bots tab goes back to its page.
     void closeReturnsToTheBotsPage()
     {
