@@ -23,8 +23,7 @@ struct NamedColor
 constexpr NamedColor namedColors[] = {
     {"area-dimming", 0x54000000, 0x54000000}, // black at 33 %, over the screen outside a selected area
     {"area-handle", 0xffffffff, 0xffffffff},  // the fill of a selected area's corner handles
-    {"avatar-stand-in-text", 0xff1c1c1e,
-     0xff1c1c1e}, // the label over the stand-in avatar, light in both looks
+    {"avatar-stand-in-text", 0xff1c1c1e, 0xff1c1c1e}, // on the stand-in avatar, light in both looks
     {"blur-hud", 0xd9f2f2f7, 0xd91c1c1e},
     {"blur-popover", 0xd9ffffff, 0xd92c2c2e},
     {"blur-sidebar", 0xd9f5f5f7, 0xd9242427},
