@@ -99,7 +99,7 @@ private Q_SLOTS:
         KSSettingView *view = content();
         QVERIFY(view);
         QCOMPARE(view->window()->size(), QSize(KSSettingView::contentWidth, KSSettingView::contentHeight));
-        QCOMPARE(view->window()->windowTitle(), QStringLiteral("Settings"));
+        QCOMPARE(view->window()->windowTitle(), QCoreApplication::translate("KSSettingView", "Setting"));
         QCOMPARE(view->model().shownPages(), QList<Page>{shown});
         QCOMPARE(m_built.keys(), QList<Page>{shown});
         QVERIFY(view->entry(shown)->isSelected());
