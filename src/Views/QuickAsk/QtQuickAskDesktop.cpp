@@ -95,8 +95,13 @@ void QtQuickAskDesktop::showPanel(quint32 userTime)
 {
     m_keyTime = userTime;
     m_wantsKey = true;
-    if (m_panel)
+    if (m_panel) {
+        if (!m_panel->isVisible()) {
+            m_awaitingPaint = true;
+            m_placeHolds = maxPlaceHolds; // only a placement made for this show is held
+        }
         m_panel->makeKeyAndOrderFront(userTime);
+    }
 }
 
 void QtQuickAskDesktop::closePanel()
@@ -127,6 +132,8 @@ void QtQuickAskDesktop::setPanelAlpha(qreal alpha)
 {
     if (!m_panel)
         return;
+    if (alpha > 0 && m_panel->alphaValue() <= 0)
+        m_awaitingPaint = true; // mapped again (see eventFilter)
     m_panel->setAlphaValue(alpha);
     // Without a compositor a transparent panel is unmapped: shown again, it takes the keyboard again.
     if (alpha > 0 && m_wantsKey && m_panel->isVisible() && !panelIsKey())
@@ -220,11 +227,17 @@ void QtQuickAskDesktop::startWatching()
 bool QtQuickAskDesktop::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_panel && watched == m_panel.data()) {
-        // A panel mapped again (without a compositor a transparent panel is unmapped) is placed by the
+        // A panel mapped (again: without a compositor a transparent panel is unmapped) is placed by the
         // window manager too, at times after our own move: it goes back where it was put, a few times at
-        // most, so a window manager that insists (or the user dragging it) wins.
-        if (event->type() == QEvent::Move && !m_holdPlace.hasExpired() && m_placeHolds < maxPlaceHolds &&
-            m_panel->pos() != m_placedAt) {
+        // most, so a window manager that insists (or the user dragging it) wins. On a busy machine the
+        // window manager's placement can come long after our move, but always before the panel's first
+        // paint: the hold lasts until then, and a moment more.
+        if (event->type() == QEvent::Paint && m_awaitingPaint) {
+            m_awaitingPaint = false;
+            m_holdPlace.setRemainingTime(placeHoldMs);
+        }
+        if (event->type() == QEvent::Move && (m_awaitingPaint || !m_holdPlace.hasExpired()) &&
+            m_placeHolds < maxPlaceHolds && m_panel->pos() != m_placedAt) {
             ++m_placeHolds;
             m_panel->move(m_placedAt);
         }

@@ -75,6 +75,8 @@ private:
     QPoint m_placedAt;
     QDeadlineTimer m_holdPlace;
     int m_placeHolds = 0;
+    // Mapped and not yet painted: the window manager's placement may still come, however long it takes.
+    bool m_awaitingPaint = false;
     quint32 m_keyTime = 0;
     bool m_wantsKey = false;
     int m_mouseToken = 0;

@@ -86,6 +86,35 @@ private Q_SLOTS:
         QTRY_COMPARE(panel->width(), 516);
     }
 
+    // The panel goes back where it was placed when the window manager places it too, also when that comes
+    // long after the placement (a busy machine): until the panel's first paint, and a moment after it.
+    void aLatePlacementByTheWindowManagerIsUndone()
+    {
+        Fixture f(m_service.transport());
+        f.desktop.makePanel();
+        KSKeyPanel *panel = f.desktop.panel();
+        // Not painted yet, as a panel the busy window manager has still to map.
+        panel->setUpdatesEnabled(false);
+        f.desktop.showPanel(0);
+        const QRectF frame(QPointF(200, 300), QSizeF(panel->size()));
+        f.desktop.setPanelFrame(frame);
+        const QPoint placed = panel->pos();
+        QTest::qWait(700);
+        // The window manager's placement, then the first paint and a second placement right after it.
+        panel->move(0, 0);
+        QTRY_COMPARE(panel->pos(), placed);
+        panel->setUpdatesEnabled(true);
+        panel->repaint();
+        panel->move(10, 10);
+        QTRY_COMPARE(panel->pos(), placed);
+
+        // Once the moment after the first paint has gone, a move stays (the user dragged it).
+        QTest::qWait(700);
+        panel->move(20, 20);
+        QTest::qWait(50);
+        QCOMPARE(panel->pos(), QPoint(20, 20));
+    }
+
     // Esc in the focused panel goes to the subject only; the arrows go on.
     void localMonitorSeesThePanelsKeys()
     {
