@@ -38,6 +38,10 @@ private Q_SLOTS:
         QCOMPARE(shot.pixelColor(QPoint(0, 100) * shot.devicePixelRatio()).rgb(),
                  AppPalette::color(QStringLiteral("mac-stroke-1")).rgb());
 
+        // It moves with the window.
+        window.move(160, 130);
+        QTRY_VERIFY((sheet->geometry().center() - window.geometry().center()).manhattanLength() <= 6);
+
         QTest::keyClick(content, Qt::Key_Escape);
         QTRY_VERIFY(!sheet);
     }

@@ -3,8 +3,8 @@
 #include <QDialog>
 
 // A sheet over a window: a window-modal dialog without the window manager's frame (its content brings its
-// own close button, and Esc closes it), centred on the window it covers as any dialog is, drawn with a thin
-// border that sets it off from the window behind. It deletes itself when it closes.
+// own close button, and Esc closes it), centred on the window it covers as any dialog is and moving with
+// it, drawn with a thin border that sets it off from the window behind. It deletes itself when it closes.
 class WindowSheet : public QDialog
 {
     Q_OBJECT
@@ -16,5 +16,9 @@ public:
     void setContent(QWidget *content);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *m_covered;
 };
