@@ -77,7 +77,10 @@ void CustomMenuWindow::startMonitoring()
 
 void CustomMenuWindow::checkOutsideClick(const QPointF &screenPos)
 {
-    if (!m_armed || frameGeometry().contains(screenPos.toPoint()))
+    // The window's own rectangle too: while the window manager's frame is being settled the frame's can
+    // read as a single point, and a click on the menu then counted as one outside it.
+    const QPoint at = screenPos.toPoint();
+    if (!m_armed || geometry().contains(at) || frameGeometry().contains(at))
         return;
     NotificationCenter::shared().post(closeWindowNotification, QVariant::fromValue<QObject *>(this));
 }
