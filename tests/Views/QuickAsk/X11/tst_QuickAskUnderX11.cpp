@@ -199,10 +199,17 @@ private Q_SLOTS:
         xdotool({"key", "ctrl+alt+space"});
         QTRY_VERIFY(f.focused());
         QuickActionListView *list = f.box()->list();
-        const QPoint row = list->viewport()->mapToGlobal(list->visualRect(list->model()->index(2, 0)).center());
-        xdotool({"mousemove", QString::number(row.x()), QString::number(row.y() - 12), "mousemove",
-                 QString::number(row.x()), QString::number(row.y())});
-        QTRY_COMPARE(list->hoverRow(), 2);
+        // The pointer enters the row where it is at the time: the window manager may still move the panel,
+        // and the panel goes back to its place.
+        const auto enterRow = [list] {
+            const QPoint row =
+                list->viewport()->mapToGlobal(list->visualRect(list->model()->index(2, 0)).center());
+            xdotool({"mousemove", QString::number(row.x()), QString::number(row.y() - 12), "mousemove",
+                     QString::number(row.x()), QString::number(row.y())});
+            QTest::qWait(100);
+            return list->hoverRow() == 2;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(enterRow(), 10000);
         xdotool({"key", "Down", "key", "Down"});
         QTRY_COMPARE(f.box()->model().list().selectId(), QStringLiteral("p1_useCommandId"));
         QCOMPARE(list->hoverRow(), -1);
