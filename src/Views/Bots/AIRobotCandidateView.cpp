@@ -31,7 +31,6 @@ QListView#discoverGrid { background: transparent; border: none; }
 #errorText, #emptyResultText { color: @grey_txt; font-size: 14px; }
 #tryAgain { color: @mac-bg-light; background: @mac-btn3; font-size: 14px; border-radius: 20px;
             padding: 12px 40px; border: 2px solid transparent; }
-#tryAgain:focus { border-color: @mac-text-header; }
 )";
 
 QLabel *text(const QString &name, const QString &content)

@@ -16,7 +16,6 @@ QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: 
 #disclaimer { color: @mac-text-light; font-size: 14px; }
 #understand { color: @mac-bg-1; background: @mac-text-header; font-size: 14px; border-radius: 6px;
               padding: 9px 24px; border: 2px solid transparent; }
-#understand:focus { border-color: @mac-btn3; }
 )";
 } // namespace
 

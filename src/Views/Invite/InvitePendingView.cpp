@@ -15,7 +15,6 @@ InvitePendingView { background: @mac-invite-pending-bg; }
 #title { color: @mac-black-white; font-size: 18px; font-weight: 600; }
 #text { color: @mac-inivte-prompt; font-size: 14px; font-weight: 600; }
 #close { background: transparent; border: 1px solid transparent; border-radius: 4px; }
-#close:focus { border-color: @mac-btn3; }
 )";
 } // namespace
 

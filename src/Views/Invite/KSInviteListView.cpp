@@ -23,7 +23,6 @@ KSInviteListView { background: @mac-white-black; }
 #oops { color: @mac-black-white; font-size: 18px; font-weight: 500; }
 #refresh { color: white; font-size: 14px; background: @mac-premium; border-radius: 20px; padding: 0 32px;
            border: 2px solid transparent; }
-#refresh:focus { border-color: @mac-black-white; }
 #title { color: @mac-black-white; font-size: 20px; font-weight: 700; }
 #rewards { background: @mac-premium; border-radius: 14px; }
 #earned { color: @mac-invite-list-text; font-size: 24px; }
@@ -34,7 +33,6 @@ KSInviteListView { background: @mac-white-black; }
 #rowTime { color: @mac-invite-list-cell-subtitle; font-size: 14px; }
 #rowLine { background: @mac-invite-list-cell-line; }
 #status { background: transparent; border: 1px solid transparent; border-radius: 12px; }
-#status:focus { border-color: @mac-btn3; }
 QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
 )";
 

@@ -12,9 +12,7 @@ const char *viewStyle = R"(
 #banner { color: @mac-text-header; font-size: 16px; font-weight: 500; text-align: left; padding-left: 64px;
           border: 1px solid @mac-pricing-yearly-stroke; border-radius: 8px;
           background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 @mac-gradual-1-left, stop:1 @mac-gradual-1-right); }
-#banner:focus { border-color: @mac-btn3; }
 #close { background: transparent; border: 1px solid transparent; border-radius: 4px; }
-#close:focus { border-color: @mac-btn3; }
 )";
 } // namespace
 

@@ -28,10 +28,8 @@ SideInviteView { background: @mac-invite-bg; }
 #copy, #signIn { color: white; font-size: 18px; font-weight: 700; border-radius: 23px; border: 2px solid transparent;
                  background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 @mac-guide-btn-gral, stop:1 @mac-guide-btn-grar); }
 #copy[done="true"] { background: @mac-invite-copyed-bg; }
-#copy:focus, #signIn:focus { border-color: @mac-black-white; }
 #records { color: @mac-invite-records; font-size: 12px; background: transparent; border: 1px solid transparent;
            border-radius: 4px; padding: 0 6px; }
-#records:focus { border-color: @mac-btn3; }
 )";
 
 // The steps' texts wrap within the card: the panel's 390 points less the gift's column and the icon.

@@ -24,9 +24,7 @@ const char *panelStyle = R"(
 #verifyError { color: @mac-input-error; font-size: 12px; }
 #verifyButton { color: @mac-bg-light; background: @mac-btn3; font-size: 16px; font-weight: 700;
                 border: 2px solid transparent; border-radius: 23px; }
-#verifyButton:focus { border-color: @mac-text-header; }
 #verifyClose, #verifyRefresh { border: 1px solid transparent; border-radius: 4px; }
-#verifyClose:focus, #verifyRefresh:focus { border-color: @mac-btn3; }
 QLineEdit { background: transparent; border: none; color: @mac-text-header; }
 )";
 constexpr qreal cornerRadius = 12;

@@ -18,7 +18,6 @@ const char *sheetStyle = R"(
 KSSignInAccountView { background: @mac-signin-right; }
 .termsText { color: @grey_txt; font-size: 14px; }
 .termsLink { color: @mac-premium; font-size: 14px; border: 1px solid transparent; border-radius: 3px; }
-.termsLink:focus { border-color: @mac-premium; }
 )";
 
 QPushButton *linkButton(const QString &text)

@@ -34,7 +34,6 @@ const char *viewStyle = R"(
 #signInLeft { background: @mac-signin-left; }
 #signInProduct { color: @mac-text-header; font-size: 48px; font-weight: 500; }
 #signInSheetClose { border: 1px solid transparent; border-radius: 6px; }
-#signInSheetClose:focus { border-color: @mac-btn3; }
 #signInMask { background: @modal-mask; }
 )";
 

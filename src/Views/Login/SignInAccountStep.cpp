@@ -30,11 +30,9 @@ const char *stepStyle = R"(
 QLineEdit { background: transparent; border: none; color: @mac-text-header; }
 #sendCode { color: @mac-bg-light; background: @mac-btn3; font-size: 16px; font-weight: 700;
             border: 2px solid transparent; border-radius: 23px; }
-#sendCode:focus { border-color: @mac-text-header; }
 .orLine { background: @mac-stroke-dark; }
 #orText { color: @mac-text-header; font-size: 14px; font-weight: 500; }
 .methodButton { border: 2px solid transparent; border-radius: 22px; }
-.methodButton:focus { border-color: @mac-btn3; }
 )";
 
 constexpr int formWidth = 320;

@@ -21,7 +21,6 @@ const char *stepStyle = R"(
             border-radius: 4px; }
 #codeResend { color: @mac-btn3; font-size: 16px; font-weight: 600; border: 1px solid transparent;
               border-radius: 4px; }
-#codeBack:focus, #codeResend:focus { border-color: @mac-btn3; }
 .codeBox { background: @mac-bg-dark2; border-radius: 6px; }
 .codeLine { background: @mac-btn3; }
 QLineEdit { background: transparent; border: none; color: @mac-text-header; }

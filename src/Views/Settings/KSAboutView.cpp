@@ -18,7 +18,6 @@ const char *viewStyle = R"(
 #aboutVersion { color: @mac-black-white; font-size: 15px; }
 #aboutUpdate { color: @mac-text-header; background: @setting-ct-btn-bg; font-size: 14px; border: 1px solid @mac-stroke-2;
                border-radius: 6px; padding: 4px 12px; }
-#aboutUpdate:focus { border-color: @mac-main-default; }
 #aboutContact { color: @mac-main-default; background: transparent; font-size: 14px; border: none; padding: 0 12px;
                 text-align: left; }
 #aboutLink { color: @setting-ct-link; background: transparent; font-size: 10px; text-decoration: underline;

@@ -41,7 +41,6 @@ KSContactUsView { background: @mac-contact-bg; }
 #contactSend { color: @mac-text-userchat; background: @mac-send-btn-bg; font-size: 20px; font-weight: 500;
                border: 2px solid transparent; border-radius: 20px; }
 #contactSend[sending="true"] { background: @mac-contact-btn-disabled; }
-#contactSend:focus { border-color: @mac-text-light2; }
 #contactNotice { background: @mac-bg-dark; border-radius: 8px; }
 #contactNoticeText { color: @mac-text-header; font-size: 14px; }
 )";

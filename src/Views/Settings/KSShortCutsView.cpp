@@ -24,7 +24,6 @@ const char *viewStyle = R"(
 .shortcutsRowTitle { color: @mac-text-header; font-size: 14px; }
 #restoreDefaults { color: @mac-text-header; font-size: 14px; background: @setting-ct-btn-bg;
                    border: 1px solid @mac-stroke-2; border-radius: 6px; padding: 4px 12px; }
-#restoreDefaults:focus, #sendKey:focus, #shortcutText:focus { border: 1px solid @mac-main-default; border-radius: 6px; }
 .shortcutBox, #sendKeyBox { background: @setting-ct-btn-bg; border-radius: 6px; }
 #shortcutText, #sendKey { color: @mac-black-white; font-size: 14px; background: transparent; border: none;
                           text-align: left; padding: 0; }

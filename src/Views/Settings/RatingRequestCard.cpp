@@ -19,7 +19,6 @@ const char *viewStyle = R"(
               padding: 6px 16px; font-size: 13px; }
 #ratingLater { color: @mac-text-header; background: @setting-ct-btn-bg; border: none; border-radius: 6px;
                padding: 6px 16px; font-size: 13px; }
-#ratingRate:focus, #ratingLater:focus { border: 2px solid @mac-main-stroke; }
 )";
 } // namespace
 

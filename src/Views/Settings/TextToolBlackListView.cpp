@@ -20,7 +20,6 @@ const char *viewStyle = R"(
 #blackListEmpty { color: @mac-text-light; font-size: 15px; }
 #blackListName { color: @mac-text-header; font-size: 18px; }
 #blackListDelete { background: transparent; border: none; padding: 4px; }
-#blackListDelete:focus { border: 1px solid @mac-main-default; border-radius: 4px; }
 )";
 } // namespace
 

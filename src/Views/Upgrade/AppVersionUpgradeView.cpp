@@ -22,10 +22,8 @@ AppVersionUpgradeView { background: @mac-bg-2; }
 QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
 #update { color: @mac-bg-light; background: @mac-btn3; font-size: 16px; font-weight: 700;
           border: 2px solid transparent; border-radius: 21px; padding: 0 78px; }
-#update:focus { border-color: @mac-text-light2; }
 #later { color: @mac-text-subtitle; background: transparent; font-size: 12px; border: 1px solid transparent;
          border-radius: 4px; padding: 0 14px; }
-#later:focus { border-color: @mac-btn3; }
 )";
 
 QLabel *label(const QString &name, const QString &text = QString())

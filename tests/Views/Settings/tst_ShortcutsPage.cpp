@@ -80,6 +80,26 @@ private Q_SLOTS:
         QCOMPARE(m_view->sendKeyButton()->text(), QStringLiteral("Enter"));
     }
 
+    // Buttons given the focus by a click draw no frame of their own: only the keyboard's focus is marked (by
+    // the ring).
+    void clickedButtonsShowNoFrame()
+    {
+        showPage();
+        QApplication::setActiveWindow(m_view.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
+        auto *restore = m_view->findChild<QPushButton *>(QStringLiteral("restoreDefaults"));
+        QWidget *send = m_view->sendKeyButton();
+        for (QWidget *button : {static_cast<QWidget *>(restore), send}) {
+            button->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(button->hasFocus());
+            const QImage focused = button->grab().toImage();
+            QWidget *other = button == send ? static_cast<QWidget *>(restore) : send;
+            other->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(!button->hasFocus());
+            QCOMPARE(focused, button->grab().toImage());
+        }
+    }
+
     void restoreDuringARecording()
     {
         f->status.saveAskShortcut(KeyCombo::fromCodes({0x37, 0x28}));
