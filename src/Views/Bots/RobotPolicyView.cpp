@@ -12,7 +12,7 @@
 
 namespace {
 const char *viewStyle = R"(
-QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
+QScrollArea, QScrollArea > #qt_scrollarea_viewport > QWidget { background: transparent; border: none; }
 #disclaimer { color: @mac-text-light; font-size: 14px; }
 #understand { color: @mac-bg-1; background: @mac-text-header; font-size: 14px; border-radius: 6px;
               padding: 9px 24px; border: 2px solid transparent; }

@@ -91,7 +91,7 @@ NewUserGuideView::NewUserGuideView(NewUserGuideViewModel *model, QWidget *parent
     m_pager->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pager->setFocusPolicy(Qt::NoFocus);
     m_pager->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        QStringLiteral("QScrollArea, QScrollArea > #qt_scrollarea_viewport > QWidget { background: transparent; }"));
     m_pager->viewport()->installEventFilter(this);
     // As high as the tallest page, with the fonts of the pages' style sheets and the lines they wrap.
     row->ensurePolished();

@@ -33,7 +33,7 @@ KSInviteListView { background: @mac-white-black; }
 #rowTime { color: @mac-invite-list-cell-subtitle; font-size: 14px; }
 #rowLine { background: @mac-invite-list-cell-line; }
 #status { background: transparent; border: 1px solid transparent; border-radius: 12px; }
-QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
+QScrollArea, QScrollArea > #qt_scrollarea_viewport > QWidget { background: transparent; border: none; }
 )";
 
 QLabel *label(const QString &name, const QString &text = QString())

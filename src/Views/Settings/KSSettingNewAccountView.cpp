@@ -32,7 +32,7 @@ const char *viewStyle = R"(
 #accountSignOut { color: @mac-text-header; background: @mac-bg-b1; font-size: 14px; border: none;
                   border-radius: 6px; padding: 6px 12px; }
 #accountDelete { color: @delete; background: transparent; font-size: 10px; border: none; }
-QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
+QScrollArea, QScrollArea > #qt_scrollarea_viewport > QWidget { background: transparent; border: none; }
 )";
 
 QLabel *label(const QString &name, const QString &text = {})

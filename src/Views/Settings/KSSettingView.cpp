@@ -29,7 +29,7 @@ const char *viewStyle = R"(
 #settingsSideBar { background: @mac-bg-3; }
 #settingsSideBarLine { background: @setting-sidebar-seperator; }
 #settingsPageArea { background: @setting-ct-light; }
-#settingsSideBar QScrollArea, #settingsSideBar QScrollArea > QWidget > QWidget { background: transparent; border: none; }
+#settingsSideBar QScrollArea, #settingsSideBar QScrollArea > #qt_scrollarea_viewport > QWidget { background: transparent; border: none; }
 )";
 
 void closeSettingsWindow()

@@ -15,7 +15,7 @@ namespace {
 const char *viewStyle = R"(
 #blackListPanel { background: @setting-ct-gp-bg-layer2; border: 1px solid @setting-ct-gp-bg-layer2;
                   border-radius: 14px; }
-#blackListPanel QScrollArea, #blackListPanel QScrollArea > QWidget > QWidget { background: transparent; border: none; }
+#blackListPanel QScrollArea, #blackListPanel QScrollArea > #qt_scrollarea_viewport > QWidget { background: transparent; border: none; }
 #blackListHeading { color: @mac-text-header; font-size: 14px; }
 #blackListEmpty { color: @mac-text-light; font-size: 15px; }
 #blackListName { color: @mac-text-header; font-size: 18px; }

@@ -19,7 +19,7 @@ AppVersionUpgradeView { background: @mac-bg-2; }
 #title { color: @mac-text-header; font-size: 24px; font-weight: 600; }
 #version { color: @mac-btn3; font-size: 16px; font-weight: 700; }
 #announcement { color: @mac-text-light2; font-size: 14px; }
-QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
+QScrollArea, QScrollArea > #qt_scrollarea_viewport > QWidget { background: transparent; border: none; }
 #update { color: @mac-bg-light; background: @mac-btn3; font-size: 16px; font-weight: 700;
           border: 2px solid transparent; border-radius: 21px; padding: 0 78px; }
 #later { color: @mac-text-subtitle; background: transparent; font-size: 12px; border: 1px solid transparent;

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 // The disclaimer window as the window manager sees it: one at a time, centred on the pointer's screen, gone
@@ -52,6 +54,25 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("window at %1,%2")
                                     .arg(window->geometry().center().x())
                                     .arg(window->geometry().center().y())));
+    }
+
+    // The disclaimer's scroll bar is the program's own, not one half restyled by the view's style sheet (a
+    // rule meant for the scrolled text also caught the bar, drawn then as a line with arrow marks).
+    void scrollBarKeepsItsLook()
+    {
+        RobotPolicyView view;
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *area = view.findChild<QScrollArea *>();
+        QScrollBar *bar = area->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QScrollBar plain(Qt::Vertical);
+        plain.setRange(bar->minimum(), bar->maximum());
+        plain.setPageStep(bar->pageStep());
+        plain.setValue(bar->value());
+        plain.resize(bar->size());
+        QCOMPARE(bar->grab().toImage().convertToFormat(QImage::Format_ARGB32),
+                 plain.grab().toImage().convertToFormat(QImage::Format_ARGB32));
     }
 
     void understandCloses()
