@@ -45,8 +45,8 @@ KSContactUploadImageView::KSContactUploadImageView(FeedbackImagesModel &model, Q
     m_cells->setSpacing(3);
     m_cells->addStretch(1);
     setWidget(m_row);
-    ThemedStyleSheet::apply(this, QStringLiteral("KSContactUploadImageView, KSContactUploadImageView > QWidget > "
-                                                 "QWidget { background: transparent; }"));
+    ThemedStyleSheet::apply(this, QStringLiteral("KSContactUploadImageView, KSContactUploadImageView > "
+                                                 "#qt_scrollarea_viewport > QWidget { background: transparent; }"));
     connect(&m_model, &FeedbackImagesModel::changed, this, &KSContactUploadImageView::rebuild);
     rebuild();
 }
