@@ -31,7 +31,7 @@ const char *viewStyle = R"(
 #promptsTitle { color: @mac-text-header; font-size: 14px; font-weight: 500; }
 #promptsNote { color: @mac-text-light; font-size: 12px; }
 #newPromptText { color: @mac-main-default; font-size: 14px; }
-#promptsScroll, #promptsScroll > QWidget > QWidget { background: transparent; border: none; }
+#promptsScroll, #promptsScroll > #qt_scrollarea_viewport > QWidget { background: transparent; border: none; }
 )";
 
 void setOpacity(QWidget *widget, qreal opacity)
