@@ -1,3 +1,4 @@
+#include "FocusLook.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Models/Settings/GeneralPageModel.h"
 #include "Platform/XdgAutostartEntry.h"
@@ -171,11 +172,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(m_view.get()));
         QToolButton *light = m_view->findChild<QToolButton *>(QStringLiteral("theme-0"));
         QTest::mouseClick(light, Qt::LeftButton);
-        QTRY_VERIFY(light->hasFocus());
-        const QImage focused = light->grab().toImage();
-        m_view->findChild<QSlider *>()->setFocus(Qt::MouseFocusReason);
-        QTRY_VERIFY(!light->hasFocus());
-        QCOMPARE(focused, light->grab().toImage());
+        drawnAlikeWithoutTheFocus(light, m_view->findChild<QSlider *>());
     }
 
     void sidebarSwitchMarksTheToggleKeyEitherWay()

@@ -1,3 +1,4 @@
+#include "FocusLook.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "ManualScheduler.h"
 #include "Models/Settings/SettingsWindowModel.h"
@@ -91,12 +92,7 @@ private Q_SLOTS:
         QWidget *send = m_view->sendKeyButton();
         for (QWidget *button : {static_cast<QWidget *>(restore), send}) {
             button->setFocus(Qt::MouseFocusReason);
-            QTRY_VERIFY(button->hasFocus());
-            const QImage focused = button->grab().toImage();
-            QWidget *other = button == send ? static_cast<QWidget *>(restore) : send;
-            other->setFocus(Qt::MouseFocusReason);
-            QTRY_VERIFY(!button->hasFocus());
-            QCOMPARE(focused, button->grab().toImage());
+            drawnAlikeWithoutTheFocus(button, button == send ? static_cast<QWidget *>(restore) : send);
         }
     }
 

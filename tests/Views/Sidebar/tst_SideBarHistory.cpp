@@ -1,4 +1,5 @@
 #include "ChatStoreFixture.h"
+#include "FocusLook.h"
 #include "ScreenshotLooks.h"
 
 #include "Foundation/RelativeDateFormatter.h"
@@ -320,11 +321,7 @@ private Q_SLOTS:
         auto *cancel = window.findChild<QPushButton *>(QStringLiteral("cancel"));
         // Given the focus as the dialog opens (not by the keyboard), it is drawn as without it: no frame.
         cancel->setFocus(Qt::OtherFocusReason);
-        QTRY_VERIFY(cancel->hasFocus());
-        const QImage focused = cancel->grab().toImage();
-        window.findChild<QPushButton *>(QStringLiteral("delete"))->setFocus(Qt::OtherFocusReason);
-        QTRY_VERIFY(!cancel->hasFocus());
-        QCOMPARE(focused, cancel->grab().toImage());
+        drawnAlikeWithoutTheFocus(cancel, window.findChild<QPushButton *>(QStringLiteral("delete")));
         cancel->setFocus(Qt::OtherFocusReason);
         for (QWidget *target : {static_cast<QWidget *>(&window), static_cast<QWidget *>(cancel)}) {
             QTest::keyClick(target, Qt::Key_Escape);

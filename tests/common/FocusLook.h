@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+// The program marks only the keyboard's focus (with its ring): a control that has the focus from a click or
+// from the program now looks as it does once the focus has gone to `elsewhere`.
+inline void drawnAlikeWithoutTheFocus(QWidget *control, QWidget *elsewhere)
+{
+    QTRY_VERIFY(control->hasFocus());
+    const QImage focused = control->grab().toImage();
+    elsewhere->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(!control->hasFocus());
+    QCOMPARE(focused, control->grab().toImage());
+}
