@@ -371,6 +371,10 @@ void FastSmartSearchManage::closePanel()
 
 void FastSmartSearchManage::showPanel(quint32 time)
 {
+    // A hidden panel is put in place before it is shown too: a window manager places a window as it maps
+    // it, and may never see a move sent meanwhile (the panel then stayed where the window manager put it).
+    if (m_showStyle == ShowStyle::normal && !m_env.desktop.panelVisible())
+        placeNormal();
     m_env.desktop.showPanel(time);
     placeFastSmartSearchWindow();
     if (!showing())
@@ -498,14 +502,20 @@ void FastSmartSearchManage::placeFastSmartSearchWindow()
         checker->refresh();
     }
     if (m_showStyle == ShowStyle::normal) {
-        const QRectF frame = desktop.panelFrame();
-        if (const auto placed =
-                QuickAskPlacement::normalFrame(desktop.screens(), desktop.mouseLocation(), frame.size()))
-            desktop.setPanelFrame(*placed);
+        placeNormal();
         return;
     }
     desktop.setPanelAlpha(0);
     m_env.scheduler.schedule(kSmallPlacementMs, this, [this] { placeAtRect(); });
+}
+
+void FastSmartSearchManage::placeNormal()
+{
+    QuickAskDesktop &desktop = m_env.desktop;
+    const QRectF frame = desktop.panelFrame();
+    if (const auto placed =
+            QuickAskPlacement::normalFrame(desktop.screens(), desktop.mouseLocation(), frame.size()))
+        desktop.setPanelFrame(*placed);
 }
 
 void FastSmartSearchManage::placeAtRect()

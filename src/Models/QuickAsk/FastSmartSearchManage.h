@@ -160,6 +160,7 @@ private:
     void installLocalMonitor();
     void clearContent();
     void placeAtRect();
+    void placeNormal();
     void endScrollIfIdle(qint64 count);
     void onShowRequest(bool show);
     void onLoginState(AppLoginState state);

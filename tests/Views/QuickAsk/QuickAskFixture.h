@@ -10,8 +10,8 @@
 #include <memory>
 
 // The panel's desktop as a test sets it: one 1440 by 900 screen whose bottom 60 points are reserved, the
-// pointer, a panel that keeps its frame, alpha and visibility, the hot keys registered and the local
-// monitor's handler, so that a test sends key, scroll and move events through it.
+// pointer, a panel that keeps its frame (and the one it had when shown), alpha and visibility, the hot keys
+// registered and the local monitor's handler, so that a test sends key, scroll and move events through it.
 class FakeQuickAskDesktop : public QuickAskDesktop
 {
 public:
@@ -21,6 +21,8 @@ public:
     bool visible = false;
     bool key = false;
     QRectF frame{0, 0, 660, 120};
+    // The frame the panel had when it was last shown from hidden.
+    QRectF frameAtShow;
     qreal alpha = 1;
     QList<HotKeyChord> registrations;
     QList<HotKeyChord> refuse;
@@ -41,6 +43,8 @@ public:
     bool panelIsKey() const override { return visible && key; }
     void showPanel(quint32 userTime) override
     {
+        if (!visible)
+            frameAtShow = frame;
         visible = key = true;
         lastUserTime = userTime;
         ++shows;

@@ -82,6 +82,8 @@ private Q_SLOTS:
         QVERIFY(f.manager->hasLocalMonitor());
         // Normal style: centred, its top 30 % of the height below the screen's top.
         QCOMPARE(f.desktop.frame, QRectF(390, 510, 660, 120));
+        // In place before it was shown: a window manager places a window as it maps it.
+        QCOMPARE(f.desktop.frameAtShow, f.desktop.frame);
         f.hotKey();
         QVERIFY(!f.desktop.visible);
         QVERIFY(!f.showing());

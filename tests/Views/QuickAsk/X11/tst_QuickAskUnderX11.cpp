@@ -22,6 +22,7 @@
 #include "Widgets/TextInput/AITextField.h"
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
 #include "WebPage/Transcript/ResultModel.h"
+#include "X11Properties.h"
 #include "Xdotool.h"
 
 #include <QApplication>
@@ -165,6 +166,23 @@ private Q_SLOTS:
         QTRY_VERIFY(f.shown());
         QTRY_VERIFY(f.focused());
         QTRY_COMPARE_WITH_TIMEOUT(f.desktop.panel()->pos(), QPoint(100, 900 - 500), 15000);
+    }
+
+    // A panel the hot key makes and shows at once (before the start has settled) is where it was placed,
+    // centred on the pointer's screen, as the X server has it: the window manager places a window as it maps
+    // it, and a move sent meanwhile was lost now and then (the panel stayed in the screen's corner).
+    void aPanelShownAtOnceIsWherePlaced()
+    {
+        Fixture f(m_service.transport());
+        xdotool({"key", "ctrl+alt+space"});
+        QTRY_VERIFY(f.shown());
+        KSKeyPanel *panel = f.desktop.panel();
+        const QRect screen = panel->screen()->geometry();
+        const QPoint placed(screen.center().x() + 1 - panel->width() / 2, screen.height() * 3 / 10);
+        // Past the first paint and the hold after it.
+        QTest::qWait(1000);
+        QCOMPARE(panel->pos(), placed);
+        QCOMPARE(X11Properties::rootPosition(panel->windowHandle()), placed);
     }
 
     // Typed text, an arrow and Return in the real panel: the highlighted prompt runs on the text and the
