@@ -5,6 +5,7 @@
 #include "Views/Guides/NewUserGuidePage.h"
 #include "Views/Guides/OperatePanel.h"
 #include "Widgets/Buttons/KeyboardShortcutButton.h"
+#include "Widgets/Style/FocusRing.h"
 #include "Widgets/Style/NamedImage.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
@@ -41,6 +42,17 @@ const GuideButton::Look actionLook{QStringLiteral("mac-guide-btn-gral"),
                                    22,
                                    QStringLiteral("mac-main-default"),
                                    20};
+
+// Shows one of the two buttons of a place and hides the other. The focus goes along from the one hidden
+// to the one shown, ringed only if the keyboard's ring showed: hidden with the focus, a button would hand it
+// to the next control as Tab does, ring and all (the quick-ask page ringed "Go back" after Return).
+void showInPlace(QWidget *shown, QWidget *hidden)
+{
+    shown->setVisible(true);
+    if (hidden->window()->focusWidget() == hidden)
+        shown->setFocus(FocusRing::shownRing() ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    hidden->setVisible(false);
+}
 
 // The ease-in-out curve of the pager.
 QEasingCurve easeInOut()
@@ -154,14 +166,17 @@ NewUserGuideView::NewUserGuideView(NewUserGuideViewModel *model, QWidget *parent
 void NewUserGuideView::showButtons()
 {
     using Right = NewUserGuideViewModel::RightButton;
-    const bool skip = m_model->leftButton() == NewUserGuideViewModel::LeftButton::skip;
-    m_skip->setVisible(skip);
-    m_goBack->setVisible(!skip);
+    if (m_model->leftButton() == NewUserGuideViewModel::LeftButton::skip)
+        showInPlace(m_skip, m_goBack);
+    else
+        showInPlace(m_goBack, m_skip);
     const Right right = m_model->rightButton();
     m_quickAsk->setTitle(m_model->quickAskTitle());
-    m_quickAsk->setVisible(right == Right::quickAsk);
-    m_continue->setVisible(right != Right::quickAsk);
     m_continue->setTitle(right == Right::openOrbel ? tr("Open Orbel") : tr("Continue"));
+    if (right == Right::quickAsk)
+        showInPlace(m_quickAsk, m_continue);
+    else
+        showInPlace(m_continue, m_quickAsk);
 }
 
 void NewUserGuideView::scrollToSelected()
@@ -178,6 +193,14 @@ void NewUserGuideView::scrollToSelected()
     m_scroll->setStartValue(m_pager->horizontalScrollBar()->value());
     m_scroll->setEndValue(target);
     m_scroll->start();
+}
+
+void NewUserGuideView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The window opens with the focus on the way on: Space continues as Return does, and skips nothing.
+    if (!window()->focusWidget())
+        m_continue->setFocus();
 }
 
 bool NewUserGuideView::eventFilter(QObject *watched, QEvent *event)

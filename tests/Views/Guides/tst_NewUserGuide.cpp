@@ -9,6 +9,7 @@
 #include "Views/Guides/NewUserGuideView.h"
 #include "Views/Guides/QLImage.h"
 #include "Widgets/LineLimitedLabel.h"
+#include "Widgets/Style/FocusRing.h"
 #include "Widgets/Windows/CloseButtonProxy.h"
 
 #include <QMovie>
@@ -145,6 +146,33 @@ private Q_SLOTS:
         QCOMPARE(f.events,
                  (QStringList{next + "quickText", previous + "welcome", next + "quickText", next + "quickAsk",
                               next + "quickAsk", previous + "quickText", next + "quickAsk", next + "more"}));
+    }
+
+    // The focus starts on the way on and stays in its place when another button takes that place, ringed
+    // only when the keyboard had put it there.
+    void focusStaysInItsPlace()
+    {
+        FocusRing::install(qApp);
+        QWidget *window = showGuide();
+        QVERIFY(window);
+        NewUserGuideView *view = viewOf(window);
+        QCOMPARE(window->focusWidget(), view->continueButton());
+        press(window, Qt::Key_Return);
+        press(window, Qt::Key_Return);
+        QCOMPARE(view->model().selected(), NUGuideTabType::quickAsk);
+        QCOMPARE(window->focusWidget(), view->quickAskButton());
+        QVERIFY(!FocusRing::shownRing());
+        press(window, Qt::Key_Escape);
+        QCOMPARE(window->focusWidget(), view->continueButton());
+        QVERIFY(!FocusRing::shownRing());
+
+        press(window, Qt::Key_Backtab);
+        QCOMPARE(window->focusWidget(), view->goBackButton());
+        QVERIFY(FocusRing::shownRing());
+        press(window, Qt::Key_Escape);
+        QCOMPARE(view->model().selected(), NUGuideTabType::welcome);
+        QCOMPARE(window->focusWidget(), view->skipButton());
+        QVERIFY(FocusRing::shownRing());
     }
 
     // The pager eases to the selected page in 0.3 s; the user cannot scroll it.
