@@ -1,7 +1,11 @@
 #include "Widgets/Buttons/ToggleSwitch.h"
 #include "Widgets/Style/AppPalette.h"
+#include "Widgets/Style/AppStyle.h"
+#include "Widgets/Style/FocusRing.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -19,6 +23,7 @@ class tst_ToggleSwitch : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase() { QApplication::setStyle(new AppStyle); }
     void cleanupTestCase() { AppPalette::apply(*qApp, AppPalette::Look::Light); }
 
     void offTrackShowsOnItsBackgrounds_data()
@@ -53,6 +58,41 @@ private Q_SLOTS:
         const QColor knob = image.pixelColor(toggle.height() / 2, toggle.height() / 2);
         QVERIFY2(distance(knob, track) >= 24,
                  qPrintable(QStringLiteral("knob %1 on %2").arg(knob.name(), track.name())));
+    }
+
+    // Reached by Tab, on or off, the switch shows the program's ring outside its track.
+    void tabShowsARingOnAndOff_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+
+    void tabShowsARingOnAndOff()
+    {
+        QFETCH(bool, on);
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        row->setContentsMargins(20, 20, 20, 20);
+        auto *field = new QLineEdit;
+        auto *toggle = new ToggleSwitch;
+        toggle->setChecked(on);
+        row->addWidget(field);
+        row->addWidget(toggle);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(field->hasFocus());
+
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTRY_VERIFY(toggle->hasFocus());
+        QTRY_VERIFY(FocusRing::shownRing());
+        const QImage shot = window.grab().toImage();
+        const QPoint onRing(toggle->geometry().left() - FocusRing::outset + 1, toggle->geometry().center().y());
+        const QColor seen = shot.pixelColor(onRing * shot.devicePixelRatio());
+        const QColor accent = AppPalette::color(QStringLiteral("mac-main-default"));
+        QVERIFY2(distance(seen, accent) < 24, qPrintable(seen.name()));
     }
 };
 

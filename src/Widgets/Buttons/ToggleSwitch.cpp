@@ -1,7 +1,6 @@
 #include "Widgets/Buttons/ToggleSwitch.h"
 
 #include "Widgets/Style/AppPalette.h"
-#include "Widgets/Style/FocusRing.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -17,8 +16,9 @@ ToggleSwitch::ToggleSwitch(QWidget *parent)
     : QAbstractButton(parent)
 {
     setCheckable(true);
+    // The program's ring marks the keyboard's focus around it: a mark on the track itself vanished on an
+    // "on" track of the same colour.
     setFocusPolicy(Qt::TabFocus);
-    FocusRing::drawnByControl(this);
     setFixedSize(switchSize);
     setCursor(Qt::PointingHandCursor);
 }
@@ -46,8 +46,6 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
     trackPath.addRoundedRect(track, radius, radius);
     // Off, the track is a see-through shade, so it shows on any background it is put on.
     painter.fillPath(trackPath, AppPalette::color(isChecked() ? m_onColor : QStringLiteral("mac-stroke-2")));
-    if (hasFocus())
-        painter.strokePath(trackPath, QPen(AppPalette::color(m_onColor), 1));
     const qreal knob = track.height() - 2 * knobInset;
     const qreal x = isChecked() ? track.right() - knobInset - knob : track.left() + knobInset;
     painter.setPen(Qt::NoPen);
