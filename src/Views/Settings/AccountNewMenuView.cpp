@@ -18,17 +18,19 @@
 #include <QVBoxLayout>
 
 namespace {
+// The pill buttons are at least twice their corner radius high: a style sheet draws no rounding at all on a
+// button lower than that (the guest's "Sign in" showed as a bare rectangle).
 const char *viewStyle = R"(
 #menuName { color: @mac-text-light; font-size: 14px; font-weight: 500; }
 #menuContact { color: @mac-text-subtitle; font-size: 12px; }
 #menuInviteRow { background: @mac-bg-popup-1; border-radius: 6px; }
 #menuInviteText { color: @mac-text-light; font-size: 14px; }
 #menuInvite { color: @mac-main-default; background: @mac-main-bg; border: 1px solid @mac-main-stroke;
-              border-radius: 13px; font-size: 14px; padding: 4px 20px; }
+              border-radius: 13px; font-size: 14px; padding: 4px 20px; min-height: 18px; }
 #menuInvite:hover { background: @mac-main-bg3; }
 #menuSignOut { color: @mac-text-light; background: transparent; border: none; font-size: 14px; padding: 0; }
 #menuSignIn { color: @mac-text-userchat; background: @mac-main-default; border: none; border-radius: 15px;
-              font-size: 14px; padding: 6px 20px; }
+              font-size: 14px; padding: 6px 20px; min-height: 18px; }
 )";
 
 QLabel *label(const QString &name, const QString &text)
@@ -84,7 +86,10 @@ AccountNewMenuView::AccountNewMenuView(AccountMenuModel &model, AIUser *user, QW
         inviteRow->setAttribute(Qt::WA_StyledBackground);
         auto *line = new QHBoxLayout(inviteRow);
         line->setContentsMargins(12, 12, 12, 12);
-        line->addWidget(label(QStringLiteral("menuInviteText"), tr("Invite friends & earn rewards")));
+        QLabel *inviteText = label(QStringLiteral("menuInviteText"), tr("Invite friends & earn rewards"));
+        // A text wider than the row beside its button wraps rather than being cut off.
+        inviteText->setWordWrap(true);
+        line->addWidget(inviteText, 1);
         line->addStretch();
         m_invite = button(QStringLiteral("menuInvite"), tr("Invite"));
         line->addWidget(m_invite);

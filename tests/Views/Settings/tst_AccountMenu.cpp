@@ -2,7 +2,9 @@
 #include "ScreenshotLooks.h"
 #include "SettingsFixture.h"
 #include "Views/Settings/AccountNewMenuView.h"
+#include "Widgets/Style/AppPalette.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 using FromType = AccountMenuModel::FromType;
@@ -80,6 +82,40 @@ private Q_SLOTS:
         QVERIFY(plain.signOutButton() && !plain.inviteButton());
     }
 
+    // The guest's "Sign in" is a pill (a style sheet draws no rounding on a button lower than twice its
+    // radius: it showed as a bare rectangle); the invitation's text shows whole beside its button.
+    void buttonsAreRoundAndTextsWhole()
+    {
+        AccountMenuModel model(FromType::main, m_fixture->context, [] {});
+        AccountNewMenuView account(model, m_fixture->user);
+        account.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&account));
+        auto *text = account.findChild<QLabel *>(QStringLiteral("menuInviteText"));
+        QVERIFY(text);
+        const QRect needed =
+            text->fontMetrics().boundingRect(text->contentsRect(), Qt::TextWordWrap, text->text());
+        QVERIFY2(needed.width() <= text->contentsRect().width() &&
+                     needed.height() <= text->contentsRect().height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                .arg(needed.width())
+                                .arg(needed.height())
+                                .arg(text->contentsRect().width())
+                                .arg(text->contentsRect().height())));
+
+        m_fixture->user->setRegisterType(QStringLiteral("device"));
+        AccountNewMenuView guest(model, m_fixture->user);
+        guest.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&guest));
+        const QImage shot = guest.grab().toImage();
+        const QRect button = guest.signInButton()->geometry();
+        const QColor corner = shot.pixelColor(button.topLeft() * shot.devicePixelRatio());
+        // Inside the pill, left of the text.
+        const QPoint inside(button.left() + 6, button.center().y());
+        const QColor fill = shot.pixelColor(inside * shot.devicePixelRatio());
+        QCOMPARE(fill, AppPalette::color(QStringLiteral("mac-main-default")));
+        QVERIFY2(corner != fill, qPrintable(corner.name()));
+    }
+
     void borderInTheDarkLookOnly()
     {
         AppPalette::apply(*qApp, AppPalette::Look::Dark);
@@ -91,11 +127,17 @@ private Q_SLOTS:
     void screenshots()
     {
         ScreenshotLooks::inEachLook([this](const QDir &dir, const QString &look) {
-            AccountMenuModel model(FromType::orbel, m_fixture->context, {});
+            AccountMenuModel model(FromType::orbel, m_fixture->context, [] {});
             AccountNewMenuView view(model, m_fixture->user);
             view.show();
             QVERIFY(QTest::qWaitForWindowExposed(&view));
             QVERIFY(view.grab().save(dir.filePath(QStringLiteral("account-popover-%1.png").arg(look))));
+            m_fixture->user->setRegisterType(QStringLiteral("device"));
+            AccountNewMenuView guest(model, m_fixture->user);
+            guest.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&guest));
+            QVERIFY(guest.grab().save(dir.filePath(QStringLiteral("account-popover-guest-%1.png").arg(look))));
+            m_fixture->user->setRegisterType(QStringLiteral("oauth2"));
         });
         AppPalette::apply(*qApp, AppPalette::Look::Light);
     }
