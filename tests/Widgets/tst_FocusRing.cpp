@@ -95,6 +95,35 @@ private Q_SLOTS:
         QCOMPARE(button->grab().toImage(), unfocused);
     }
 
+    // A control hidden with the focus hands it on as Tab does: the next control is ringed while the user is on
+    // the keyboard, not after a click (a button clicked away rang the field that took its focus).
+    void aHiddenControlsFocusIsRingedOnlyOnTheKeyboard()
+    {
+        QWidget window;
+        auto *row = new QHBoxLayout(&window);
+        auto *first = new QPushButton(QStringLiteral("Create"));
+        auto *field = new QLineEdit;
+        row->addWidget(first);
+        row->addWidget(field);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        QTest::mouseClick(first, Qt::LeftButton);
+        QTRY_VERIFY(first->hasFocus());
+        first->hide();
+        QTRY_VERIFY(field->hasFocus());
+        QVERIFY(!FocusRing::shownRing());
+
+        first->show();
+        QTest::keyClick(field, Qt::Key_Backtab);
+        QTRY_VERIFY(first->hasFocus());
+        QVERIFY(FocusRing::shownRing());
+        first->hide();
+        QTRY_VERIFY(field->hasFocus());
+        QTRY_VERIFY(FocusRing::shownRing());
+    }
+
     // A control that fills its container (a row of buttons as tall as they are) keeps its whole ring, also
     // when the container moves; in a scrolled view the ring stays inside the view, as the control does.
     void aControlFlushWithItsContainerKeepsItsWholeRing()

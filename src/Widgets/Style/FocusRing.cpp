@@ -98,8 +98,8 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::FocusIn:
         if (auto *widget = qobject_cast<QWidget *>(watched)) {
-            if (byKeyboard(static_cast<QFocusEvent *>(event)->reason()) && !widget->isWindow() &&
-                !widget->property(ownRingProperty).toBool())
+            if (m_onKeyboard && byKeyboard(static_cast<QFocusEvent *>(event)->reason()) &&
+                !widget->isWindow() && !widget->property(ownRingProperty).toBool())
                 showAround(widget);
             else
                 hide();
@@ -108,6 +108,14 @@ bool FocusRing::eventFilter(QObject *watched, QEvent *event)
     case QEvent::FocusOut:
         if (watched == m_target)
             hide();
+        break;
+    case QEvent::KeyPress:
+        m_onKeyboard = true;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+        m_onKeyboard = false;
         break;
     case QEvent::Move:
     case QEvent::Resize:

@@ -9,7 +9,8 @@ class QWidget;
 // A ring around the control that has the keyboard focus, in every window of the program and in both looks,
 // whatever draws the control (style sheets and painted controls draw none of their own). It shows when the
 // focus came by the keyboard (Tab, Shift+Tab, a shortcut) and goes with a click or when the control loses
-// the focus.
+// the focus. A control hidden with the focus hands it on as Tab does; that rings the next control only while
+// the user is on the keyboard (a key was pressed since the last click).
 class FocusRing : public QObject
 {
     Q_OBJECT
@@ -36,4 +37,5 @@ private:
 
     QPointer<QWidget> m_target;
     QPointer<QWidget> m_ring;
+    bool m_onKeyboard = false; // a key was pressed since the last click
 };
