@@ -997,6 +997,10 @@ Please try again.</source>
         <source>Contact Us</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Invalid email</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>KSGeneralView</name>

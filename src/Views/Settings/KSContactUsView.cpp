@@ -208,6 +208,9 @@ KSContactUsView::KSContactUsView(ContactUsModel &model, CloseButtonProxy &proxy,
 
 void KSContactUsView::refresh()
 {
+    // A malformed address is told apart from a missing one.
+    m_emailWarning->setText(m_model.email().isEmpty() ? tr("An email address is required.")
+                                                      : tr("Invalid email"));
     m_emailWarning->setVisible(m_model.emailIsEmpty());
     m_textWarning->setVisible(m_model.inputIsEmpty());
     setFlag(m_emailBox, "error", m_model.emailIsEmpty());

@@ -227,8 +227,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(form->window()));
         form->sendButton()->click();
         QVERIFY(form->emailWarning()->isVisible());
+        QCOMPARE(form->emailWarning()->text(), QStringLiteral("An email address is required."));
         QVERIFY(!form->textWarning()->isVisible());
         QCOMPARE(QApplication::focusWidget(), form->emailEditor());
+        QTest::keyClicks(form->emailEditor(), QStringLiteral("ann"));
+        form->sendButton()->click();
+        QVERIFY(form->emailWarning()->isVisible());
+        QCOMPARE(form->emailWarning()->text(), QStringLiteral("Invalid email"));
+        form->emailEditor()->clear();
         QTest::keyClicks(form->emailEditor(), QStringLiteral("ann@example.org"));
         QVERIFY(!form->emailWarning()->isVisible());
         form->sendButton()->click();
