@@ -1,3 +1,4 @@
+#include "FocusLook.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/AppStyle.h"
 #include "Widgets/Style/FocusRing.h"
@@ -52,11 +53,8 @@ private Q_SLOTS:
         QCOMPARE(FocusRing::shownRing()->geometry(),
                  button->geometry().adjusted(-FocusRing::outset, -FocusRing::outset, FocusRing::outset,
                                              FocusRing::outset));
-        const QImage shot = window.grab().toImage();
-        const QPoint onRing(button->geometry().left() - FocusRing::outset + 1,
-                            button->geometry().center().y());
         const QColor accent = AppPalette::color(QStringLiteral("mac-main-default"));
-        const QColor seen = shot.pixelColor(onRing * shot.devicePixelRatio());
+        const QColor seen = ringColourLeftOf(&window, button);
         QVERIFY2(qAbs(seen.red() - accent.red()) < 24 && qAbs(seen.green() - accent.green()) < 24 &&
                      qAbs(seen.blue() - accent.blue()) < 24,
                  qPrintable(seen.name()));
@@ -95,8 +93,8 @@ private Q_SLOTS:
         QCOMPARE(button->grab().toImage(), unfocused);
     }
 
-    // A control hidden with the focus hands it on as Tab does: the next control is ringed while the user is on
-    // the keyboard, not after a click (a button clicked away rang the field that took its focus).
+    // A control hidden with the focus hands it on as Tab does: the next control is ringed while the user is
+    // on the keyboard, not after a click (a button clicked away rang the field that took its focus).
     void aHiddenControlsFocusIsRingedOnlyOnTheKeyboard()
     {
         QWidget window;

@@ -1,3 +1,4 @@
+#include "FocusLook.h"
 #include "Widgets/Buttons/ToggleSwitch.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/AppStyle.h"
@@ -5,8 +6,8 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 
@@ -88,9 +89,7 @@ private Q_SLOTS:
         QTest::keyClick(field, Qt::Key_Tab);
         QTRY_VERIFY(toggle->hasFocus());
         QTRY_VERIFY(FocusRing::shownRing());
-        const QImage shot = window.grab().toImage();
-        const QPoint onRing(toggle->geometry().left() - FocusRing::outset + 1, toggle->geometry().center().y());
-        const QColor seen = shot.pixelColor(onRing * shot.devicePixelRatio());
+        const QColor seen = ringColourLeftOf(&window, toggle);
         const QColor accent = AppPalette::color(QStringLiteral("mac-main-default"));
         QVERIFY2(distance(seen, accent) < 24, qPrintable(seen.name()));
     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Widgets/Style/FocusRing.h"
+
+#include <QColor>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -13,4 +16,12 @@ inline void drawnAlikeWithoutTheFocus(QWidget *control, QWidget *elsewhere)
     elsewhere->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(!control->hasFocus());
     QCOMPARE(focused, control->grab().toImage());
+}
+
+// The colour `window` shows on the left stroke of the focus ring around `control`, beside its middle.
+inline QColor ringColourLeftOf(QWidget *window, QWidget *control)
+{
+    const QImage shot = window->grab().toImage();
+    const QPoint onRing(control->geometry().left() - FocusRing::outset + 1, control->geometry().center().y());
+    return shot.pixelColor(control->parentWidget()->mapTo(window, onRing) * shot.devicePixelRatio());
 }

@@ -21,7 +21,8 @@ public:
     // For a control that draws its own ring when focused: no second ring around it.
     static void drawnByControl(QWidget *control);
 
-    // The ring shown now, for tests: null while no control shows one.
+    // The ring shown now (a control that moves the focus on keeps its ring by it; tests): null while no
+    // control shows one.
     static QWidget *shownRing();
 
     static constexpr int outset = 3; // the ring's distance outside the control, its stroke inside that
