@@ -9,6 +9,7 @@
 #include "WebPage/Transcript/ChatTranscript.h"
 #include "WebPage/ImageCache.h"
 #include "WebPage/PageAddress.h"
+#include "WebPage/Transcript/PolicyLink.h"
 #include "WebPage/Transcript/QuestionLink.h"
 #include "WebPage/SchemeHandleModal.h"
 
@@ -414,6 +415,37 @@ private Q_SLOTS:
             !QuestionLink::question(ChatPageSettings::defaultQuestionLinkPrefix, "https://example.com/x"));
     }
 
+    // The policy window opens for the policy address's origin at or below its path, nothing else.
+    void policyLinks_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("matches");
+        const QString host = QStringLiteral("https://policy.example.com");
+        QTest::newRow("the address") << host << host << true;
+        QTest::newRow("below it") << host << host + "/bots?x=1#a" << true;
+        QTest::newRow("the scheme's port") << host << "https://policy.example.com:443/bots" << true;
+        QTest::newRow("host in capitals") << host << "https://POLICY.example.com/bots" << true;
+        QTest::newRow("longer host") << host << host + "x/bots" << false;
+        QTest::newRow("subdomain of another") << host << host + ".example.net/" << false;
+        QTest::newRow("user name") << host << host + "@example.net/" << false;
+        QTest::newRow("user name on our host") << host << "https://a@policy.example.com/" << false;
+        QTest::newRow("other port") << host << "https://policy.example.com:8443/" << false;
+        QTest::newRow("other scheme") << host << "http://policy.example.com/" << false;
+        QTest::newRow("path's sibling") << host + "/bots" << host + "/botsx" << false;
+        QTest::newRow("path's child") << host + "/bots/" << host + "/bots/terms" << true;
+        QTest::newRow("path itself") << host + "/bots" << host + "/bots" << true;
+        QTest::newRow("not an address") << host << "policy.example.com" << false;
+    }
+
+    void policyLinks()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, link);
+        QFETCH(bool, matches);
+        QCOMPARE(PolicyLink::matches(address, link), matches);
+    }
+
     void questionLinkAsksTheChatsBot()
     {
         AIDataChatSession *session = f.session(m_bot);
@@ -449,6 +481,11 @@ private Q_SLOTS:
         QTest::newRow("our page scheme") << "orbel://api.example.com/index.html" << "" << 0;
         QTest::newRow("empty") << "" << "" << 0;
         QTest::newRow("policy") << ChatPageSettings::defaultPolicyLinkPrefix + "/bots" << "" << 1;
+        // Addresses that only begin with the policy address's characters belong to other hosts: the browser.
+        const QString lookalike = ChatPageSettings::defaultPolicyLinkPrefix + ".example.net/bots";
+        QTest::newRow("policy host's lookalike") << lookalike << lookalike << 0;
+        const QString userInfo = ChatPageSettings::defaultPolicyLinkPrefix + "@example.net/bots";
+        QTest::newRow("policy host as a user name") << userInfo << userInfo << 0;
     }
 
     void linksLeaveOnlyForTheWebAndMail()

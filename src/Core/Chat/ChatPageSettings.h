@@ -17,7 +17,7 @@ inline const QString defaultPolicyLinkPrefix = QStringLiteral("https://policy.ke
 
 // A link that starts with this prefix asks its Base64 payload as a question.
 QString questionLinkPrefix(UserDefaultHelper &defaults);
-// A link that starts with this prefix opens the bot policy window.
+// A link on this address (its origin, at or below its path) opens the bot policy window.
 QString policyLinkPrefix(UserDefaultHelper &defaults);
 
 bool groupTipClosed(UserDefaultHelper &defaults);

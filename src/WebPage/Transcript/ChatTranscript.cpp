@@ -15,6 +15,7 @@
 #include "Store/Entities/AIDataChatSession.h"
 #include "WebPage/PageAddress.h"
 #include "WebPage/Transcript/KSQuoteDisplayProvider.h"
+#include "WebPage/Transcript/PolicyLink.h"
 #include "WebPage/Transcript/QuestionLink.h"
 #include "WebPage/WebPage.h"
 
@@ -468,7 +469,7 @@ void ChatTranscript::openPageLink(const QString &link)
             actions->askQuestionLink(session(), *question);
         return;
     }
-    if (link.startsWith(ChatPageSettings::policyLinkPrefix(defaults))) {
+    if (PolicyLink::matches(ChatPageSettings::policyLinkPrefix(defaults), link)) {
         if (policyWindowOpener())
             policyWindowOpener()();
         return;
