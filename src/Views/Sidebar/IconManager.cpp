@@ -136,6 +136,11 @@ void IconManager::startObserving()
     m_context.orbelEnabled.subscribe(this, [this](const std::pair<bool, bool> &value) {
         m_scheduler.schedule(0, this, [this, value] { switchChanged(value.first, value.second); });
     });
+    // The sign-in state is known only a moment after start (the app state comes with the service's first
+    // answer): the icon comes to its edge then, not at the first pointer move or side-bar show.
+    const auto placeWhenAllowed = [this] { m_scheduler.schedule(0, this, [this] { showOnMouseScreen(false); }); };
+    m_context.appstate.subscribe(this, [placeWhenAllowed](const AppState &) { placeWhenAllowed(); });
+    m_context.loginState.subscribe(this, [placeWhenAllowed](const AppLoginState &) { placeWhenAllowed(); });
     m_status.sidebarSortcutsChanged.subscribe(
         this, [this](const bool &) { m_scheduler.schedule(0, this, [this] { updateShortcut(); }); });
 }

@@ -105,6 +105,40 @@ private Q_SLOTS:
         QCOMPARE(f.iconPanel().alphaValue(), 1.0);
     }
 
+    // Started before the sign-in state is known, the icon comes to its edge as soon as it is, with no
+    // pointer move and no side-bar show.
+    void theIconComesWhenTheSignInStateAllowsIt_data()
+    {
+        QTest::addColumn<AppState>("later");
+        QTest::addColumn<AppLoginState>("login");
+        QTest::newRow("device not tied to an account") << AppState::unbing << AppLoginState::unLogin;
+        QTest::newRow("account signed in") << AppState::binged << AppLoginState::accountLogin;
+    }
+    void theIconComesWhenTheSignInStateAllowsIt()
+    {
+        QFETCH(AppState, later);
+        QFETCH(AppLoginState, login);
+        SideBarFixture f;
+        f.context.appstate.send(AppState::unknow);
+        f.desktop.mouse = {700, 400};
+        f.start();
+        f.scheduler.advance(IconManager::settleMs);
+        QVERIFY(!f.icon->iconShowed());
+
+        f.context.appstate.send(later);
+        f.scheduler.advance(0);
+        if (later == AppState::binged) {
+            QVERIFY(!f.icon->iconShowed()); // an account's device waits for the account's sign-in
+            f.context.loginState.send(login);
+            f.scheduler.advance(0);
+        }
+        QVERIFY(f.icon->iconShowed());
+        QCOMPARE(f.iconPanel().alphaValue(), 1.0);
+        const QRectF frame = f.iconPanel().frame();
+        QCOMPARE(frame.right() - (IconManager::minSize.width() - f.icon->contentWidth()) / 2, firstScreen.right());
+        QVERIFY(firstScreen.contains(frame.center()));
+    }
+
     void aPinnedIconFollowsThePointerToAnotherScreen()
     {
         SideBarFixture f;
