@@ -11,11 +11,15 @@
 #include "Views/Home/KSAppHomeViewContact.h"
 #include "Views/Home/KSAppHomeViewContactRight.h"
 #include "Views/Home/KSHomeLeftView.h"
+#include "Views/Settings/KSDebugView.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Style/AppStyle.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QTest>
 
 using Command = ListViewSelectDispatch::DispatchCommand;
@@ -71,6 +75,43 @@ private Q_SLOTS:
         QCOMPARE(store.selection.commandForTab(TabIndex::contact), Command::edit(bot));
         QTRY_COMPARE(tab->right()->contentView()->objectName(), QStringLiteral("editorStandIn"));
         QVERIFY(!tab->right()->showsPlaceholder());
+    }
+
+    // The developer's badge covers no control or text of the window (the "Chat" and "Bots" headings among
+    // them), on either tab.
+    void theDebugBadgeCoversNothing()
+    {
+        ChatStoreFixture store;
+        store.user->setDefault(true);
+        store.save();
+        TemporaryAppContext app;
+        ShellManagers managers;
+        HomeLeftSeams::install(app.make(), managers);
+        QPointer<KSDebugView> badge;
+        HomeViewSeams::shared().debugPanel = [&badge](KSAppHomeView &, QWidget *parent) -> QWidget * {
+            badge = new KSDebugView(nullptr, true, {}, parent);
+            return badge;
+        };
+        KSAppHomeView home(store.controller, nullptr, store.selection);
+        home.resize(1086, 700);
+        home.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&home));
+        QVERIFY(badge && badge->menuButton());
+        for (TabIndex tab : {TabIndex::chat, TabIndex::contact}) {
+            home.setSidebarSelectedIndex(tab);
+            QCoreApplication::processEvents();
+            const QRect covered(badge->mapTo(&home, QPoint()), badge->size());
+            QVERIFY(home.rect().contains(covered));
+            for (QWidget *each : home.findChildren<QWidget *>()) {
+                const bool readOrUsed = qobject_cast<QLabel *>(each) || qobject_cast<QAbstractButton *>(each) ||
+                                        qobject_cast<QLineEdit *>(each) || qobject_cast<QTextEdit *>(each);
+                if (!each->isVisible() || !readOrUsed || each == badge || badge->isAncestorOf(each))
+                    continue;
+                const QRect frame(each->mapTo(&home, QPoint()), each->size());
+                QVERIFY2(!frame.intersects(covered), qPrintable(each->metaObject()->className() +
+                                                               QStringLiteral(" ") + each->objectName()));
+            }
+        }
     }
 };
 

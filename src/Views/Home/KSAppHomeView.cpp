@@ -56,10 +56,10 @@ KSAppHomeView::KSAppHomeView(PersistenceController &store, ChatActions *chatActi
     row->addWidget(left);
     row->addWidget(m_tabs, 1);
 
-    // Over the content, outside the layout.
+    // Outside the layout, in the empty top of the tab column (above the avatar), clear of the headings.
     if (const auto &makeDebugPanel = HomeViewSeams::shared().debugPanel) {
         if (QWidget *panel = makeDebugPanel(*this, this)) {
-            panel->move(0, 0);
+            panel->move((leftColumnWidth - panel->width()) / 2, debugPanelTop);
             panel->raise();
         }
     }

@@ -26,6 +26,8 @@ class KSAppHomeView : public QWidget
     Q_OBJECT
 public:
     static constexpr int leftColumnWidth = 68;
+    // The developer's badge stands this far down the tab column, above its first control.
+    static constexpr int debugPanelTop = 17;
     static constexpr int chooseRobotDelayMs = 100;
 
     // `chatActions` may be null (no engine).
