@@ -68,7 +68,8 @@ void AICandidateCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
     // The text block fills the lower 108 points: 20 above, 16 on the other sides.
     const QRectF block = QRectF(card.left() + 16, card.top() + 56 + 20, card.width() - 32, 108 - 36);
-    painter->setPen(AppPalette::color(QStringLiteral("mac-text-light2")));
+    // The name in the headings' colour: in the grey of the signature the whole card read as switched off.
+    painter->setPen(AppPalette::color(QStringLiteral("mac-text-header")));
     QFont name = option.font;
     name.setPixelSize(16);
     name.setWeight(QFont::Medium);
@@ -83,6 +84,7 @@ void AICandidateCell::paint(QPainter *painter, const QStyleOptionViewItem &optio
     signature.setPixelSize(13);
     signature.setWeight(QFont::Light);
     painter->setFont(signature);
+    painter->setPen(AppPalette::color(QStringLiteral("mac-text-light2")));
     const QFontMetricsF signatureMetrics(signature);
     qreal y = block.top() + nameMetrics.height() + 2;
     for (const QString &line :

@@ -11,6 +11,8 @@
 #include <QStackedLayout>
 #include <QTest>
 
+#include <cmath>
+
 // The Discover page against the fake service: its states, and a card's profile and editor sheets with the
 // card's temporary bot.
 class tst_AIRobotCandidateView : public QObject
@@ -162,6 +164,45 @@ private Q_SLOTS:
         actions.close();
         QTRY_VERIFY(!view.profileSheet());
         QCOMPARE(storedBots(store), before + 1);
+    }
+
+    // A card reads as one to click: its name stands out from the card as a heading does (a contrast of at
+    // least 4.5 to 1 in both looks), not in the signature's grey.
+    void cardNamesReadAsActive()
+    {
+        BotStoreFixture store;
+        const QJsonArray directory{entry(5002, "Poet", "Writing", "avatar_default", "Short poems.")};
+        const QJsonObject pager{{"total", 1}, {"page_size", 200}, {"page", 1}};
+        m_fake->addScenario({{"path", "/v1/bots/find"},
+                             {"code", 0},
+                             {"data", QJsonObject{{"pager", pager}, {"List", directory}}}});
+        const auto luminance = [](const QColor &c) {
+            const auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        for (const AppPalette::Look look : {AppPalette::Look::Light, AppPalette::Look::Dark}) {
+            AppPalette::apply(*qApp, look);
+            AIRobotCandidateView view(store.view());
+            view.resize(700, 560);
+            view.show();
+            QTRY_COMPARE(view.grid()->model()->rowCount(), 1);
+            QListView *grid = view.grid();
+            const QRect card = grid->visualRect(grid->model()->index(0, 0));
+            const QImage shot = grid->viewport()->grab(card).toImage();
+            const QColor background = shot.pixelColor(card.width() / 2, 60);
+            // The name's line: 56 + 20 below the card's top, about 20 high.
+            double strongest = 1;
+            for (int y = 77; y < 97; ++y) {
+                for (int x = 16; x < card.width() - 16; ++x) {
+                    const double a = luminance(shot.pixelColor(x, y)), b = luminance(background);
+                    strongest = std::max(strongest, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+                }
+            }
+            QVERIFY2(strongest >= 4.5, qPrintable(QString::number(strongest)));
+        }
+        AppPalette::apply(*qApp, AppPalette::Look::Light);
     }
 
     void screenshots()
