@@ -43,7 +43,10 @@ void KSAppHomeViewContactRight::update(bool force)
     m_placeholder = !m_view;
     if (m_placeholder)
         m_view = new SpaceshipPlaceholder(tr("No Item"), this);
-    layout()->addWidget(m_view);
+    // The profile and the editor have sizes of their own and stand in the middle of the pane; discovery
+    // and the placeholder fill it.
+    const bool ownSize = !m_placeholder && content.kind != BotPaneContent::Kind::discover;
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_view, 1, ownSize ? Qt::AlignCenter : Qt::Alignment());
 }
 
 QWidget *KSAppHomeViewContactRight::makeView()
@@ -54,7 +57,7 @@ QWidget *KSAppHomeViewContactRight::makeView()
     case BotPaneContent::Kind::profile: {
         if (!seams.profile)
             return nullptr;
-        // The profile stands at the top of the pane at its fixed height.
+        // The profile stands at the top of its fixed height.
         auto *holder = new QWidget(this);
         auto *column = new QVBoxLayout(holder);
         column->setContentsMargins(0, 0, 0, 0);

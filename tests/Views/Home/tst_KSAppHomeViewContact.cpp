@@ -154,6 +154,60 @@ private Q_SLOTS:
             QCOMPARE(f.editorAvatars, QStringList{"Cover-letter-avatar"});
     }
 
+    // The profile card and the editor keep their own sizes in the middle of the pane, however large it is;
+    // discovery fills it.
+    void viewsOfTheirOwnSizeStandInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QSize>("size"); // empty: the whole pane
+        QTest::newRow("profile") << "select" << QSize(566, 540);
+        QTest::newRow("editor") << "edit" << QSize(566, 620);
+        QTest::newRow("new bot") << "create" << QSize(566, 620);
+        QTest::newRow("discovery") << "discover" << QSize();
+    }
+    void viewsOfTheirOwnSizeStandInTheMiddle()
+    {
+        QFETCH(QString, command);
+        QFETCH(QSize, size);
+        BotsTabFixture f;
+        f.registerAll();
+        BotsTabSeams &seams = BotsTabSeams::shared();
+        seams.profile = [](const BotsTabSeams::ProfileRequest &, QWidget *parent) -> QWidget * {
+            QLabel *card = standIn(QStringLiteral("profile"), parent);
+            card->setFixedWidth(566);
+            return card;
+        };
+        seams.editor = [](const BotsTabSeams::EditorRequest &, QWidget *parent) -> QWidget * {
+            QLabel *form = standIn(QStringLiteral("editor"), parent);
+            form->setFixedSize(566, 620);
+            return form;
+        };
+        AIDataChatPeople *bot = f.store.bot(QStringLiteral("Ada"));
+        f.store.save();
+        KSAppHomeViewContact *tab = f.make();
+        f.home->resize(1400, 900);
+        f.home->setSidebarSelectedIndex(TabIndex::contact);
+        f.home->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.home.get()));
+        const QMap<QString, Command> commands{{"select", Command::select(bot)},
+                                              {"edit", Command::edit(bot)},
+                                              {"create", Command::create()},
+                                              {"discover", Command::discover()}};
+        f.store.selection.setCommand(TabIndex::contact, commands.value(command));
+        KSAppHomeViewContactRight *pane = tab->right();
+        QTRY_VERIFY(pane->contentView() && pane->contentView()->isVisible());
+        QCoreApplication::processEvents();
+        const QRect shown = pane->contentView()->geometry();
+        if (size.isEmpty()) {
+            QCOMPARE(shown, pane->rect());
+            return;
+        }
+        QCOMPARE(shown.size(), size);
+        QVERIFY(pane->width() > size.width() + 100 && pane->height() > size.height() + 100);
+        QVERIFY(std::abs(shown.center().x() - pane->rect().center().x()) <= 1);
+        QVERIFY(std::abs(shown.center().y() - pane->rect().center().y()) <= 1);
+    }
+
     // A kind whose view is not registered shows the placeholder, and the list is not offered it.
     void unregisteredViews()
     {
