@@ -11,6 +11,7 @@
 #include "Widgets/TextInput/AICustomTextEditorController.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QStandardPaths>
 
 // The prompt library in the real chat input, in a focused window: "/" opens the picker, whose keys come
@@ -129,6 +130,46 @@ private Q_SLOTS:
         QTRY_COMPARE(highlighted(), QStringLiteral("Improve writing"));
         QTest::keyClicks(textView(), QStringLiteral("zz"));
         QTRY_VERIFY(!input()->model()->showPrompts());
+    }
+
+    // Both lists open above the input box, never over the draft or left of the box, and stay there while a
+    // search narrows them; they stay on the window's screen.
+    void listsOpenAboveTheInput_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("prompts") << false << "/" << "ex";
+        QTest::newRow("mention") << true << "@" << "W";
+    }
+    void listsOpenAboveTheInput()
+    {
+        QFETCH(bool, group);
+        QFETCH(QString, typed);
+        QFETCH(QString, search);
+        show(group ? static_cast<AIDataContact *>(m_group) : m_writer);
+        // The window stands low on its screen, with room for a list above the input and little below it.
+        const QRect screen = m_shown.window->screen()->availableGeometry();
+        m_shown.window->move(screen.left() + 40, screen.bottom() - m_shown.window->frameGeometry().height() - 10);
+        keepTheKeyboard();
+        QTest::keyClicks(textView(), typed);
+        InputPickerPopovers *pickers = input()->findChild<InputPickerPopovers *>();
+        KSPopViewModeifer *popover = group ? pickers->robotPopover() : pickers->promptPopover();
+        QTRY_VERIFY(popover->panel() && popover->panel()->isVisible());
+        keepTheKeyboard();
+        const QRect box(input()->box()->mapToGlobal(QPoint()), input()->box()->size());
+        const auto check = [&](const char *when) {
+            const QRect list = popover->panel()->geometry();
+            QVERIFY2(list.bottom() < box.top(), when);
+            QVERIFY2(list.left() >= box.left(), when);
+            QVERIFY2(screen.contains(list), when);
+        };
+        QTRY_VERIFY(popover->panel()->height() > 0);
+        check("opened");
+        const QSize opened = popover->panel()->size();
+        QTest::keyClicks(textView(), search);
+        QTRY_VERIFY(popover->panel() && popover->panel()->size() != opened);
+        check("narrowed");
     }
 
     void theMenuTypesItsTrigger_data()

@@ -11,12 +11,13 @@
 #include <QTextCursor>
 
 namespace {
-// Both lists hang below the anchor, their arrow on the top edge.
+// Both lists stand above the input box, their left edge at the anchor's: they cover neither the draft nor
+// the column left of the input, and a list that shrinks while filtering stays where it was.
 KSParameter listParameters()
 {
     KSParameter parameters;
-    parameters.alignment = KSParameter::Alignment::bottom;
-    parameters.secondAlignment = KSParameter::SecondAlignment::middle;
+    parameters.alignment = KSParameter::Alignment::top;
+    parameters.secondAlignment = KSParameter::SecondAlignment::topOrLeft;
     parameters.popType = KSParameter::PopType::pop;
     parameters.closeWhenOutsideWindowClick = true;
     return parameters;

@@ -52,10 +52,7 @@ constexpr int kEditorSidePadding = 12;
 constexpr int kRowSpacing = 8;
 constexpr int kPromptButtonsGap = 6;
 constexpr int kSendTrailingPadding = 6;
-// The anchor of the lists stands left of the caret, below its line.
-constexpr double kAnchorLeading = 37;
-constexpr double kAnchorBelowWithPrompt = 2;
-constexpr double kAnchorBelow = 6;
+// The lists open above the input box, from the keyword's character less the editor's padding.
 constexpr double kAnchorSide = 100;
 
 // The width of a text in the editor's font, as one block: its widest line. Lines are measured once and
@@ -252,7 +249,10 @@ void KSChatInputView::setCanEndEdit(bool canEndEdit)
 
 QRectF KSChatInputView::popoverAnchor() const
 {
-    return QRectF(m_inputView, QSizeF(kAnchorSide, kAnchorSide));
+    // The box's top edge: a list above it covers none of the draft, the caret or an attached image; it
+    // starts at the keyword, never left of the box (over the window's other column).
+    const QPoint box = m_editor->mapFrom(m_box, QPoint(0, 0));
+    return QRectF(std::max<double>(box.x(), m_anchorX), box.y(), kAnchorSide, 0);
 }
 
 QString KSChatInputView::borderColorName() const
@@ -417,11 +417,10 @@ void KSChatInputView::placePopoverAnchor()
     auto *textView = m_controller->textView();
     if (!textView)
         return;
-    const double visibleY = textView->verticalScrollBar()->value();
     const QRectF caret = caretRect(*textView);
-    m_inputView =
-        QPointF(caret.x() - kAnchorLeading + textView->document()->documentMargin(),
-                caret.y() - visibleY + (m_model->selectedPrompt() ? kAnchorBelowWithPrompt : kAnchorBelow));
+    const QPoint onScreen = textView->viewport()->mapToGlobal(
+        QPoint(qRound(caret.x() - textView->horizontalScrollBar()->value()), 0));
+    m_anchorX = m_editor->mapFromGlobal(onScreen).x() - kEditorSidePadding;
 }
 
 void KSChatInputView::notificationPosted(const QString &name, const QVariant &object)

@@ -69,7 +69,8 @@ public:
 
     // The editor's height, 72 to 190.
     double inputminHeight() const { return m_inputminHeight; }
-    // Where the bot and prompt lists are anchored, in the editor's coordinates.
+    // Where the bot and prompt lists are anchored, in the editor's coordinates: a line along the input box's
+    // top edge from the keyword.
     QRectF popoverAnchor() const;
     // "mac-input-error" over the limit, else "mac-chat-user".
     QString borderColorName() const;
@@ -127,7 +128,7 @@ private:
     QLabel *m_counter = nullptr;
     SendButtonView *m_sendButton = nullptr;
     double m_inputminHeight = KSChatInputViewModel::minEditorHeight;
-    QPointF m_inputView;
+    double m_anchorX = 0; // the lists' left edge in the editor, from the keyword's character
     bool m_headerShown = false;
     bool m_overLimit = false;
     // Set while the editor takes the draft from the store: that is no edit of the user's.
