@@ -15,6 +15,7 @@
 #include "Widgets/TextInput/AICustomTextEditorController.h"
 #include "Widgets/TextInput/AICustomTextEditorMyTextView.h"
 #include "Views/Chat/KSChatView.h"
+#include "Views/Chat/Transcript/KSChatWebView.h"
 #include "Models/Chat/KSChatViewModel.h"
 #include "Views/Chat/Header/KSChatViewTopView.h"
 #include "Models/Home/ChatRightData.h"
@@ -190,6 +191,36 @@ private Q_SLOTS:
         // The stop view stays 12 points above the transcript's foot.
         QCOMPARE(view->stopView()->geometry().bottom() + 1,
                  view->upperPane()->height() - KSChatView::stopViewBottom);
+    }
+
+    // Scrolled to its end, a long answer ends above "Stop generating", which covers none of it.
+    void theStopButtonCoversNoAnswer()
+    {
+        AIDataChatPeople *bot = f.bot(QStringLiteral("Writer"));
+        AIDataChatSession *session = f.session(bot);
+        f.question(session, QStringLiteral("A long list, please"));
+        QStringList lines;
+        for (int i = 1; i <= 60; ++i)
+            lines.append(QStringLiteral("%1. line of the answer").arg(i));
+        f.answer(session, lines.join(QStringLiteral("\n\n")), bot);
+        f.view()->saveData();
+        auto view = show(session, bot, 700);
+        QVERIFY(view);
+        WebModel *page = ChatWebModel::mainWebModel();
+        QTRY_VERIFY(runJs(page, QStringLiteral("document.querySelectorAll('.msg').length >= 2")).toBool());
+        QTRY_VERIFY(runJs(page, QStringLiteral("document.body.scrollHeight > innerHeight")).toBool());
+        const QString lastBottom = QStringLiteral(
+            "(() => { window.scrollTo(0, document.documentElement.scrollHeight);"
+            "const all = document.querySelectorAll('.msg');"
+            "return all[all.length - 1].getBoundingClientRect().bottom; })()");
+        QTRY_VERIFY(runJs(page, lastBottom).toDouble() > 0);
+        QTest::qWait(200); // the scroll settles
+        const double bottom = runJs(page, lastBottom).toDouble();
+        const QPoint pageTop = view->webView()->mapTo(view->upperPane(), QPoint());
+        QVERIFY2(pageTop.y() + bottom <= view->stopView()->geometry().top(),
+                 qPrintable(QStringLiteral("answer ends at %1, the button starts at %2")
+                                .arg(pageTop.y() + bottom)
+                                .arg(view->stopView()->geometry().top())));
     }
 
     void topBar()
