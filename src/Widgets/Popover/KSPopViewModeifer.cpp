@@ -9,7 +9,31 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QToolTip>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+// The popovers on screen now. A tip never shows over an open menu: it waits until the menus are gone.
+QList<KSPopViewModeifer *> &shownPopovers()
+{
+    static QList<KSPopViewModeifer *> shown;
+    return shown;
+}
+
+bool isTip(const KSParameter &parameters)
+{
+    return parameters.popType == KSParameter::PopType::tip;
+}
+
+bool aMenuIsShown()
+{
+    const QList<KSPopViewModeifer *> &shown = shownPopovers();
+    return std::any_of(shown.cbegin(), shown.cend(),
+                       [](const KSPopViewModeifer *each) { return !isTip(each->parameters()); });
+}
+} // namespace
 
 KSPopViewModeifer::KSPopViewModeifer(QWidget *anchor, const KSParameter &parameters, ContentBuilder contentV)
     : QObject(anchor)
@@ -30,6 +54,7 @@ KSPopViewModeifer::KSPopViewModeifer(QWidget *anchor, const KSParameter &paramet
 
 KSPopViewModeifer::~KSPopViewModeifer()
 {
+    shownPopovers().removeOne(this);
     // The panel belongs to the anchor's window, not to the anchor: it must not outlive its anchor.
     if (m_panel) {
         m_panel->hide();
@@ -54,6 +79,9 @@ void KSPopViewModeifer::setIsPresented(bool presented)
 bool KSPopViewModeifer::eventFilter(QObject *watched, QEvent *event)
 {
     if (closesOnEscape(watched, event))
+        return true;
+    // Nor does the toolkit's own tip of a control show over an open menu.
+    if (event->type() == QEvent::ToolTip && m_shown && !isTip(m_parameters))
         return true;
     if (event->type() == QEvent::ParentChange && watched == m_anchor &&
         m_anchor->window() != m_watchedWindow) {
@@ -102,10 +130,24 @@ void KSPopViewModeifer::update()
 
 void KSPopViewModeifer::presentPopover()
 {
+    if (isTip(m_parameters) && aMenuIsShown()) {
+        m_shown = false; // shown on a later ask, once no menu is open
+        return;
+    }
     // Other popovers close by their rules; this one ignores its own opening.
     NotificationCenter::shared().post(PopViewClose::name, PopViewClose{m_parameters, false}.toVariant());
     if (!m_isPresented)
         return; // a rule of another popover closed this one meanwhile
+    if (!isTip(m_parameters)) {
+        // A menu opens over no tip: the tips shown (the one of the button that opens it among them) go.
+        QToolTip::hideText();
+        const QList<KSPopViewModeifer *> shown = shownPopovers();
+        for (KSPopViewModeifer *each : shown) {
+            if (isTip(each->parameters()))
+                each->setIsPresented(false);
+        }
+    }
+    shownPopovers().append(this);
 
     auto *panel = new KSPopContentView(m_anchor->window(), identifier(m_anchor, m_parameters),
                                        m_contentV ? m_contentV() : nullptr,
@@ -120,6 +162,7 @@ void KSPopViewModeifer::presentPopover()
 
 void KSPopViewModeifer::dismissPopover()
 {
+    shownPopovers().removeOne(this);
     qApp->removeEventFilter(this);
     const QString id = identifier(m_anchor, m_parameters);
     // The panel is found by its identifier among the window's own windows (its own first, should two

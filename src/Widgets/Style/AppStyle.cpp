@@ -5,6 +5,30 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QToolTip>
+
+namespace {
+// The toolkit's tip of a control looks like the program's own tips (PromptText): white 12-pixel text on the
+// tip colour. Its window cannot be see-through, so the colour is taken as it shows over a light window.
+void styleToolkitTips()
+{
+    const QColor tip = AppPalette::color(QStringLiteral("tip-background"));
+    const QColor light(Qt::white);
+    const qreal a = tip.alphaF();
+    const QColor opaque = QColor::fromRgbF(float(tip.redF() * a + light.redF() * (1 - a)),
+                                           float(tip.greenF() * a + light.greenF() * (1 - a)),
+                                           float(tip.blueF() * a + light.blueF() * (1 - a)));
+    QPalette palette = QToolTip::palette();
+    palette.setColor(QPalette::ToolTipBase, opaque);
+    palette.setColor(QPalette::ToolTipText, AppPalette::color(QStringLiteral("mac-text-userchat")));
+    palette.setColor(QPalette::Window, opaque);
+    palette.setColor(QPalette::WindowText, AppPalette::color(QStringLiteral("mac-text-userchat")));
+    QToolTip::setPalette(palette);
+    QFont font = QToolTip::font();
+    font.setPixelSize(12);
+    QToolTip::setFont(font);
+}
+} // namespace
 
 AppStyle::AppStyle() = default;
 
@@ -32,4 +56,5 @@ void AppStyle::polish(QApplication *app)
 {
     QProxyStyle::polish(app);
     FocusRing::install(app);
+    styleToolkitTips();
 }

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTest>
+#include <QToolTip>
 
 using PopType = KSParameter::PopType;
 
@@ -319,6 +320,45 @@ private Q_SLOTS:
         scene.window.move(scene.window.pos() + QPoint(300, 0));
         QTRY_VERIFY(!hover.hover());
         QTRY_VERIFY(!hover.popover()->panel());
+    }
+
+    // An open menu has no tip over it: the tip shown when it opens goes (the one of the button that opened
+    // it among them), no tip comes while it is open, neither ours nor the toolkit's, and tips come back after.
+    void aTipNeverShowsOverAnOpenMenu()
+    {
+        Scene scene;
+        QVERIFY(QTest::qWaitForWindowExposed(&scene.window));
+        KSParameter p = params(PopType::tip, KSParameter::Alignment::bottom);
+        p.closeWhenOutsideWindowClick = false;
+        KSHoverMessgaeViewModeifer hover(scene.anchor, p, [] { return new PromptText(QStringLiteral("More")); });
+        KSPopViewModeifer menu(scene.anchor, params(PopType::pop), fixedContent);
+        scene.other->setToolTip(QStringLiteral("Native"));
+        const auto tipShown = [&] { return panelGeometry(*hover.popover()).isValid(); };
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(155, 155));
+        QEvent leave(QEvent::Leave);
+
+        QApplication::sendEvent(scene.anchor, &enter);
+        QTRY_VERIFY(tipShown());
+        menu.setIsPresented(true);
+        QTRY_VERIFY(panelGeometry(menu).isValid());
+        QTRY_VERIFY(!hover.popover()->panel());
+
+        QApplication::sendEvent(scene.anchor, &leave);
+        QApplication::sendEvent(scene.anchor, &enter);
+        QTest::qWait(50);
+        QVERIFY(!hover.popover()->panel());
+        QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), scene.other->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(scene.other, &help);
+        QTest::qWait(50);
+        QVERIFY(!QToolTip::isVisible());
+
+        menu.setIsPresented(false);
+        QApplication::sendEvent(scene.anchor, &leave);
+        QApplication::sendEvent(scene.anchor, &enter);
+        QTRY_VERIFY(tipShown());
+        QApplication::sendEvent(scene.other, &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QToolTip::hideText();
     }
 
     // A hovered button with its tip in both appearances, for a reviewer (set ORBEL_SCREENSHOT_DIR).
