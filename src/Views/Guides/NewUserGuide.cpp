@@ -7,6 +7,7 @@
 #include "Views/Guides/NewUserGuideView.h"
 #include "Widgets/Windows/CloseButtonProxy.h"
 
+#include <QHBoxLayout>
 #include <QPointer>
 
 NewUserGuide::NewUserGuide(AppContext &context, GlobalStatus &status, QObject *parent)
@@ -24,8 +25,15 @@ void NewUserGuide::showNewUserGuideWindow()
     auto *model = new NewUserGuideViewModel(m_context, m_status, [this] { finishNewUserGuide(); });
     connect(model, &NewUserGuideViewModel::quickAskButtonShown, this,
             [this, model] { followQuickAsk(model); });
-    auto *window = new GuideWindow(QString::fromLatin1(windowIdentifier), QStringLiteral("mac-guide-bg"),
-                                   new NewUserGuideView(model));
+    // The window is as wide as the widest page's guide from the start, the guide centred in it: it keeps
+    // its size from page to page instead of growing under the pointer on the last one.
+    auto *holder = new QWidget;
+    holder->setFixedWidth(NewUserGuideViewModel::moreGuideWidth);
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new NewUserGuideView(model), 0, Qt::AlignHCenter);
+    auto *window =
+        new GuideWindow(QString::fromLatin1(windowIdentifier), QStringLiteral("mac-guide-bg"), holder);
     window->showOnPointerScreen(tr("Welcome to Orbel"));
 
     if (!m_guideCloseProxy)

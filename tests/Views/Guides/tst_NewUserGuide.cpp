@@ -106,6 +106,7 @@ private Q_SLOTS:
                 4);
         QCOMPARE(view->width(), 644);
         const QPoint centre = window->geometry().center();
+        const QSize size = window->size();
         QVERIFY(view->skipButton()->isVisible());
         QVERIFY(!view->goBackButton()->isVisible());
 
@@ -138,9 +139,12 @@ private Q_SLOTS:
         press(window, Qt::Key_Return);
         QCOMPARE(view->model().selected(), NUGuideTabType::more);
         QCOMPARE(view->width(), 740);
-        // Wider on the last page, the window stays centred where it was.
+        // The guide is wider on the last page; its window keeps its size and place, the guide in its middle.
+        QTest::qWait(50);
+        QCOMPARE(window->size(), size);
         QTRY_VERIFY2(qAbs(window->geometry().center().x() - centre.x()) <= 1,
                      qPrintable(QString::number(window->geometry().center().x())));
+        QVERIFY(qAbs(view->mapTo(window, view->rect().center()).x() - window->width() / 2) <= 1);
         QCOMPARE(view->continueButton()->title(), QStringLiteral("Open Orbel"));
 
         QCOMPARE(f.events,
