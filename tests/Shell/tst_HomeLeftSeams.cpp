@@ -1,4 +1,5 @@
 #include "ChatStoreFixture.h"
+#include "ScreenshotLooks.h"
 #include "TemporaryAppContext.h"
 
 #include "App/Links/ShellManagers.h"
@@ -112,6 +113,29 @@ private Q_SLOTS:
                                                                QStringLiteral(" ") + each->objectName()));
             }
         }
+    }
+
+    // The bots tab with a bot's profile card in the middle of its pane, for a reviewer.
+    void screenshots()
+    {
+        ScreenshotLooks::inEachLook([](const QDir &dir, const QString &look) {
+            ChatStoreFixture store;
+            store.user->setDefault(true);
+            AIDataChatPeople *bot = store.bot(QStringLiteral("Travel planner"));
+            bot->setSignature(QStringLiteral("Plans trips day by day with trains and short walks."));
+            store.save();
+            TemporaryAppContext app;
+            ShellManagers managers;
+            HomeLeftSeams::install(app.make(), managers);
+            KSAppHomeView home(store.controller, nullptr, store.selection);
+            home.resize(1086, 700);
+            home.setSidebarSelectedIndex(TabIndex::contact);
+            store.selection.setCommand(TabIndex::contact, Command::select(bot));
+            home.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&home));
+            QTest::qWait(100);
+            QVERIFY(home.grab().save(dir.filePath(QStringLiteral("home-bots-profile-%1.png").arg(look))));
+        });
     }
 };
 
