@@ -8,6 +8,8 @@
 #include "Views/Sidebar/SideBarLinks.h"
 #include "Views/Sidebar/SideBarWindow.h"
 
+#include <algorithm>
+
 #include <QPointer>
 
 // A side-bar panel that only keeps what it is told, in the managers' y-up space: every frame it is given
@@ -104,6 +106,13 @@ public:
 
     QList<QRectF> screenFrames() const override { return screens; }
     QPointF mouseLocation() const override { return mouse; }
+    // The program's other panels on screen (y up).
+    QList<QRectF> ownPanels;
+    bool ownPanelOver(const QRectF &frame) const override
+    {
+        return std::any_of(ownPanels.cbegin(), ownPanels.cend(),
+                           [&](const QRectF &panel) { return panel.intersects(frame); });
+    }
     MouseMonitor &globalMonitor() override { return global; }
     MouseMonitor &localMonitor() override { return local; }
     std::unique_ptr<SideBarWindow> makeSideBarPanel(OrbelManager &, const QRectF &frame) override

@@ -574,7 +574,12 @@ void IconManager::setHover(bool hover)
         return;
     m_hover = hover;
     Q_EMIT stateChanged();
-    if (hover && m_panel && !(m_orbel && m_orbel->orbelBarShowed.value()) && !m_panel->isKeyWindow())
+    // Hovered, the icon comes in front of other programs' windows, never over a panel of ours in its way
+    // (the text toolbar): that panel is what the user is reading.
+    const QRectF pill(m_mainFrame.center().x() - m_contentWidth / 2, m_mainFrame.center().y() - contentHeight / 2,
+                      m_contentWidth, contentHeight);
+    if (hover && m_panel && !(m_orbel && m_orbel->orbelBarShowed.value()) && !m_panel->isKeyWindow() &&
+        !m_desktop.ownPanelOver(pill))
         m_panel->orderFront();
 }
 

@@ -10,10 +10,14 @@
 #include "Widgets/Windows/KSAnimationPanel.h"
 #include "Widgets/Windows/WindowBackgroundDrag.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringList>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int resizeMargin = 5;
@@ -50,6 +54,19 @@ QList<QRectF> QtSideBarDesktop::screenFrames() const
 QPointF QtSideBarDesktop::mouseLocation() const
 {
     return ScreenSpace::primary().toYUp(QPointF(QCursor::pos()));
+}
+
+bool QtSideBarDesktop::ownPanelOver(const QRectF &frame) const
+{
+    const QRect area = ScreenSpace::primary().toQt(frame).toAlignedRect();
+    const QStringList sideBars{QStringLiteral("iconBar"), QStringLiteral("orbelBar"), QStringLiteral("pinWindow")};
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget *window) {
+        // Panels only: the icon stays above ordinary windows, the program's main window among them.
+        const Qt::WindowType type = window->windowType();
+        return (type == Qt::Tool || type == Qt::ToolTip) && window->isVisible() && window->windowOpacity() > 0 &&
+               !sideBars.contains(window->objectName()) && window->frameGeometry().intersects(area);
+    });
 }
 
 MouseMonitor &QtSideBarDesktop::globalMonitor()

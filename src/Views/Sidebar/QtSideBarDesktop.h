@@ -22,6 +22,7 @@ public:
 
     QList<QRectF> screenFrames() const override;
     QPointF mouseLocation() const override;
+    bool ownPanelOver(const QRectF &frame) const override;
     MouseMonitor &globalMonitor() override;
     MouseMonitor &localMonitor() override;
     std::unique_ptr<SideBarWindow> makeSideBarPanel(OrbelManager &manager, const QRectF &frame) override;

@@ -35,6 +35,10 @@ public:
         return SideBarGeometry::screenOf(panel->frame(), screenFrames()).value_or(QRectF());
     }
 
+    // Whether one of this program's own panels besides the side bar's (the text toolbar, a popover) is on
+    // screen over `frame`: the launcher icon does not raise itself above it.
+    virtual bool ownPanelOver(const QRectF &frame) const = 0;
+
     // Mouse events over other programs' windows, and over this program's own.
     virtual MouseMonitor &globalMonitor() = 0;
     virtual MouseMonitor &localMonitor() = 0;

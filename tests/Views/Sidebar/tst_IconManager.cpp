@@ -336,6 +336,29 @@ private Q_SLOTS:
         QVERIFY(!f.icon->pinHover());
     }
 
+    // Hovered, the icon comes to the front, unless a panel of the program's own lies over it.
+    void hoverRaisesTheIconUnlessOurPanelIsOverIt_data()
+    {
+        QTest::addColumn<QList<QRectF>>("panels");
+        QTest::addColumn<int>("raised");
+        QTest::newRow("no panel") << QList<QRectF>{} << 1;
+        QTest::newRow("a panel elsewhere") << QList<QRectF>{QRectF(100, 100, 300, 40)} << 1;
+        QTest::newRow("a panel over the icon") << QList<QRectF>{QRectF(1700, 850, 300, 40)} << 0;
+    }
+    void hoverRaisesTheIconUnlessOurPanelIsOverIt()
+    {
+        QFETCH(QList<QRectF>, panels);
+        QFETCH(int, raised);
+        SideBarFixture f;
+        f.start();
+        showWide(f); // the icon spans (1840, 840) to (1920, 888)
+        f.desktop.ownPanels = panels;
+        const int fronts = f.iconPanel().frontCount;
+        f.moveMouse({1900, 850});
+        QVERIFY(f.icon->hover());
+        QCOMPARE(f.iconPanel().frontCount, fronts + raised);
+    }
+
     void iconTapsAreGuardedForFiftyMilliseconds()
     {
         SideBarFixture f;

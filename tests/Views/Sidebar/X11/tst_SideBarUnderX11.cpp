@@ -118,6 +118,36 @@ private Q_SLOTS:
         QCOMPARE(bar.tipOnScreen(), first);
     }
 
+    // A panel of the program's own over the icon (the text toolbar) stays over it while the pointer is on the
+    // icon's place: the hovered icon does not raise itself above that panel.
+    void theHoveredIconStaysUnderOurPanel()
+    {
+        RealSideBar bar;
+        bar.waitForIcon();
+        const QPoint logo = bar.logo();
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("200"), QStringLiteral("300")});
+        QTRY_VERIFY(!bar.icon.hover());
+        QWidget toolbar(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+                                     Qt::WindowDoesNotAcceptFocus);
+        toolbar.setAttribute(Qt::WA_ShowWithoutActivating);
+        toolbar.setAutoFillBackground(true);
+        QPalette red = toolbar.palette();
+        red.setColor(QPalette::Window, Qt::red);
+        toolbar.setPalette(red);
+        toolbar.setGeometry(logo.x() - 60, logo.y() - 20, 120, 40);
+        toolbar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toolbar));
+        toolbar.raise();
+        const auto onScreen = [&] {
+            return QGuiApplication::primaryScreen()->grabWindow(0, logo.x(), logo.y(), 1, 1).toImage().pixelColor(0, 0);
+        };
+        QTRY_COMPARE(onScreen(), QColor(Qt::red));
+        xdotool({QStringLiteral("mousemove"), QString::number(logo.x()), QString::number(logo.y())});
+        QTRY_VERIFY(bar.icon.hover());
+        QTest::qWait(100);
+        QCOMPARE(onScreen(), QColor(Qt::red));
+    }
+
     void pressesAnywhereReachTheSubject()
     {
         RealSideBar bar;
