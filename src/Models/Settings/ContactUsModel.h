@@ -10,7 +10,7 @@ class DelayScheduler;
 class SettingsStore;
 
 // The feedback form: the e-mail (the last accepted one remembered in the standard settings), the text (at
-// most 6000 characters), the warnings of a refused send, sending through the feedback request and the
+// most 6000 characters as the user sees them: an emoji is one), the warnings of a refused send, sending through the feedback request and the
 // notices of its outcome (3 s each). A send while one is under way does nothing. Main thread only.
 class ContactUsModel : public QObject
 {
@@ -40,10 +40,10 @@ public:
     bool isModified() const { return m_modified; }
     // "n/6000" and whether the counter is at the limit.
     QString counterText() const;
-    bool counterAtLimit() const { return m_text.size() >= maxCharacters; }
+    bool counterAtLimit() const { return m_characters >= maxCharacters; }
 
     void setEmail(const QString &email);
-    // Cut to maxCharacters.
+    // Cut after maxCharacters characters.
     void setText(const QString &text);
     void setUploadedImages(const QStringList &references) { m_images = references; }
     void send();
@@ -66,6 +66,7 @@ private:
     DelayScheduler &m_scheduler;
     QString m_email;
     QString m_text;
+    qsizetype m_characters = 0;
     QStringList m_images;
     bool m_emailIsEmpty = false;
     bool m_inputIsEmpty = false;

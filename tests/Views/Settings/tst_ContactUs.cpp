@@ -112,6 +112,41 @@ private Q_SLOTS:
         QVERIFY(form->counterAtLimit());
     }
 
+    // The limit counts characters as the user sees them, and a cut never splits one.
+    void limitCountsCharacters_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::newRow("emoji") << QString::fromUtf8("\U0001F600");
+        QTest::newRow("flag") << QString::fromUtf8("\U0001F1E9\U0001F1EA");
+        QTest::newRow("family joined by zero-width joiners")
+            << QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+        QTest::newRow("letter and combining accent") << QString::fromUtf8("e\u0301");
+    }
+    void limitCountsCharacters()
+    {
+        QFETCH(QString, character);
+        auto form = model();
+        form->setText(QStringLiteral("a") + character + QStringLiteral("b"));
+        QCOMPARE(form->counterText(), QStringLiteral("3/6000"));
+
+        QStringList reset;
+        connect(form.get(), &ContactUsModel::textReset, [&reset](const QString &text) { reset << text; });
+        const QString full = character.repeated(ContactUsModel::maxCharacters);
+        form->setText(full);
+        QCOMPARE(form->text(), full);
+        QCOMPARE(form->counterText(), QStringLiteral("6000/6000"));
+        QVERIFY(form->counterAtLimit());
+        QVERIFY(reset.isEmpty());
+
+        form->setText(full + character);
+        QCOMPARE(form->text(), full);
+        // One across the limit goes whole.
+        const QString almost = QString(ContactUsModel::maxCharacters - 1, QLatin1Char('x'));
+        form->setText(almost + character + character);
+        QCOMPARE(form->text(), almost + character);
+        QCOMPARE(reset, (QStringList{full, almost + character}));
+    }
+
     void successClearsTheTextAndKeepsTheRest()
     {
         auto form = model();
@@ -127,7 +162,9 @@ private Q_SLOTS:
         const QJsonObject body = QJsonDocument::fromJson(sent().first()["body"].toString().toUtf8()).object();
         QCOMPARE(body["functionType"].toString(), QStringLiteral("about"));
         QCOMPARE(body["email"].toString(), QStringLiteral("ann@example.org"));
-        QCOMPARE(body["title"].toString(), QStringLiteral("[Orbel-Linux] User feedback"));
+        // The service files feedback by these values: they keep the form it knows.
+        QCOMPARE(body["title"].toString(), QStringLiteral("[Orbel-Mac] User feedback"));
+        QCOMPARE(body["app_name"].toString(), QStringLiteral("Kestrune_Mac"));
         const QJsonObject data = body["data"].toObject();
         QCOMPARE(data["content"].toString(), QStringLiteral("It works"));
         QCOMPARE(data["deviceId"].toString(), QStringLiteral("DEVICE-9"));
