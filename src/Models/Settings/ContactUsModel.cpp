@@ -137,10 +137,25 @@ void ContactUsModel::handleSendResult(bool success)
         m_modified = false;
         m_text.clear();
         m_characters = 0;
+        m_images.clear();
         Q_EMIT textReset(m_text);
+        Q_EMIT feedbackSent();
         Analytics::log(GAEvent::settings_about_contactus);
     }
     showNotice(success);
+}
+
+void ContactUsModel::refusePicture(const QString &message)
+{
+    m_pictureRefusal = message;
+    const int mine = ++m_refusalGeneration;
+    m_scheduler.schedule(noticeMs, this, [this, mine] {
+        if (mine != m_refusalGeneration)
+            return;
+        m_pictureRefusal.reset();
+        Q_EMIT changed();
+    });
+    Q_EMIT changed();
 }
 
 void ContactUsModel::showNotice(bool success)

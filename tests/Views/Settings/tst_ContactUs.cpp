@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 class tst_ContactUs : public QObject
 {
@@ -147,9 +148,10 @@ private Q_SLOTS:
         QCOMPARE(reset, (QStringList{full, almost + character}));
     }
 
-    void successClearsTheTextAndKeepsTheRest()
+    void successClearsTheTextAndPicturesAndKeepsTheEmail()
     {
         auto form = model();
+        QSignalSpy sentSpy(form.get(), &ContactUsModel::feedbackSent);
         form->setEmail(QStringLiteral("ann@example.org"));
         form->setText(QStringLiteral("It works"));
         form->setUploadedImages({QStringLiteral("img-1"), QStringLiteral("img-2")});
@@ -174,7 +176,8 @@ private Q_SLOTS:
         QVERIFY(form->feedbackSucceeded());
         QVERIFY(form->text().isEmpty());
         QCOMPARE(form->email(), QStringLiteral("ann@example.org"));
-        QCOMPARE(form->uploadedImages().size(), 2);
+        QVERIFY(form->uploadedImages().isEmpty());
+        QCOMPARE(sentSpy.count(), 1);
         QVERIFY(!form->isModified());
         QVERIFY(m_fixture->order.contains(QStringLiteral("settings_about_contactus")));
         QCOMPARE(remembered(), QStringLiteral("ann@example.org"));
@@ -182,6 +185,21 @@ private Q_SLOTS:
         QVERIFY(form->feedbackSucceeded());
         m_scheduler.advance(1);
         QVERIFY(!form->feedbackSucceeded());
+    }
+
+    // A refused picture's notice shows for its time; a second refusal starts the time again.
+    void pictureRefusalShowsForItsTime()
+    {
+        auto form = model();
+        form->refusePicture(QStringLiteral("first"));
+        m_scheduler.advance(ContactUsModel::noticeMs - 1);
+        form->refusePicture(QStringLiteral("second"));
+        QCOMPARE(form->pictureRefusal(), std::optional<QString>(QStringLiteral("second")));
+        m_scheduler.advance(1);
+        QVERIFY(form->pictureRefusal());
+        m_scheduler.advance(ContactUsModel::noticeMs - 1);
+        QVERIFY(!form->pictureRefusal());
+        QVERIFY(!form->isModified());
     }
 
     void failureKeepsAllAndRemembersTheEmail_data()
