@@ -423,6 +423,13 @@ Avatar</source>
     </message>
 </context>
 <context>
+    <name>DialogHook</name>
+    <message>
+        <source>All supported files (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FastSmartAskModel</name>
     <message>
         <source>Close Window</source>
@@ -1745,6 +1752,25 @@ the </source>
     </message>
     <message>
         <source>View bot info</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PictureFile</name>
+    <message>
+        <source>This picture cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This picture is larger than 50 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This file is not a JPEG, PNG, GIF or BMP picture.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This picture has more than 50 megapixels.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,5 +1,6 @@
 #include "Service/UserLogin.h"
 
+#include "Service/Pipeline/HTTPHeaders.h"
 #include "Service/Pipeline/JsonReader.h"
 
 namespace AINetwork::UserLogin {
@@ -33,6 +34,12 @@ std::optional<ResultModel> ResultModel::fromJson(const QJsonValue &value, QStrin
         token.expireAt = tokenReader.int64(QStringLiteral("expire_at"));
         token.refreshToken = tokenReader.string(QStringLiteral("refresh_token"));
         token.refreshExpireAt = tokenReader.int64(QStringLiteral("refresh_expire_at"));
+        // The token becomes the "Authorization" header of every later request.
+        if (tokenReader.ok() && !HTTPHeaders::isSafeValue(token.token))
+            tokenReader.fail(QStringLiteral("token record: key \"token\" has characters outside printable ASCII"));
+        if (tokenReader.ok() && !HTTPHeaders::isSafeValue(token.refreshToken))
+            tokenReader.fail(
+                QStringLiteral("token record: key \"refresh_token\" has characters outside printable ASCII"));
         if (tokenReader.ok())
             model.token = token;
         else

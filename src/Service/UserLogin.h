@@ -41,7 +41,8 @@ struct ResultModel
 
     bool isDeviceSignIn() const { return registerType.startsWith(QLatin1String("device")); }
 
-    // Fails (with `why`) when a required key is missing, null or of another type.
+    // Fails (with `why`) when a required key is missing, null or of another type, or when a token has
+    // characters outside printable ASCII (it goes into request headers).
     static std::optional<ResultModel> fromJson(const QJsonValue &value, QString *why = nullptr);
     QJsonObject toJson() const;
 

@@ -16,13 +16,15 @@ void install()
                                           QWidget *parent) -> QWidget * {
         auto *page = new AIRobotCandidateView(PersistenceController::shared().viewContext(), parent);
         AIUser *user = request.user;
-        // A card's bot is the page's temporary record: the page drops it when the sheets are gone, unless
-        // the card's "Add Bot" stored it.
+        // A card's bot is the page's temporary record, never saved: the page drops it when the sheets are
+        // gone, and the card's "Add Bot" stores a copy of it as the user's.
         page->setProfileCardFactory([user](AIDataChatPeople *bot,
                                            const AIRobotCandidateView::ProfileActions &actions) -> QWidget * {
             KSProfilePopverViewModel::Host host;
             host.showInTab = TabIndex::contact;
             host.closable = true;
+            // The bot lives outside the user's context: an add stores a copy of it as the user's.
+            host.needDelete = true;
             host.closeAction = actions.close;
             host.editProfile = actions.edit;
             return new KSProfilePopverView(bot, user, std::move(host));

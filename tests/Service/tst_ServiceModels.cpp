@@ -77,6 +77,22 @@ private Q_SLOTS:
                                                                                 {"refresh_token", "r"},
                                                                                 {"refresh_expire_at", 1}}}})
                                            << false;
+        // A token goes into the headers of every later request: printable ASCII only.
+        const auto withToken = [](const QString &token, const QString &refresh) {
+            return recordJson({{"token", QJsonObject{{"token", token},
+                                                     {"expire_at", 1},
+                                                     {"refresh_token", refresh},
+                                                     {"refresh_expire_at", 1}}}});
+        };
+        QTest::newRow("token of every printable character")
+            << withToken("Bearer a.b-c_d~e+f/g= !\"#$%&'()*,:;<>?@[\\]^`{|}", "r") << true;
+        QTest::newRow("token with CR LF") << withToken("t\r\nx-injected: 1", "r") << false;
+        QTest::newRow("token with a line feed") << withToken("t\nx", "r") << false;
+        QTest::newRow("token with a NUL") << withToken(QStringLiteral("t") + QChar(0) + "x", "r") << false;
+        QTest::newRow("token with a tab") << withToken("t\tx", "r") << false;
+        QTest::newRow("token with DEL") << withToken("t\x7fx", "r") << false;
+        QTest::newRow("token with a letter beyond ASCII") << withToken(QString::fromUtf8("t\u00e9"), "r") << false;
+        QTest::newRow("refresh token with CR LF") << withToken("t", "r\r\nx-injected: 1") << false;
         QTest::newRow("envelope without data") << QByteArray(R"({"code":0,"msg":""})") << false;
         QTest::newRow("envelope without msg") << QByteArray(R"({"code":0,"data":{}})") << false;
         QTest::newRow("string code") << QByteArray(R"({"code":"0","msg":"","data":{}})") << false;
@@ -234,6 +250,17 @@ private Q_SLOTS:
         const auto unshared =
             PublicConfigure::shared().prepareRequest(AINetwork::serviceURL("v1/x"), false, true, caller);
         QCOMPARE(unshared.headers, caller);
+    }
+
+    // A value that is not printable ASCII never reaches the request: it would split the header.
+    void unsafeHeaderValuesAreLeftOut()
+    {
+        const HTTPHeaders headers{{"Authorization", "t\r\nx-injected: 1"}, {"X-Common", "c"}, {"X-Bad\n", "v"}};
+        QNetworkRequest request;
+        QTest::ignoreMessage(QtWarningMsg, "header left out, not printable ASCII: Authorization");
+        QTest::ignoreMessage(QtWarningMsg, "header left out, not printable ASCII: X-Bad%0A");
+        headers.applyTo(request);
+        QCOMPARE(request.rawHeaderList(), QList<QByteArray>{"X-Common"});
     }
 
     void sharedTokenStaysOnTheServiceHost()

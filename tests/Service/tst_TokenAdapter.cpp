@@ -250,6 +250,13 @@ private Q_SLOTS:
         QTest::newRow("refused with a record")
             << QJsonObject{{"code", 1000}, {"msg", "no"}, {"data", deviceRecordJson()}}
             << RequestError::Kind::service << true;
+        QJsonObject injecting = deviceRecordJson();
+        injecting["token"] = QJsonObject{{"token", "scripted\r\nx-injected: 1"},
+                                         {"expire_at", 4102444800LL},
+                                         {"refresh_token", "r"},
+                                         {"refresh_expire_at", 4102444800LL}};
+        QTest::newRow("token with CR LF")
+            << QJsonObject{{"code", 0}, {"msg", ""}, {"data", injecting}} << RequestError::Kind::decoding << true;
         QTest::newRow("token refused")
             << QJsonObject{{"code", 1001}, {"msg", "no"}} << RequestError::Kind::tokenInvalid << false;
         QTest::newRow("server error")

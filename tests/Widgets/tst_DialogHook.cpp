@@ -7,7 +7,7 @@
 #include <QTest>
 
 // The real picker, without a hook: window-modal on its window, one existing file, the given folder and
-// types; every way it closes answers once.
+// types (all of them in its first filter); every way it closes answers once.
 class tst_DialogHook : public QObject
 {
     Q_OBJECT
@@ -39,7 +39,14 @@ private Q_SLOTS:
         QCOMPARE(dialog->windowModality(), Qt::WindowModal);
         QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(dialog->directory().absolutePath(), QDir(dir.path()).absolutePath());
-        QCOMPARE(dialog->mimeTypeFilters(), (QStringList{"image/jpeg", "image/png"}));
+        // The types together first, shown at once, then each alone.
+        const QStringList filters = dialog->nameFilters();
+        QCOMPARE(filters.size(), 3);
+        QCOMPARE(dialog->selectedNameFilter(), filters.first());
+        QVERIFY2(filters.first().contains(QLatin1String("*.jpg")) && filters.first().contains(QLatin1String("*.png")),
+                 qPrintable(filters.first()));
+        QVERIFY(filters.at(1).contains(QLatin1String("*.jpg")) && !filters.at(1).contains(QLatin1String("*.png")));
+        QVERIFY(filters.at(2).contains(QLatin1String("*.png")));
         QVERIFY(answers.isEmpty()); // nothing blocks, nothing is answered yet
 
         if (accept) {

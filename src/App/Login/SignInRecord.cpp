@@ -1,5 +1,7 @@
 #include "App/Login/SignInRecord.h"
 
+#include "Service/Pipeline/HTTPHeaders.h"
+
 namespace {
 const QString kToken = QStringLiteral("token");
 const QString kRefreshToken = QStringLiteral("refresh_token");
@@ -7,6 +9,13 @@ const QString kRefreshToken = QStringLiteral("refresh_token");
 bool hasString(const QJsonObject &json, const QString &key)
 {
     return json.value(key).isString();
+}
+
+// The token becomes the "Authorization" header of every later request: a line break in it would add
+// headers of the sender's choosing.
+bool hasHeaderText(const QJsonObject &json, const QString &key)
+{
+    return hasString(json, key) && HTTPHeaders::isSafeValue(json.value(key).toString());
 }
 
 // expire_at and refresh_expire_at are whole seconds.
@@ -30,7 +39,7 @@ std::optional<SignInRecord> SignInRecord::fromJson(const QJsonObject &json)
     const QJsonValue token = json.value(kToken);
     if (!token.isUndefined() && !token.isNull()) {
         const QJsonObject t = token.toObject();
-        if (!token.isObject() || !hasString(t, kToken) || !hasString(t, kRefreshToken) ||
+        if (!token.isObject() || !hasHeaderText(t, kToken) || !hasHeaderText(t, kRefreshToken) ||
             !hasInteger(t, QStringLiteral("expire_at")) ||
             !hasInteger(t, QStringLiteral("refresh_expire_at")))
             return std::nullopt;

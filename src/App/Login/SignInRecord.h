@@ -12,7 +12,8 @@
 class SignInRecord
 {
 public:
-    // None when a required key is missing, null or of the wrong type.
+    // None when a required key is missing, null or of the wrong type, or a token has characters outside
+    // printable ASCII.
     static std::optional<SignInRecord> fromJson(const QJsonObject &json);
     QJsonObject toJson() const { return m_json; }
 

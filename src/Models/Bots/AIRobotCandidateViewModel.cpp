@@ -5,7 +5,6 @@
 #include "Foundation/Log/GAEvent.h"
 #include "Service/BotEndpoints.h"
 #include "Store/Engine/ManagedObjectContext.h"
-#include "Store/Entities/AIDataChatCategory.h"
 #include "Store/Entities/AIDataChatPeople.h"
 
 #include <QCollator>
@@ -216,7 +215,10 @@ bool AIRobotCandidateViewModel::showsEmptyResult() const
 AIDataChatPeople *AIRobotCandidateViewModel::openCandidate(const Robot &robot)
 {
     profileClosed();
-    m_temporary = ServiceRobotRecord::createFromService(m_viewContext, robot);
+    // A context of the card's own, never saved: a save of the view context while the card shows (a message
+    // sent from the side bar) must not store a bot that belongs to no user. The card's add stores a copy.
+    m_scratch = new ManagedObjectContext(m_viewContext->store(), ManagedObjectContext::Kind::View, this);
+    m_temporary = ServiceRobotRecord::createFromService(m_scratch, robot);
     Q_EMIT profileRequested(m_temporary);
     return m_temporary;
 }
@@ -230,15 +232,11 @@ void AIRobotCandidateViewModel::logCandidateShown(const AIDataChatPeople &bot)
 
 void AIRobotCandidateViewModel::profileClosed()
 {
-    // Still only in memory: the profile did not add it. Categories made for it alone go with it.
-    if (m_temporary && m_temporary->isInserted() && !m_temporary->isDeleted()) {
-        for (AIDataChatCategory *category : m_temporary->category()) {
-            if (category->isInserted())
-                m_viewContext->deleteObject(category);
-        }
-        m_viewContext->deleteObject(m_temporary);
-    }
+    // The card's context goes with its bot and the categories made for it; an add stored its own copy.
     m_temporary = nullptr;
+    if (m_scratch)
+        m_scratch->deleteLater();
+    m_scratch = nullptr;
 }
 
 AIDataChatPeople *AIRobotCandidateViewModel::temporaryRobot() const

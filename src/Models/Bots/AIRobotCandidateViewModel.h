@@ -19,8 +19,8 @@ class QCollator;
 // The decisions of the bots tab's Discover page: the service's bot directory (one page of at most 200,
 // asked again each time the page shows), the category chips, the search, what the grid shows, its column
 // count, and the temporary bot a card opens. The page writes nothing to the store: the temporary bot lives
-// unsaved in the view context until its profile adds it, and goes again when the profile is left without
-// an add. Main thread.
+// in a context of the card's own that is never saved (the profile's add stores a copy of it as the user's),
+// and goes with that context when the profile is left. Main thread.
 class AIRobotCandidateViewModel : public QObject
 {
     Q_OBJECT
@@ -32,6 +32,7 @@ public:
     static constexpr int cardHeight = 164;
     static constexpr int cardGap = 12;
 
+    // The cards' contexts are made on the store of `viewContext`.
     explicit AIRobotCandidateViewModel(ManagedObjectContext *viewContext, QObject *parent = nullptr);
 
     // The localized "All": the first chip, the first choice and the value that filters nothing.
@@ -73,11 +74,12 @@ public:
     // The "no match" view lies over the grid.
     bool showsEmptyResult() const;
 
-    // Makes the card's temporary bot (not saved) and announces it through profileRequested.
+    // Makes the card's temporary bot in a new context that is never saved, and announces it through
+    // profileRequested.
     AIDataChatPeople *openCandidate(const Robot &robot);
     // Logs "DiscoverBots_robot_chosed" for the profile that shows `bot`.
     static void logCandidateShown(const AIDataChatPeople &bot);
-    // The profile is gone, however it went: a temporary bot that was not added leaves the view context.
+    // The profile is gone, however it went: the temporary bot goes with its context.
     void profileClosed();
     AIDataChatPeople *temporaryRobot() const;
 
@@ -102,5 +104,6 @@ private:
     bool m_searchFocused = false;
     int m_columns = 3;
     quint64 m_generation = 0;
+    QPointer<ManagedObjectContext> m_scratch;
     QPointer<AIDataChatPeople> m_temporary;
 };

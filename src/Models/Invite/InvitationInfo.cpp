@@ -5,14 +5,23 @@
 #include <QDateTime>
 #include <QJsonObject>
 
+#include <cmath>
+
+namespace {
+// 9999-12-31 23:59:59 UTC: later days have no "yyyy-MM-dd", and the conversion of a double far beyond
+// qint64's range is undefined.
+constexpr double latestTime = 253402300799.0;
+} // namespace
+
 InvitationInfo InvitationInfo::fromJson(const QJsonValue &entry)
 {
     const QJsonObject object = entry.toObject();
     InvitationInfo info;
     info.registerType = object.value(QLatin1String("status")).toString() == QLatin1String("Finished");
     const QJsonValue created = object.value(QLatin1String("create_time"));
-    if (created.isDouble()) {
-        info.time = QDateTime::fromSecsSinceEpoch(qint64(created.toDouble()), Qt::LocalTime)
+    const double seconds = created.toDouble(-1);
+    if (created.isDouble() && std::isfinite(seconds) && seconds >= 0 && seconds <= latestTime) {
+        info.time = QDateTime::fromSecsSinceEpoch(qint64(seconds), Qt::LocalTime)
                         .toString(QStringLiteral("yyyy-MM-dd"));
     }
     const QJsonValue user = object.value(QLatin1String("user_info"));

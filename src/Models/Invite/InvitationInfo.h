@@ -7,7 +7,8 @@
 struct InvitationInfo
 {
     QString value;             // e-mail, else phone, else nickname, else empty
-    QString time;              // the creation day, "yyyy-MM-dd" in local time; empty without a numeric time
+    // The creation day, "yyyy-MM-dd" in local time; empty without a numeric time from 1970 to the end of 9999.
+    QString time;
     bool registerType = false; // the status is exactly "Finished"
 
     // Missing or mistyped fields give an empty text or an unfinished row; the row is still made.

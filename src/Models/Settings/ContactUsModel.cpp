@@ -7,6 +7,7 @@
 
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 namespace {
 Q_LOGGING_CATEGORY(lcContactUs, "orbel.settings.feedback")
@@ -20,6 +21,28 @@ const QRegularExpression &emailPattern()
                            "@[\\p{L}0-9-]+(?:\\.[\\p{L}0-9-]{2,7})*")),
         QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
+}
+
+struct Characters
+{
+    qsizetype length = 0; // in UTF-16 units
+    qsizetype count = 0;
+};
+
+// The first `limit` characters of `text` as the user sees them: an emoji (a flag, a family joined by
+// zero-width joiners) or a letter with its accents is one, never cut apart.
+Characters firstCharacters(const QString &text, qsizetype limit)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    Characters first;
+    while (first.count < limit) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0)
+            break;
+        first.length = next;
+        ++first.count;
+    }
+    return first;
 }
 } // namespace
 
@@ -43,7 +66,7 @@ bool ContactUsModel::isValidEmail(const QString &email)
 
 QString ContactUsModel::counterText() const
 {
-    return QStringLiteral("%1/%2").arg(m_text.size()).arg(maxCharacters);
+    return QStringLiteral("%1/%2").arg(m_characters).arg(maxCharacters);
 }
 
 void ContactUsModel::setEmail(const QString &email)
@@ -59,12 +82,14 @@ void ContactUsModel::setEmail(const QString &email)
 
 void ContactUsModel::setText(const QString &text)
 {
-    const QString kept = text.left(maxCharacters);
+    const Characters first = firstCharacters(text, maxCharacters);
+    const QString kept = text.left(first.length);
     if (kept.size() != text.size())
         Q_EMIT textReset(kept);
     if (kept == m_text)
         return;
     m_text = kept;
+    m_characters = first.count;
     if (!kept.isEmpty())
         m_inputIsEmpty = false;
     m_modified = !kept.isEmpty();
@@ -96,7 +121,7 @@ void ContactUsModel::send()
     feedback.email = m_email;
     feedback.content = m_text;
     feedback.deviceId = m_deviceId ? m_deviceId() : QString();
-    feedback.title = QStringLiteral("[Orbel-Linux] User feedback");
+    feedback.title = QStringLiteral("[Orbel-Mac] User feedback");
     feedback.images = m_images.join(QLatin1Char(','));
     FeedbackSubmission::submitFeedback(feedback, this, [this](bool success, const std::optional<QString> &message) {
         if (!success)
@@ -111,10 +136,26 @@ void ContactUsModel::handleSendResult(bool success)
     if (success) {
         m_modified = false;
         m_text.clear();
+        m_characters = 0;
+        m_images.clear();
         Q_EMIT textReset(m_text);
+        Q_EMIT feedbackSent();
         Analytics::log(GAEvent::settings_about_contactus);
     }
     showNotice(success);
+}
+
+void ContactUsModel::refusePicture(const QString &message)
+{
+    m_pictureRefusal = message;
+    const int mine = ++m_refusalGeneration;
+    m_scheduler.schedule(noticeMs, this, [this, mine] {
+        if (mine != m_refusalGeneration)
+            return;
+        m_pictureRefusal.reset();
+        Q_EMIT changed();
+    });
+    Q_EMIT changed();
 }
 
 void ContactUsModel::showNotice(bool success)

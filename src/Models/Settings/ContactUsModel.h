@@ -10,8 +10,9 @@ class DelayScheduler;
 class SettingsStore;
 
 // The feedback form: the e-mail (the last accepted one remembered in the standard settings), the text (at
-// most 6000 characters), the warnings of a refused send, sending through the feedback request and the
-// notices of its outcome (3 s each). A send while one is under way does nothing. Main thread only.
+// most 6000 characters as the user sees them: an emoji is one), the warnings of a refused send, sending through the feedback request and the
+// notices of its outcome (3 s each), and the notice of a refused picture (3 s). A send while one is under
+// way does nothing; a sent form is emptied of its text and its pictures. Main thread only.
 class ContactUsModel : public QObject
 {
     Q_OBJECT
@@ -36,17 +37,21 @@ public:
     bool isSending() const { return m_sending; }
     bool feedbackSucceeded() const { return m_success; }
     bool feedbackFailed() const { return m_failed; }
+    // Why the last picked picture was refused, while its notice shows.
+    const std::optional<QString> &pictureRefusal() const { return m_pictureRefusal; }
     // Input that has not been sent: closing asks first. Follows the field that changed last.
     bool isModified() const { return m_modified; }
     // "n/6000" and whether the counter is at the limit.
     QString counterText() const;
-    bool counterAtLimit() const { return m_text.size() >= maxCharacters; }
+    bool counterAtLimit() const { return m_characters >= maxCharacters; }
 
     void setEmail(const QString &email);
-    // Cut to maxCharacters.
+    // Cut after maxCharacters characters.
     void setText(const QString &text);
     void setUploadedImages(const QStringList &references) { m_images = references; }
     void send();
+    // Shows `message` (a picked file that cannot be attached) for noticeMs.
+    void refusePicture(const QString &message);
 
 Q_SIGNALS:
     void changed();
@@ -55,6 +60,8 @@ Q_SIGNALS:
     void textFocusRequested();
     // Only the text changed by the model itself (cut, or cleared after a success).
     void textReset(const QString &text);
+    // The feedback reached the service: the pictures' row empties too.
+    void feedbackSent();
 
 private:
     void handleSendResult(bool success);
@@ -66,6 +73,7 @@ private:
     DelayScheduler &m_scheduler;
     QString m_email;
     QString m_text;
+    qsizetype m_characters = 0;
     QStringList m_images;
     bool m_emailIsEmpty = false;
     bool m_inputIsEmpty = false;
@@ -73,6 +81,8 @@ private:
     bool m_success = false;
     bool m_failed = false;
     bool m_modified = false;
+    std::optional<QString> m_pictureRefusal;
+    int m_refusalGeneration = 0;
     int m_successGeneration = 0;
     int m_failedGeneration = 0;
 };

@@ -5,9 +5,10 @@
 
 #include <QUuid>
 
-FeedbackImagesModel::FeedbackImagesModel(std::function<QByteArray(const QVariant &)> encodeJpeg, QObject *parent)
+#include <utility>
+
+FeedbackImagesModel::FeedbackImagesModel(QObject *parent)
     : QObject(parent)
-    , m_encodeJpeg(std::move(encodeJpeg))
 {
 }
 
@@ -44,13 +45,14 @@ FeedbackImagesModel::ImageUploadItem *FeedbackImagesModel::item(const QString &i
     return const_cast<ImageUploadItem *>(std::as_const(*this).findImageItem(imageId));
 }
 
-void FeedbackImagesModel::addPickedImage(const QVariant &image)
+void FeedbackImagesModel::addPickedImage(const QVariant &image, const QByteArray &jpeg)
 {
     if (!canPick() || !image.isValid())
         return;
     ImageUploadItem added;
     added.imageId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     added.image = image;
+    added.jpeg = jpeg;
     m_items.append(added);
     uploadImageItem(added.imageId);
 }
@@ -60,15 +62,14 @@ void FeedbackImagesModel::uploadImageItem(const QString &imageId)
     ImageUploadItem *uploading = item(imageId);
     if (!uploading || uploading->isUploading)
         return;
-    const QByteArray jpeg = m_encodeJpeg ? m_encodeJpeg(uploading->image) : QByteArray();
-    if (jpeg.isEmpty()) {
+    if (uploading->jpeg.isEmpty()) {
         uploading->isError = true;
         Q_EMIT changed();
         return;
     }
     uploading->isUploading = true;
     uploading->request = FeedbackSubmission::uploadFeedbackImage(
-        {jpeg}, QStringLiteral("image/jpeg"), this,
+        {uploading->jpeg}, QStringLiteral("image/jpeg"), this,
         [this, imageId](const std::optional<QStringList> &urls, const std::optional<ServiceError> &error) {
             uploadFinished(imageId, urls, error.has_value());
         });
@@ -107,5 +108,20 @@ void FeedbackImagesModel::removeImageItem(const QString &imageId)
     if (removed->url && m_uploadImages.removeAll(*removed->url) > 0)
         Q_EMIT uploadImagesChanged(m_uploadImages);
     m_items.removeIf([&imageId](const ImageUploadItem &i) { return i.imageId == imageId; });
+    Q_EMIT changed();
+}
+
+void FeedbackImagesModel::clear()
+{
+    if (m_items.isEmpty())
+        return;
+    // Taken first: a cancelled upload may finish at once, and finds nothing left to change.
+    const QList<ImageUploadItem> items = std::exchange(m_items, {});
+    for (const ImageUploadItem &item : items) {
+        if (item.request)
+            item.request->cancel();
+    }
+    if (!std::exchange(m_uploadImages, {}).isEmpty())
+        Q_EMIT uploadImagesChanged(m_uploadImages);
     Q_EMIT changed();
 }

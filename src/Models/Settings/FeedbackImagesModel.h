@@ -4,7 +4,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,16 +26,17 @@ public:
     struct ImageUploadItem
     {
         QString imageId;
-        // The picked picture, as the view made it (a QImage); the model only hands it to the encoder.
+        // The picked picture's preview, as the view made it (a QImage); the model only keeps it.
         QVariant image;
+        // What is uploaded, encoded once when the picture was picked.
+        QByteArray jpeg;
         std::optional<QString> url;
         std::shared_ptr<AINetwork::ServiceRequest> request;
         bool isError = false;
         bool isUploading = false;
     };
 
-    // `encodeJpeg` turns a picture into the bytes that are uploaded (empty: it cannot be encoded).
-    explicit FeedbackImagesModel(std::function<QByteArray(const QVariant &)> encodeJpeg, QObject *parent = nullptr);
+    explicit FeedbackImagesModel(QObject *parent = nullptr);
     ~FeedbackImagesModel() override;
 
     // The newest picture first, then the add tile while fewer than five pictures are attached.
@@ -45,12 +45,15 @@ public:
     const ImageUploadItem *findImageItem(const QString &imageId) const;
     QStringList uploadImages() const { return m_uploadImages; }
 
-    // Adds a picked picture and starts its upload; ignored when five are attached or it is empty.
-    void addPickedImage(const QVariant &image);
+    // Adds a picked picture (its preview and its JPEG bytes) and starts its upload; ignored when five are
+    // attached or the preview is empty. Empty bytes show the retry at once.
+    void addPickedImage(const QVariant &image, const QByteArray &jpeg);
     // Uploads (again) the picture with that key.
     void uploadImageItem(const QString &imageId);
     // Cancels its upload and removes it with its address.
     void removeImageItem(const QString &imageId);
+    // Removes every picture, their uploads cancelled (the feedback was sent).
+    void clear();
 
 Q_SIGNALS:
     void changed();
@@ -60,7 +63,6 @@ private:
     ImageUploadItem *item(const QString &imageId);
     void uploadFinished(const QString &imageId, const std::optional<QStringList> &urls, bool failed);
 
-    std::function<QByteArray(const QVariant &)> m_encodeJpeg;
     QList<ImageUploadItem> m_items;
     QStringList m_uploadImages;
 };

@@ -1,5 +1,9 @@
 #include "Service/Pipeline/HTTPHeaders.h"
 
+#include "Service/NetworkLog.h"
+
+#include <algorithm>
+
 HTTPHeaders::HTTPHeaders(std::initializer_list<Header> headers)
 {
     for (const Header &header : headers)
@@ -40,8 +44,21 @@ QStringList HTTPHeaders::names() const
     return result;
 }
 
+bool HTTPHeaders::isSafeValue(const QString &value)
+{
+    return std::all_of(value.cbegin(), value.cend(),
+                       [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
+
 void HTTPHeaders::applyTo(QNetworkRequest &request) const
 {
-    for (const Header &header : m_headers)
+    for (const Header &header : m_headers) {
+        if (!isSafeValue(header.first) || !isSafeValue(header.second)) {
+            // The value may be a secret: only the name is logged.
+            qCWarning(lcNetwork).noquote() << "header left out, not printable ASCII:"
+                                           << QString::fromLatin1(header.first.toUtf8().toPercentEncoding());
+            continue;
+        }
         request.setRawHeader(header.first.toUtf8(), header.second.toUtf8());
+    }
 }

@@ -37,7 +37,7 @@ public:
     // Makes the editor for `bot`; it calls `close` when done (also after a save).
     using EditorFactory = std::function<QWidget *(AIDataChatPeople *bot, const std::function<void()> &close)>;
 
-    // Temporary bots are made in `viewContext` (the store's view context).
+    // Temporary bots are made in contexts of their own on the store of `viewContext`, never saved.
     explicit AIRobotCandidateView(ManagedObjectContext *viewContext, QWidget *parent = nullptr);
 
     void setProfileCardFactory(ProfileCardFactory factory);

@@ -2,7 +2,7 @@
 
 #include "Models/Settings/FeedbackImagesModel.h"
 #include "Views/Settings/FeedbackImageTile.h"
-#include "Widgets/Images/DroppedImage.h"
+#include "Widgets/Images/PictureFile.h"
 #include "Widgets/Style/NamedImage.h"
 #include "Widgets/Style/PlainBorderlessButtonStyle.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
@@ -105,13 +105,16 @@ void KSContactUploadImageView::pickImage()
     DialogHook::OpenFile request;
     request.window = window();
     request.directory = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    request.mimeTypes = {QStringLiteral("image/jpeg"), QStringLiteral("image/png")};
+    request.mimeTypes = PictureFile::mimeTypes();
     QPointer<KSContactUploadImageView> self(this);
     DialogHook::openFile(request, [self](const std::optional<QString> &path) {
         if (!self || !path)
             return;
-        // A file that is no picture is dropped without a word.
-        if (const std::optional<QImage> image = DroppedImage::readImageFile(*path))
-            self->m_model.addPickedImage(QVariant::fromValue(*image));
+        // Scaled down and encoded once, here: the row keeps a preview and the bytes it sends.
+        const std::variant<PictureFile::Picture, QString> read = PictureFile::read(*path);
+        if (const auto *picture = std::get_if<PictureFile::Picture>(&read))
+            self->m_model.addPickedImage(QVariant::fromValue(picture->preview), picture->jpeg);
+        else
+            Q_EMIT self->pictureRefused(std::get<QString>(read));
     });
 }

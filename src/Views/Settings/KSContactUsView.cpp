@@ -8,7 +8,6 @@
 #include "Views/Settings/KSContactUploadImageView.h"
 #include "Views/Settings/SettingsEnvironment.h"
 #include "Widgets/Buttons/NamedImageLabel.h"
-#include "Widgets/Images/JpegData.h"
 #include "Widgets/Modifiers/ModalViewContainer.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
@@ -17,7 +16,6 @@
 #include "Widgets/Windows/TopLevelWindow.h"
 
 #include <QHBoxLayout>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -103,13 +101,15 @@ KSContactUsView::KSContactUsView(ContactUsModel &model, CloseButtonProxy &proxy,
     , m_send(new QPushButton)
     , m_success(notice(QStringLiteral("tips_for_success"), tr("Your feedback has been successfully sent.")))
     , m_failure(notice(QStringLiteral("tips_for_failed"), tr("Failed to send. Please try again.")))
-    , m_images(new FeedbackImagesModel(
-          [](const QVariant &image) { return flatJpegData(image.value<QImage>()); }, this))
+    , m_refusal(notice(QStringLiteral("tips_for_failed"), QString()))
+    , m_images(new FeedbackImagesModel(this))
     , m_attachments(new KSContactUploadImageView(*m_images))
 {
     m_attachments->setFixedWidth(594);
     connect(m_images, &FeedbackImagesModel::uploadImagesChanged, &m_model,
             &ContactUsModel::setUploadedImages);
+    connect(m_attachments, &KSContactUploadImageView::pictureRefused, &m_model, &ContactUsModel::refusePicture);
+    connect(&m_model, &ContactUsModel::feedbackSent, m_images, &FeedbackImagesModel::clear);
     setObjectName(QLatin1String(windowIdentifier));
     setAttribute(Qt::WA_StyledBackground);
     setFixedSize(contentWidth, contentHeight);
@@ -166,10 +166,12 @@ KSContactUsView::KSContactUsView(ContactUsModel &model, CloseButtonProxy &proxy,
     column->addLayout(sendRow);
     column->addStretch();
 
-    for (QWidget *box : {m_failure, m_success}) {
+    for (QWidget *box : {m_failure, m_success, m_refusal}) {
         box->setParent(this);
         box->hide();
     }
+    // It lies over the pictures' row for a moment: their remove buttons stay usable under it.
+    m_refusal->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     m_closePrompt = new ModalViewContainer(
         this, false, Qt::AlignCenter, AppPalette::color(QStringLiteral("clear")),
@@ -222,10 +224,15 @@ void KSContactUsView::refresh()
     m_send->setText(m_model.isSending() ? tr("Sending") : tr("Send"));
     setFlag(m_send, "sending", m_model.isSending());
 
-    // The notices stand 130 points above the bottom edge, the failure over the success.
+    // The notices stand 130 points above the bottom edge, the failure over the success, a refused picture
+    // over both.
+    m_refusal->findChild<QLabel *>(QStringLiteral("contactNoticeText"))
+        ->setText(m_model.pictureRefusal().value_or(QString()));
     int bottom = height() - 130;
-    for (QWidget *box : {m_success, m_failure}) {
-        const bool shown = box == m_success ? m_model.feedbackSucceeded() : m_model.feedbackFailed();
+    for (QWidget *box : {m_success, m_failure, m_refusal}) {
+        const bool shown = box == m_success   ? m_model.feedbackSucceeded()
+                           : box == m_failure ? m_model.feedbackFailed()
+                                              : m_model.pictureRefusal().has_value();
         box->setVisible(shown);
         if (!shown)
             continue;

@@ -15,7 +15,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The "Contact Us" form: the e-mail (the last accepted one filled in), the feedback text with its counter,
-// up to five pictures, "Send", and the notice of the outcome at the bottom. Closing with unsent input asks first. There is at
+// up to five pictures, "Send", and the notices of the outcome and of a refused picture at the bottom. Closing with unsent input asks first. There is at
 // most one form window; opening it again brings that one forward with its input.
 class KSContactUsView : public QWidget
 {
@@ -41,6 +41,7 @@ public:
     QLabel *counter() const { return m_counter; }
     QWidget *successNotice() const { return m_success; }
     QWidget *failureNotice() const { return m_failure; }
+    QWidget *refusalNotice() const { return m_refusal; }
     ModalViewContainer *closePrompt() const { return m_closePrompt; }
     KSContactUploadImageView *attachments() const { return m_attachments; }
 
@@ -59,6 +60,7 @@ private:
     QPushButton *m_send;
     QWidget *m_success;
     QWidget *m_failure;
+    QWidget *m_refusal;
     ModalViewContainer *m_closePrompt;
     FeedbackImagesModel *m_images;
     KSContactUploadImageView *m_attachments;

@@ -18,6 +18,7 @@ public:
     {
         QPointer<QWidget> window;
         QString directory;
+        // The kinds of file offered; with more than one, a filter for all of them together comes first.
         QStringList mimeTypes;
     };
     // The chosen file's path, or none when the picker was cancelled.

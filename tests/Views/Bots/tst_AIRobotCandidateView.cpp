@@ -157,13 +157,16 @@ private Q_SLOTS:
         QTRY_VERIFY(!view.model()->temporaryRobot());
         QCOMPARE(storedBots(store), before);
 
-        // Added by its profile: one bot stored.
+        // A save of the view context while a card shows (a message sent from the side bar) stores none of
+        // it; the card's add stores a copy of its own (tst_BotDiscoverySeams).
         clickCard(view, 0);
-        store.user->addContactsObject(shown);
+        store.user->setName(QStringLiteral("changed"));
         QVERIFY(store.view()->saveData());
+        QCOMPARE(storedBots(store), before);
         actions.close();
         QTRY_VERIFY(!view.profileSheet());
-        QCOMPARE(storedBots(store), before + 1);
+        QTRY_VERIFY(!view.model()->temporaryRobot());
+        QCOMPARE(storedBots(store), before);
     }
 
     // A card reads as one to click: its name stands out from the card as a heading does (a contrast of at

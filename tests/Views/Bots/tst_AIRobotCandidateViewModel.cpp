@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <QJsonArray>
+#include <QPointer>
 #include <QTest>
 
 using Robot = AINetwork::SystemRobots::Robot;
@@ -238,7 +239,8 @@ private Q_SLOTS:
         QCOMPARE(model.categories(), all({"New"}));
     }
 
-    // A card's temporary bot: logged each time its profile shows, gone again unless it was added.
+    // A card's temporary bot: logged each time its profile shows, in a context of its own that is never
+    // saved, so a save of the view context meanwhile (a message sent from the side bar) stores none of it.
     void temporaryBot()
     {
         BotStoreFixture store;
@@ -249,29 +251,39 @@ private Q_SLOTS:
         const int before = store.view()->fetch<AIDataChatPeople>().size();
 
         QJsonObject bare = entry(0, "Bare", "Fresh category", 0);
-        AIDataChatPeople *bot = model.openCandidate(*Robot::fromJson(bare));
+        QPointer<AIDataChatPeople> bot = model.openCandidate(*Robot::fromJson(bare));
         QCOMPARE(requested, QList<AIDataChatPeople *>{bot});
         QVERIFY(bot->isInserted());
+        QVERIFY(bot->managedObjectContext() != store.view());
+        QVERIFY(!store.view()->hasChanges());
         AIRobotCandidateViewModel::logCandidateShown(*bot);
         AIRobotCandidateViewModel::logCandidateShown(*bot);
         QCOMPARE(store.events.filter("DiscoverBots_robot_chosed"),
                  QStringList(2, "DiscoverBots_robot_chosed {ID: , botId: 0}"));
 
+        store.user->setName(QStringLiteral("changed"));
+        QVERIFY(store.view()->saveData());
+        const auto stored = [&store] {
+            const auto context = store.controller.newBackgroundContext();
+            return context->fetch<AIDataChatPeople>().size() +
+                   context->execute(AIDataChatCategory::fetchRequestForNames({"Fresh category"})).size();
+        };
+        QCOMPARE(stored(), before);
+
         model.profileClosed();
         QVERIFY(!model.temporaryRobot());
-        QVERIFY(store.view()->saveData());
-        QCOMPARE(store.view()->fetch<AIDataChatPeople>().size(), before);
-        QVERIFY(
-            store.view()->execute(AIDataChatCategory::fetchRequestForNames({"Fresh category"})).isEmpty());
+        QTRY_VERIFY(!bot);
+        QCOMPARE(stored(), before);
 
-        // Added (saved) by its profile: it stays.
-        AIDataChatPeople *kept = model.openCandidate(robot(4002, "Poet", "writing", 2));
-        AIRobotCandidateViewModel::logCandidateShown(*kept);
+        // The next card has a context of its own again.
+        AIDataChatPeople *next = model.openCandidate(robot(4002, "Poet", "writing", 2));
+        AIRobotCandidateViewModel::logCandidateShown(*next);
         QCOMPARE(store.events.last(), QStringLiteral("DiscoverBots_robot_chosed {ID: 2, botId: 4002}"));
+        QVERIFY(next->managedObjectContext() != store.view());
+        store.user->setName(QStringLiteral("changed again"));
         QVERIFY(store.view()->saveData());
         model.profileClosed();
-        QVERIFY(!kept->isDeleted());
-        QCOMPARE(store.view()->fetch<AIDataChatPeople>().size(), before + 1);
+        QCOMPARE(stored(), before);
     }
 };
 

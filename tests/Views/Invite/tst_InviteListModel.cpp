@@ -111,6 +111,32 @@ private Q_SLOTS:
         QVERIFY(infos[4].registerType);
     }
 
+    // A creation time is a day only from 1970 to the end of 9999; anything else shows no day, and no value
+    // is turned into a 64-bit number it does not fit.
+    void creationTimes_data()
+    {
+        QTest::addColumn<QJsonValue>("created");
+        QTest::addColumn<QString>("day");
+        const auto dayOf = [](qint64 seconds) {
+            return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd"));
+        };
+        QTest::newRow("an ordinary time") << QJsonValue(1709769600) << dayOf(1709769600);
+        QTest::newRow("a fraction is cut") << QJsonValue(1709769600.75) << dayOf(1709769600);
+        QTest::newRow("the epoch") << QJsonValue(0) << dayOf(0);
+        QTest::newRow("the last second of 9999") << QJsonValue(253402300799.0) << dayOf(253402300799);
+        QTest::newRow("the first second of 10000") << QJsonValue(253402300800.0) << QString();
+        QTest::newRow("thirty million years on") << QJsonValue(1e15) << QString();
+        QTest::newRow("beyond 64 bits") << QJsonValue(1e300) << QString();
+        QTest::newRow("far below 64 bits") << QJsonValue(-1e300) << QString();
+        QTest::newRow("before 1970") << QJsonValue(-1) << QString();
+    }
+    void creationTimes()
+    {
+        QFETCH(QJsonValue, created);
+        QTEST(InvitationInfo::fromJson(entry({{"nickname", "n"}}, QStringLiteral("Finished"), created)).time,
+              "day");
+    }
+
     void nextPageReplies()
     {
         InviteListModel model;

@@ -52,6 +52,12 @@ private Q_SLOTS:
         QTest::newRow("no loginData") << QJsonValue(QJsonObject{{"data", "{}"}});
         QTest::newRow("no token") << message(QJsonObject{{"id", "u1"}});
         QTest::newRow("empty token") << message(QJsonObject{{"id", "u1"}, {"token", QJsonObject{{"token", ""}}}});
+        QTest::newRow("token with CR LF")
+            << message(QJsonObject{{"id", "u1"}, {"token", QJsonObject{{"token", "t\r\nx-injected: 1"}}}});
+        QTest::newRow("token beyond ASCII")
+            << message(QJsonObject{{"id", "u1"}, {"token", QJsonObject{{"token", QString::fromUtf8("t\u00e9")}}}});
+        QTest::newRow("refresh token with a line feed") << message(QJsonObject{
+            {"id", "u1"}, {"token", QJsonObject{{"token", "t"}, {"refresh_token", "r\nx-injected: 1"}}}});
         QTest::newRow("not an object") << QJsonValue("x");
     }
     void messagesThatSignInNobody()

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 
 class tst_ContactUs : public QObject
 {
@@ -112,9 +113,45 @@ private Q_SLOTS:
         QVERIFY(form->counterAtLimit());
     }
 
-    void successClearsTheTextAndKeepsTheRest()
+    // The limit counts characters as the user sees them, and a cut never splits one.
+    void limitCountsCharacters_data()
+    {
+        QTest::addColumn<QString>("character");
+        QTest::newRow("emoji") << QString::fromUtf8("\U0001F600");
+        QTest::newRow("flag") << QString::fromUtf8("\U0001F1E9\U0001F1EA");
+        QTest::newRow("family joined by zero-width joiners")
+            << QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+        QTest::newRow("letter and combining accent") << QString::fromUtf8("e\u0301");
+    }
+    void limitCountsCharacters()
+    {
+        QFETCH(QString, character);
+        auto form = model();
+        form->setText(QStringLiteral("a") + character + QStringLiteral("b"));
+        QCOMPARE(form->counterText(), QStringLiteral("3/6000"));
+
+        QStringList reset;
+        connect(form.get(), &ContactUsModel::textReset, [&reset](const QString &text) { reset << text; });
+        const QString full = character.repeated(ContactUsModel::maxCharacters);
+        form->setText(full);
+        QCOMPARE(form->text(), full);
+        QCOMPARE(form->counterText(), QStringLiteral("6000/6000"));
+        QVERIFY(form->counterAtLimit());
+        QVERIFY(reset.isEmpty());
+
+        form->setText(full + character);
+        QCOMPARE(form->text(), full);
+        // One across the limit goes whole.
+        const QString almost = QString(ContactUsModel::maxCharacters - 1, QLatin1Char('x'));
+        form->setText(almost + character + character);
+        QCOMPARE(form->text(), almost + character);
+        QCOMPARE(reset, (QStringList{full, almost + character}));
+    }
+
+    void successClearsTheTextAndPicturesAndKeepsTheEmail()
     {
         auto form = model();
+        QSignalSpy sentSpy(form.get(), &ContactUsModel::feedbackSent);
         form->setEmail(QStringLiteral("ann@example.org"));
         form->setText(QStringLiteral("It works"));
         form->setUploadedImages({QStringLiteral("img-1"), QStringLiteral("img-2")});
@@ -127,7 +164,9 @@ private Q_SLOTS:
         const QJsonObject body = QJsonDocument::fromJson(sent().first()["body"].toString().toUtf8()).object();
         QCOMPARE(body["functionType"].toString(), QStringLiteral("about"));
         QCOMPARE(body["email"].toString(), QStringLiteral("ann@example.org"));
-        QCOMPARE(body["title"].toString(), QStringLiteral("[Orbel-Linux] User feedback"));
+        // The service files feedback by these values: they keep the form it knows.
+        QCOMPARE(body["title"].toString(), QStringLiteral("[Orbel-Mac] User feedback"));
+        QCOMPARE(body["app_name"].toString(), QStringLiteral("Kestrune_Mac"));
         const QJsonObject data = body["data"].toObject();
         QCOMPARE(data["content"].toString(), QStringLiteral("It works"));
         QCOMPARE(data["deviceId"].toString(), QStringLiteral("DEVICE-9"));
@@ -137,7 +176,8 @@ private Q_SLOTS:
         QVERIFY(form->feedbackSucceeded());
         QVERIFY(form->text().isEmpty());
         QCOMPARE(form->email(), QStringLiteral("ann@example.org"));
-        QCOMPARE(form->uploadedImages().size(), 2);
+        QVERIFY(form->uploadedImages().isEmpty());
+        QCOMPARE(sentSpy.count(), 1);
         QVERIFY(!form->isModified());
         QVERIFY(m_fixture->order.contains(QStringLiteral("settings_about_contactus")));
         QCOMPARE(remembered(), QStringLiteral("ann@example.org"));
@@ -145,6 +185,21 @@ private Q_SLOTS:
         QVERIFY(form->feedbackSucceeded());
         m_scheduler.advance(1);
         QVERIFY(!form->feedbackSucceeded());
+    }
+
+    // A refused picture's notice shows for its time; a second refusal starts the time again.
+    void pictureRefusalShowsForItsTime()
+    {
+        auto form = model();
+        form->refusePicture(QStringLiteral("first"));
+        m_scheduler.advance(ContactUsModel::noticeMs - 1);
+        form->refusePicture(QStringLiteral("second"));
+        QCOMPARE(form->pictureRefusal(), std::optional<QString>(QStringLiteral("second")));
+        m_scheduler.advance(1);
+        QVERIFY(form->pictureRefusal());
+        m_scheduler.advance(ContactUsModel::noticeMs - 1);
+        QVERIFY(!form->pictureRefusal());
+        QVERIFY(!form->isModified());
     }
 
     void failureKeepsAllAndRemembersTheEmail_data()
