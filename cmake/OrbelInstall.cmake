@@ -16,9 +16,10 @@ foreach(_size IN ITEMS 48 128 256)
 endforeach()
 install(FILES "${_linux}/icons/orbel.svg" DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps")
 
-# Its component ID is a reverse domain name, as software centres want it; it names the desktop entry it
-# belongs to as its launchable.
-install(FILES "${_linux}/orbel.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+# Its component ID is a reverse domain name, as software centres want it, and names the installed file; it
+# names the desktop entry it belongs to as its launchable.
+install(FILES "${_linux}/orbel.metainfo.xml" RENAME com.kestrune.orbel.metainfo.xml
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
 # The desktop entry names the installed program by its full path, known only when installing (the package
 # installs under its own prefix, not the one the build was configured with).
