@@ -20,6 +20,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so no linked library names them: the web engine's page process, the store's SQLite
 # driver and the SVG image and icon plugins.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6webenginecore6-bin, libqt6sql6-sqlite, libqt6svg6")
-# Layout analysis for the selection toolbar, loaded when first used; without it the toolbar copies less.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libtesseract5")
+# Layout analysis for the selection toolbar, loaded when first used (without it the toolbar copies less),
+# and xdg-open, through which links and the browser sign-in open in the default browser.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libtesseract5, xdg-utils")
 include(CPack)
