@@ -46,5 +46,8 @@ function(orbel_add_floor target folder)
     if(ORBEL_PCH)
         target_precompile_headers(${target} PRIVATE ${ORBEL_PCH_HEADERS})
     endif()
+    # Installed with the program in its private folder, where the floors find each other.
+    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    install(TARGETS ${target} LIBRARY DESTINATION "${ORBEL_INSTALL_PRIVATE_LIBDIR}")
 endfunction()
 

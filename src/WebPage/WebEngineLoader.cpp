@@ -8,6 +8,7 @@
 #include "WebPage/WebModel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -63,12 +64,13 @@ void makeShareContext()
     qAddPostRoutine(deleteShareContext);
 }
 
-// The plugin beside the program, else the one of the build tree (tests, benchmarks).
+// The plugin the installed program carries (its private library folder, found from the program's own), else
+// the one of the build tree (tests, benchmarks, the program run from the build folder).
 QString pluginPath()
 {
-    const QString beside =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/" ORBEL_WEBENGINE_PLUGIN_NAME);
-    return QFileInfo::exists(beside) ? beside : QStringLiteral(ORBEL_WEBENGINE_PLUGIN_PATH);
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/" ORBEL_WEBENGINE_PLUGIN_INSTALLED));
+    return QFileInfo::exists(installed) ? installed : QStringLiteral(ORBEL_WEBENGINE_PLUGIN_PATH);
 }
 
 WebEngineHost *load(QString *error)
