@@ -432,7 +432,9 @@ void AppContext::handleSuiteValue(const QByteArray &data)
     // Only the newest value counts: one read from the keyring may still be under way.
     const quint64 generation = ++m_suiteGeneration;
     if (data.isEmpty()) {
-        signOut();
+        // The record was removed (by a sign-out's first step, or by another program): the rest follows.
+        // Never a sign-out of its own, which would drop a save still on its way.
+        finishSignOut();
         return;
     }
     QPointer<AppContext> self(this);
@@ -514,11 +516,20 @@ void AppContext::applyLoginInfo()
 
 void AppContext::signOut()
 {
-    if (m_defaults.groupStorage() && (!m_records->storedData().isEmpty() || m_records->busy())) {
-        // The suite's observation runs the rest of the sign-out, after any save still under way.
-        m_records->save(std::nullopt);
-        return;
+    if (m_defaults.groupStorage()) {
+        // The suite is emptied at once (saves under way are dropped) while the keyring forgets the secrets in
+        // its own time. When the suite held the record, its observation runs the rest on the next turn.
+        const bool stored = !m_records->storedData().isEmpty();
+        if (stored || m_records->recordPending())
+            m_records->save(std::nullopt);
+        if (stored && m_appInitAble)
+            return;
     }
+    finishSignOut();
+}
+
+void AppContext::finishSignOut()
+{
     if (!m_userLoginInfo)
         return;
     if (m_userStore->currentUserRegisterType() == QStringLiteral("oauth2"))

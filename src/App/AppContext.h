@@ -188,6 +188,8 @@ private:
     void onSuiteChanged(const QString &key);
     void pushSignInState();
     void handleSuiteValue(const QByteArray &data);
+    // Signs out in memory: the guest shows, requests stop, the headers go.
+    void finishSignOut();
 
     UserDefaultHelper &m_defaults;
     std::unique_ptr<SecretStore> m_ownSecrets;
