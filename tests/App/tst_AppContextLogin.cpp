@@ -1,7 +1,7 @@
 #include "App/AppContext.h"
-#include "App/Login/LoginRecordStore.h"
 #include "App/Links/ShellManagers.h"
 #include "App/Links/UserStoreLink.h"
+#include "App/Login/LoginRecordStore.h"
 #include "Foundation/Log/AnalyticsSink.h"
 #include "Foundation/MemorySecretStore.h"
 #include "Foundation/NotificationCenter.h"

@@ -15,9 +15,9 @@ class SettingsStore;
 // Keeps the sign-in record: its secrets ("token", "refresh_token") in the secret store, the rest as JSON
 // under "userLoginInfo" in the app-group suite. The secret store answers later, so saves run one after
 // another in call order; a record's secrets are kept before the suite is written, so whoever follows the
-// suite's value finds the secrets already there. A removal wins over the saves still waiting: they are dropped
-// (the one under way writes nothing to the suite), and a step the secret store leaves unanswered is given up
-// after kStepTimeoutMs, so the queue always moves on.
+// suite's value finds the secrets already there. A removal wins over the saves still waiting: they are
+// dropped (the one under way writes nothing to the suite), and a step the secret store leaves unanswered is
+// given up after kStepTimeoutMs, so the queue always moves on.
 class LoginRecordStore : public QObject
 {
     Q_OBJECT
