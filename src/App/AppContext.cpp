@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcContext, "orbel.context")
@@ -54,6 +53,7 @@ AppContext::AppContext(UserDefaultHelper &defaults, QObject *parent)
     , m_queue(std::make_unique<SerialQueue>(QStringLiteral("AppContext.queue")))
     , m_ownCommentOnStar(std::make_unique<CommentOnStarLink>())
     , m_commentOnStar(m_ownCommentOnStar.get())
+    , m_loginItemQueue(std::make_unique<SerialQueue>(QStringLiteral("AppContext.openAtLogin")))
 {
     speedAskTag.send(!defaults.localStorage().boolValue(SettingsKeys::moreItemTagClicked));
     m_textToolBlackList = defaults.localStorage().value(SettingsKeys::textToolBlackList).toMap();
@@ -125,25 +125,29 @@ void AppContext::loadCountries()
     });
 }
 
-void AppContext::applyOpenAtLogin(std::optional<bool> enabled)
+void AppContext::setLoginItemSwitch(LoginItemSwitch *loginItem)
 {
-    if (!m_loginItem)
-        return;
-    if (enabled && !m_loginItem->setEnabled(*enabled))
-        qCWarning(lcContext) << "open at login could not be changed";
-    const bool now = m_loginItem->isEnabled();
-    QPointer<AppContext> self(this);
-    // Sent after every call, also unchanged: a switch the user just turned on falls back at once when
-    // the registration failed or no helper would start.
-    QMetaObject::invokeMethod(this, [self, now] {
-        if (self)
-            self->launchStart.send(now);
-    });
+    m_loginItemQueue->drain();
+    m_loginItem = loginItem;
 }
 
 void AppContext::setOpenAtLogin(std::optional<bool> enabled)
 {
-    QThreadPool::globalInstance()->start([this, enabled] { applyOpenAtLogin(enabled); });
+    LoginItemSwitch *item = m_loginItem;
+    if (!item)
+        return;
+    const quint64 call = ++m_openAtLoginCalls;
+    m_loginItemQueue->post([this, item, enabled, call] {
+        if (enabled && !item->setEnabled(*enabled))
+            qCWarning(lcContext) << "open at login could not be changed";
+        const bool now = item->isEnabled();
+        // Sent after the newest call, also unchanged: a switch the user just turned on falls back at once
+        // when the registration failed or no helper would start. The queue ends before the context does.
+        QMetaObject::invokeMethod(this, [this, now, call] {
+            if (call == m_openAtLoginCalls)
+                launchStart.send(now);
+        });
+    });
 }
 
 QString AppContext::appVersion() const
@@ -432,7 +436,9 @@ void AppContext::handleSuiteValue(const QByteArray &data)
     // Only the newest value counts: one read from the keyring may still be under way.
     const quint64 generation = ++m_suiteGeneration;
     if (data.isEmpty()) {
-        signOut();
+        // The record was removed (by a sign-out's first step, or by another program): the rest follows.
+        // Never a sign-out of its own, which would drop a save still on its way.
+        finishSignOut();
         return;
     }
     QPointer<AppContext> self(this);
@@ -514,11 +520,20 @@ void AppContext::applyLoginInfo()
 
 void AppContext::signOut()
 {
-    if (m_defaults.groupStorage() && (!m_records->storedData().isEmpty() || m_records->busy())) {
-        // The suite's observation runs the rest of the sign-out, after any save still under way.
-        m_records->save(std::nullopt);
-        return;
+    if (m_defaults.groupStorage()) {
+        // The suite is emptied at once (saves under way are dropped) while the keyring forgets the secrets in
+        // its own time. When the suite held the record, its observation runs the rest on the next turn.
+        const bool stored = !m_records->storedData().isEmpty();
+        if (stored || m_records->recordPending())
+            m_records->save(std::nullopt);
+        if (stored && m_appInitAble)
+            return;
     }
+    finishSignOut();
+}
+
+void AppContext::finishSignOut()
+{
     if (!m_userLoginInfo)
         return;
     if (m_userStore->currentUserRegisterType() == QStringLiteral("oauth2"))

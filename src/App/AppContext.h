@@ -147,11 +147,11 @@ public:
     const QHash<QString, Country> &countryInfo() const { return m_countryInfo; }
 
     // --- Open at login ------------------------------------------------------------------------------
-    void setLoginItemSwitch(LoginItemSwitch *loginItem) { m_loginItem = loginItem; }
-    // Registers or unregisters (a value), then sends the effective state on launchStart (every call, also
-    // unchanged); none only refreshes. Any thread.
-    void applyOpenAtLogin(std::optional<bool> enabled);
-    // applyOpenAtLogin on a worker thread.
+    // Waits for the change under way, so the switch it was given stays while it is used.
+    void setLoginItemSwitch(LoginItemSwitch *loginItem);
+    // Registers or unregisters (a value), then sends the effective state on launchStart; none only
+    // refreshes. The calls run in order on the context's own queue (the switch writes files); only the
+    // newest call's state is sent, on the main thread, so an older read never flips the switch back.
     void setOpenAtLogin(std::optional<bool> enabled);
     CurrentValueSubject<bool> launchStart{false};
 
@@ -188,6 +188,8 @@ private:
     void onSuiteChanged(const QString &key);
     void pushSignInState();
     void handleSuiteValue(const QByteArray &data);
+    // Signs out in memory: the guest shows, requests stop, the headers go.
+    void finishSignOut();
 
     UserDefaultHelper &m_defaults;
     std::unique_ptr<SecretStore> m_ownSecrets;
@@ -218,4 +220,7 @@ private:
     LoginItemSwitch *m_loginItem = nullptr;
     std::function<bool(const QUrl &)> m_urlOpener;
     std::function<void(const QUrl &)> m_objectDeleter;
+    quint64 m_openAtLoginCalls = 0;
+    // Last, so it goes first: the change under way ends before anything it uses goes.
+    std::unique_ptr<SerialQueue> m_loginItemQueue;
 };

@@ -21,8 +21,11 @@ bool XdgAutostartEntry::isEnabled() const
     // On only when something would start at login: the entry is ours (it names our helper), the desktop
     // has not been told to hide it, and the helper is there to run.
     const QFileInfo helper(m_helperPath);
-    if (!helper.isFile() || !helper.isExecutable())
-        return false;
+    return helper.isFile() && helper.isExecutable() && entryStartsHelper();
+}
+
+bool XdgAutostartEntry::entryStartsHelper() const
+{
     QFile file(filePath());
     if (!file.open(QIODevice::ReadOnly))
         return false;
@@ -50,6 +53,19 @@ bool XdgAutostartEntry::isEnabled() const
     return ours;
 }
 
+bool XdgAutostartEntry::canBeWritten(const QString &path)
+{
+    // An entry is read line by line: a line break (or any other control character) in the path would end
+    // the Exec line and start keys of its own, and no launcher reads one back from a quoted argument.
+    if (path.isEmpty())
+        return false;
+    for (const QChar c : path) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 QString XdgAutostartEntry::quotedExec(const QString &path)
 {
     // Desktop entry format: quote the argument, escape ", `, $ and \ inside; "%" doubles.
@@ -71,6 +87,8 @@ bool XdgAutostartEntry::setEnabled(bool enabled)
     const QString path = filePath();
     if (!enabled)
         return !QFile::exists(path) || QFile::remove(path);
+    if (!canBeWritten(m_helperPath))
+        return false;
     if (!QDir().mkpath(QDir(XdgPaths::configHome()).filePath(QStringLiteral("autostart"))))
         return false;
     QSaveFile file(path);
@@ -85,5 +103,6 @@ bool XdgAutostartEntry::setEnabled(bool enabled)
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(quotedExec(m_helperPath));
     file.write(entry.toUtf8());
-    return file.commit();
+    // Done only when the entry on disk starts our helper as it was meant to.
+    return file.commit() && entryStartsHelper();
 }

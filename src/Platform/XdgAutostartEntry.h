@@ -19,11 +19,19 @@ public:
     // True only when the entry is ours (its Exec names the helper), not Hidden=true, and the helper exists
     // as an executable file.
     bool isEnabled() const override;
+    // Turning on writes the entry and succeeds only when it reads back naming the helper; a helper path
+    // that cannot be written as one Exec line is refused and leaves any entry as it was.
     bool setEnabled(bool enabled) override;
+
+    // Whether the path can stand in an Exec line: not empty, no line breaks or other control characters.
+    static bool canBeWritten(const QString &path);
 
     // The program path quoted for a desktop entry's Exec key.
     static QString quotedExec(const QString &path);
 
 private:
+    // The main group names our helper in Exec and is not hidden.
+    bool entryStartsHelper() const;
+
     QString m_helperPath;
 };

@@ -13,6 +13,7 @@
 #include "Core/Prompts/QuickCommandModel.h"
 #include "Foundation/Log/AnalyticsUploader.h"
 #include "Foundation/Log/LogSinks.h"
+#include "Foundation/MemorySecretStore.h"
 #include "Foundation/Settings/PrivateFiles.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
@@ -21,6 +22,7 @@
 #include "Platform/AccessibilityTrust.h"
 #include "Platform/KeychainSecretStore.h"
 #include "Platform/MachineId.h"
+#include "Platform/SessionBus.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/StoreLock.h"
 #include "Platform/SystemLogSink.h"
@@ -187,7 +189,13 @@ void DesktopShell::start()
 
     AppContext &context = AppContext::shared();
     context.setMachineIdReader(&MachineId::read);
-    m_secrets = std::make_unique<KeychainSecretStore>();
+    if (SessionBus::available()) {
+        m_secrets = std::make_unique<KeychainSecretStore>();
+    } else {
+        qCInfo(lcShell) << "no D-Bus session: running without one; the keyring is off and the sign-in is "
+                           "kept for this run only";
+        m_secrets = std::make_unique<MemorySecretStore>();
+    }
     context.setSecretStore(m_secrets.get());
     m_managers = std::make_unique<DesktopManagers>(context, [this] {
         if (m_delegate)

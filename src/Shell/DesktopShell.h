@@ -11,7 +11,7 @@ class AIChatManage;
 class AnalyticsUploader;
 class AppDelegate;
 class AppearanceFollower;
-class KeychainSecretStore;
+class SecretStore;
 class DesktopManagers;
 class StoreUserLink;
 class SingleInstance;
@@ -51,7 +51,7 @@ private:
     SingleInstance *m_instance = nullptr;
     std::unique_ptr<StoreLock> m_storeLock;
     std::unique_ptr<XdgAutostartEntry> m_autostart;
-    std::unique_ptr<KeychainSecretStore> m_secrets;
+    std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<DesktopManagers> m_managers;
     std::unique_ptr<StoreUserLink> m_userStore;
     AIChatManage *m_chatManage = nullptr;

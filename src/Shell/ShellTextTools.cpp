@@ -71,6 +71,7 @@ ShellTextTools::ShellTextTools(AppContext &context, PersistenceController *store
     X11SelectionProbe *probe = m_probe.get();
     MouseSelectedText::Probe detectorProbe;
     detectorProbe.cursorIsText = &X11SelectionProbe::cursorIsText;
+    detectorProbe.primaryOwnedUnderPointer = &X11SelectionProbe::primaryOwnedUnderPointer;
     detectorProbe.windowClass = &X11SelectionProbe::windowClassUnderPointer;
     detectorProbe.primaryClaims = [probe] { return probe->primaryClaims(); };
     detectorProbe.readPrimary = [] {

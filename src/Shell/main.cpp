@@ -3,6 +3,7 @@
 #include "Shell/ProgramTranslation.h"
 #include "BuildInfo.h"
 #include "Platform/PrivateFileMode.h"
+#include "Platform/SessionBus.h"
 #include "Platform/SoftwareRendering.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     // Before anything is written: the store, the logs and the settings hold the user's data.
     PrivateFileMode::apply();
     SoftwareRendering::select();
+    SessionBus::select();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbel"));
     QApplication::setOrganizationName(QStringLiteral("Kestrune"));

@@ -1,6 +1,7 @@
 #include "App/AppContext.h"
 #include "App/Links/ShellManagers.h"
 #include "App/Links/UserStoreLink.h"
+#include "App/Login/LoginRecordStore.h"
 #include "Foundation/Log/AnalyticsSink.h"
 #include "Foundation/MemorySecretStore.h"
 #include "Foundation/NotificationCenter.h"
@@ -259,6 +260,45 @@ private Q_SLOTS:
         QCOMPARE(m_pipeline.calls.mid(0, 3), (QStringList{"drop", "cancel", "touch"}));
         QVERIFY(!m_context->userLoginInfo());
         QTRY_VERIFY(m_pipeline.calls.contains(QStringLiteral("noauth")));
+    }
+
+    // Signing out shows the guest on the next turn whatever the keyring does with the secrets, asks it to
+    // forget them once, and a keyring that never answers holds up the next sign-in only for the store's
+    // time limit.
+    void signOutShowsTheGuestWhateverTheKeyringDoes_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("keyring keeps") << int(RecordingSecretStore::Answer::Keeps);
+        QTest::newRow("no keyring: every call refused") << int(RecordingSecretStore::Answer::Refuses);
+        QTest::newRow("keyring never answers") << int(RecordingSecretStore::Answer::Never);
+    }
+    void signOutShowsTheGuestWhateverTheKeyringDoes()
+    {
+        QFETCH(int, answer);
+        RecordingSecretStore keyring;
+        m_context->setSecretStore(&keyring);
+        m_context->start();
+        QTest::qWait(20);
+        m_context->saveUserLoginInfo(
+            record(QStringLiteral("5"), QStringLiteral("phone"), QStringLiteral("T5")));
+        QTRY_COMPARE(m_states.last(), AppLoginState::accountLogin);
+        keyring.answer = RecordingSecretStore::Answer(answer);
+        keyring.calls.clear();
+
+        m_context->signOut();
+        QTRY_COMPARE_WITH_TIMEOUT(m_states.last(), AppLoginState::unLogin, 1000);
+        QVERIFY(!m_context->userLoginInfo());
+        QVERIFY(m_defaults->groupStorage()->userLoginInfo().isEmpty());
+        QTest::qWait(300);
+        QCOMPARE(keyring.calls, QStringList{QStringLiteral("remove userLoginInfo")});
+        QCOMPARE(m_states.last(), AppLoginState::unLogin);
+
+        keyring.answer = RecordingSecretStore::Answer::Keeps;
+        m_context->saveUserLoginInfo(
+            record(QStringLiteral("6"), QStringLiteral("phone"), QStringLiteral("T6")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_pipeline.authorization, QStringLiteral("T6"),
+                                  LoginRecordStore::kStepTimeoutMs + 2000);
+        QCOMPARE(m_states.last(), AppLoginState::accountLogin);
     }
 
     void recordWithoutTokenRemovesTheHeader()

@@ -3,12 +3,16 @@
 #include "App/AppContext.h"
 #include "App/CountryTable.h"
 #include "App/Login/DeviceId.h"
+#include "Foundation/LoginItemSwitch.h"
 #include "RecordingLoginItemSwitch.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 namespace {
 // Reads a machine id file as the platform layer does.
@@ -19,6 +23,45 @@ DeviceId::MachineIdReader fileReader(const QString &path)
         return file.open(QIODevice::ReadOnly) ? file.read(64) : QByteArray();
     };
 }
+// A login switch as slow as a desktop's files can be: the first read takes its value at once and answers
+// `firstReadMs` later; `busy` counts calls under way.
+class SlowLoginItemSwitch : public LoginItemSwitch
+{
+public:
+    bool isEnabled() const override
+    {
+        const CallUnderWay call(busy);
+        const bool value = enabled;
+        if (!readOnce.exchange(true))
+            QThread::msleep(firstReadMs);
+        return value;
+    }
+    bool setEnabled(bool on) override
+    {
+        const CallUnderWay call(busy);
+        QThread::msleep(writeMs);
+        enabled = on;
+        return true;
+    }
+
+    std::atomic<bool> enabled = false;
+    mutable std::atomic<bool> readOnce = false;
+    mutable std::atomic<int> busy = 0;
+    int firstReadMs = 0;
+    int writeMs = 0;
+
+private:
+    struct CallUnderWay
+    {
+        explicit CallUnderWay(std::atomic<int> &count)
+            : m_count(count)
+        {
+            ++m_count;
+        }
+        ~CallUnderWay() { --m_count; }
+        std::atomic<int> &m_count;
+    };
+};
 } // namespace
 
 class tst_AppContextSurroundings : public QObject
@@ -170,6 +213,51 @@ private Q_SLOTS:
         item.enabled = false;
         context.setOpenAtLogin(true);
         QTRY_COMPARE(sent, (QList<bool>{false, true, true, false}));
+    }
+
+    // A refresh that read the switch before the user's change landed does not flip it back afterwards, and
+    // the state arrives on the main thread.
+    void openAtLoginCallsKeepTheirOrder()
+    {
+        auto helper = makeHelper();
+        SlowLoginItemSwitch item;
+        item.firstReadMs = 200;
+        item.writeMs = 20;
+        AppContext context(*helper);
+        context.setLoginItemSwitch(&item);
+        QList<bool> sent;
+        bool offMainThread = false;
+        QObject observer;
+        context.launchStart.subscribe(&observer, [&](bool v) {
+            offMainThread = offMainThread || QThread::currentThread() != qApp->thread();
+            sent.append(v);
+        });
+        context.setOpenAtLogin(std::nullopt);
+        context.setOpenAtLogin(true);
+        QTRY_VERIFY(sent.size() > 1);
+        QTest::qWait(300);
+        QCOMPARE(sent.last(), true);
+        QVERIFY(item.enabled);
+        QVERIFY(!offMainThread);
+        context.setLoginItemSwitch(nullptr);
+    }
+
+    // A context going away ends the change under way with it: nothing runs on after it.
+    void openAtLoginLeavesNothingRunning()
+    {
+        auto helper = makeHelper();
+        SlowLoginItemSwitch item;
+        item.writeMs = 200;
+        {
+            AppContext context(*helper);
+            context.setLoginItemSwitch(&item);
+            context.setOpenAtLogin(true);
+            context.setOpenAtLogin(false);
+            QTRY_VERIFY(item.busy.load() > 0);
+        }
+        QCOMPARE(item.busy.load(), 0);
+        QTest::qWait(300);
+        QCOMPARE(item.busy.load(), 0);
     }
 
     void deleteObjectHandsValidUrisToTheStore()

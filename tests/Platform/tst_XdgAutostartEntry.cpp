@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_XdgAutostartEntry : public QObject
@@ -66,6 +67,46 @@ private Q_SLOTS:
         file.write(text);
         file.close();
         QCOMPARE(entry.isEnabled(), enabled);
+        QVERIFY(entry.setEnabled(false));
+    }
+
+    // The helper's folder is wherever the program was unpacked; its name must not add lines to the entry.
+    void folderNameIsWrittenAsOneExecLineOrRefused_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("spaces and quotes") << QStringLiteral("My \"Apps\" 'x'") << true;
+        QTest::newRow("shell characters") << QStringLiteral("a$b`c\\d%e;f&g") << true;
+        QTest::newRow("non-ASCII") << QStringLiteral("Programme \u00e9t\u00e9") << true;
+        QTest::newRow("newline with keys") << QStringLiteral("x\nExec=evil\nHidden=true") << false;
+        QTest::newRow("carriage return") << QStringLiteral("x\rHidden=true") << false;
+        QTest::newRow("tab") << QStringLiteral("x\ty") << false;
+    }
+    void folderNameIsWrittenAsOneExecLineOrRefused()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, written);
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkdir(folder));
+        const QString helperPath = root.path() + QLatin1Char('/') + folder + QStringLiteral("/helper");
+        QFile helper(helperPath);
+        QVERIFY(helper.open(QIODevice::WriteOnly));
+        helper.write("#!/bin/sh\nexit 0\n");
+        helper.close();
+        helper.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        XdgAutostartEntry entry(helperPath);
+        QCOMPARE(entry.setEnabled(true), written);
+        QCOMPARE(entry.isEnabled(), written);
+        if (written) {
+            QFile file(entry.filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            QCOMPARE(text.count("\nExec="), 1);
+            QVERIFY2(!text.contains("Hidden"), text.constData());
+        } else {
+            QVERIFY(!QFile::exists(entry.filePath()));
+        }
         QVERIFY(entry.setEnabled(false));
     }
 

@@ -20,7 +20,13 @@ MouseSelectedText::MouseSelectedText(AppContext &context, Probe probe, QObject *
 {
     m_claimWait.setSingleShot(true);
     m_claimWait.setInterval(claimWaitMs);
-    connect(&m_claimWait, &QTimer::timeout, this, [this] { fallback(m_waitingOwner); });
+    connect(&m_claimWait, &QTimer::timeout, this, [this] {
+        // The copy by keys stands in for a claim only over the text cursor.
+        if (m_waitingTextCursor)
+            fallback(m_waitingOwner);
+        else
+            finish(std::nullopt, m_waitingOwner);
+    });
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this, [this](const QString &name) {
         if (name == QLatin1String(disableNotification))
             disableCurrentApp();
@@ -80,14 +86,17 @@ void MouseSelectedText::leftMouseUp(const QPointF &pos)
     m_queue->post([self, probe = m_probe, cursor = m_cursorEditChange, release, generation,
                    target = static_cast<QObject *>(this)] {
         const bool text = *cursor || (probe->cursorIsText && probe->cursorIsText());
+        const bool underPointer =
+            !text && probe->primaryOwnedUnderPointer && probe->primaryOwnedUnderPointer();
         const QString owner = probe->windowClass ? probe->windowClass() : QString();
         QMetaObject::invokeMethod(
             target,
-            [self, release, text, owner, generation] {
+            [self, release, text, underPointer, owner, generation] {
                 if (!self || self->m_generation != generation)
                     return;
                 SelectionDecision::Release decided = release;
                 decided.textCursor = text;
+                decided.claimUnderPointer = underPointer;
                 self->decideRelease(decided, owner);
             },
             Qt::QueuedConnection);
@@ -108,6 +117,7 @@ void MouseSelectedText::decideRelease(SelectionDecision::Release release, const 
         break;
     case SelectionDecision::Outcome::waitForClaim:
         m_waitingOwner = owner;
+        m_waitingTextCursor = release.textCursor;
         m_claimWait.start();
         break;
     }
@@ -117,8 +127,31 @@ void MouseSelectedText::primaryClaimed()
 {
     if (m_claimWait.isActive()) {
         m_claimWait.stop();
-        readPrimary(m_waitingOwner);
+        if (m_waitingTextCursor)
+            readPrimary(m_waitingOwner);
+        else
+            readPrimaryIfClaimedUnderPointer(m_waitingOwner);
     }
+}
+
+void MouseSelectedText::readPrimaryIfClaimedUnderPointer(const QString &owner)
+{
+    const quint64 generation = m_generation;
+    QPointer<MouseSelectedText> self(this);
+    m_queue->post([self, probe = m_probe, owner, generation, target = static_cast<QObject *>(this)] {
+        const bool underPointer = probe->primaryOwnedUnderPointer && probe->primaryOwnedUnderPointer();
+        QMetaObject::invokeMethod(
+            target,
+            [self, underPointer, owner, generation] {
+                if (!self || self->m_generation != generation)
+                    return;
+                if (underPointer)
+                    self->readPrimary(owner);
+                else
+                    self->finish(std::nullopt, owner);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 bool MouseSelectedText::canCopyByKeys(const QString &owner) const

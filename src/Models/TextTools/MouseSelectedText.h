@@ -27,12 +27,15 @@ class MouseSelectedText : public QObject
 {
     Q_OBJECT
 public:
-    // What the detector asks the desktop. cursorIsText, windowClass, readPrimary, capture and textInArea run
-    // on the detector's queue, the rest on the main thread. The copy fallback (the last five) is used only
-    // when all of them are set.
+    // What the detector asks the desktop. cursorIsText, primaryOwnedUnderPointer, windowClass, readPrimary,
+    // capture and textInArea run on the detector's queue, the rest on the main thread. The copy fallback
+    // (the last five) is used only when all of them are set.
     struct Probe
     {
         std::function<bool()> cursorIsText;
+        // PRIMARY's owner is the window under the pointer: what tells a selection where the cursor has no
+        // name to go by.
+        std::function<bool()> primaryOwnedUnderPointer;
         std::function<QString()> windowClass;
         std::function<quint64()> primaryClaims;
         std::function<std::optional<QString>()> readPrimary;
@@ -98,6 +101,8 @@ Q_SIGNALS:
 private:
     void decideRelease(SelectionDecision::Release release, const QString &owner);
     void readPrimary(const QString &owner);
+    // A claim seen without the text cursor: read only when the window under the pointer made it.
+    void readPrimaryIfClaimedUnderPointer(const QString &owner);
     // No owner claimed PRIMARY: a Ctrl+C of our own, when the pixels show a selection and it is safe.
     void fallback(const QString &owner);
     void copyByKeys(const QString &owner);
@@ -128,4 +133,6 @@ private:
     // Only touched on the queue.
     std::shared_ptr<QByteArray> m_startImage = std::make_shared<QByteArray>();
     QString m_waitingOwner;
+    // The release waiting for a claim showed the text cursor.
+    bool m_waitingTextCursor = false;
 };

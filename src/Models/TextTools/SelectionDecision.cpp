@@ -6,13 +6,13 @@ namespace SelectionDecision {
 
 Outcome decide(const Release &release)
 {
-    if (!release.textCursor)
-        return Outcome::none;
     if (release.distance < 5.0 && release.clickCount < 2)
         return Outcome::none;
     if (release.userCopies != 0)
         return Outcome::none;
-    return release.primaryClaimed ? Outcome::readPrimary : Outcome::waitForClaim;
+    if (!release.primaryClaimed)
+        return Outcome::waitForClaim;
+    return release.textCursor || release.claimUnderPointer ? Outcome::readPrimary : Outcome::none;
 }
 
 bool isTerminal(const QString &windowClass)

@@ -209,15 +209,13 @@ bool X11SelectionProbe::cursorIsText()
     return name == "xterm" || name == "text" || name == "ibeam";
 }
 
-QString X11SelectionProbe::windowClassUnderPointer()
+namespace {
+// The client window under the pointer (frames come first: down to the first one a client owns); None when
+// there is none.
+Window clientUnderPointer(Display *display)
 {
-    Display *display = threadDisplay();
-    if (!display)
-        return {};
-    XErrorHandler previous = XSetErrorHandler(ignoreXError);
     const Atom wmState = XInternAtom(display, "WM_STATE", False);
     Window window = DefaultRootWindow(display), client = None;
-    // Down through the windows under the pointer to the first one a client owns (frames come first).
     for (int depth = 0; depth < 16 && window != None && client == None; ++depth) {
         Window root = None, child = None;
         int rootX = 0, rootY = 0, x = 0, y = 0;
@@ -227,6 +225,36 @@ QString X11SelectionProbe::windowClassUnderPointer()
         client = clientWindow(display, child, wmState, 4);
         window = child;
     }
+    return client;
+}
+
+// `window` is `ancestor` or inside it.
+bool isWithin(Display *display, Window window, Window ancestor)
+{
+    for (int depth = 0; depth < 32 && window != None; ++depth) {
+        if (window == ancestor)
+            return true;
+        Window root = None, parent = None, *children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return false;
+        if (children)
+            XFree(children);
+        if (window == root)
+            return false;
+        window = parent;
+    }
+    return false;
+}
+} // namespace
+
+QString X11SelectionProbe::windowClassUnderPointer()
+{
+    Display *display = threadDisplay();
+    if (!display)
+        return {};
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    const Window client = clientUnderPointer(display);
     QString result;
     XClassHint hint{nullptr, nullptr};
     if (client != None && XGetClassHint(display, client, &hint)) {
@@ -236,6 +264,19 @@ QString X11SelectionProbe::windowClassUnderPointer()
     }
     XSetErrorHandler(previous);
     return result;
+}
+
+bool X11SelectionProbe::primaryOwnedUnderPointer()
+{
+    Display *display = threadDisplay();
+    if (!display)
+        return false;
+    XErrorHandler previous = XSetErrorHandler(ignoreXError);
+    const Window owner = XGetSelectionOwner(display, XA_PRIMARY);
+    const Window client = owner == None ? None : clientUnderPointer(display);
+    const bool within = client != None && isWithin(display, owner, client);
+    XSetErrorHandler(previous);
+    return within;
 }
 
 std::optional<QString> X11SelectionProbe::readPrimary(int timeoutMs, int maxBytes)

@@ -12,8 +12,9 @@ typedef struct _XDisplay Display;
 
 // What the text tools ask the X server about a selection in another program: who claimed PRIMARY (XFixes
 // owner events, read on a connection of its own), whether the pointer shows a text cursor (the XFixes
-// cursor name), the WM_CLASS class of the client window under the pointer, and PRIMARY's text. Nothing of
-// the text is kept or logged here. Does nothing outside X11.
+// cursor name), whether PRIMARY's owner is the window under the pointer, the WM_CLASS class of the client
+// window under the pointer, and PRIMARY's text. Nothing of the text is kept or logged here. Does nothing
+// outside X11.
 class X11SelectionProbe : public QObject
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
     // The class part of WM_CLASS of the client window under the pointer; empty when unknown. Any thread, as
     // cursorIsText.
     static QString windowClassUnderPointer();
+    // PRIMARY's owner is the client window under the pointer or a window inside it (as a terminal's text
+    // area is). Any thread, as cursorIsText.
+    static bool primaryOwnedUnderPointer();
 
     // PRIMARY's text, read on a connection of the calling thread's own within `timeoutMs` (a hung owner
     // gives none), at most `maxBytes`. None as well when the owner marks it secret

@@ -12,6 +12,8 @@
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 // Text selected with the mouse in another X client, as a user would: the toolbar comes without taking the
@@ -168,6 +170,41 @@ private Q_SLOTS:
         // A Ctrl+C would have made the terminal the clipboard's owner.
         QVERIFY(clipboard->ownsClipboard());
         QCOMPARE(clipboard->text(), QStringLiteral("earlier copy"));
+    }
+
+    // A real terminal whose cursor has no name (no cursor theme found, so a core-font cursor): the claim of
+    // the window under the pointer makes the selection.
+    void aTerminalWithAnUnnamedCursorGivesItsSelection()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xterm")).isEmpty())
+            QSKIP("xterm is not installed (scripts/bootstrap installs it)");
+        QTemporaryDir noThemes;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XCURSOR_PATH"), noThemes.path());
+        QProcess terminal;
+        terminal.setProcessEnvironment(environment);
+        terminal.start(QStringLiteral("xterm"),
+                       {QStringLiteral("-T"), QStringLiteral("orbel-terminal"), QStringLiteral("-geometry"),
+                        QStringLiteral("50x4+950+40"), QStringLiteral("-e"), QStringLiteral("sh"),
+                        QStringLiteral("-c"), QStringLiteral("echo terminal words here; exec sleep 600")});
+        QVERIFY(terminal.waitForStarted());
+        QProcess search;
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                 QStringLiteral("--name"), QStringLiteral("orbel-terminal")});
+        QVERIFY(search.waitForFinished(10000));
+        const QString window =
+            QString::fromLatin1(search.readAllStandardOutput()).split('\n').first().trimmed();
+        QVERIFY(!window.isEmpty());
+        QTest::qWait(300); // the shell's line is on screen
+        // Along the first row, in the terminal's own coordinates (its frame is the window manager's).
+        xdotool({"mousemove", "--window", window, "4", "8", "mousedown", "1"});
+        xdotool({"mousemove", "--window", window, "100", "8"});
+        xdotool({"mousemove", "--window", window, "250", "8", "mouseup", "1"});
+        QTRY_COMPARE(m_published, QStringList{QStringLiteral("terminal words here")});
+        xdotool({"key", "shift"});
+        QTRY_VERIFY(!m_tools->manager().window());
+        terminal.kill();
+        terminal.waitForFinished(5000);
     }
 
     void cleanupTestCase() { m_tools.reset(); }

@@ -55,6 +55,7 @@ class tst_SelectScreenTextBarManage : public QObject
     std::optional<QString> m_primary;
     quint64 m_claims = 0;
     bool m_textCursor = true;
+    bool m_ownedUnderPointer = false;
     QString m_class = QStringLiteral("Editor");
     qint64 m_time = 1000;
     // The copy fallback's desktop: pictures of the press area in turn, keys posted, clipboard restores.
@@ -71,6 +72,7 @@ class tst_SelectScreenTextBarManage : public QObject
     {
         MouseSelectedText::Probe probe;
         probe.cursorIsText = [this] { return m_textCursor; };
+        probe.primaryOwnedUnderPointer = [this] { return m_ownedUnderPointer; };
         probe.windowClass = [this] { return m_class; };
         probe.primaryClaims = [this] { return m_claims; };
         const std::optional<QString> *primary = &m_primary;
@@ -137,6 +139,7 @@ private Q_SLOTS:
         m_popups.clear();
         m_primary.reset();
         m_textCursor = true;
+        m_ownedUnderPointer = false;
         m_class = QStringLiteral("Editor");
         m_windowsMade = 0;
         m_window.reset();
@@ -337,6 +340,49 @@ private Q_SLOTS:
         detector.queue().drain();
         QTest::qWait(0);
         QCOMPARE(detector.selectedText.value(), std::nullopt);
+    }
+
+    // A pointer whose cursor has no name (a terminal on a server with no cursor theme): PRIMARY claimed by
+    // the window under the pointer is the selection, whether the claim comes before the release or just
+    // after it; a claim by another window is not, and neither is a drag nobody claims for.
+    void unnamedCursorTakesAClaimUnderThePointer_data()
+    {
+        QTest::addColumn<bool>("claimAfterRelease");
+        QTest::addColumn<bool>("underPointer");
+        QTest::addColumn<bool>("claimed");
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("claimed during the drag") << false << true << true << true;
+        QTest::newRow("claimed just after the release") << true << true << true << true;
+        QTest::newRow("claimed by another window") << false << false << true << false;
+        QTest::newRow("another window claims after the release") << true << false << true << false;
+        QTest::newRow("nobody claims") << true << true << false << false;
+    }
+    void unnamedCursorTakesAClaimUnderThePointer()
+    {
+        QFETCH(bool, claimAfterRelease);
+        QFETCH(bool, underPointer);
+        QFETCH(bool, claimed);
+        QFETCH(bool, selected);
+        m_textCursor = false;
+        m_class = QStringLiteral("XTerm");
+        make(signedInContext());
+        MouseSelectedText &detector = m_manage->selectedTextObj();
+        QSignalSpy settled(&detector, &MouseSelectedText::releaseSettled);
+        detector.leftMouseDown({400, 500}, m_time += 1000);
+        m_primary = QStringLiteral("ls -l");
+        m_ownedUnderPointer = underPointer;
+        if (claimed && !claimAfterRelease)
+            ++m_claims;
+        detector.leftMouseUp({500, 500});
+        detector.queue().drain();
+        if (claimed && claimAfterRelease) {
+            QTest::qWait(0);
+            ++m_claims;
+            detector.primaryClaimed();
+        }
+        QTRY_COMPARE(settled.size(), 1);
+        QCOMPARE(detector.selectedText.value(),
+                 selected ? std::optional<QString>(QStringLiteral("ls -l")) : std::nullopt);
     }
 
     void noClaimNoText()

@@ -18,17 +18,32 @@ private Q_SLOTS:
         QTest::addColumn<int>("clickCount");
         QTest::addColumn<int>("userCopies");
         QTest::addColumn<bool>("claimed");
+        QTest::addColumn<bool>("underPointer"); // the claim came from the window under the pointer
         QTest::addColumn<Outcome>("outcome");
         QTest::newRow("3 right, 2 up: a drag")
-            << true << 3.0 << 2.0 << 1 << 0 << true << Outcome::readPrimary;
-        QTest::newRow("2 and 2: a click") << true << 2.0 << -2.0 << 1 << 0 << true << Outcome::none;
+            << true << 3.0 << 2.0 << 1 << 0 << true << false << Outcome::readPrimary;
+        QTest::newRow("2 and 2: a click") << true << 2.0 << -2.0 << 1 << 0 << true << false << Outcome::none;
         QTest::newRow("2 and 2 as a double click")
-            << true << 2.0 << 2.0 << 2 << 0 << true << Outcome::readPrimary;
+            << true << 2.0 << 2.0 << 2 << 0 << true << false << Outcome::readPrimary;
         QTest::newRow("double click in place")
-            << true << 0.0 << 0.0 << 2 << 0 << true << Outcome::readPrimary;
-        QTest::newRow("no text cursor") << false << 80.0 << 0.0 << 1 << 0 << true << Outcome::none;
-        QTest::newRow("user copied meanwhile") << true << 80.0 << 0.0 << 1 << 1 << true << Outcome::none;
-        QTest::newRow("not claimed yet") << true << 80.0 << 0.0 << 1 << 0 << false << Outcome::waitForClaim;
+            << true << 0.0 << 0.0 << 2 << 0 << true << false << Outcome::readPrimary;
+        QTest::newRow("no text cursor") << false << 80.0 << 0.0 << 1 << 0 << true << false << Outcome::none;
+        QTest::newRow("user copied meanwhile")
+            << true << 80.0 << 0.0 << 1 << 1 << true << false << Outcome::none;
+        QTest::newRow("not claimed yet")
+            << true << 80.0 << 0.0 << 1 << 0 << false << false << Outcome::waitForClaim;
+        // A cursor without a name (a core-font one, on a server with no cursor theme) shows nothing: the
+        // claim of the window under the pointer tells.
+        QTest::newRow("unnamed cursor, drag claimed under the pointer")
+            << false << 80.0 << 0.0 << 1 << 0 << true << true << Outcome::readPrimary;
+        QTest::newRow("unnamed cursor, double click claimed under the pointer")
+            << false << 0.0 << 0.0 << 2 << 0 << true << true << Outcome::readPrimary;
+        QTest::newRow("unnamed cursor, a click claimed under the pointer")
+            << false << 1.0 << 0.0 << 1 << 0 << true << true << Outcome::none;
+        QTest::newRow("unnamed cursor, not claimed yet")
+            << false << 80.0 << 0.0 << 1 << 0 << false << false << Outcome::waitForClaim;
+        QTest::newRow("unnamed cursor, user copied meanwhile")
+            << false << 80.0 << 0.0 << 1 << 1 << true << true << Outcome::none;
     }
     void decide()
     {
@@ -38,6 +53,7 @@ private Q_SLOTS:
         QFETCH(int, clickCount);
         QFETCH(int, userCopies);
         QFETCH(bool, claimed);
+        QFETCH(bool, underPointer);
         QFETCH(Outcome, outcome);
         SelectionDecision::Release release;
         release.textCursor = textCursor;
@@ -45,6 +61,7 @@ private Q_SLOTS:
         release.clickCount = clickCount;
         release.userCopies = userCopies;
         release.primaryClaimed = claimed;
+        release.claimUnderPointer = underPointer;
         QCOMPARE(SelectionDecision::decide(release), outcome);
     }
 
