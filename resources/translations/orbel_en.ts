@@ -786,8 +786,8 @@ please try again</source>
 <context>
     <name>KSAppleLoginView</name>
     <message>
-        <source>Log in</source>
-        <translation type="unfinished"></translation>
+        <source>Apple Log in</source>
+        <translation>Sign in on the web</translation>
     </message>
 </context>
 <context>
@@ -2314,7 +2314,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Sign in with Apple</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in on the web</translation>
     </message>
 </context>
 <context>
