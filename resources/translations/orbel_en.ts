@@ -1158,7 +1158,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Quick chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn the sidebar on or off</translation>
     </message>
     <message>
         <source>Quick actions for selected text</source>
@@ -1358,7 +1358,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Open Orbel</source>
-        <translation type="unfinished"></translation>
+        <translation>Open the sidebar</translation>
     </message>
     <message>
         <source>Quick Ask</source>
