@@ -773,7 +773,7 @@ please try again</source>
     <name>KSAppHomeViewContactRight</name>
     <message>
         <source>No Item</source>
-        <translation type="unfinished"></translation>
+        <translation>No bot selected</translation>
     </message>
 </context>
 <context>
@@ -1221,6 +1221,10 @@ Please try again.</source>
     </message>
     <message>
         <source>Invite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back to Invite</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

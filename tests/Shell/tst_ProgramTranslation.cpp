@@ -72,7 +72,8 @@ private Q_SLOTS:
         QVERIFY2(offending.isEmpty(), qPrintable(offending.join(QLatin1Char('\n'))));
     }
 
-    // Controls whose texts in the code name another system's control: in English they say what they do here.
+    // Texts in the code that name another system's control or say nothing of what shows: in English they say
+    // what the control does or what the state is.
     void controlsSayWhatTheyDo_data()
     {
         QTest::addColumn<QString>("context");
@@ -83,6 +84,7 @@ private Q_SLOTS:
         QTest::newRow("web sign-in button's tip") << "SignInAccountStep" << "Sign in with Apple"
                                                   << "Sign in on the web";
         QTest::newRow("web sign-in window's title") << "KSAppleLoginView" << "Apple Log in" << "Sign in on the web";
+        QTest::newRow("bots tab's empty pane") << "KSAppHomeViewContactRight" << "No Item" << "No bot selected";
         // The guide's last button does open Orbel.
         QTest::newRow("guide's last button") << "NewUserGuideView" << "Open Orbel" << "Open Orbel";
     }
