@@ -780,7 +780,7 @@ please try again</source>
     <name>KSAppHomeViewContactRight</name>
     <message>
         <source>No Item</source>
-        <translation type="unfinished"></translation>
+        <translation>No bot selected</translation>
     </message>
 </context>
 <context>
@@ -793,8 +793,8 @@ please try again</source>
 <context>
     <name>KSAppleLoginView</name>
     <message>
-        <source>Log in</source>
-        <translation type="unfinished"></translation>
+        <source>Apple Log in</source>
+        <translation>Sign in on the web</translation>
     </message>
 </context>
 <context>
@@ -1165,7 +1165,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Quick chat</source>
-        <translation type="unfinished"></translation>
+        <translation>Turn the sidebar on or off</translation>
     </message>
     <message>
         <source>Quick actions for selected text</source>
@@ -1228,6 +1228,10 @@ Please try again.</source>
     </message>
     <message>
         <source>Invite</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Back to Invite</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1365,7 +1369,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Open Orbel</source>
-        <translation type="unfinished"></translation>
+        <translation>Open the sidebar</translation>
     </message>
     <message>
         <source>Quick Ask</source>
@@ -2340,7 +2344,7 @@ Please try again.</source>
     </message>
     <message>
         <source>Sign in with Apple</source>
-        <translation type="unfinished"></translation>
+        <translation>Sign in on the web</translation>
     </message>
 </context>
 <context>

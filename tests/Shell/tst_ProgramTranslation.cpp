@@ -72,6 +72,31 @@ private Q_SLOTS:
         QVERIFY2(offending.isEmpty(), qPrintable(offending.join(QLatin1Char('\n'))));
     }
 
+    // Texts in the code that name another system's control or say nothing of what shows: in English they say
+    // what the control does or what the state is.
+    void controlsSayWhatTheyDo_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Sidebar switch's tip") << "KSHomeLeftView" << "Quick chat" << "Turn the sidebar on or off";
+        QTest::newRow("side bar's shortcut row") << "KSShortCutsView" << "Open Orbel" << "Open the sidebar";
+        QTest::newRow("web sign-in button's tip") << "SignInAccountStep" << "Sign in with Apple"
+                                                  << "Sign in on the web";
+        QTest::newRow("web sign-in window's title") << "KSAppleLoginView" << "Apple Log in" << "Sign in on the web";
+        QTest::newRow("bots tab's empty pane") << "KSAppHomeViewContactRight" << "No Item" << "No bot selected";
+        // The guide's last button does open Orbel.
+        QTest::newRow("guide's last button") << "NewUserGuideView" << "Open Orbel" << "Open Orbel";
+    }
+    void controlsSayWhatTheyDo()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, shown);
+        const ProgramTranslation translation(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(QCoreApplication::translate(qPrintable(context), qPrintable(source)), shown);
+    }
+
     // The embedded translation for the system's language, English when there is none for it.
     void installedForTheLocale_data()
     {

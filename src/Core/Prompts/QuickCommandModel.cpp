@@ -110,7 +110,9 @@ void QuickCommandModel::editPrompt(AIPrompt *prompt, const PromptText &text, Com
     auto apply = [target, text] {
         if (!target)
             return;
+        // The cards and the sheet show the display name: it follows the new name.
         target->setName(text.name);
+        target->setDisplayName(text.name);
         target->setPrompt(text.prompt);
         if (ManagedObjectContext *context = target->managedObjectContext())
             context->saveData();

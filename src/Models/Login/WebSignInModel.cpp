@@ -29,6 +29,11 @@ QUrl WebSignInModel::pageAddress(const QUrl &webSite)
     return page;
 }
 
+QUrl WebSignInModel::signInPage(const QUrl &webSite, const QUrl &serviceOverride)
+{
+    return pageAddress(serviceOverride.isEmpty() ? webSite : serviceOverride);
+}
+
 WebSignInModel::WebSignInModel(Callback loginCallBack, std::function<void()> closeWindow, QObject *parent)
     : QObject(parent)
     , m_loginCallBack(std::move(loginCallBack))

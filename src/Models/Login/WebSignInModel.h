@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Foundation/ServiceEnvironment.h"
+
 #include <QJsonValue>
 #include <QObject>
 #include <QUrl>
@@ -17,6 +19,9 @@ public:
     // The sign-in page under the web site's host: "https://<host>/login/popup?isCNMacUser=1"; a loopback http
     // site keeps its scheme and port (tests, the demo run). None without a host.
     static QUrl pageAddress(const QUrl &webSite);
+    // The page this run opens: under the service's address when the environment replaces it (as every
+    // request of the run goes there), else under the web site.
+    static QUrl signInPage(const QUrl &webSite, const QUrl &serviceOverride = ServiceEnvironment::overrideAddress());
 
     WebSignInModel(Callback loginCallBack, std::function<void()> closeWindow, QObject *parent = nullptr);
 

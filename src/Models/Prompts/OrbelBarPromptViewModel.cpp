@@ -306,7 +306,10 @@ void OrbelBarPromptViewModel::openPromptSettings()
 {
     if (m_data)
         Q_EMIT m_data->clickSetting();
-    m_scheduler.schedule(settingsDelayMs, this, [] {
+    // The picker closes now and a chat input's popover deletes it: the opening waits on the host's data,
+    // which lives as long as the input, not on this model.
+    const QObject *context = m_data ? static_cast<const QObject *>(m_data.data()) : this;
+    m_scheduler.schedule(settingsDelayMs, context, [] {
         if (const auto &open = settingsWindow())
             open(GlobalStatus::SettingsPage::quickAction);
     });

@@ -46,18 +46,22 @@ void KSCommentOnStar::showRatingPrompt(bool alert)
 {
     if (m_hooks.isSignInOpen && m_hooks.isSignInOpen())
         return;
+    // Nothing to show: nothing is counted as shown or logged as sent.
+    const QUrl page = reviewPage();
+    if (page.isEmpty())
+        return;
     Analytics::log(GAEvent::Setting_menu_rateus,
                    QVariantMap{{QStringLiteral("alert"), alert ? QStringLiteral("true") : QStringLiteral("false")}});
     const int count = m_standard.intValue(alreadyShownCountKey);
     const bool requestDue = count == 0 || (count <= 2 && daysSinceLastRun() >= 3);
-    const QUrl page = reviewPage();
     if (requestDue) {
-        if (!page.isEmpty() && m_hooks.showRequestCard)
+        if (m_hooks.showRequestCard) {
             m_hooks.showRequestCard(page);
-        Analytics::log(GAEvent::Setting_menu_rateus_sent, QVariantMap{{QStringLiteral("index"), QString::number(count)}});
-    } else if (alert) {
-        if (!page.isEmpty() && m_hooks.openUrl)
-            m_hooks.openUrl(page);
+            Analytics::log(GAEvent::Setting_menu_rateus_sent,
+                           QVariantMap{{QStringLiteral("index"), QString::number(count)}});
+        }
+    } else if (alert && m_hooks.openUrl) {
+        m_hooks.openUrl(page);
         Analytics::log(GAEvent::Setting_menu_review);
     }
     m_standard.setValue(alreadyShownCountKey, count + 1);

@@ -13,8 +13,8 @@ class SettingsStore;
 // The rating prompt: after some use (from the second sent message on, and once at a later start) and on
 // the "Rate us" entries it asks for a rating. The request is the program's own small card whose button
 // opens the configured review page; when the request is not due, "Rate us" opens that page directly. Without
-// a configured page (https only) nothing appears, and the counters advance all the same. Nothing runs while
-// the sign-in window is open. Its counters live in the standard settings. Main thread only.
+// a configured page (https only) there is no prompt: the "Rate us" entries are hidden, and a run shows,
+// counts and logs nothing. Nothing runs while the sign-in window is open. Its counters live in the standard settings. Main thread only.
 class KSCommentOnStar : public QObject, public CommentOnStarLink
 {
     Q_OBJECT
@@ -42,7 +42,8 @@ public:
 
     void checkRatingPrompt(bool alert) override;
     void showRatingPrompt(bool alert) override;
-    bool hasRatingPrompt() const override { return true; }
+    // Only with a review page to lead to.
+    bool hasRatingPrompt() const override { return !reviewPage().isEmpty(); }
 
     // The configured review page; empty unless it is an https address.
     QUrl reviewPage() const;

@@ -7,6 +7,7 @@
 #include "Widgets/Buttons/NamedImageLabel.h"
 #include "Widgets/Images/VectorAnimationView.h"
 #include "Widgets/Style/NamedImage.h"
+#include "Widgets/Style/PlainBorderlessButtonStyle.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
 #include <QHBoxLayout>
@@ -73,7 +74,7 @@ QWidget *rewardBlock(QLabel *count, const QString &flag, const QString &name)
 }
 } // namespace
 
-KSInviteListView::KSInviteListView(InviteListModel &model, QWidget *parent)
+KSInviteListView::KSInviteListView(InviteListModel &model, std::function<void()> back, QWidget *parent)
     : QWidget(parent)
     , m_model(model)
     , m_stack(new QStackedLayout(this))
@@ -82,6 +83,8 @@ KSInviteListView::KSInviteListView(InviteListModel &model, QWidget *parent)
     , m_gpt35Count(label(QStringLiteral("count")))
     , m_list(new PullToRefresh)
     , m_rows(new QVBoxLayout)
+    , m_emptyText(
+          label(QStringLiteral("nodataText"), tr("No referral record for now, go share your invite link now!")))
 {
     setObjectName(QString::fromLatin1(identifier));
     setAttribute(Qt::WA_StyledBackground);
@@ -158,10 +161,27 @@ KSInviteListView::KSInviteListView(InviteListModel &model, QWidget *parent)
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_list, 1);
     connect(m_list, &PullToRefresh::refresh, &m_model, &InviteListModel::loadMoreIfNeeded);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setFixedWidth(244);
+    column->addWidget(m_emptyText, 1, Qt::AlignHCenter);
 
     for (QWidget *page : {m_loading, m_nodata, m_error, m_success})
         m_stack->addWidget(page);
     connect(&m_model, &InviteListModel::changed, this, &KSInviteListView::refresh);
+
+    if (back) {
+        m_back = new QPushButton(this);
+        m_back->setObjectName(QStringLiteral("back"));
+        PlainBorderlessButtonStyle::apply(m_back);
+        m_back->setIcon(NamedImage::icon(QStringLiteral("chevron-left")));
+        m_back->setIconSize(QSize(20, 20));
+        m_back->setGeometry(16, 14, 28, 28);
+        m_back->setCursor(Qt::PointingHandCursor);
+        m_back->setToolTip(tr("Back to Invite"));
+        m_back->setAccessibleName(tr("Back to Invite"));
+        connect(m_back, &QPushButton::clicked, this, std::move(back));
+    }
     refresh();
 }
 
@@ -176,22 +196,30 @@ QWidget *KSInviteListView::currentContent() const
     return m_stack->currentWidget();
 }
 
+void KSInviteListView::showPage(QWidget *page)
+{
+    m_stack->setCurrentWidget(page);
+    // The stack raises the page it shows: the back button goes above it again.
+    if (m_back)
+        m_back->raise();
+}
+
 void KSInviteListView::refresh()
 {
     switch (m_model.type()) {
     case InviteListModel::Type::loading:
-        m_stack->setCurrentWidget(m_loading);
+        showPage(m_loading);
         return;
     case InviteListModel::Type::nodata:
-        m_stack->setCurrentWidget(m_nodata);
+        showPage(m_nodata);
         return;
     case InviteListModel::Type::error:
-        m_stack->setCurrentWidget(m_error);
+        showPage(m_error);
         return;
     case InviteListModel::Type::success:
         break;
     }
-    m_stack->setCurrentWidget(m_success);
+    showPage(m_success);
     m_gpt4Count->setText(QString::number(m_model.rewardGpt4Count()));
     m_gpt35Count->setText(QString::number(m_model.reward35Count()));
     const QList<InvitationInfo> &infos = m_model.infos();
@@ -204,6 +232,8 @@ void KSInviteListView::refresh()
     for (qsizetype i = m_shown.size(); i < infos.size(); ++i)
         m_rows->insertWidget(int(i), makeRow(int(i)));
     m_shown = infos;
+    m_list->setVisible(!infos.isEmpty());
+    m_emptyText->setVisible(infos.isEmpty());
 }
 
 QWidget *KSInviteListView::makeRow(int index)
@@ -254,15 +284,22 @@ QList<QPushButton *> KSInviteListView::statusButtons() const
     return buttons;
 }
 
-void KSInviteListView::showInviteListWindow()
+void KSInviteListView::showInviteListWindow(std::function<void()> back)
 {
     if (QWidget *open = InviteWindow::find(QString::fromLatin1(identifier))) {
         InviteWindow::bringForward(open);
         return;
     }
     auto *model = new InviteListModel;
-    auto *window =
-        new InviteWindow(QString::fromLatin1(identifier), tr("Invite"), new KSInviteListView(*model), false);
+    const bool hasBack = bool(back);
+    const auto closeAndGoBack = [back = std::move(back)] {
+        // The records go before the panel comes, as the panel went before they came.
+        if (QWidget *open = InviteWindow::find(QString::fromLatin1(identifier)))
+            open->close();
+        back();
+    };
+    auto *view = new KSInviteListView(*model, hasBack ? std::function<void()>(closeAndGoBack) : nullptr);
+    auto *window = new InviteWindow(QString::fromLatin1(identifier), tr("Invite"), view, false);
     model->setParent(window);
     window->setWindowFlag(Qt::WindowStaysOnTopHint);
     InviteWindow::bringForward(window);

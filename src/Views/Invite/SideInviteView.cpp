@@ -224,11 +224,11 @@ void SideInviteView::showInviteWindow(AppContext &context, PersistenceController
     }
     auto *model = new InvitePanelModel(context, store, DelayScheduler::mainQueue(),
                                        [](const QString &text) { QApplication::clipboard()->setText(text); });
-    auto *view = new SideInviteView(*model, [] {
-        // The panel goes before the records come.
+    auto *view = new SideInviteView(*model, [&context, store] {
+        // The panel goes before the records come; the records' back button brings it again.
         if (QWidget *panel = existingWindow())
             panel->close();
-        KSInviteListView::showInviteListWindow();
+        KSInviteListView::showInviteListWindow([&context, store] { showInviteWindow(context, store); });
     });
     auto *window = new InviteWindow(QString::fromLatin1(identifier), tr("Invite"), view, true);
     model->setParent(window);

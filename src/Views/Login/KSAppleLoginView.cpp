@@ -101,8 +101,9 @@ void KSAppleLoginView::show(WebSignInModel::Callback loginCallBack)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setAttribute(Qt::WA_StyledBackground);
     ThemedStyleSheet::apply(window, QStringLiteral("#KSAppleLoginView { background: @mac-invite-bg; }"));
-    window->setWindowTitle(QStringLiteral("Apple ") + tr("Log in"));
-    auto *content = new KSAppleLoginView(WebSignInModel::pageAddress(AppContext::shared().webSiteURL()),
+    // One text, so that a translation words the whole title.
+    window->setWindowTitle(tr("Apple Log in"));
+    auto *content = new KSAppleLoginView(WebSignInModel::signInPage(AppContext::shared().webSiteURL()),
                                          std::move(loginCallBack), window);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

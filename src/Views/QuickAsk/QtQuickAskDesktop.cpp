@@ -132,11 +132,13 @@ void QtQuickAskDesktop::setPanelAlpha(qreal alpha)
 {
     if (!m_panel)
         return;
-    if (alpha > 0 && m_panel->alphaValue() <= 0)
+    const bool shownAgain = alpha > 0 && m_panel->alphaValue() <= 0;
+    if (shownAgain)
         m_awaitingPaint = true; // mapped again (see eventFilter)
     m_panel->setAlphaValue(alpha);
-    // Without a compositor a transparent panel is unmapped: shown again, it takes the keyboard again.
-    if (alpha > 0 && m_wantsKey && m_panel->isVisible() && !panelIsKey())
+    // Without a compositor a transparent panel is unmapped: shown again, it takes the keyboard again. Qt may
+    // still hold it for the focus window then (the unmap's focus-out comes later), so that is not asked.
+    if (alpha > 0 && m_wantsKey && m_panel->isVisible() && (shownAgain || !panelIsKey()))
         m_panel->makeKeyAndOrderFront(m_keyTime);
 }
 

@@ -13,9 +13,13 @@ inline void apply(QAbstractButton *button)
 {
     if (auto *push = qobject_cast<QPushButton *>(button))
         push->setFlat(true);
-    // "clear" is the same in both looks, so the sheet needs no refresh when the look changes.
+    // "clear" is the same in both looks, so the sheet needs no refresh when the look changes. The button's
+    // tip takes the button's sheet too: it keeps the tip's own colours, else it showed as an empty box
+    // (clear, without a compositor black, under black text).
     button->setStyleSheet(button->styleSheet() +
                           AppPalette::resolve(QStringLiteral(
-                              "\n* { border: none; background: @clear; padding: 0px; outline: none; }")));
+                              "\n* { border: none; background: @clear; padding: 0px; outline: none; }"
+                              "\nQToolTip { background: palette(tool-tip-base); color: palette(tool-tip-text);"
+                              " border: 1px solid palette(mid); padding: 2px; }")));
 }
 } // namespace PlainBorderlessButtonStyle

@@ -124,6 +124,8 @@ private Q_SLOTS:
         QTRY_VERIFY(result);
         QVERIFY(!*result);
         QCOMPARE(mine->name(), QStringLiteral("Renamed"));
+        // What the card and the sheet show.
+        QCOMPARE(mine->localizedName(), QStringLiteral("Renamed"));
         QVERIFY(!f.store.view()->hasChanges());
 
         m_fake.addScenario({{"path", "/v1/prompt/edit"}, {"times", 1}, {"code", 9}, {"msg", "no"}});
@@ -132,15 +134,18 @@ private Q_SLOTS:
         QTRY_VERIFY(result);
         QCOMPARE(result->value().code, 9);
         QCOMPARE(mine->name(), QStringLiteral("Renamed")); // the record changes only on success
+        QCOMPARE(mine->localizedName(), QStringLiteral("Renamed"));
 
         // A preset and a local row change locally; nothing is sent.
         const int sent = int(m_fake.requestsTo("/v1/prompt/edit").size());
         for (AIPrompt *row : {f.prompt("5", "translate", 1), f.prompt("-6", "", 2), f.prompt("", "", 3)}) {
+            row->setDisplayName(QStringLiteral("Shown before"));
             result.reset();
             model.editPrompt(row, {"Local", "text"}, into(result));
             QVERIFY(!result);
             QTRY_VERIFY(result);
             QCOMPARE(row->name(), QStringLiteral("Local"));
+            QCOMPARE(row->localizedName(), QStringLiteral("Local"));
         }
         QCOMPARE(int(m_fake.requestsTo("/v1/prompt/edit").size()), sent);
     }

@@ -172,6 +172,25 @@ private Q_SLOTS:
         check("narrowed");
     }
 
+    // The picker's settings button opens the settings window on Prompts, though the popover deletes the
+    // picker as it closes.
+    void theSettingsButtonOpensThePromptsPage()
+    {
+        QList<GlobalStatus::SettingsPage> opened;
+        OrbelBarPromptViewModel::settingsWindow() = [&opened](GlobalStatus::SettingsPage page) {
+            opened.append(page);
+        };
+        show(m_writer);
+        QTest::keyClicks(textView(), QStringLiteral("/"));
+        QTRY_VERIFY(picker() && picker()->isVisible());
+        QPointer<OrbelBarPromptView> shown = picker();
+        QVERIFY(shown->settingsButton()->isVisible());
+        QTest::mouseClick(shown->settingsButton(), Qt::LeftButton);
+        QTRY_VERIFY(!shown);
+        QTRY_COMPARE(opened, QList{GlobalStatus::SettingsPage::quickAction});
+        OrbelBarPromptViewModel::settingsWindow() = {};
+    }
+
     void theMenuTypesItsTrigger_data()
     {
         QTest::addColumn<bool>("group");

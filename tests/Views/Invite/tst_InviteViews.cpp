@@ -8,6 +8,7 @@
 #include "ScreenshotLooks.h"
 #include "TemporaryAppContext.h"
 #include "Views/Invite/InvitePendingView.h"
+#include "Views/Invite/InviteWindow.h"
 #include "Views/Invite/KSInviteListView.h"
 #include "Views/Invite/OrbelBarInviteHeader.h"
 #include "Views/Invite/PullToRefresh.h"
@@ -118,6 +119,38 @@ private Q_SLOTS:
         QTRY_COMPARE(QApplication::topLevelWidgets().count(records), 0);
     }
 
+    // The records opened from the panel lead back to it: the records go, the panel comes again.
+    void theRecordsLeadBackToThePanel()
+    {
+        SideInviteView::showInviteWindow(m_temp.context(), nullptr);
+        SideInviteView::existingWindow()->findChild<SideInviteView *>()->recordsButton()->click();
+        QWidget *records = nullptr;
+        QTRY_VERIFY((records = InviteWindow::find(QLatin1String(KSInviteListView::identifier))));
+        QTRY_VERIFY(!SideInviteView::existingWindow());
+        auto *list = records->findChild<KSInviteListView *>();
+        QVERIFY(list->backButton());
+        QVERIFY(!list->backButton()->accessibleName().isEmpty());
+        QPointer<QWidget> open(records);
+        list->backButton()->click();
+        QTRY_VERIFY(!open);
+        QVERIFY(SideInviteView::existingWindow());
+    }
+
+    // No invitations yet: the rewards card and, in place of the list, the line that says so.
+    void anEmptyListSaysSo()
+    {
+        InviteListModel model;
+        KSInviteListView view(model);
+        view.show();
+        QTRY_COMPARE(model.type(), InviteListModel::Type::success);
+        QVERIFY(model.infos().isEmpty());
+        QVERIFY(view.emptyListText()->isVisible());
+        QCOMPARE(view.emptyListText()->text(),
+                 QStringLiteral("No referral record for now, go share your invite link now!"));
+        QVERIFY(!view.list()->isVisible());
+        QVERIFY(!view.backButton()); // opened on its own: nowhere to go back to
+    }
+
     void theRecordsShowTheirRowsAndAPullLoadsMore()
     {
         m_fake.addScenario({{"path", "/v1/invite/list"}, {"times", 1}, {"json", page(50)}});
@@ -127,6 +160,7 @@ private Q_SLOTS:
         view.show();
         QTRY_COMPARE(model.type(), InviteListModel::Type::success);
         QCOMPARE(view.statusButtons().size(), 50);
+        QVERIFY(!view.emptyListText()->isVisible());
         // A wheel pull at the top, then let go.
         QWidget *viewport = view.list()->viewport();
         const QPoint at = viewport->rect().center();
@@ -192,12 +226,23 @@ private Q_SLOTS:
             panel.show();
             QTRY_VERIFY(panel.messageLabel()->text().contains(QStringLiteral("5 GPT-4 Turbo")));
             QVERIFY(panel.grab().save(dir.filePath(QStringLiteral("invite-panel-%1.png").arg(look))));
+            panel.copyButton()->click();
+            QTRY_VERIFY(model.copied());
+            QVERIFY(panel.grab().save(dir.filePath(QStringLiteral("invite-panel-copied-%1.png").arg(look))));
+            m_scheduler.advance(InvitePanelModel::copiedMs);
 
             InviteListModel records;
-            KSInviteListView list(records);
+            KSInviteListView list(records, [] {});
             list.show();
             QTRY_COMPARE(records.type(), InviteListModel::Type::success);
             QVERIFY(list.grab().save(dir.filePath(QStringLiteral("invite-records-%1.png").arg(look))));
+
+            m_fake.reset();
+            InviteListModel none;
+            KSInviteListView empty(none, [] {});
+            empty.show();
+            QTRY_COMPARE(none.type(), InviteListModel::Type::success);
+            QVERIFY(empty.grab().save(dir.filePath(QStringLiteral("invite-records-empty-%1.png").arg(look))));
 
             OrbelBarInviteHeader banner(
                 m_temp.context().defaults(), [] {}, [] {});

@@ -11,6 +11,7 @@
 
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 // The provider's side of a Google sign-in, answered by the test.
@@ -95,6 +96,29 @@ private Q_SLOTS:
         QVERIFY(!plain->model().isLoading());
         QVERIFY(plain->model().isShowLoginError());
         QCOMPARE(plain->model().loginError(), "Login failed, please try again.");
+    }
+
+    // The buttons' tips keep the tip's own colours: the buttons' clear background made them an empty box.
+    void theButtonsTipsShowTheirText()
+    {
+        auto shown = view();
+        SignInAccountStep *step = shown->sheet()->accountStep();
+        for (QPushButton *button : {step->appleButton(), step->googleButton()}) {
+            QVERIFY(!button->toolTip().isEmpty());
+            QToolTip::showText(button->mapToGlobal(button->rect().center()), button->toolTip(), button);
+            QWidget *tip = nullptr;
+            QTRY_VERIFY((tip = [] {
+                for (QWidget *window : QApplication::topLevelWidgets()) {
+                    if (window->inherits("QTipLabel") && window->isVisible())
+                        return window;
+                }
+                return static_cast<QWidget *>(nullptr);
+            }()));
+            const QColor base = tip->palette().color(QPalette::ToolTipBase);
+            QCOMPARE(base.alpha(), 255);
+            QVERIFY(base != tip->palette().color(QPalette::ToolTipText));
+            QToolTip::hideText();
+        }
     }
 
     void googleFailures_data()

@@ -5,9 +5,13 @@
 #include "QuickAskService.h"
 #include "ScriptedLanguageIdentifier.h"
 
+#include "Core/Prompts/PromptSyncRun.h"
+#include "Core/Prompts/QuickCommandModel.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/QuickAsk/FastSmartSearchResultModel.h"
+#include "Models/QuickAsk/LanguageListState.h"
+#include "Models/QuickAsk/TranslateLanguageModel.h"
 #include "Models/QuickAsk/ResultViewModel.h"
 #include "Service/Stream/StreamErrorText.h"
 #include "Store/Entities/AIPrompt.h"
@@ -360,6 +364,38 @@ private Q_SLOTS:
         QTRY_COMPARE(answerPanel->resultText(), QStringLiteral("again"));
         QCOMPARE(m_service.bodies().size(), 2);
         QCOMPARE(m_service.bodies().last().value("prompt").toString(), QStringLiteral("question"));
+    }
+
+    // The service's own Translate prompt, as the prompt sync stores it, with a language chosen in the panel's
+    // list: the request names that language.
+    void theChosenLanguageReachesTheServicesTranslatePrompt()
+    {
+        QuickCommandModel commands(&f->store.controller);
+        PromptSyncRun sync(f->store.controller, commands);
+        std::optional<bool> synced;
+        connect(&sync, &PromptSyncRun::finished, this, [&synced](bool ok) { synced = ok; });
+        sync.start(f->store.user);
+        QTRY_VERIFY_WITH_TIMEOUT(synced, 10000);
+        QVERIFY(*synced);
+        f->store.controller.drainBackgroundTasks();
+        QCoreApplication::processEvents();
+        // The fake lists it with id 1.
+        AIPrompt *translate = nullptr;
+        for (AIPrompt *row : f->store.user->prompts()) {
+            if (row->uniqueId() == QLatin1String("1"))
+                translate = row;
+        }
+        QVERIFY(translate);
+        QCOMPARE(translate->key(), QStringLiteral("translate"));
+
+        TranslateLanguageModel language(manager(), defaults());
+        language.state().completeLanguageSelection.send(LanguageCode(LanguageCode::Code::de));
+        m_service.answer(answer(QStringLiteral("Guten Morgen")));
+        manager().beginAsk(translate, QStringLiteral("Good morning"));
+        QTRY_COMPARE(manager().askStatusType.value(), AskStatusType::finish);
+        const QList<QJsonObject> bodies = m_service.bodies();
+        QCOMPARE(bodies.size(), 1);
+        QCOMPARE(bodies.first().value("prompt").toString(), QStringLiteral("Translate into de: Good morning"));
     }
 
     // A new translate target: nothing before any ask; during a stream it stops and asks once more.

@@ -140,26 +140,40 @@ private Q_SLOTS:
         QVERIFY(!m_store->value(KSCommentOnStar::alreadyShownDateKey).isValid());
     }
 
-    // No review page configured (or one that is not https): nothing appears, the run still counts.
-    void withoutAPageNothingOpensAndTheRunCounts_data()
+    // No review page configured (or one that is not https): there is no prompt: "Rate us" is not offered, and a
+    // run, asked for or automatic, shows, counts and logs nothing.
+    void withoutAPageThereIsNoPrompt_data()
     {
         QTest::addColumn<QString>("page");
         QTest::newRow("none") << QString();
         QTest::newRow("http") << QStringLiteral("http://example.org/review");
         QTest::newRow("other scheme") << QStringLiteral("itms-apps://example.org/review");
     }
-    void withoutAPageNothingOpensAndTheRunCounts()
+    void withoutAPageThereIsNoPrompt()
     {
         QFETCH(QString, page);
+        QVERIFY(m_rating->hasRatingPrompt());
         m_store->setValue(KSCommentOnStar::reviewPageKey, page);
+        QVERIFY(!m_rating->hasRatingPrompt());
         m_rating->showRatingPrompt(true);
+        m_rating->checkRatingPrompt(false);
         setCounters(5, 1);
         m_rating->showRatingPrompt(true);
         QVERIFY(m_cards.isEmpty());
         QVERIFY(m_opened.isEmpty());
-        QVERIFY(m_events.contains(QStringLiteral("Setting_menu_rateus_sent index=0")));
-        QVERIFY(m_events.contains(QStringLiteral("Setting_menu_review")));
-        QCOMPARE(count(), 6);
+        QVERIFY2(m_events.isEmpty(), qPrintable(m_events.join(QLatin1String(", "))));
+        QCOMPARE(count(), 5);
+    }
+
+    // A run whose card or page has nowhere to show logs nothing as sent or opened.
+    void nothingShownIsLoggedAsSent()
+    {
+        KSCommentOnStar bare(*m_store, {}, m_clock);
+        bare.showRatingPrompt(true);
+        setCounters(5, 1);
+        bare.showRatingPrompt(true);
+        QCOMPARE(m_events, QStringList({QStringLiteral("Setting_menu_rateus alert=true"),
+                                        QStringLiteral("Setting_menu_rateus alert=true")}));
     }
 
     void startRunsOnceAfterTheFirst()

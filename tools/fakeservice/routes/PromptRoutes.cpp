@@ -55,7 +55,7 @@ UserPrompts &userOf(const FakeRequest &request)
     UserPrompts fresh;
     const QStringList all{QStringLiteral("ask"), QStringLiteral("read"), QStringLiteral("write")};
     fresh.prompts = {
-        record(1, QStringLiteral("Translate"), QStringLiteral("Translate into %@: ${selection}"),
+        record(1, QStringLiteral("Translate"), QStringLiteral("Translate into ${lang}: ${selection}"),
                QStringLiteral("translate"), all),
         record(2, QStringLiteral("Improve writing"), QStringLiteral("Improve the writing of: ${selection}"),
                QStringLiteral("improve_writing"), all),
@@ -112,6 +112,7 @@ static const RouteRegistrar registrar([](FakeService &service) {
         if (i < 0)
             return notFound();
         user.prompts[i].insert(QStringLiteral("name"), body.value(QLatin1String("name")).toString());
+        user.prompts[i].insert(QStringLiteral("display_name"), body.value(QLatin1String("name")).toString());
         user.prompts[i].insert(QStringLiteral("content"), body.value(QLatin1String("content")).toString());
         return FakeResponse::envelope(0, QJsonObject());
     });

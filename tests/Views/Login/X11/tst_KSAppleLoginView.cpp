@@ -105,7 +105,8 @@ private Q_SLOTS:
         show();
         QPointer<QWidget> window = KSAppleLoginView::existingWindow();
         QVERIFY(window);
-        QCOMPARE(window->windowTitle(), "Apple Log in");
+        // One text of the program's (a screenshot run shows it translated).
+        QCOMPARE(window->windowTitle(), QCoreApplication::translate("KSAppleLoginView", "Apple Log in"));
         QCOMPARE(window->size(), QSize(KSAppleLoginView::contentWidth, KSAppleLoginView::contentHeight));
         QTRY_VERIFY(!window);
         QCOMPARE(m_calls, QList<bool>{false});
