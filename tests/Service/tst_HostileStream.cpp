@@ -23,12 +23,13 @@ constexpr qint64 kMemoryBound = 300 * 1024 * 1024;
 // What the reading may hold while the parser is held back: its own allowance and Qt's buffer, with room.
 constexpr qint64 kHeldBackBound = 32 * 1024 * 1024;
 
-// The first `characters` of the fake service's long answer (piece i reads "Line i of the long answer.").
+// The first `characters` of the fake service's long answer (piece i reads "Line i of the long answer.", ten
+// to a paragraph).
 QString longAnswerText(qsizetype characters)
 {
     QString text;
     for (int i = 0; text.size() < characters; ++i)
-        text += QStringLiteral("Line %1 of the long answer.\n\n").arg(i);
+        text += QStringLiteral("Line %1 of the long answer.").arg(i) + QLatin1String(i % 10 == 9 ? "\n\n" : " ");
     text.truncate(characters);
     return text;
 }
@@ -75,9 +76,9 @@ class tst_HostileStream : public QObject
         QObject holdScope;
         if (heldBack) {
             m_queue.post([release] { release->tryAcquire(1, 20000); });
-            // Past four times the bound the hold ends at once, so a fault fails the test without the machine's
+            // Past twice the bound the hold ends at once, so a fault fails the test without the machine's
             // memory.
-            holding = std::make_unique<ResidentMemoryWatch>(base + 4 * kHeldBackBound, [&holdScope, endHold] {
+            holding = std::make_unique<ResidentMemoryWatch>(base + 2 * kHeldBackBound, [&holdScope, endHold] {
                 QTimer::singleShot(0, &holdScope, endHold);
             });
             QTimer::singleShot(1500, &holdScope, endHold);
@@ -128,7 +129,7 @@ private Q_SLOTS:
     // Each hostile reply ends the request at a limit, with the text before it kept and the answer saying
     // why it stopped: one event that never ends (no line break, ever) at the event's limit, an answer of
     // small events at the answer's text limit. Memory stays bounded, also while the parser is held back
-    // and the service sends as fast as the program reads.
+    // and the service sends up to 256 MB a second.
     void hostileReplyIsCut_data()
     {
         QTest::addColumn<QJsonObject>("scenario");

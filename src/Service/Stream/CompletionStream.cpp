@@ -95,8 +95,8 @@ void CompletionStream::stopOverLimit()
 void CompletionStream::send(const QNetworkRequest &request)
 {
     m_reply = m_transport.manager->post(request, m_body);
-    // Qt 6.4's HTTP reply applies its read buffer's size only once its request is under way: set before
-    // that, the buffer grew without bound.
+    // Qt 6.4's HTTP reply applies its read buffer's size only once its request is under way (set before,
+    // the buffer grew without bound), and only when its thread next turns to its events.
     connect(m_reply, &QNetworkReply::requestSent, this, [this] { m_reply->setReadBufferSize(kReplyBuffer); });
     connect(m_reply, &QNetworkReply::readyRead, this, &CompletionStream::readChunk);
     connect(m_reply, &QNetworkReply::finished, this, &CompletionStream::replyFinished);
@@ -109,11 +109,21 @@ void CompletionStream::send(const QNetworkRequest &request)
 
 void CompletionStream::readChunk()
 {
-    if (m_overLimit || !m_reply || !m_reply->isReadable() || m_waiting >= kMaxWaiting)
+    if (m_overLimit || !m_reply || !m_reply->isReadable())
         return;
+    if (m_waiting >= kMaxWaiting) {
+        // Qt may have buffered more than its read buffer before that took effect; a reply past the whole
+        // stream's limit stops here rather than waiting in memory for the parser.
+        if (m_read + m_reply->bytesAvailable() > StreamLimits().maxAnswer) {
+            step([](StreamParser &parser) { return parser.overLimit(); });
+            stopOverLimit();
+        }
+        return;
+    }
     const QByteArray chunk = m_reply->read(kMaxWaiting - m_waiting);
     if (chunk.isEmpty())
         return;
+    m_read += chunk.size();
     step([chunk](StreamParser &parser) { return parser.feed(chunk); }, chunk.size());
 }
 

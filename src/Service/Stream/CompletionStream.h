@@ -58,8 +58,9 @@ private:
     std::shared_ptr<StreamParser> m_parser; // touched only on the transport's queue
     QByteArray m_body;
     QNetworkReply *m_reply = nullptr;
-    // Bytes read from the reply that the parser has not read yet.
+    // Bytes read from the reply that the parser has not read yet, and all bytes read from it.
     qsizetype m_waiting = 0;
+    qsizetype m_read = 0;
     bool m_ended = false;
     bool m_cancelled = false;
     bool m_overLimit = false;

@@ -160,6 +160,14 @@ StreamParser::Update StreamParser::feed(QByteArrayView bytes)
     return update;
 }
 
+StreamParser::Update StreamParser::overLimit()
+{
+    Update update;
+    if (!m_overflowed)
+        overflow(update);
+    return update;
+}
+
 void StreamParser::overflow(Update &update)
 {
     qCWarning(lcNetwork) << "streamed answer over its limits (" << m_limits.maxEvent << "bytes an event,"

@@ -81,6 +81,9 @@ public:
     // The end of the stream; always notifies. An answer still open when the stream ends without its end
     // marker was cut off: it keeps its text and gets an error. A cancel is a clean stop.
     Update finish(const End &end);
+    // The transport found the stream over its limit before the parser read that far: the open answers fail
+    // as they do when the parser finds it, and nothing more is read.
+    Update overLimit();
 
     const QList<CompletionText::ResultTextModel> &answers() const { return m_slots; }
     // What changed since the previous call: every slot's state, with `text` holding only the text that came

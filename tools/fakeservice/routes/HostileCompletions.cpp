@@ -5,10 +5,10 @@
 
 // Answers of "/v1/completion/text" that a hostile or broken service sends, for the first requested model
 // (or "gpt-3.5"), picked by the prompt:
-//   fake:long-answer:N  an answer of exactly N characters in small events, as fast as the client reads,
-//                       then the end marker; piece i (from 0) is "Line i of the long answer.\n\n", the
-//                       last one cut to fit
-//   fake:endless-event  one piece ("So far"), then an event that never ends, as fast as the client reads
+//   fake:long-answer:N  an answer of exactly N characters in small events, 256 KB a millisecond at most
+//                       (a fast network), then the end marker; piece i (from 0) is "Line i of the long answer." and a space,
+//                       or a paragraph's end after every tenth, the last one cut to fit
+//   fake:endless-event  one piece ("So far"), then an event that never ends, 256 KB a millisecond at most
 //   fake:cut-short      two pieces ("Half of" " an answer"), then the reply ends inside its next event
 namespace {
 QByteArray piece(const QString &model, const QString &text, bool done = false)
@@ -37,15 +37,15 @@ FakeResponse longAnswer(const QString &model, qsizetype characters)
     QByteArray part;
     qsizetype written = 0;
     for (int i = 0; written < characters; ++i) {
-        const QString text =
-            QStringLiteral("Line %1 of the long answer.\n\n").arg(i).left(characters - written);
+        const QString text = QStringLiteral("Line %1 of the long answer.").arg(i).append(QLatin1String(i % 10 == 9 ? "\n\n" : " "))
+                                 .left(characters - written);
         written += text.size();
         part += piece(model, text, written == characters);
-        // Parts of a quarter megabyte: few enough to send in one go.
         if (part.size() >= 256 * 1024)
             response.parts.append(std::exchange(part, QByteArray()));
     }
     response.parts.append(part + "data:[DONE]\n\n");
+    response.partDelayMs = 1;
     return response;
 }
 } // namespace
@@ -64,7 +64,8 @@ std::optional<FakeResponse> hostileCompletion(const QJsonObject &body)
     if (prompt == QLatin1String("fake:endless-event")) {
         FakeResponse response = streamed();
         response.parts = {piece(model, QStringLiteral("So far")) + "data:{\"code\":0,\"data\":{\"text\":\""};
-        response.endless = QByteArray(32 * 1024, 'e');
+        response.endless = QByteArray(256 * 1024, 'e');
+        response.partDelayMs = 1;
         return response;
     }
     if (prompt == QLatin1String("fake:cut-short")) {
