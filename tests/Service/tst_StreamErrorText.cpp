@@ -34,6 +34,9 @@ private Q_SLOTS:
         QTest::newRow("protocol failure")
             << "Protocol error" << int(QNetworkReply::ProtocolFailure) << true << serviceError;
         QTest::newRow("unreadable reply") << "processing failed" << -200 << false << serviceError;
+        // A stream that ended before its last event shows what the answer cut by a crash shows, not "...".
+        QTest::newRow("ended before its last event")
+            << "..." << -200 << false << QStringLiteral("The answer was interrupted.");
         // The service's own failures keep their sentences, also for a code the network uses too.
         QTest::newRow("service code")
             << "busy" << 1101 << false << serverErrorText(ServerErrorCode::waitPreviousQuery);

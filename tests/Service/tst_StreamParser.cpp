@@ -266,10 +266,55 @@ private Q_SLOTS:
         QCOMPARE(summary(parser.answers()), answers);
     }
 
-    // The program's own limits: an event of 10 MB still reads.
+    // An answer's text ends at its limit (here 10 characters): the text up to it stays, never half of a
+    // character, and the answer fails as too long while the others of a group go on; the request stops once
+    // no answer is open. An answer of exactly the limit is whole.
+    void answerTextLimit_data()
+    {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<QStringList>("answers");
+
+        const QString a = QStringLiteral("gpt-3.5");
+        const QString b = QStringLiteral("gpt-4");
+        const QString tooLong = QStringLiteral("|c1|done|error -200 ") + StreamParser::tooLongError().domain;
+        const QByteArray doneB = piece(b, QStringLiteral("B"), QStringLiteral("c1"), {{"done", true}});
+        QTest::newRow("the last open answer over")
+            << doneB + piece(a, QStringLiteral("12345")) + piece(a, QStringLiteral("67890abc")) + piece(a, "more")
+            << true << QStringList{"gpt-3.5|1234567890" + tooLong + "|m-gpt-3.5|q-1", "gpt-4|B|c1|done|m-gpt-4|q-1"};
+        QTest::newRow("the other answer goes on")
+            << piece(a, QStringLiteral("12345678901")) + piece(a, QStringLiteral("x")) + piece(b, "B") +
+                   doneB + "data:[DONE]\n\n"
+            << false << QStringList{"gpt-3.5|1234567890" + tooLong + "|m-gpt-3.5|q-1", "gpt-4|BB|c1|done|m-gpt-4|q-1"};
+        QTest::newRow("exactly the limit")
+            << piece(a, QStringLiteral("12345")) + piece(a, QStringLiteral("67890")) + doneB + "data:[DONE]\n\n"
+            << false << QStringList{"gpt-3.5|1234567890|c1|done|m-gpt-3.5|q-1", "gpt-4|B|c1|done|m-gpt-4|q-1"};
+        const QString snow = QStringLiteral("123456789") + QStringLiteral("\U0001F328");
+        QTest::newRow("cut before a surrogate pair")
+            << doneB + piece(a, snow) << true
+            << QStringList{"gpt-3.5|123456789" + tooLong + "|m-gpt-3.5|q-1", "gpt-4|B|c1|done|m-gpt-4|q-1"};
+    }
+
+    void answerTextLimit()
+    {
+        QFETCH(QByteArray, stream);
+        QFETCH(bool, stop);
+        QFETCH(QStringList, answers);
+        StreamParser::Limits limits;
+        limits.maxText = 10;
+        StreamParser parser({QStringLiteral("gpt-3.5"), QStringLiteral("gpt-4")}, limits);
+        const bool stopped = parser.feed(stream).stop;
+        QCOMPARE(stopped, stop);
+        parser.finish(stopped ? End{End::Kind::ConnectionFailed, QStringLiteral("aborted"), 5} : End{});
+        QCOMPARE(summary(parser.answers()), answers);
+    }
+
+    // The program's own event limits: an event of 10 MB still reads (here with room for its text).
     void tenMegabyteEvent()
     {
-        StreamParser parser({QStringLiteral("gpt-3.5")});
+        StreamParser::Limits limits;
+        limits.maxText = 16 * 1024 * 1024;
+        StreamParser parser({QStringLiteral("gpt-3.5")}, limits);
         const QString text(10 * 1024 * 1024, QLatin1Char('w'));
         const StreamParser::Update update = parser.feed(piece(QStringLiteral("gpt-3.5"), text));
         QVERIFY(!update.stop);

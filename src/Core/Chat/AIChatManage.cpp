@@ -22,6 +22,7 @@
 #include "Store/Entities/AIPrompt.h"
 #include "Service/Stream/CompletionStream.h"
 #include "Service/Stream/MarkUserStop.h"
+#include "Service/Stream/StreamErrorText.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -459,7 +460,7 @@ void failPending(AIDataChatMessage *message)
         message->setIsError(true);
         message->setMessage(AIChatManage::tr("Something went wrong, please try again"));
     } else if (status == ChatStatus::receiving) {
-        const QString interrupted = AIChatManage::tr("The answer was interrupted.");
+        const QString interrupted = StreamErrorText::interrupted();
         message->setChatStatus(ChatStatus::receiveComplete);
         message->setIsError(true);
         message->setMessage(message->message().isEmpty() ? interrupted

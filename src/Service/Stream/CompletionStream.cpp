@@ -14,6 +14,12 @@ namespace AINetwork {
 namespace {
 using End = StreamParser::End;
 
+// A parser that lags behind the network holds the reading back: past this much handed to it and not yet
+// read, the stream stops reading the reply, and Qt stops reading the socket once its buffer is full.
+// Without it the whole reply was queued to the parser and an endless event took gigabytes first.
+constexpr qsizetype kMaxWaiting = 1024 * 1024;
+constexpr qint64 kReplyBuffer = 256 * 1024;
+
 // `cancelled`: the caller stopped the request. Qt ends a reply it stopped for want of data (the transfer
 // time-out) with the same error as a cancel; that one is a time-out, not the user's stop.
 End endOf(const QNetworkReply *reply, bool cancelled)
@@ -89,6 +95,9 @@ void CompletionStream::stopOverLimit()
 void CompletionStream::send(const QNetworkRequest &request)
 {
     m_reply = m_transport.manager->post(request, m_body);
+    // Qt 6.4's HTTP reply applies its read buffer's size only once its request is under way (set before,
+    // the buffer grew without bound), and only when its thread next turns to its events.
+    connect(m_reply, &QNetworkReply::requestSent, this, [this] { m_reply->setReadBufferSize(kReplyBuffer); });
     connect(m_reply, &QNetworkReply::readyRead, this, &CompletionStream::readChunk);
     connect(m_reply, &QNetworkReply::finished, this, &CompletionStream::replyFinished);
     // The replies go with their manager: a stream whose manager is destroyed ends without an error.
@@ -100,17 +109,38 @@ void CompletionStream::send(const QNetworkRequest &request)
 
 void CompletionStream::readChunk()
 {
-    if (m_overLimit || !m_reply->isReadable())
+    if (m_overLimit || !m_reply || !m_reply->isReadable())
         return;
-    const QByteArray chunk = m_reply->readAll();
+    if (m_waiting >= kMaxWaiting) {
+        // Qt may have buffered more than its read buffer before that took effect; a reply past the whole
+        // stream's limit stops here rather than waiting in memory for the parser.
+        if (m_read + m_reply->bytesAvailable() > StreamLimits().maxAnswer) {
+            step([](StreamParser &parser) { return parser.overLimit(); });
+            stopOverLimit();
+        }
+        return;
+    }
+    const QByteArray chunk = m_reply->read(kMaxWaiting - m_waiting);
     if (chunk.isEmpty())
         return;
-    step([chunk](StreamParser &parser) { return parser.feed(chunk); });
+    m_read += chunk.size();
+    step([chunk](StreamParser &parser) { return parser.feed(chunk); }, chunk.size());
+}
+
+void CompletionStream::parsed(qsizetype bytes)
+{
+    m_waiting -= bytes;
+    readChunk();
 }
 
 void CompletionStream::replyFinished()
 {
-    readChunk();
+    // What is left is no more than the reply's buffer.
+    if (!m_overLimit && m_reply->isReadable()) {
+        const QByteArray rest = m_reply->readAll();
+        if (!rest.isEmpty())
+            step([rest](StreamParser &parser) { return parser.feed(rest); });
+    }
     const End result = m_overLimit ? End{End::Kind::ConnectionFailed, StreamParser::tooLongError().domain,
                                          QNetworkReply::UnknownContentError}
                                    : endOf(m_reply, m_cancelled);
@@ -138,12 +168,21 @@ void CompletionStream::end(const StreamParser::End &end)
     deleteLater();
 }
 
-void CompletionStream::step(std::function<StreamParser::Update(StreamParser &)> work)
+void CompletionStream::step(std::function<StreamParser::Update(StreamParser &)> work, qsizetype fed)
 {
+    m_waiting += fed;
     m_transport.queue->post([parser = m_parser, work = std::move(work), self = QPointer(this),
                              handleResultCode = m_transport.handleResultCode,
-                             replyCheck = m_transport.replyCheck, responseStream = m_responseStream] {
+                             replyCheck = m_transport.replyCheck, responseStream = m_responseStream, fed] {
         const StreamParser::Update update = work(*parser);
+        if (fed > 0)
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, fed] {
+                    if (self)
+                        self->parsed(fed);
+                },
+                Qt::QueuedConnection);
         if (update.stop)
             QMetaObject::invokeMethod(
                 QCoreApplication::instance(),

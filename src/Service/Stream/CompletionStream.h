@@ -44,17 +44,23 @@ Q_SIGNALS:
 private:
     void send(const QNetworkRequest &request);
     void readChunk();
+    // The parser has read `bytes` of what was handed to it: reading goes on if it had held back.
+    void parsed(qsizetype bytes);
     void replyFinished();
     // The parser passed a limit (queued from the reading queue): the request stops.
     void stopOverLimit();
     void end(const StreamParser::End &end);
-    void step(std::function<StreamParser::Update(StreamParser &)> work);
+    // `fed`: the bytes the work hands to the parser, counted until it has read them.
+    void step(std::function<StreamParser::Update(StreamParser &)> work, qsizetype fed = 0);
 
     CompletionTransport m_transport;
     ResponseStream m_responseStream;
     std::shared_ptr<StreamParser> m_parser; // touched only on the transport's queue
     QByteArray m_body;
     QNetworkReply *m_reply = nullptr;
+    // Bytes read from the reply that the parser has not read yet, and all bytes read from it.
+    qsizetype m_waiting = 0;
+    qsizetype m_read = 0;
     bool m_ended = false;
     bool m_cancelled = false;
     bool m_overLimit = false;

@@ -1,6 +1,7 @@
 #include "Service/Stream/StreamErrorText.h"
 
 #include "Service/Pipeline/ServerErrorCode.h"
+#include "Service/Stream/StreamParser.h"
 
 #include <QCoreApplication>
 #include <QNetworkReply>
@@ -35,9 +36,18 @@ QString message(const AINetwork::StreamError &error)
 {
     if (error.connection)
         return connectionText(error.code);
+    if (error == AINetwork::StreamParser::cutOffError())
+        return interrupted();
+    if (error == AINetwork::StreamParser::tooLongError())
+        return QCoreApplication::translate("StreamErrorText", "The answer is too long.");
     if (error.domain == kUnreadableReply)
         return QCoreApplication::translate("StreamErrorText",
                                            "The service answered with an error. Please try again later.");
     return serverErrorMessage(ServiceError{error.domain, error.code});
+}
+
+QString interrupted()
+{
+    return QCoreApplication::translate("StreamErrorText", "The answer was interrupted.");
 }
 } // namespace StreamErrorText

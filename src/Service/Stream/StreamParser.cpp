@@ -85,6 +85,7 @@ StreamParser::StreamParser(const QStringList &models, const Limits &limits)
         slot.chat_model = model;
         m_slots.append(slot);
         m_handedText.append(0);
+        m_textFull.append(false);
     }
 }
 
@@ -142,6 +143,9 @@ StreamParser::Update StreamParser::feed(QByteArrayView bytes)
             break;
         }
         takeLine(QByteArrayView(m_buffer).sliced(start, end - start), update);
+        // The last open answer may have reached its text limit.
+        if (m_overflowed)
+            return update;
         if (m_event.size() > m_limits.maxEvent) {
             overflow(update);
             return update;
@@ -156,10 +160,19 @@ StreamParser::Update StreamParser::feed(QByteArrayView bytes)
     return update;
 }
 
+StreamParser::Update StreamParser::overLimit()
+{
+    Update update;
+    if (!m_overflowed)
+        overflow(update);
+    return update;
+}
+
 void StreamParser::overflow(Update &update)
 {
     qCWarning(lcNetwork) << "streamed answer over its limits (" << m_limits.maxEvent << "bytes an event,"
-                         << m_limits.maxAnswer << "in all); the request stops";
+                         << m_limits.maxAnswer << "in all," << m_limits.maxText
+                         << "characters an answer); the request stops";
     m_overflowed = true;
     m_buffer.clear();
     m_scanFrom = 0;
@@ -263,13 +276,40 @@ void StreamParser::applyPiece(const ResultModel &piece, Update &update)
         return;
     if (slot->cid.isEmpty())
         slot->cid = *piece.cid;
-    if (piece.text)
-        slot->text.append(*piece.text);
     // A piece without ids keeps the ones the answer has.
     if (piece.req_message_id)
         slot->req_message_id = piece.req_message_id;
     if (piece.message_id)
         slot->message_id = piece.message_id;
+    if (piece.text)
+        appendText(slot - m_slots.data(), *piece.text, update);
+}
+
+void StreamParser::appendText(qsizetype index, const QString &text, Update &update)
+{
+    if (m_textFull.at(index))
+        return;
+    ResultTextModel &slot = m_slots[index];
+    const qsizetype room = m_limits.maxText - slot.text.size();
+    if (text.size() <= room) {
+        slot.text.append(text);
+        return;
+    }
+    // The text up to the limit stays, never half of a surrogate pair.
+    qsizetype kept = room;
+    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
+        --kept;
+    slot.text.append(QStringView(text).first(kept));
+    m_textFull[index] = true;
+    qCWarning(lcNetwork) << "streamed answer of" << slot.chat_model << "over" << m_limits.maxText
+                         << "characters; it ends there";
+    if (!slot.error)
+        slot.error = tooLongError();
+    slot.done = true;
+    const bool open = std::any_of(m_slots.cbegin(), m_slots.cend(),
+                                  [](const ResultTextModel &other) { return !other.done; });
+    if (!open)
+        overflow(update);
 }
 
 StreamParser::Update StreamParser::finish(const End &end)
@@ -297,7 +337,7 @@ StreamParser::Update StreamParser::finish(const End &end)
             if (isCompleteEvent(m_event))
                 readEvent(m_event, update);
             else
-                cutOff = StreamError{kBrokenText, kNoCode};
+                cutOff = cutOffError();
         }
     }
     m_buffer.clear();
@@ -314,7 +354,7 @@ StreamParser::Update StreamParser::finish(const End &end)
         // Without its end marker, a reply that ends while answers are still coming was cut off, however the
         // connection closed: those answers get the failure. A cancel is a clean stop.
         if (!cutOff && end.kind == End::Kind::Finished)
-            cutOff = StreamError{kBrokenText, kNoCode};
+            cutOff = cutOffError();
         for (ResultTextModel &slot : m_slots) {
             if (cutOff && !m_done && !slot.done && !slot.error)
                 slot.error = cutOff;
@@ -358,6 +398,11 @@ StreamError StreamParser::endError(const End &end)
 StreamError StreamParser::tooLongError()
 {
     return {QStringLiteral("The answer is too long."), kNoCode};
+}
+
+StreamError StreamParser::cutOffError()
+{
+    return {kBrokenText, kNoCode};
 }
 
 void StreamParser::failOpen(const StreamError &error)

@@ -16,6 +16,9 @@ struct StreamLimits
 {
     qsizetype maxEvent = 16 * 1024 * 1024;  // one line, and one event (its lines together)
     qsizetype maxAnswer = 64 * 1024 * 1024; // every byte of the stream
+    // The text of one answer, in UTF-16 units: several times the longest answer a model writes, and small
+    // enough for the store, the chat page and the quick-ask page to take whole on every update.
+    qsizetype maxText = 1024 * 1024;
 };
 
 // Reads a streamed chat answer: bytes in, answer slots out. Pure and single-threaded: the caller feeds
@@ -28,6 +31,8 @@ struct StreamLimits
 //
 // What one stream may bring is bounded: past a limit the parser reads nothing more, the open answers fail
 // with `tooLongError()` (their text so far kept) and the update asks the transport to stop the request.
+// An answer whose text reaches its limit ends there alone, with the text up to the limit and the same
+// error; the request stops once no answer is still open.
 class StreamParser
 {
 public:
@@ -76,6 +81,9 @@ public:
     // The end of the stream; always notifies. An answer still open when the stream ends without its end
     // marker was cut off: it keeps its text and gets an error. A cancel is a clean stop.
     Update finish(const End &end);
+    // The transport found the stream over its limit before the parser read that far: the open answers fail
+    // as they do when the parser finds it, and nothing more is read.
+    Update overLimit();
 
     const QList<CompletionText::ResultTextModel> &answers() const { return m_slots; }
     // What changed since the previous call: every slot's state, with `text` holding only the text that came
@@ -90,6 +98,8 @@ public:
     static StreamError endError(const End &end);
     // What the open answers get when the stream passes a limit.
     static StreamError tooLongError();
+    // What the open answers get when the stream ends before its end marker, or an event cannot be read.
+    static StreamError cutOffError();
 
 private:
     void takeLine(QByteArrayView line, Update &update);
@@ -99,12 +109,15 @@ private:
     void failAll(const StreamError &error);
     void failOpen(const StreamError &error);
     void overflow(Update &update);
+    void appendText(qsizetype slot, const QString &text, Update &update);
     static bool isCompleteEvent(QByteArrayView event);
     CompletionText::ResultTextModel *slotFor(const QString &model);
 
     QList<CompletionText::ResultTextModel> m_slots;
     // How much of each slot's text takeChanges() has handed on.
     QList<qsizetype> m_handedText;
+    // The slots whose text reached the text limit: later pieces add nothing to them.
+    QList<bool> m_textFull;
     // Bytes not yet read as whole lines, and where the search for the next line end goes on.
     QByteArray m_buffer;
     qsizetype m_scanFrom = 0;

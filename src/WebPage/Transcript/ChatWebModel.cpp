@@ -7,6 +7,7 @@
 #include "Core/Prompts/PromptIcons.h"
 #include "Foundation/RelativeDateFormatter.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
+#include "Service/Stream/StreamErrorText.h"
 #include "Service/Stream/StreamMessages.h"
 #include "Store/Engine/StoreFunctions.h"
 #include "Store/Entities/AIDataChatGroup.h"
@@ -79,7 +80,8 @@ QString answerContent(const AIDataChatMessage *message)
     if (!question || question->quoteImageUrl().isEmpty() ||
         message->chatStatus() != QLatin1String("receiveComplete"))
         return text;
-    if (text == QLatin1String("..."))
+    // "..." is what such an answer was stored with before it said it was interrupted.
+    if (text == QLatin1String("...") || text == StreamErrorText::interrupted())
         return AINetwork::imageQuoteRetryMessage();
     if (text.isEmpty())
         return question->message() == Store::localized(QStringLiteral("Extract text from image"))

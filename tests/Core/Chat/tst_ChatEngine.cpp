@@ -3,6 +3,7 @@
 #include "Foundation/Clock.h"
 #include "Core/Chat/ChatStatus.h"
 #include "Service/Pipeline/ServerErrorCode.h"
+#include "Service/Stream/StreamErrorText.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -252,8 +253,7 @@ private Q_SLOTS:
         QTest::newRow("late service error") << half + ChatEngineFixture::event({}, 1505) << 1505
                                             << serverErrorMessage(ServiceError{QStringLiteral("busy"), 1505});
         QTest::newRow("closed without end marker")
-            << half + ChatEngineFixture::piece("gpt-4", " more", false) << -200
-            << serverErrorMessage(ServiceError{QStringLiteral("..."), -200});
+            << half + ChatEngineFixture::piece("gpt-4", " more", false) << -200 << StreamErrorText::interrupted();
     }
     void cutOffAnswerKeepsTextAndShowsTheError()
     {
@@ -288,8 +288,7 @@ private Q_SLOTS:
             << growing + QByteArrayList{ChatEngineFixture::event({}, 1505)}
             << QStringLiteral("One two\r") + serverErrorMessage(ServiceError{QStringLiteral("busy"), 1505});
         QTest::newRow("cut") << growing
-                             << QStringLiteral("One two\r") +
-                                    serverErrorMessage(ServiceError{QStringLiteral("..."), -200});
+                             << QStringLiteral("One two\r") + StreamErrorText::interrupted();
     }
     void endsAreSavedAtOnce()
     {

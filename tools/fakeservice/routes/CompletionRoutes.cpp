@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "RouteRegistry.h"
+#include "routes/HostileCompletions.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -11,7 +12,8 @@
 //   fake:error-piece     the first model's answer fails with code 608, the others go on
 //   fake:error-envelope  some text, then an error envelope event (code 1101)
 //   fake:bare-error      a bare JSON error (code 608) in place of the events
-// Requests with "search" or "auto_search" true also get a keyword record per model.
+// Requests with "search" or "auto_search" true also get a keyword record per model. Hostile and broken
+// answers (a long answer, an endless event, a reply cut short) are in HostileCompletions.cpp.
 namespace {
 int uploadCounter = 0;
 
@@ -39,6 +41,8 @@ QStringList requestedModels(const QJsonObject &body)
 FakeResponse completion(const FakeRequest &request)
 {
     const QJsonObject body = request.jsonBody();
+    if (std::optional<FakeResponse> hostile = hostileCompletion(body))
+        return *hostile;
     const QString prompt = body.value(QLatin1String("prompt")).toString();
     const QStringList models = requestedModels(body);
     const QString cid = body.value(QLatin1String("cid")).toString(QStringLiteral("fake-cid-1"));

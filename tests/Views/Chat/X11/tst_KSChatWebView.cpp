@@ -1,11 +1,12 @@
 // The transcript view on a real chat page under Xvfb: an answer streamed by the fake service shows in the
-// page, a change of appearance reaches it, and real clicks on two images leave one preview window where it
+// page, one cut short says so, a change of appearance reaches it, and real clicks on two images leave one preview window where it
 // first opened.
 #include "PageTestHelpers.h"
 #include "PatientWait.h"
 #include "TranscriptFixture.h"
 #include "Xdotool.h"
 
+#include "Service/Stream/StreamErrorText.h"
 #include "Views/Chat/Image/ImageQuickView.h"
 #include "Views/Chat/Transcript/KSChatWebView.h"
 #include "Views/Chat/Transcript/KSWebView.h"
@@ -120,6 +121,24 @@ private Q_SLOTS:
         QTRY_COMPARE(runJs(page(), QStringLiteral("document.documentElement.dataset.theme")).toString(),
                      QStringLiteral("light"));
         saveScreenshot(QStringLiteral("transcript-light"));
+    }
+
+    // A reply that ends inside its next event keeps the text that came and says the answer was
+    // interrupted, as an answer cut by a crash does (it showed a box holding only "...").
+    void cutShortAnswerSaysItWasInterrupted()
+    {
+        AIDataChatSession *session = f.session(m_bot);
+        show(session);
+        f.chat.engine->send(f.chat.request(session, QStringLiteral("fake:cut-short"), {m_bot}));
+        const QString answer = QStringLiteral("[...document.querySelectorAll('#transcript .msg')].pop()");
+        QTRY_VERIFY(!runJs(page(), answer + QStringLiteral("?.querySelector('.error-message')?.textContent ?? ''"))
+                         .toString()
+                         .isEmpty());
+        QCOMPARE(runJs(page(), answer + QStringLiteral(".querySelector('.error-message').textContent")).toString(),
+                 StreamErrorText::interrupted());
+        QCOMPARE(runJs(page(), answer + QStringLiteral(".querySelector('.content').textContent.trim()")).toString(),
+                 QStringLiteral("Half of an answer"));
+        saveScreenshot(QStringLiteral("transcript-cut-short"));
     }
 
     void imageClicksShareOnePreview()
