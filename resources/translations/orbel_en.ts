@@ -15,10 +15,6 @@
         <source>The answer could not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>The answer was interrupted.</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>AIContactListView</name>
@@ -2455,6 +2451,14 @@ Please try again.</source>
     </message>
     <message>
         <source>Orbel cannot reach the service. Check your connection and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer is too long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The answer was interrupted.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
