@@ -1,10 +1,13 @@
 #include "Service/AppConfig.h"
 
 #include "Service/Pipeline/JsonReader.h"
+#include "Service/Pipeline/ReplyTextBounds.h"
 #include "Service/Pipeline/ServiceSenders.h"
 #include "Service/PublicConfigure.h"
 #include "Service/ServiceAddress.h"
 #include "Service/TokenAdapter.h"
+
+#include <algorithm>
 
 namespace AINetwork::AppConfig {
 
@@ -18,10 +21,12 @@ std::optional<Model::VersionInfo> readVersionInfo(JsonReader &outer, const QStri
         return std::nullopt;
     JsonReader reader(*object, key);
     Model::VersionInfo info;
-    info.lastForceVerion = reader.optionalString(QStringLiteral("latest_force_update_version"));
-    info.lastVerion = reader.optionalString(QStringLiteral("latest_version"));
+    // The versions and the notes are shown by the new-version prompt.
+    using namespace ReplyTextBounds;
+    info.lastForceVerion = cut(reader.optionalString(QStringLiteral("latest_force_update_version")), line);
+    info.lastVerion = cut(reader.optionalString(QStringLiteral("latest_version")), line);
     info.lastVerionBuildAt = reader.optionalInt64(QStringLiteral("latest_version_build_at"));
-    info.updateDescription = reader.optionalString(QStringLiteral("update_description"));
+    info.updateDescription = cut(reader.optionalString(QStringLiteral("update_description")), description);
     info.updateFileUrl = reader.optionalString(QStringLiteral("update_file_url"));
     info.updateUrl = reader.optionalString(QStringLiteral("update_url"));
     if (!reader.ok())
@@ -75,7 +80,8 @@ std::optional<Model::UpdateFrequency> readUpdateFrequency(JsonReader &outer)
         outer.fail(QStringLiteral("update_frequency: key \"prompt_list\" is missing or not a number"));
         return std::nullopt;
     }
-    return Model::UpdateFrequency{promptList.toDouble()};
+    using Frequency = Model::UpdateFrequency;
+    return Frequency{std::clamp(promptList.toDouble(), Frequency::minSeconds, Frequency::maxSeconds)};
 }
 
 } // namespace

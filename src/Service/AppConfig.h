@@ -12,7 +12,8 @@
 
 // The program's configuration as the service hands it out: versions, the web-session route's settings, the
 // review switch and the prompt list's refresh number. A present record missing a required member, or any
-// member of the wrong type, fails the whole reply; unknown keys are ignored.
+// member of the wrong type, fails the whole reply; unknown keys are ignored. Texts the program shows are cut
+// to ReplyTextBounds, the refresh number is clamped.
 namespace AINetwork::AppConfig {
 
 struct RequestModal
@@ -56,8 +57,12 @@ struct ResultModel
         QString version;
     };
 
+    // Seconds between the periodic prompt syncs, taken within [minSeconds, maxSeconds]: the timer counts
+    // milliseconds in 32 bits (about 24.8 days at most).
     struct UpdateFrequency
     {
+        static constexpr double minSeconds = 1800;
+        static constexpr double maxSeconds = 7 * 86400;
         double promptList = 0;
     };
 

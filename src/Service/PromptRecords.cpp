@@ -1,6 +1,7 @@
 #include "Service/PromptRecords.h"
 
 #include "Service/Pipeline/JsonReader.h"
+#include "Service/Pipeline/ReplyTextBounds.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -33,22 +34,23 @@ std::optional<QStringList> texts(const QJsonValue &value, const QString &key, bo
 
 std::optional<Prompt> Prompt::fromJson(const QJsonValue &value, QString *why)
 {
+    using namespace ReplyTextBounds;
     JsonReader reader = JsonReader::ofValue(value, QStringLiteral("prompt"));
     Prompt prompt;
     prompt.id = reader.int64(QStringLiteral("id"));
-    prompt.name = reader.string(QStringLiteral("name"));
-    prompt.content = reader.string(QStringLiteral("content"));
-    prompt.status = reader.string(QStringLiteral("status"));
+    prompt.name = cut(reader.string(QStringLiteral("name")), line);
+    prompt.content = cut(reader.string(QStringLiteral("content")), promptText);
+    prompt.status = cut(reader.string(QStringLiteral("status")), line);
     prompt.isTemplate = reader.boolean(QStringLiteral("is_template"));
     if (reader.ok())
         prompt.use = texts(value, QStringLiteral("use"), false, reader).value_or(QStringList());
-    prompt.parentKey = reader.string(QStringLiteral("parent_key"));
-    prompt.placeholder = reader.string(QStringLiteral("placeholder"));
-    prompt.shortName = reader.string(QStringLiteral("short_name"));
-    prompt.key = reader.string(QStringLiteral("key"));
-    prompt.icon = reader.string(QStringLiteral("icon"));
+    prompt.parentKey = cut(reader.string(QStringLiteral("parent_key")), line);
+    prompt.placeholder = cut(reader.string(QStringLiteral("placeholder")), line);
+    prompt.shortName = cut(reader.string(QStringLiteral("short_name")), line);
+    prompt.key = cut(reader.string(QStringLiteral("key")), line);
+    prompt.icon = cut(reader.string(QStringLiteral("icon")), ReplyTextBounds::icon);
     prompt.hasChild = reader.boolean(QStringLiteral("has_child"));
-    prompt.displayName = reader.string(QStringLiteral("display_name"));
+    prompt.displayName = cut(reader.string(QStringLiteral("display_name")), line);
     return reader.result(prompt, why);
 }
 
@@ -77,6 +79,16 @@ std::optional<Pager> Pager::fromJson(const QJsonValue &value, QString *why)
     pager.page = reader.int64(QStringLiteral("page"));
     pager.total = reader.int64(QStringLiteral("total"));
     return reader.result(pager, why);
+}
+
+bool ListPage::hasMore() const
+{
+    if (!pager)
+        return false;
+    qint64 seen = 0;
+    if (__builtin_mul_overflow(pager->page, pager->pageSize, &seen))
+        return (pager->page < 0) != (pager->pageSize < 0); // below any total only when negative
+    return seen < pager->total;
 }
 
 std::optional<ListPage> ListPage::fromJson(const QJsonValue &value, QString *why)

@@ -13,7 +13,7 @@
 #include <variant>
 
 // The service's prompt records. Every field of a record is required with its exact JSON type; one bad
-// record fails the whole reply.
+// record fails the whole reply. Texts are cut to ReplyTextBounds as they are read.
 namespace AINetwork::PromptRecords {
 
 // One prompt as the service describes it (the create reply, each entry of the list reply).
@@ -52,8 +52,8 @@ struct ListPage
     QList<Prompt> list;
     std::optional<Pager> pager;
 
-    // Another page follows: page × pageSize is below the total.
-    bool hasMore() const { return pager && pager->page * pager->pageSize < pager->total; }
+    // Another page follows: page × pageSize is below the total (a product beyond 64 bits is not).
+    bool hasMore() const;
 
     static std::optional<ListPage> fromJson(const QJsonValue &value, QString *why = nullptr);
 };

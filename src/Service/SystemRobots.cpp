@@ -1,6 +1,7 @@
 #include "Service/SystemRobots.h"
 
 #include "Service/Pipeline/JsonReader.h"
+#include "Service/Pipeline/ReplyTextBounds.h"
 
 #include <QJsonArray>
 
@@ -41,20 +42,21 @@ QJsonObject PageInfo::toJson() const
 
 std::optional<Robot> Robot::fromJson(const QJsonValue &value, QString *why)
 {
+    using namespace ReplyTextBounds; // the texts the bot views show
     JsonReader reader = JsonReader::ofValue(value, QStringLiteral("bot"));
     Robot robot;
     robot.botId = reader.int64(QStringLiteral("bot_id"));
     robot.localId = reader.int64(QStringLiteral("local_id"));
     robot.creator = reader.int64(QStringLiteral("creator"));
-    robot.name = reader.string(QStringLiteral("name"));
-    robot.prompt = reader.string(QStringLiteral("prompt"));
+    robot.name = cut(reader.string(QStringLiteral("name")), line);
+    robot.prompt = cut(reader.string(QStringLiteral("prompt")), promptText);
     robot.gender = reader.int64(QStringLiteral("gender"));
-    robot.category = reader.string(QStringLiteral("category"));
+    robot.category = cut(reader.string(QStringLiteral("category")), line);
     robot.avatar = reader.string(QStringLiteral("avatar"));
-    robot.signature = reader.string(QStringLiteral("signature"));
+    robot.signature = cut(reader.string(QStringLiteral("signature")), description);
     robot.botType = reader.int64(QStringLiteral("bot_type"));
-    robot.firstCommand = reader.string(QStringLiteral("first_command"));
-    robot.greeting = reader.string(QStringLiteral("greeting"));
+    robot.firstCommand = cut(reader.string(QStringLiteral("first_command")), line);
+    robot.greeting = cut(reader.string(QStringLiteral("greeting")), description);
     robot.updateTime = reader.int64(QStringLiteral("update_time"));
     robot.createTime = reader.int64(QStringLiteral("create_time"));
     return reader.result(robot, why);

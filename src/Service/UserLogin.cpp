@@ -2,6 +2,7 @@
 
 #include "Service/Pipeline/HTTPHeaders.h"
 #include "Service/Pipeline/JsonReader.h"
+#include "Service/Pipeline/ReplyTextBounds.h"
 
 namespace AINetwork::UserLogin {
 
@@ -22,11 +23,12 @@ std::optional<ResultModel> ResultModel::fromJson(const QJsonValue &value, QStrin
     JsonReader reader(value.toObject(), QStringLiteral("sign-in record"));
     ResultModel model;
     model.id = reader.string(QStringLiteral("id"));
-    model.email = reader.string(QStringLiteral("email"));
-    model.phone = reader.string(QStringLiteral("phone"));
+    // The account page shows these.
+    model.email = ReplyTextBounds::cut(reader.string(QStringLiteral("email")), ReplyTextBounds::line);
+    model.phone = ReplyTextBounds::cut(reader.string(QStringLiteral("phone")), ReplyTextBounds::line);
     model.avatar = reader.string(QStringLiteral("avatar"));
     model.registerType = reader.string(QStringLiteral("register_type"));
-    model.nickName = reader.string(QStringLiteral("nickname"));
+    model.nickName = ReplyTextBounds::cut(reader.string(QStringLiteral("nickname")), ReplyTextBounds::line);
     if (const std::optional<QJsonObject> tokenObject = reader.optionalObject(QStringLiteral("token"))) {
         JsonReader tokenReader(*tokenObject, QStringLiteral("token record"));
         Token token;

@@ -33,7 +33,7 @@ ShellUserData::ShellUserData(AppContext &context, PersistenceController &store, 
     steps.contactList = [this](AIUser *user, UserDataManager::Done done) { m_bots->run(user, std::move(done)); };
     steps.setAuthorization = [&context](const QString &token) { context.serviceClient().setAuthorization(token); };
     steps.updatePromptSeconds = [&context] {
-        return context.defaults().localStorage().value(SettingsKeys::updatePrompt).toInt();
+        return context.defaults().localStorage().doubleValue(SettingsKeys::updatePrompt, 0);
     };
     steps.whenSettled = [this](std::function<void()> step) { whenSettled(std::move(step)); };
     m_manager = new UserDataManager(context, store, std::move(steps), this);

@@ -6,6 +6,7 @@
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
+#include "Service/Pipeline/ReplyTextBounds.h"
 #include "Service/PublicConfigure.h"
 #include "VersionReplies.h"
 
@@ -53,6 +54,7 @@ class tst_AppRemoteConfig : public QObject
     QTemporaryDir m_dir;
     std::unique_ptr<UserDefaultHelper> m_defaults;
     Recorder m_seen;
+    FakeServiceProcess m_fake; // one for the run: the service address is read once per process
     QStringList m_events;
     int m_observer = -1;
 
@@ -66,6 +68,8 @@ class tst_AppRemoteConfig : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+        QVERIFY(m_fake.start());
+        qputenv("ORBEL_SERVICE_URL", m_fake.baseUrl().toString().toUtf8());
         m_observer = AnalyticsSink::instance().addObserver(
             [this](const QString &name, const std::optional<QVariantMap> &parameters) {
                 if (name.startsWith(QLatin1String("Upgrade_")))
@@ -85,6 +89,7 @@ private Q_SLOTS:
                                                          m_dir.filePath(QStringLiteral("group.conf")));
         m_seen = Recorder();
         m_events.clear();
+        m_fake.reset();
         Clock::setSource([] { return qint64(now * 1000); });
     }
     void cleanup() { Clock::setSource({}); }
@@ -239,9 +244,7 @@ private Q_SLOTS:
     // Against the fake service: a failure retries 60 s later; a tick during a fetch starts nothing.
     void fetchesRetriesAndNeverOverlaps()
     {
-        FakeServiceProcess fake;
-        QVERIFY(fake.start());
-        qputenv("ORBEL_SERVICE_URL", fake.baseUrl().toString().toUtf8());
+        FakeServiceProcess &fake = m_fake;
         AINetwork::PublicConfigure::shared().setAppVersionProvider([] { return QStringLiteral("1.2.3"); });
 
         fake.addScenario({{"path", "/v1/app/config"}, {"times", 1}, {"status", 500}, {"body", "down"}});
@@ -263,6 +266,83 @@ private Q_SLOTS:
         QTRY_VERIFY(!config->isRequest());
         QCOMPARE(m_seen.hasNewVersion, QList<bool>{false});
         QCOMPARE(local().doubleValue(SettingsKeys::updatePrompt), 3600.0);
+    }
+
+    // Ten hours of a service that keeps failing, on stepped timers: the retries wait 60 s, then twice as
+    // long each time up to an hour, and the hourly fetch starts no second chain of them; a reply starts the
+    // waits afresh.
+    void retriesWaitLongerAndNeverPileUp()
+    {
+        FakeServiceProcess &fake = m_fake;
+        fake.addScenario({{"path", "/v1/app/config"}, {"status", 503}, {"body", "down"}});
+        qint64 now = 0;
+        QList<std::pair<qint64, std::function<void()>>> due;
+        QList<qint64> fetchedAt; // seconds
+        auto config = std::make_unique<AppRemoteConfig>(
+            *m_defaults, [] { return QStringLiteral("1.2.3"); }, m_seen.hooks(),
+            [&](int delayMs, QObject *, std::function<void()> work) { due.append({now + delayMs, std::move(work)}); });
+        int requests = 0;
+        auto step = [&] {
+            const auto next = std::min_element(due.cbegin(), due.cend(),
+                                               [](const auto &a, const auto &b) { return a.first < b.first; });
+            now = next->first;
+            const auto work = next->second;
+            due.erase(next);
+            work();
+            QTRY_VERIFY(!config->isRequest());
+            const int seen = int(fake.requestsTo(QStringLiteral("/v1/app/config")).size());
+            for (; requests < seen; ++requests)
+                fetchedAt.append(now / 1000);
+        };
+        config->start();
+        QTRY_VERIFY(!config->isRequest());
+        fetchedAt.append(0);
+        requests = 1;
+        while (now < 10 * 3600 * 1000 && fetchedAt.size() < 200)
+            step();
+        QList<qint64> firstHour;
+        QList<int> perHour(10);
+        for (qint64 at : std::as_const(fetchedAt)) {
+            if (at < 3600)
+                firstHour.append(at);
+            else if (at < 10 * 3600)
+                ++perHour[int(at / 3600)];
+        }
+        QCOMPARE(firstHour, (QList<qint64>{0, 60, 180, 420, 900, 1860}));
+        for (int hour = 1; hour < 10; ++hour)
+            QCOMPARE(perHour.at(hour), 2); // the hourly fetch and the one retry
+        QCOMPARE(due.size(), 2);           // the next hourly fetch and the one retry
+
+        // The service answers again: the next failure waits 60 s once more.
+        fake.reset();
+        config->updateAppConfig();
+        QTRY_VERIFY(!config->isRequest());
+        fake.addScenario({{"path", "/v1/app/config"}, {"status", 503}, {"body", "down"}});
+        const qsizetype waiting = due.size();
+        config->updateAppConfig();
+        QTRY_VERIFY(!config->isRequest());
+        QCOMPARE(due.size(), waiting + 1);
+        QCOMPARE(due.last().first - now, 60 * 1000);
+    }
+
+    // What a hostile configuration reply leaves behind is bounded: a 6 MB version text is cut to a few KB
+    // before the prompt's model sees it, and a refresh interval beyond a 32-bit timer is kept as a week.
+    void hostileReplyIsBoundedWhenRead()
+    {
+        FakeServiceProcess &fake = m_fake;
+        AINetwork::PublicConfigure::shared().setAppVersionProvider([] { return QStringLiteral("1.2.3"); });
+        const QString notes = QStringLiteral("What is new. ").repeated(6 * 1024 * 1024 / 13);
+        const QJsonObject info{{"latest_version", "1.2.4"}, {"update_description", notes}};
+        fake.addScenario({{"path", "/v1/app/config"},
+                          {"code", 0},
+                          {"data", QJsonObject{{"update_info", QJsonObject{{"local_info", info}}},
+                                               {"update_frequency", QJsonObject{{"prompt_list", 3e9}}}}}});
+        auto config = make();
+        config->updateAppConfig();
+        QTRY_VERIFY_WITH_TIMEOUT(!config->isRequest(), 20000);
+        QCOMPARE(config->showUpgradContent.value(), notes.left(AINetwork::ReplyTextBounds::description));
+        QCOMPARE(config->upgradSate.value(), UpgradMenu::general);
+        QCOMPARE(local().doubleValue(SettingsKeys::updatePrompt), 7 * 86400.0);
     }
 };
 

@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+#include <cmath>
+
 using Command = UserDataManager::Command;
 using State = UserDataManager::State;
 
@@ -69,7 +71,7 @@ class tst_UserDataManager : public QObject
     std::unique_ptr<UserDataManager> m_manager;
     QHash<Command, QList<UserDataManager::Done>> m_started;
     QStringList m_headers;
-    int m_updatePrompt = 0;
+    double m_updatePrompt = 0;
     UserDataManager::Steps m_steps;
     QList<std::function<void()>> m_held;
 
@@ -244,11 +246,34 @@ private Q_SLOTS:
         QVERIFY(m_timers.pending().isEmpty());
     }
 
+    // The stored number within half an hour and a week, whatever an earlier version kept: past about 24.8
+    // days its milliseconds overflowed the timer, which never ran again.
+    void periodIsClamped_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<int>("seconds");
+        QTest::newRow("absent") << 0.0 << 1800;
+        QTest::newRow("ten minutes") << 600.0 << 1800;
+        QTest::newRow("two hours") << 7200.0 << 7200;
+        QTest::newRow("just over 24.8 days") << 2147484.0 << 7 * 86400;
+        QTest::newRow("beyond an int") << 1e300 << 7 * 86400;
+        QTest::newRow("not a number") << std::nan("") << 1800;
+    }
+    void periodIsClamped()
+    {
+        QFETCH(double, stored);
+        QFETCH(int, seconds);
+        QCOMPARE(UserDataManager::periodSeconds(stored), seconds);
+        signInUser("u1");
+        m_manager->startObserving();
+        m_updatePrompt = stored;
+        m_manager->requestSync(Command::quickPrompt);
+        answer(Command::quickPrompt);
+        QCOMPARE(m_timers.pending(), QList<qint64>{qint64(seconds) * 1000});
+    }
+
     void periodicRunsAndTheirInterval()
     {
-        QCOMPARE(UserDataManager::periodSeconds(0), 1800);
-        QCOMPARE(UserDataManager::periodSeconds(600), 1800);
-        QCOMPARE(UserDataManager::periodSeconds(7200), 7200);
         signInUser("u1");
         m_manager->startObserving();
         m_updatePrompt = 7200;

@@ -1,4 +1,5 @@
 #include "Service/AppConfig.h"
+#include "Service/Pipeline/ReplyTextBounds.h"
 #include "Service/Pipeline/ResultModal.h"
 
 #include <QJsonDocument>
@@ -57,6 +58,52 @@ private Q_SLOTS:
         QFETCH(QByteArray, data);
         QFETCH(bool, decodes);
         QCOMPARE(decode(data).has_value(), decodes);
+    }
+
+    // The refresh number is taken within half an hour and a week: beyond about 24.8 days its milliseconds
+    // overflow a 32-bit timer.
+    void refreshNumberIsClamped_data()
+    {
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("an hour") << QByteArray("3600") << 3600.0;
+        QTest::newRow("half a second") << QByteArray("0.5") << 1800.0;
+        QTest::newRow("negative") << QByteArray("-60") << 1800.0;
+        QTest::newRow("just over 24.8 days") << QByteArray("2147484") << 7 * 86400.0;
+        QTest::newRow("beyond any timer") << QByteArray("1e300") << 7 * 86400.0;
+    }
+    void refreshNumberIsClamped()
+    {
+        QFETCH(QByteArray, number);
+        QFETCH(double, seconds);
+        const auto reply = decode(R"({"update_frequency":{"prompt_list":)" + number + "}}");
+        QVERIFY(reply);
+        QCOMPARE(reply->data.updateFrequency->promptList, seconds);
+    }
+
+    // The texts the new-version prompt shows are cut where the reply is read.
+    void shownTextsAreCut_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("bound");
+        QTest::newRow("notes") << "update_description" << int(AINetwork::ReplyTextBounds::description);
+        QTest::newRow("latest version") << "latest_version" << int(AINetwork::ReplyTextBounds::line);
+        QTest::newRow("forced version") << "latest_force_update_version" << int(AINetwork::ReplyTextBounds::line);
+    }
+    void shownTextsAreCut()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, bound);
+        const QJsonObject info{{key, QString(bound * 50, QLatin1Char('x'))}};
+        const QJsonObject data{{"update_info", QJsonObject{{"local_info", info}, {"public_info", info}}}};
+        const auto reply = decode(QJsonDocument(data).toJson(QJsonDocument::Compact));
+        QVERIFY(reply);
+        for (const auto &version : {reply->data.updateInfo->localInfo, reply->data.updateInfo->publicInfo}) {
+            const std::optional<QString> text = key == "update_description" ? version->updateDescription
+                                                : key == "latest_version"   ? version->lastVerion
+                                                                            : version->lastForceVerion;
+            QCOMPARE(text, QString(bound, QLatin1Char('x')));
+        }
     }
 
     void readsWhatTheProgramUses()

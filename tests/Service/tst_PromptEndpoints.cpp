@@ -1,3 +1,4 @@
+#include "Service/Pipeline/ReplyTextBounds.h"
 #include "Service/Pipeline/ResultModal.h"
 #include "Service/Pipeline/ServiceSenders.h"
 #include "Service/PromptEndpoints.h"
@@ -8,6 +9,8 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QTest>
+
+#include <limits>
 
 using namespace AINetwork;
 
@@ -186,6 +189,60 @@ private Q_SLOTS:
             {{"path", "/v1/prompt/edit"}, {"times", 1}, {"code", 0}, {"data", QJsonArray{1, 2}}});
         const Edit edited = outcomeOf<AnyJson>(PromptEndpoints::editPrompt("12", {"a", "b"}));
         QVERIFY(std::holds_alternative<std::optional<AnyJson>>(edited));
+    }
+
+    // Whether another page follows, by the pager's numbers; a product beyond 64 bits is beyond any total.
+    void morePages_data()
+    {
+        QTest::addColumn<qint64>("page");
+        QTest::addColumn<qint64>("pageSize");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<bool>("more");
+        const qint64 big = qint64(1) << 62;
+        QTest::newRow("first of three") << qint64(1) << qint64(100) << qint64(250) << true;
+        QTest::newRow("last, exactly full") << qint64(3) << qint64(100) << qint64(300) << false;
+        QTest::newRow("page size 0") << qint64(1) << qint64(0) << qint64(5) << true;
+        QTest::newRow("product past 64 bits") << big << qint64(4) << qint64(100) << false;
+        QTest::newRow("negative product past 64 bits") << -big << qint64(4) << qint64(100) << true;
+        QTest::newRow("largest total") << big << qint64(1) << std::numeric_limits<qint64>::max() << true;
+    }
+    void morePages()
+    {
+        QFETCH(qint64, page);
+        QFETCH(qint64, pageSize);
+        QFETCH(qint64, total);
+        QFETCH(bool, more);
+        PromptRecords::ListPage listed;
+        listed.pager = PromptRecords::Pager{pageSize, page, total};
+        QCOMPARE(listed.hasMore(), more);
+    }
+
+    // Texts the program shows are cut where the record is read; a cut keeps surrogate pairs whole.
+    void longTextsAreCut_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("bound");
+        QTest::newRow("name") << "name" << int(ReplyTextBounds::line);
+        QTest::newRow("display name") << "display_name" << int(ReplyTextBounds::line);
+        QTest::newRow("short name") << "short_name" << int(ReplyTextBounds::line);
+        QTest::newRow("placeholder") << "placeholder" << int(ReplyTextBounds::line);
+        QTest::newRow("text") << "content" << int(ReplyTextBounds::promptText);
+        QTest::newRow("icon") << "icon" << int(ReplyTextBounds::icon);
+    }
+    void longTextsAreCut()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, bound);
+        QJsonObject json = record();
+        // One character short of the bound, then a pair that would straddle it.
+        json[field] = QString(bound - 1, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(100000);
+        const std::optional<PromptRecords::Prompt> read = PromptRecords::Prompt::fromJson(json);
+        QVERIFY(read);
+        const QJsonObject back = read->toJson();
+        QCOMPARE(back[field].toString(), QString(bound - 1, QLatin1Char('a')));
+        QJsonObject shortOne = record();
+        shortOne[field] = QStringLiteral("kept");
+        QCOMPARE(PromptRecords::Prompt::fromJson(shortOne)->toJson()[field].toString(), QStringLiteral("kept"));
     }
 
     // The fake's routes round-trip create, edit, order and delete for one user, and page the listing.

@@ -1,10 +1,12 @@
 #include "Service/Pipeline/JsonReader.h"
 #include "Service/Pipeline/LogRedaction.h"
+#include "Service/Pipeline/ReplyTextBounds.h"
 #include "Service/Pipeline/ResultModal.h"
 #include "Service/Pipeline/ServiceError.h"
 #include "Service/Pipeline/ServiceSenders.h"
 #include "Service/PublicConfigure.h"
 #include "Service/ServiceAddress.h"
+#include "Service/SystemRobots.h"
 #include "Service/UserLogin.h"
 
 #include <QJsonDocument>
@@ -105,6 +107,52 @@ private Q_SLOTS:
         const auto envelope = AINetwork::ResultModal<ResultModel>::fromJson(json, &why);
         QCOMPARE(envelope.has_value(), decodes);
         QCOMPARE(why.isEmpty(), decodes);
+    }
+
+    // The profile's and the bot directory's texts the program shows are cut where the reply is read.
+    void shownTextsAreCut_data()
+    {
+        QTest::addColumn<QString>("record"); // "profile" or "bot"
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("bound");
+        using namespace AINetwork::ReplyTextBounds;
+        QTest::newRow("nickname") << "profile" << "nickname" << int(line);
+        QTest::newRow("e-mail") << "profile" << "email" << int(line);
+        QTest::newRow("phone") << "profile" << "phone" << int(line);
+        QTest::newRow("bot name") << "bot" << "name" << int(line);
+        QTest::newRow("bot category") << "bot" << "category" << int(line);
+        QTest::newRow("bot first command") << "bot" << "first_command" << int(line);
+        QTest::newRow("bot signature") << "bot" << "signature" << int(description);
+        QTest::newRow("bot greeting") << "bot" << "greeting" << int(description);
+        QTest::newRow("bot prompt") << "bot" << "prompt" << int(promptText);
+    }
+    void shownTextsAreCut()
+    {
+        QFETCH(QString, record);
+        QFETCH(QString, key);
+        QFETCH(int, bound);
+        const QString huge(4 * 1024 * 1024, QLatin1Char('x'));
+        const QString cut(bound, QLatin1Char('x'));
+        if (record == "profile") {
+            const auto envelope = AINetwork::ResultModal<ResultModel>::fromJson(recordJson({{key, huge}}));
+            QVERIFY(envelope);
+            QCOMPARE(envelope->data.toJson().value(key).toString(), cut);
+            return;
+        }
+        QJsonObject bot{{"bot_id", 4001}, {"local_id", 1},      {"creator", 0},      {"name", "Chef"},
+                        {"prompt", "p"},  {"gender", 0},        {"category", "c"},   {"avatar", ""},
+                        {"signature", "s"}, {"bot_type", 1},    {"first_command", ""}, {"greeting", "g"},
+                        {"update_time", 1}, {"create_time", 1}};
+        bot.insert(key, huge);
+        const auto robot = AINetwork::SystemRobots::Robot::fromJson(bot);
+        QVERIFY(robot);
+        const QString read = key == "name"            ? robot->name
+                             : key == "category"      ? robot->category
+                             : key == "first_command" ? robot->firstCommand
+                             : key == "signature"     ? robot->signature
+                             : key == "greeting"      ? robot->greeting
+                                                      : robot->prompt;
+        QCOMPARE(read, cut);
     }
 
     void signInRecordKeeps64BitTimesAndRoundTrips()

@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcRemoteConfig, "orbel.remoteconfig")
 
 using AINetwork::AppConfig::ResultModel;
@@ -59,6 +61,29 @@ void AppRemoteConfig::scheduleHourly()
     });
 }
 
+int AppRemoteConfig::retryDelaySeconds(int failures)
+{
+    int seconds = retrySeconds;
+    for (int n = 1; n < failures && seconds < durationSeconds; ++n)
+        seconds *= 2;
+    return std::min(seconds, durationSeconds);
+}
+
+void AppRemoteConfig::scheduleRetry()
+{
+    ++m_failures;
+    // One retry waits at a time: a failed hourly fetch while it waits leaves it as it is.
+    if (m_retryPending)
+        return;
+    m_retryPending = true;
+    m_schedule(retryDelaySeconds(m_failures) * 1000, this, [this, generation = m_retryGeneration] {
+        if (generation != m_retryGeneration)
+            return; // a reply came in the meantime
+        m_retryPending = false;
+        updateAppConfig();
+    });
+}
+
 void AppRemoteConfig::updateAppConfig()
 {
     if (m_isRequest)
@@ -70,9 +95,12 @@ void AppRemoteConfig::updateAppConfig()
             m_isRequest = false;
             if (!result.ok()) {
                 qCCritical(lcRemoteConfig) << "updateAppConfig()" << result.error().description;
-                m_schedule(retrySeconds * 1000, this, [this] { updateAppConfig(); });
+                scheduleRetry();
                 return;
             }
+            m_failures = 0;
+            m_retryPending = false;
+            ++m_retryGeneration;
             applyReply(result.value().code, result.value().data);
         });
 }

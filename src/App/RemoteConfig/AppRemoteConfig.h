@@ -10,7 +10,8 @@
 
 class UserDefaultHelper;
 
-// The service's configuration, fetched at start, every hour and 60 s after a failure, and acted on: whether
+// The service's configuration, fetched at start, every hour and after a failure (60 s after the first, twice
+// as long after each further one up to an hour; one retry waits at a time), and acted on: whether
 // a newer version exists or must be installed (published, and the new-version prompt opened when due), the
 // web-session route's settings handed on, the web-access switch, the prompt list's refresh number. What it
 // changes elsewhere reaches it as hooks the shell sets. Main thread.
@@ -37,6 +38,8 @@ public:
 
     static constexpr int durationSeconds = 3600;
     static constexpr int retrySeconds = 60;
+    // The wait before the retry after `failures` failures in a row: 60 s, 120 s, ... at most an hour.
+    static int retryDelaySeconds(int failures);
     // A general prompt dismissed less than this long ago is not offered again.
     static constexpr double dismissalSeconds = 43200;
 
@@ -67,6 +70,7 @@ public:
 
 private:
     void scheduleHourly();
+    void scheduleRetry();
 
     UserDefaultHelper &m_defaults;
     std::function<QString()> m_appVersion;
@@ -74,4 +78,7 @@ private:
     Schedule m_schedule;
     bool m_isRequest = false;
     bool m_showUpgraded = false;
+    int m_failures = 0; // failed fetches since the last reply
+    bool m_retryPending = false;
+    int m_retryGeneration = 0; // bumped by a reply: the retry waiting then does nothing
 };

@@ -91,10 +91,21 @@ void UserDataManager::resetCommandStates()
 
 void UserDataManager::requestSync(Command command)
 {
-    NotificationCenter::shared().post(
-        syncNotificationName,
-        QVariantMap{{QStringLiteral("user"), QVariant::fromValue<QObject *>(m_store.currentUser())},
-                    {QStringLiteral("command"), QVariant::fromValue(command)}});
+    askFor(m_store.currentUser(), command);
+}
+
+void UserDataManager::askFor(AIUser *user, Command command)
+{
+    NotificationCenter::shared().post(syncNotificationName,
+                                      QVariantMap{{QStringLiteral("user"), QVariant::fromValue<QObject *>(user)},
+                                                  {QStringLiteral("command"), QVariant::fromValue(command)}});
+}
+
+int UserDataManager::periodSeconds(double updatePrompt)
+{
+    if (!(updatePrompt > minPeriodSeconds)) // NaN too
+        return minPeriodSeconds;
+    return updatePrompt < maxPeriodSeconds ? int(updatePrompt) : maxPeriodSeconds;
 }
 
 void UserDataManager::handleSyncNotification(const QVariant &payload)

@@ -45,8 +45,8 @@ public:
         std::function<void(AIUser *user, Done done)> contactList;
         // The header every service request carries ("Authorization").
         std::function<void(const QString &token)> setAuthorization;
-        // "AppRemoteConfig.updatePrompt" in seconds (0 when absent).
-        std::function<int()> updatePromptSeconds;
+        // "AppRemoteConfig.updatePrompt" in seconds (0 when absent), as stored.
+        std::function<double()> updatePromptSeconds;
         // Holds a step until the program may do background work (start-up has settled); none runs it now.
         std::function<void(std::function<void()> step)> whenSettled;
     };
@@ -54,6 +54,8 @@ public:
 
     static constexpr int maxRetries = 4;
     static constexpr int minPeriodSeconds = 1800;
+    // A week: the timers count milliseconds in 32 bits (about 24.8 days at most).
+    static constexpr int maxPeriodSeconds = 7 * 86400;
     static inline const QString syncNotificationName = QStringLiteral("user.data.sync.add");
 
     UserDataManager(AppContext &context, PersistenceController &store, Steps steps, QObject *parent = nullptr);
@@ -69,12 +71,15 @@ public:
     void restartObserving();
     // Asks for one step for the store's current user (through "user.data.sync.add").
     void requestSync(Command command);
+    // Asks the manager of `user` for one step, from anywhere in the program.
+    static void askFor(AIUser *user, Command command);
     void resetCommandStates();
 
     State state(Command command) const { return m_states.value(command, State::normal); }
     int failureCount(Command command) const { return m_failedTimes.value(command, 0); }
-    // The seconds between periodic prompt and order syncs.
-    static int periodSeconds(int updatePrompt) { return std::max(updatePrompt, minPeriodSeconds); }
+    // The seconds between periodic prompt and order syncs: the stored number within [min, max]; a value an
+    // earlier version stored out of that range counts as its nearest end.
+    static int periodSeconds(double updatePrompt);
 
     static QString commandName(Command command);
 

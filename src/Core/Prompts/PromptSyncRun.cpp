@@ -11,6 +11,9 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QSet>
+
+#include <algorithm>
 
 using namespace AINetwork;
 
@@ -79,6 +82,11 @@ void PromptSyncRun::inBackground(std::function<void(AIUser *, ManagedObjectConte
 
 void PromptSyncRun::requestPage(int page)
 {
+    if (page > maxPages) {
+        fail(ServiceError{QStringLiteral("The prompt list has more than %1 pages").arg(maxPages), 0}, false,
+             QStringLiteral("prompt list failed: more than %1 pages").arg(maxPages));
+        return;
+    }
     using Page = PromptRecords::ListPage;
     PromptEndpoints::listAllPrompts(page)->responseDecodable<ResultNoDataModal<Page>>(
         this, [this, page](const RequestResult<ResultNoDataModal<Page>> &result) {
@@ -88,13 +96,31 @@ void PromptSyncRun::requestPage(int page)
                      QStringLiteral("prompt list failed: %1 %2").arg(error->domain).arg(error->code));
                 return;
             }
+            // Without its list a reply says nothing of what the service holds: deleting by it would
+            // remove every prompt.
             const std::optional<Page> &data = std::get<0>(outcome);
             if (!data) {
-                requestOrder(); // code 0 without a page: the last page
+                fail(ServiceError{QStringLiteral("The prompt list came without its list"), 0}, false,
+                     QStringLiteral("prompt list failed: code 0 without a list"));
+                return;
+            }
+            // A page that brings no prompt not seen before while the pager promises more never ends the
+            // listing (a page size of 0, a service that ignores the page), and leaves it incomplete.
+            if (data->hasMore() && !addsPrompts(*data)) {
+                fail(ServiceError{QStringLiteral("The prompt list ended before its count"), 0}, false,
+                     QStringLiteral("prompt list failed: page %1 adds nothing").arg(page));
                 return;
             }
             mergePage(page, *data);
         });
+}
+
+bool PromptSyncRun::addsPrompts(const PromptRecords::ListPage &data) const
+{
+    const QSet<QString> seen(m_syncIds.cbegin(), m_syncIds.cend());
+    return std::any_of(data.list.cbegin(), data.list.cend(), [&seen](const PromptRecords::Prompt &record) {
+        return !seen.contains(QString::number(record.id));
+    });
 }
 
 void PromptSyncRun::mergePage(int page, const PromptRecords::ListPage &data)

@@ -14,12 +14,17 @@ class QuickCommandModel;
 // One synchronisation of the user's prompts with the service, step after step: the listed pages merged
 // (each saved), the order asked for and applied, the local prompts migrated and uploaded one after
 // another, and only when every page and every upload succeeded the prompts the service no longer lists
-// deleted (the built-ins come back when none is left). A failed page or upload deletes nothing. The store
-// steps run in background tasks of the store; replies and uploads on the main thread.
+// deleted (the built-ins come back when none is left). A failed page or upload deletes nothing, and so does
+// a listing that is not whole: a code-0 reply without its list, a page that adds nothing while more are
+// promised, more than maxPages pages. The store steps run in background tasks of the store; replies and
+// uploads on the main thread.
 class PromptSyncRun : public QObject
 {
     Q_OBJECT
 public:
+    // 100 prompts a page: 20,000 prompts at most.
+    static constexpr int maxPages = 200;
+
     PromptSyncRun(PersistenceController &store, QuickCommandModel &model, QObject *parent = nullptr);
 
     // Starts a run for `user` (a record of the view context); ignored while one runs.
@@ -38,6 +43,8 @@ Q_SIGNALS:
 private:
     void requestPage(int page);
     void mergePage(int page, const AINetwork::PromptRecords::ListPage &data);
+    // The page holds a prompt this run has not listed yet.
+    bool addsPrompts(const AINetwork::PromptRecords::ListPage &data) const;
     void requestOrder();
     void migrate();
     void uploadNext(QList<PromptSync::UploadRecord> records);

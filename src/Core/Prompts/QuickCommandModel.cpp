@@ -166,7 +166,14 @@ void QuickCommandModel::uploadLocalPrompt(const PromptSync::UploadRecord &record
             if (!self)
                 return;
             const std::optional<PromptRecords::Prompt> created = std::get<0>(outcome);
-            const QString id = created ? QString::number(created->id) : QString();
+            // Accepted without its record: the local row is all there is of the prompt, so it stays (the
+            // run then deletes nothing) until a reply brings the service's record.
+            if (!created) {
+                done(std::nullopt,
+                     ServiceError{QStringLiteral("The service kept no record of the uploaded prompt"), 0});
+                return;
+            }
+            const QString id = QString::number(created->id);
             PersistenceController &store = self->store();
             AIUser *user = store.currentUser();
             const std::optional<ObjectId> local = store.store()->objectIdForUri(
@@ -184,14 +191,14 @@ void QuickCommandModel::uploadLocalPrompt(const PromptSync::UploadRecord &record
                             context.deleteObject(row);
                         }
                     }
-                    if (owner && created)
+                    if (owner)
                         PromptSync::insertCreated(context, owner, *created, pin);
                     context.saveData();
                     QMetaObject::invokeMethod(
                         qApp,
-                        [name, created, id, done] {
+                        [name, id, done] {
                             Analytics::log(GAEvent::settings_prompts_newprompt,
-                                           QVariantMap{{QStringLiteral("name"), created ? name : QString()}});
+                                           QVariantMap{{QStringLiteral("name"), name}});
                             done(id, std::nullopt);
                         },
                         Qt::QueuedConnection);

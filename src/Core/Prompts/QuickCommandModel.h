@@ -47,7 +47,8 @@ public:
     // is handlePromptDeleteResult's.
     void deletePrompt(AIPrompt *prompt, Completion done);
     // Uploads one record of PromptSync::migrateLocalPrompts; on success the local row is replaced by the
-    // service's in one save, then `done` gets the new id. A record missing a key is refused.
+    // service's in one save, then `done` gets the new id. A record missing a key is refused; a reply
+    // without the service's record is an error and the local row stays.
     using UploadCompletion =
         std::function<void(const std::optional<QString> &id, const std::optional<ServiceError> &error)>;
     void uploadLocalPrompt(const PromptSync::UploadRecord &record, UploadCompletion done);

@@ -1,16 +1,14 @@
 #include "Models/Prompts/KSQuickActionViewModel.h"
 
+#include "App/UserData/UserDataManager.h"
 #include "Core/Prompts/PromptLookup.h"
 #include "Core/Prompts/PromptQueries.h"
 #include "Core/Prompts/PromptSync.h"
 #include "Foundation/Clock.h"
-#include "Foundation/NotificationCenter.h"
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/AIPrompt.h"
 #include "Store/Entities/AIUser.h"
-
-#include <QVariantMap>
 
 #include <algorithm>
 
@@ -67,12 +65,8 @@ void KSQuickActionViewModel::sortWorkingOrder()
 
 void KSQuickActionViewModel::appear()
 {
-    if (AIUser *user = m_store.currentUser()) {
-        NotificationCenter::shared().post(
-            QLatin1String(syncNotification),
-            QVariantMap{{QStringLiteral("user"), QVariant::fromValue<QObject *>(user)},
-                        {QStringLiteral("command"), QStringLiteral("quickPrompt")}});
-    }
+    if (AIUser *user = m_store.currentUser())
+        UserDataManager::askFor(user, UserDataManager::Command::quickPrompt);
     resetSortNumbers();
 }
 

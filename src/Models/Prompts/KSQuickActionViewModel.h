@@ -18,9 +18,6 @@ class KSQuickActionViewModel : public QObject
 {
     Q_OBJECT
 public:
-    // The request the user-data sync hears: {"user": the user, "command": "quickPrompt"}.
-    static constexpr const char *syncNotification = "user.data.sync.add";
-
     KSQuickActionViewModel(PersistenceController &store, AIUser *user, QObject *parent = nullptr);
 
     QList<AIPrompt *> prompts() const;
@@ -30,7 +27,7 @@ public:
     // Where the dragged prompt goes while over a card: after it when it started before it, else before.
     static double draggedSortNumber(double draggedBaseline, double cardBaseline);
 
-    // The page comes on screen: asks for a prompt sync, then renumbers.
+    // The page comes on screen: asks the user-data sync for a prompt sync, then renumbers.
     void appear();
     // The page leaves: saves and sends the order (keys, else uniqueIds).
     void disappear();

@@ -7,6 +7,8 @@
 #include "Store/Entities/AIDataChatPeople.h"
 
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 // The quick-command model and a whole sync run against the fake service, on a real store file.
@@ -42,7 +44,7 @@ class tst_QuickCommandModel : public QObject
         QObject guard;
         connect(&run, &PromptSyncRun::finished, &guard, [&ok](bool success) { ok = success; });
         run.start(f.user);
-        if (!QTest::qWaitFor([&ok] { return ok.has_value(); }, 10000))
+        if (!QTest::qWaitFor([&ok] { return ok.has_value(); }, 60000))
             qFatal("the sync did not end");
         f.store.controller->drainBackgroundTasks();
         QCoreApplication::processEvents();
@@ -287,20 +289,82 @@ private Q_SLOTS:
         QCOMPARE(f.user->prompts().size(), 6);
     }
 
+    // The second of three uploads fails: the run stops there and deletes nothing; the failed prompt stays
+    // on this machine, also when the service accepted it without giving its record.
+    void failedUploadDeletesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("refused with a code") << "fake:error";
+        QTest::newRow("accepted without its record") << "fake:no-data";
+        QTest::newRow("record that does not decode") << "fake:bad-record";
+    }
     void failedUploadDeletesNothing()
     {
+        QFETCH(QString, name);
         PromptSyncFixture f;
         QuickCommandModel model(f.store.controller.get());
         PromptSyncRun run(*f.store.controller, model);
         f.prompt("", "", 1)->setName(QStringLiteral("first"));
-        f.prompt("", "", 2)->setName(QStringLiteral("fake:error"));
+        f.prompt("", "", 2)->setName(name);
         f.prompt("", "", 3)->setName(QStringLiteral("third"));
         f.prompt("77", "custom_9", 4);
         f.store.view()->saveData();
         QVERIFY(!sync(f, run));
         QCOMPARE(createsSent(), 2);
         QVERIFY(f.withId("77"));                   // nothing deleted
+        QVERIFY(named(f, name));
+        QCOMPARE(named(f, name)->uniqueId(), QString());
         QCOMPARE(f.user->prompts().size(), 4 + 4); // presets merged; the first upload replaced its row
+    }
+
+    // Listings that are not whole end the run at once or within the page cap, and delete nothing: the
+    // user's prompt keeps its pin and place.
+    void brokenListingsDeleteNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("reply"); // the scenario's answer; empty: the fake's endless listing
+        QTest::addColumn<int>("pages");         // listing requests until the run ends
+        const QJsonObject one = AINetwork::PromptRecords::Prompt{5, "n", "c", "Valid", false, {"ask"}, "", "", "s", "k", "",
+                                                      false, "d"}
+                                    .toJson();
+        auto page = [](const QJsonArray &list, qint64 total, qint64 size) {
+            return QJsonObject{
+                {"code", 0},
+                {"data", QJsonObject{{"List", list}, {"pager", QJsonObject{{"total", total}, {"page_size", size}, {"page", 1}}}}}};
+        };
+        QTest::newRow("page size 0") << page({one}, 5, 0) << 2;
+        QTest::newRow("the same page for every page") << page({one}, 300, 100) << 2;
+        QTest::newRow("an empty page before the count") << page({}, 300, 100) << 1;
+        QTest::newRow("code 0 without data") << QJsonObject{{"json", QJsonObject{{"code", 0}, {"msg", ""}}}} << 1;
+        QTest::newRow("code 0 with null data") << QJsonObject{{"code", 0}, {"data", QJsonValue::Null}} << 1;
+        QTest::newRow("a new prompt on every page, without end") << QJsonObject() << PromptSyncRun::maxPages;
+    }
+    void brokenListingsDeleteNothing()
+    {
+        QFETCH(QJsonObject, reply);
+        QFETCH(int, pages);
+        PromptSyncFixture f;
+        QuickCommandModel model(f.store.controller.get());
+        PromptSyncRun run(*f.store.controller, model);
+        AIPrompt *mine = f.prompt("77", "custom_9", 4);
+        mine->setBarPin(true);
+        f.store.view()->saveData();
+        if (reply.isEmpty()) {
+            QNetworkAccessManager network;
+            QNetworkRequest request(m_fake.url("/__fake/prompts/endless"));
+            QNetworkReply *sent = network.post(request, QByteArray());
+            QTRY_VERIFY(sent->isFinished());
+            delete sent;
+        } else {
+            reply.insert("path", "/v1/prompt/list_all");
+            m_fake.addScenario(reply);
+        }
+        QVERIFY(!sync(f, run));
+        QCOMPARE(int(m_fake.requestsTo("/v1/prompt/list_all").size()), pages);
+        QVERIFY(run.lastError());
+        QCOMPARE(f.withId("77"), mine);
+        QVERIFY(mine->barPin());
+        QCOMPARE(mine->sortNumber(), 4.0);
+        QCOMPARE(createsSent(), 0);
     }
 
     void promptCreatedDuringSyncSurvives()

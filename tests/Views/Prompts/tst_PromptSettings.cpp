@@ -2,7 +2,10 @@
 #include "../../Service/ServiceTestSupport.h"
 #include "ManualScheduler.h"
 #include "ScreenshotLooks.h"
+#include "TemporaryAppContext.h"
 
+#include "App/UserData/UserDataManager.h"
+#include "Core/Prompts/PromptSyncRun.h"
 #include "Core/Prompts/QuickCommandModel.h"
 #include "Foundation/Log/AnalyticsSink.h"
 #include "Foundation/NotificationCenter.h"
@@ -318,8 +321,10 @@ private Q_SLOTS:
         connect(&NotificationCenter::shared(), &NotificationCenter::posted, &guard,
                 [&syncs, &f](const QString &name, const QVariant &payload) {
                     const QVariantMap map = payload.toMap();
-                    if (name == QLatin1String(KSQuickActionViewModel::syncNotification) &&
-                        map.value(QStringLiteral("command")) == QStringLiteral("quickPrompt") &&
+                    const QVariant command = map.value(QStringLiteral("command"));
+                    if (name == UserDataManager::syncNotificationName &&
+                        command.metaType() == QMetaType::fromType<UserDataManager::Command>() &&
+                        command.value<UserDataManager::Command>() == UserDataManager::Command::quickPrompt &&
                         map.value(QStringLiteral("user")).value<QObject *>() == f.user)
                         ++syncs;
                 });
@@ -345,6 +350,37 @@ private Q_SLOTS:
                 m_fake.requestsTo("/v1/prompt/set_order").first().value("body").toString().toUtf8())
                 .object();
         QCOMPARE(body.value("order").toString(), QStringLiteral("12,first,third"));
+    }
+
+    // Coming on screen reaches the user-data sync, which lists the prompts at the service: the page shows
+    // the fake's presets.
+    void appearingSyncsWithTheService()
+    {
+        PromptSyncFixture f;
+        QuickCommandModel model(f.store.controller.get());
+        PromptSyncRun run(*f.store.controller, model);
+        TemporaryAppContext contexts;
+        UserDataManager::Steps steps;
+        steps.quickPrompt = [&run](AIUser *user, UserDataManager::Done done) {
+            connect(
+                &run, &PromptSyncRun::finished, &run,
+                [done](bool ok) {
+                    done(ok ? std::nullopt
+                            : std::optional(UserDataManager::Failure{ServiceError{QStringLiteral("failed"), 0}, false}));
+                },
+                Qt::SingleShotConnection);
+            run.start(user);
+        };
+        steps.promptOrder = [](AIUser *, UserDataManager::Done done) { done(std::nullopt); };
+        UserDataManager manager(contexts.make(), *f.store.controller, steps);
+        manager.startObserving();
+        ManualScheduler scheduler;
+        KSQuickActionView page(*f.store.controller, f.user, model, scheduler);
+        QCOMPARE(sent("/v1/prompt/list_all"), 0);
+        page.show();
+        QTRY_COMPARE(sent("/v1/prompt/list_all"), 1);
+        QTRY_COMPARE(manager.state(UserDataManager::Command::quickPrompt), UserDataManager::State::succeed);
+        QTRY_COMPARE(page.cards().size(), 4);
     }
 
     // An empty list: the note and the tile alone, and still one sync request.

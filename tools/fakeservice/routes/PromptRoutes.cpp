@@ -8,7 +8,7 @@
 // The prompt library of each user (named by the request's "Authorization"; none is a user too): a few
 // presets at first, the user's own prompts as created, edited and deleted, and the order per scene.
 // A created prompt's name picks a scripted outcome: "fake:error" replies code 7 with "x", "fake:no-data"
-// code 0 without "data", "fake:bad-record" a record without "icon".
+// code 0 without "data", "fake:bad-record" a record without "icon". The listing can be made endless.
 namespace {
 struct UserPrompts
 {
@@ -20,6 +20,7 @@ struct PromptState
 {
     qint64 nextId = 101;
     QHash<QByteArray, UserPrompts> users;
+    bool endless = false; // every page of the listing brings one new prompt, and more are promised
 };
 
 PromptState &state()
@@ -153,9 +154,24 @@ static const RouteRegistrar registrar([](FakeService &service) {
                       return FakeResponse::envelope(0, orders);
                   });
 
+    // A listing without end: POST /__fake/prompts/endless.
+    service.controlRoute(QStringLiteral("/__fake/prompts/endless"), [](const FakeRequest &) {
+        state().endless = true;
+        return FakeResponse::json(QJsonObject{{QStringLiteral("ok"), true}});
+    });
+
     service.route(QStringLiteral("GET"), QStringLiteral("/v1/prompt/list_all"),
                   [](const FakeRequest &request) {
                       const int page = qMax(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
+                      if (state().endless) {
+                          const QJsonObject pager{{QStringLiteral("total"), 1e15},
+                                                  {QStringLiteral("page_size"), 1},
+                                                  {QStringLiteral("page"), page}};
+                          const QJsonArray list{record(100000 + page, QStringLiteral("Page %1").arg(page),
+                                                       QStringLiteral("x"), QString(), {QStringLiteral("ask")})};
+                          return FakeResponse::envelope(
+                              0, QJsonObject{{QStringLiteral("pager"), pager}, {QStringLiteral("List"), list}});
+                      }
                       const int size =
                           qBound(1, request.query.queryItemValue(QStringLiteral("page_size")).toInt(), 100);
                       const QList<QJsonObject> &prompts = userOf(request).prompts;
