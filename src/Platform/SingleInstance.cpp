@@ -18,6 +18,7 @@ Q_LOGGING_CATEGORY(lcInstance, "orbel.platform.instance")
 namespace {
 const QByteArray kReopen = QByteArrayLiteral("reopen");
 const QByteArray kUrlPrefix = QByteArrayLiteral("url\n");
+const QByteArray kActionPrefix = QByteArrayLiteral("action\n");
 constexpr char kAccepted = 'A';
 constexpr char kRefused = 'R';
 constexpr int kRetryPauseMs = 200;
@@ -112,7 +113,16 @@ void SingleInstance::keepListening()
 
 SingleInstance::Handover SingleInstance::sendToPrimary(const QString &url, int waitMs)
 {
-    const QByteArray message = url.isEmpty() ? kReopen : kUrlPrefix + url.toUtf8();
+    return send(url.isEmpty() ? kReopen : kUrlPrefix + url.toUtf8(), waitMs);
+}
+
+SingleInstance::Handover SingleInstance::sendActionToPrimary(const QString &action, int waitMs)
+{
+    return send(kActionPrefix + action.toUtf8(), waitMs);
+}
+
+SingleInstance::Handover SingleInstance::send(const QByteArray &message, int waitMs)
+{
     const QDeadlineTimer deadline(waitMs);
     const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
     for (;;) {
@@ -182,6 +192,8 @@ void SingleInstance::readFrom(QLocalSocket *socket)
         Q_EMIT reopenRequested();
     else if (message.startsWith(kUrlPrefix))
         Q_EMIT urlReceived(QString::fromUtf8(message.mid(kUrlPrefix.size())));
+    else if (message.startsWith(kActionPrefix))
+        Q_EMIT actionRequested(QString::fromUtf8(message.mid(kActionPrefix.size())));
 }
 
 void SingleInstance::answer(QLocalSocket *socket, char reply)

@@ -37,14 +37,18 @@ public:
     bool tryBecomePrimary();
     // Hands a URL (or, when empty, a reopen) to the first instance, trying again until `waitMs` passed.
     Handover sendToPrimary(const QString &url, int waitMs = kHandoverWaitMs);
+    // Hands a command-line action (a name such as "quick-ask") to the first instance, in the same way.
+    Handover sendActionToPrimary(const QString &action, int waitMs = kHandoverWaitMs);
 
     QString socketPath() const;
 
 Q_SIGNALS:
     void urlReceived(const QString &url);
     void reopenRequested();
+    void actionRequested(const QString &action);
 
 private:
+    Handover send(const QByteArray &message, int waitMs);
     void listen();
     void keepListening();
     void onNewConnection();

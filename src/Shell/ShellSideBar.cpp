@@ -1,8 +1,10 @@
 #include "Shell/ShellSideBar.h"
 
 #include "App/AppContext.h"
+#include "App/GlobalStatus.h"
 #include "App/Links/CommentOnStarLink.h"
 #include "App/Links/ShellManagers.h"
+#include "Foundation/Log/GAEvent.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Platform/ScreenSpace.h"
 #include "Store/Engine/PersistenceController.h"
@@ -20,9 +22,20 @@
 
 Q_LOGGING_CATEGORY(lcShellSideBar, "orbel.sidebar")
 
+void ShellSideBar::hotKeyPressed()
+{
+    // While the settings record the combination, the desktop's binding of the old one fires this too.
+    if (!m_context.orbelEnabled.value().first || m_status.property("orbelShortcutsIsSetting").toBool())
+        return;
+    Analytics::log(GAEvent::sidebar_hot_key_show);
+    m_icon.toggleSideBar();
+}
+
 ShellSideBar::ShellSideBar(AppContext &context, GlobalStatus &status, ShellManagers &managers,
                            StatusControl &statusControl)
-    : m_links(managers, statusControl)
+    : m_context(context)
+    , m_status(status)
+    , m_links(managers, statusControl)
     , m_icon(context, status, m_desktop, m_links, DelayScheduler::mainQueue())
     , m_orbel(context, m_desktop, m_links, DelayScheduler::mainQueue())
 {

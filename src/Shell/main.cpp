@@ -2,6 +2,7 @@
 #include "Shell/DesktopShell.h"
 #include "Shell/ProgramTranslation.h"
 #include "BuildInfo.h"
+#include "Platform/DesktopSession.h"
 #include "Platform/PrivateFileMode.h"
 #include "Platform/SoftwareRendering.h"
 
@@ -12,6 +13,7 @@ int main(int argc, char *argv[])
     // Before anything is written: the store, the logs and the settings hold the user's data.
     PrivateFileMode::apply();
     SoftwareRendering::select();
+    DesktopSession::choosePlatform();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orbel"));
     QApplication::setOrganizationName(QStringLiteral("Kestrune"));
