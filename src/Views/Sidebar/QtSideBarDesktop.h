@@ -12,7 +12,9 @@ class QWidget;
 // desktop, and is dragged and resized by its background. The icon panel ("iconBar") bypasses the window
 // manager (it stands partly beyond the screen edge), never takes the keyboard, is dragged by the icon, and
 // takes clicks only where the icon shows. The pin's panel ("pinWindow") is like the icon's, over the side
-// bar's top edge, taking clicks only on the pin; it needs a compositor (it is see-through).
+// bar's top edge, taking clicks only on the pin; it needs a compositor (it is see-through). Where the
+// compositor places the windows (Wayland) the side bar is an ordinary window and neither the icon's nor the
+// pin's panel is made.
 class QtSideBarDesktop : public SideBarDesktop
 {
 public:
@@ -22,6 +24,7 @@ public:
 
     QList<QRectF> screenFrames() const override;
     QPointF mouseLocation() const override;
+    bool placesWindows() const override;
     MouseMonitor &globalMonitor() override;
     MouseMonitor &localMonitor() override;
     std::unique_ptr<SideBarWindow> makeSideBarPanel(OrbelManager &manager, const QRectF &frame) override;
@@ -29,5 +32,7 @@ public:
     std::unique_ptr<SideBarWindow> makePinPanel(PinViewModel &model, const QRectF &frame) override;
 
 private:
+    std::unique_ptr<SideBarWindow> makeOrdinarySideBar(OrbelManager &manager, const QRectF &frame);
+
     ContentMaker m_sideBarContent;
 };
