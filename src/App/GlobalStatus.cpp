@@ -5,6 +5,8 @@
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Store/Entities/AIDataChatPeople.h"
 
+#include <QCoreApplication>
+
 GlobalStatus &GlobalStatus::shared()
 {
     static GlobalStatus status(UserDefaultHelper::shared().localStorage());
@@ -111,8 +113,37 @@ void GlobalStatus::saveAskShortcut(const KeyCombo &keys)
     askSortcutsChanged.send(true);
 }
 
+void GlobalStatus::setDesktopShortcutText(const QString &keyName, const QString &text)
+{
+    if (m_desktopShortcutTexts.contains(keyName) && m_desktopShortcutTexts.value(keyName) == text)
+        return;
+    m_desktopShortcutTexts.insert(keyName, text);
+    if (keyName == SettingsKeys::askShortcutsKey)
+        askSortcutsChanged.send(true);
+    else if (keyName == SettingsKeys::orbelShortcutsKey)
+        sidebarSortcutsChanged.send(true);
+}
+
+void GlobalStatus::clearDesktopShortcutText(const QString &keyName)
+{
+    if (!m_desktopShortcutTexts.remove(keyName))
+        return;
+    if (keyName == SettingsKeys::askShortcutsKey)
+        askSortcutsChanged.send(true);
+    else if (keyName == SettingsKeys::orbelShortcutsKey)
+        sidebarSortcutsChanged.send(true);
+}
+
+QString GlobalStatus::notSetText()
+{
+    return QCoreApplication::translate("GlobalStatus", "Not set");
+}
+
 std::optional<QString> GlobalStatus::shortcutText(const QString &keyName, const KeyCombo &fallback) const
 {
+    // A chord that does nothing is never shown.
+    if (const auto desktop = m_desktopShortcutTexts.constFind(keyName); desktop != m_desktopShortcutTexts.cend())
+        return desktop->isEmpty() ? notSetText() : *desktop;
     return storedShortcutKeys(keyName).value_or(fallback).displayText();
 }
 

@@ -4,6 +4,7 @@
 #include "Foundation/Keys/KeyCombo.h"
 #include "Foundation/PassthroughSubject.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -60,6 +61,12 @@ public:
     std::optional<QString> sidebarShortcutText() const;
     std::optional<QString> askShortcutText() const;
     void resetShortcuts();
+    // Where the desktop binds the hot keys (Wayland): what it made of the one stored under `keyName`, in its
+    // own words, or empty when nothing is bound ("Not set" then). The texts above read it in place of the
+    // stored combination; a change is sent as a change of that shortcut.
+    void setDesktopShortcutText(const QString &keyName, const QString &text);
+    // The stored combination is what the desktop binds (GNOME's custom shortcuts run it).
+    void clearDesktopShortcutText(const QString &keyName);
 
     // The bot choices of group chats, not stored. Each assignment signals, also of an equal value: the chat
     // input and header hear a repeated choice. Bots that their context deletes read as none.
@@ -78,6 +85,7 @@ public:
     // The bots the message being written mentions; signals nothing.
     QList<QPointer<AIDataChatPeople>> atRobots;
 
+    static QString notSetText();
     static KeyCombo defaultSidebarShortcut();
     static KeyCombo defaultAskShortcut();
 
@@ -113,6 +121,7 @@ private:
     std::optional<QString> shortcutText(const QString &keyName, const KeyCombo &fallback) const;
 
     SettingsStore &m_store;
+    QHash<QString, QString> m_desktopShortcutTexts;
     QPointF m_promptPoint;
     SettingsPage m_selectMenu = SettingsPage::general;
     bool m_orbelShortcutsIsSetting = false;

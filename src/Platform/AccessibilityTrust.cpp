@@ -2,12 +2,16 @@
 
 #include <QGuiApplication>
 
+#include "Platform/DesktopSession.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
 bool AccessibilityTrust::isTrusted()
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto *x11 = qGuiApp && DesktopSession::current().isX11()
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
     Display *qtDisplay = x11 ? x11->display() : nullptr;
     if (!qtDisplay)
         return false;

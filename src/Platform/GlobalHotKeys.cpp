@@ -1,29 +1,51 @@
 #include "Platform/GlobalHotKeys.h"
 
+#include "Platform/DesktopSession.h"
+#include "Platform/Wayland/PortalGlobalHotKeys.h"
 #include "Platform/X11/X11GlobalHotKeys.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
 
 namespace {
 GlobalHotKeys *installed = nullptr;
+
 } // namespace
 
 std::unique_ptr<GlobalHotKey> GlobalHotKeys::registerHotKey(const HotKeyChord &chord, Handler keyDown,
-                                                            Refusal *refusal, Handler keyUp)
+                                                            Refusal *refusal, Handler keyUp, const QString &name)
 {
     Refusal outcome = Refusal::unsupported;
     const int id = m_nextId++;
+    m_names.insert(id, name);
     if (chord.isValid())
         outcome = grab(id, chord);
     if (refusal)
         *refusal = outcome;
-    if (outcome != Refusal::none)
+    if (outcome != Refusal::none) {
+        m_names.remove(id);
         return nullptr;
+    }
     m_handlers.insert(id, std::make_shared<Handlers>(Handlers{std::move(keyDown), std::move(keyUp)}));
     return std::unique_ptr<GlobalHotKey>(new GlobalHotKey(this, id, chord));
 }
 
 GlobalHotKeys &GlobalHotKeys::global()
 {
-    return installed ? *installed : X11GlobalHotKeys::shared();
+    if (installed)
+        return *installed;
+    const DesktopSession &session = DesktopSession::current();
+    if (session.isWayland()) {
+        static GlobalHotKeys *wayland = new PortalGlobalHotKeys(QDBusConnection::sessionBus(), qApp);
+        return *wayland;
+    }
+    return X11GlobalHotKeys::shared();
+}
+
+QString GlobalHotKeys::nameOf(int id) const
+{
+    const QString name = m_names.value(id);
+    return name.isEmpty() ? QStringLiteral("hot-key-%1").arg(id) : name;
 }
 
 void GlobalHotKeys::setGlobal(GlobalHotKeys *hotKeys)
@@ -52,6 +74,7 @@ void GlobalHotKeys::release(int id)
 {
     if (m_handlers.remove(id))
         ungrab(id);
+    m_names.remove(id);
 }
 
 GlobalHotKey::GlobalHotKey(GlobalHotKeys *owner, int id, const HotKeyChord &chord)

@@ -24,22 +24,30 @@ public:
         unsupported, // the chord is not a valid one (see HotKeyChord)
         noKey,       // no key of the keyboard gives the chord's keysym
         taken,       // another program holds the combination
-        noDisplay,   // the program does not run on X11
+        noDisplay,   // no desktop to register with (offscreen)
     };
     using Handler = std::function<void()>;
 
-    // Registers `chord`; null (and the reason in `refusal`) when the system refuses it.
+    // Registers `chord`; null (and the reason in `refusal`) when the system refuses it. `name` ("quick-ask")
+    // is how a desktop that binds the keys itself knows the registration from one run to the next.
     std::unique_ptr<GlobalHotKey> registerHotKey(const HotKeyChord &chord, Handler keyDown,
-                                                 Refusal *refusal = nullptr, Handler keyUp = {});
+                                                 Refusal *refusal = nullptr, Handler keyUp = {},
+                                                 const QString &name = {});
 
     // The server time of the key event whose handler runs now (the last one after it); 0 when unknown. A
     // window activated for a hot key passes it on, which focus-stealing prevention needs.
     quint32 eventTime() const { return m_eventTime; }
 
-    // The hot keys views use: the X11 ones unless a test installed others.
+    // The hot keys views use: the X11 ones on X11, the shortcuts portal's on Wayland (a desktop without it
+    // reports every registration as bound to nothing), unless a test installed others.
     static GlobalHotKeys &global();
     // Replaces the global hot keys (nullptr puts the X11 ones back). The caller keeps ownership.
     static void setGlobal(GlobalHotKeys *hotKeys);
+
+Q_SIGNALS:
+    // Where the desktop binds the keys: what it made of the registration `name`, in its own words
+    // ("Ctrl+Alt+Space"); empty when it bound nothing.
+    void bindingReported(const QString &name, const QString &trigger);
 
 protected:
     virtual Refusal grab(int id, const HotKeyChord &chord) = 0;
@@ -47,6 +55,8 @@ protected:
     // The registration `id` was pressed, or released, at server time `time`.
     void pressed(int id, quint32 time = 0);
     void released(int id, quint32 time = 0);
+    // The registration's name ("hot-key-<id>" when it has none).
+    QString nameOf(int id) const;
 
 private:
     friend class GlobalHotKey;
@@ -58,6 +68,7 @@ private:
         Handler keyUp;
     };
     QHash<int, std::shared_ptr<Handlers>> m_handlers;
+    QHash<int, QString> m_names;
     int m_nextId = 1;
     quint32 m_eventTime = 0;
 };

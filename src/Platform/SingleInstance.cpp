@@ -18,6 +18,7 @@ Q_LOGGING_CATEGORY(lcInstance, "orbel.platform.instance")
 namespace {
 const QByteArray kReopen = QByteArrayLiteral("reopen");
 const QByteArray kUrlPrefix = QByteArrayLiteral("url\n");
+const QByteArray kActionPrefix = QByteArrayLiteral("action\n");
 constexpr char kAccepted = 'A';
 constexpr char kRefused = 'R';
 constexpr int kRetryPauseMs = 200;
@@ -34,12 +35,14 @@ int remaining(const QDeadlineTimer &deadline)
 // One attempt: the first instance's answer byte, or none when it did not answer before `deadline`.
 // `sentAt`: when the launch began to hand over, which its wait counts from.
 std::optional<char> sendOnce(const QString &path, const QByteArray &message, qint64 sentAt,
-                             const QDeadlineTimer &deadline)
+                             const QDeadlineTimer &deadline, bool *connected = nullptr)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(remaining(deadline)))
         return std::nullopt;
+    if (connected)
+        *connected = true;
     QByteArray frame;
     QDataStream(&frame, QIODevice::WriteOnly)
         << qint32(message.size()) << sentAt;
@@ -112,7 +115,29 @@ void SingleInstance::keepListening()
 
 SingleInstance::Handover SingleInstance::sendToPrimary(const QString &url, int waitMs)
 {
-    const QByteArray message = url.isEmpty() ? kReopen : kUrlPrefix + url.toUtf8();
+    return send(url.isEmpty() ? kReopen : kUrlPrefix + url.toUtf8(), waitMs);
+}
+
+SingleInstance::Handover SingleInstance::sendActionToPrimary(const QString &action, int waitMs)
+{
+    return send(kActionPrefix + action.toUtf8(), waitMs);
+}
+
+std::optional<SingleInstance::Handover> SingleInstance::sendActionIfListening(const QString &action)
+{
+    bool connected = false;
+    const std::optional<char> reply =
+        sendOnce(socketPath(), kActionPrefix + action.toUtf8(), QDateTime::currentMSecsSinceEpoch(),
+                 QDeadlineTimer(kHandoverWaitMs), &connected);
+    if (!connected)
+        return std::nullopt;
+    if (!reply)
+        return Handover::noAnswer;
+    return *reply == kAccepted ? Handover::delivered : Handover::refused;
+}
+
+SingleInstance::Handover SingleInstance::send(const QByteArray &message, int waitMs)
+{
     const QDeadlineTimer deadline(waitMs);
     const qint64 sentAt = QDateTime::currentMSecsSinceEpoch();
     for (;;) {
@@ -182,6 +207,8 @@ void SingleInstance::readFrom(QLocalSocket *socket)
         Q_EMIT reopenRequested();
     else if (message.startsWith(kUrlPrefix))
         Q_EMIT urlReceived(QString::fromUtf8(message.mid(kUrlPrefix.size())));
+    else if (message.startsWith(kActionPrefix))
+        Q_EMIT actionRequested(QString::fromUtf8(message.mid(kActionPrefix.size())));
 }
 
 void SingleInstance::answer(QLocalSocket *socket, char reply)

@@ -3,6 +3,8 @@
 #include <QLockFile>
 #include <QObject>
 
+#include <optional>
+
 class QLocalServer;
 class QLocalSocket;
 class QTimer;
@@ -37,14 +39,21 @@ public:
     bool tryBecomePrimary();
     // Hands a URL (or, when empty, a reopen) to the first instance, trying again until `waitMs` passed.
     Handover sendToPrimary(const QString &url, int waitMs = kHandoverWaitMs);
+    // Hands a command-line action (a name such as "quick-ask") to the first instance, in the same way.
+    Handover sendActionToPrimary(const QString &action, int waitMs = kHandoverWaitMs);
+    // Before the application object: hands the action to a first instance that listens, waiting for its
+    // answer as above; none when nothing listens (the launch then starts as usual). Takes no lock.
+    std::optional<Handover> sendActionIfListening(const QString &action);
 
     QString socketPath() const;
 
 Q_SIGNALS:
     void urlReceived(const QString &url);
     void reopenRequested();
+    void actionRequested(const QString &action);
 
 private:
+    Handover send(const QByteArray &message, int waitMs);
     void listen();
     void keepListening();
     void onNewConnection();

@@ -1,5 +1,6 @@
 #include "Platform/WindowState.h"
 
+#include "Platform/DesktopSession.h"
 #include "Platform/X11/X11WindowState.h"
 
 #include <QGuiApplication>
@@ -17,7 +18,7 @@ public:
 
 WindowState &WindowState::system()
 {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    if (DesktopSession::current().isX11()) {
         static X11WindowState x11;
         return x11;
     }

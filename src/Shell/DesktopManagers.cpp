@@ -4,11 +4,13 @@
 #include "App/AppManager.h"
 #include "App/DesktopSafariServices.h"
 #include "App/GlobalStatus.h"
+#include "Foundation/IdleWork.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Home/ListViewSelectDispatch.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "Platform/DesktopScreenSpaces.h"
+#include "Platform/DesktopSession.h"
 #include "Shell/ShellQuickAsk.h"
 #include "Shell/ShellRemoteConfig.h"
 #include "Shell/ShellScreenCapture.h"
@@ -21,6 +23,7 @@
 #include "Views/Guides/BootUpPrompt.h"
 #include "Views/Guides/NewUserGuide.h"
 #include "Views/Guides/SafariGuide.h"
+#include "Views/Guides/SelectionUnseenNotice.h"
 #include "Views/Guides/WhatsNewGuide.h"
 #include "Views/Home/MainWindowManager.h"
 #include "Views/Invite/SideInviteView.h"
@@ -31,7 +34,10 @@
 #include "WebPage/Transcript/ChatWebModel.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QWidget>
+
+Q_LOGGING_CATEGORY(lcManagers, "orbel.shell.managers")
 
 DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reopen, QObject *parent)
     : QObject(parent)
@@ -42,7 +48,10 @@ DesktopManagers::DesktopManagers(AppContext &context, std::function<void()> reop
                                          [] { QCoreApplication::quit(); }, [] { KSSettingView::show(); },
                                          [] { KSContactUsView::show(QStringLiteral("tray menu")); }},
                                         this))
-{}
+{
+    m_actionWait.setSingleShot(true);
+    connect(&m_actionWait, &QTimer::timeout, this, &DesktopManagers::actionWaitEnded);
+}
 
 DesktopManagers::~DesktopManagers()
 {
@@ -254,6 +263,11 @@ void DesktopManagers::openSafariExtension(bool fromSideBar)
 
 void DesktopManagers::showAccessibilityGuide()
 {
+    // No input access can be given on Wayland: the guide would lead nowhere.
+    if (DesktopSession::current().isWayland()) {
+        SelectionUnseenNotice::show(GlobalStatus::shared().askShortcutText().value_or(QString()));
+        return;
+    }
     if (!m_accessibilityGuide)
         m_accessibilityGuide = new AccessibilityGuide(m_context, DelayScheduler::mainQueue(), this);
     m_accessibilityGuide->showAccessibilityGuideWindow();
@@ -268,6 +282,77 @@ void DesktopManagers::startQuickAsk()
         {[this] { return &appManager().fullChecker(); }, [this] { return m_statusControl->statusItem(); }},
         this);
     m_quickAsk->manager().start();
+    runPendingAction();
+}
+
+void DesktopManagers::runAction(const QString &action)
+{
+    if (action != QLatin1String("side-bar") && action != QLatin1String("quick-ask")) {
+        qCWarning(lcManagers) << "ignored an unknown action from another launch:" << action;
+        return;
+    }
+    m_pendingAction = action;
+    if (actionReady()) {
+        runPendingAction();
+        return;
+    }
+    if (m_actionWait.isActive())
+        return;
+    // A launch that started the program asks before the start has settled: the panels open once the
+    // device has signed in, or never when that takes too long (a late panel would surprise the user).
+    m_actionWait.start(kActionWaitMs);
+    const int login = m_context.loginState.subscribe(this, [this](AppLoginState) { runPendingAction(); });
+    const int state = m_context.appstate.subscribe(this, [this](AppState) { runPendingAction(); });
+    m_actionWaitEnds = [this, login, state] {
+        m_context.loginState.unsubscribe(login);
+        m_context.appstate.unsubscribe(state);
+    };
+}
+
+void DesktopManagers::actionWaitEnded()
+{
+    qCWarning(lcManagers) << "dropped the action" << m_pendingAction << "of a launch: the start did not settle";
+    endActionWait();
+}
+
+bool DesktopManagers::actionReady() const
+{
+    if (m_pendingAction.isEmpty() || m_context.loginState.value() == AppLoginState::unLogin ||
+        m_context.appstate.value() == AppState::unknow)
+        return false;
+    return m_pendingAction != QLatin1String("quick-ask") || m_quickAsk;
+}
+
+void DesktopManagers::runPendingAction()
+{
+    if (!actionReady())
+        return;
+    const QString action = m_pendingAction;
+    const bool waited = m_actionWait.isActive();
+    endActionWait();
+    const auto run = [this, action] {
+        if (action == QLatin1String("quick-ask")) {
+            m_quickAsk->manager().handleHotKey();
+        } else {
+            appManager();
+            m_sideBar->hotKeyPressed();
+        }
+    };
+    if (!waited) {
+        run();
+        return;
+    }
+    // Signed in just now: the main window the sign-in brings up would take the focus from the panel.
+    new IdleWork(kActionSettleQuietMs, kActionSettleLatestMs, run, this);
+}
+
+void DesktopManagers::endActionWait()
+{
+    m_pendingAction.clear();
+    m_actionWait.stop();
+    // Not from inside the subjects' delivery: a subscription is not ended while it runs.
+    if (auto ends = std::exchange(m_actionWaitEnds, {}))
+        QMetaObject::invokeMethod(this, ends, Qt::QueuedConnection);
 }
 
 void DesktopManagers::openQuickAsk(const QRectF &rect, const QString &search)

@@ -3,6 +3,7 @@
 #include "App/Links/ShellManagers.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -74,6 +75,9 @@ public:
     void startQuickAsk() override;
     void openQuickAsk(const QRectF &rect, const QString &search) override;
     void runPromptByKey(const QRectF &rect, const QString &id, const QString &content) override;
+    // A command-line action handed to the program: "quick-ask" and "side-bar" toggle their panels as the
+    // hot keys do (the quick-ask one once the panel's manager has started).
+    void runAction(const QString &action);
     // The quick-ask panel, once started.
     ShellQuickAsk *quickAsk() const { return m_quickAsk; }
 
@@ -105,5 +109,16 @@ private:
     ShellQuickAsk *m_quickAsk = nullptr;
     std::unique_ptr<ShellTextTools> m_textTools;
     std::unique_ptr<ShellScreenCapture> m_screenCapture;
+    bool actionReady() const;
+    void actionWaitEnded();
+    void runPendingAction();
+    void endActionWait();
+
+    static constexpr int kActionWaitMs = 20000;
+    static constexpr int kActionSettleQuietMs = 500;
+    static constexpr int kActionSettleLatestMs = 4000;
     std::function<void()> m_userDataStart;
+    QString m_pendingAction;
+    QTimer m_actionWait;
+    std::function<void()> m_actionWaitEnds;
 };

@@ -20,6 +20,8 @@
 #include "Models/Home/ListViewSelectDispatch.h"
 #include "Models/Login/AIGoogleLoginModel.h"
 #include "Platform/AccessibilityTrust.h"
+#include "Platform/DesktopSession.h"
+#include "Platform/GlobalHotKeys.h"
 #include "Platform/KeychainSecretStore.h"
 #include "Platform/MachineId.h"
 #include "Platform/SessionBus.h"
@@ -34,6 +36,8 @@
 #include "Shell/BotCardSeams.h"
 #include "Shell/BotDiscoverySeams.h"
 #include "Shell/DesktopManagers.h"
+#include "Shell/ShellDesktopHotKeys.h"
+#include "Shell/ShellGnomeShortcuts.h"
 #include "Shell/HomeChatSeams.h"
 #include "Shell/HomeLeftSeams.h"
 #include "Shell/ProgramQuit.h"
@@ -42,6 +46,8 @@
 #include "Shell/ShellUserData.h"
 #include "App/UserData/UserDataManager.h"
 #include "Shell/StartupMark.h"
+#include "Views/Settings/DesktopShortcutsBox.h"
+#include "Views/StatusItem/StatusControl.h"
 #include "Views/Login/KSSignInView.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
@@ -107,6 +113,16 @@ QString DesktopShell::urlFromArguments(const QStringList &arguments)
     return {};
 }
 
+QString DesktopShell::actionFromArguments(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--quick-ask") || argument == QLatin1String("--side-bar"))
+            return argument.mid(2);
+    }
+    return {};
+}
+
 DesktopShell::DesktopShell(QApplication &app)
     : m_app(app)
 {
@@ -124,9 +140,10 @@ DesktopShell::DesktopShell(QApplication &app)
     });
 
     const QString url = urlFromArguments(QCoreApplication::arguments());
+    const QString action = actionFromArguments(QCoreApplication::arguments());
     m_instance = new SingleInstance(XdgPaths::runtimeDir() + QStringLiteral("/Orbel"), this);
     if (!m_instance->tryBecomePrimary()) {
-        handOver(url);
+        handOver(url, action);
         return;
     }
     // The runtime folder depends on the environment (ssh, su and cron may give none); the store does not.
@@ -145,12 +162,16 @@ DesktopShell::DesktopShell(QApplication &app)
     start();
     if (!url.isEmpty())
         m_delegate->handleURL(url);
+    // Behind the launch's own queued steps, as a later launch's action comes.
+    if (!action.isEmpty())
+        QMetaObject::invokeMethod(
+            this, [this, action] { m_managers->runAction(action); }, Qt::QueuedConnection);
 }
 
-void DesktopShell::handOver(const QString &url)
+void DesktopShell::handOver(const QString &url, const QString &action)
 {
     // Never a second program on the same store and log: a launch that cannot hand over ends.
-    switch (m_instance->sendToPrimary(url)) {
+    switch (action.isEmpty() ? m_instance->sendToPrimary(url) : m_instance->sendActionToPrimary(action)) {
     case SingleInstance::Handover::delivered:
         m_exitCode = 0;
         break;
@@ -202,6 +223,8 @@ void DesktopShell::start()
             m_delegate->applicationShouldHandleReopen();
     });
     context.setManagers(m_managers.get());
+    if (DesktopSession::current().isWayland())
+        followDesktopHotKeys();
     context.setServiceClient(new NetworkServiceClient(context, this));
     context.setTrustCheck(&AccessibilityTrust::isTrusted);
     m_autostart = std::make_unique<XdgAutostartEntry>(QApplication::applicationDirPath() +
@@ -245,6 +268,8 @@ void DesktopShell::start()
     connect(m_instance, &SingleInstance::urlReceived, m_delegate, &AppDelegate::handleURL);
     connect(m_instance, &SingleInstance::reopenRequested, m_delegate,
             [this] { m_delegate->applicationShouldHandleReopen(); });
+    connect(m_instance, &SingleInstance::actionRequested, this,
+            [this](const QString &action) { m_managers->runAction(action); });
     connect(&m_app, &QGuiApplication::applicationStateChanged, &context,
             [&context](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationActive)
@@ -262,6 +287,30 @@ void DesktopShell::start()
     QMetaObject::invokeMethod(
         this, [] { ChatWebModel::mainWebModel()->load(PageAddress::pageUrl()); }, Qt::QueuedConnection);
     m_managers->startRemoteConfig();
+}
+
+void DesktopShell::followDesktopHotKeys()
+{
+    auto *hotKeys = new ShellDesktopHotKeys(GlobalStatus::shared(), GlobalHotKeys::global(),
+                                            [this] { return m_managers->statusControl().statusItem(); }, this);
+    const DesktopSession &session = DesktopSession::current();
+    if (session.desktop() == DesktopSession::Desktop::kde)
+        return; // its portal binds them
+    hotKeys->setPageAddsThem(session.desktop() == DesktopSession::Desktop::gnome);
+    ShellGnomeShortcuts *gnome = session.desktop() == DesktopSession::Desktop::gnome
+                                     ? new ShellGnomeShortcuts(GlobalStatus::shared(), *hotKeys, GnomeCustomShortcuts(), this)
+                                     : nullptr;
+    SettingsSeams::desktopShortcutsBox() = [gnome](QWidget *parent) -> QWidget * {
+        const QList<DesktopShortcutsBox::Command> commands{
+            {QCoreApplication::translate("DesktopShell", "Quick Ask"),
+             ShellDesktopHotKeys::command(QStringLiteral("quick-ask"))},
+            {QCoreApplication::translate("DesktopShell", "Side bar"),
+             ShellDesktopHotKeys::command(QStringLiteral("side-bar"))}};
+        DesktopShortcutsBox::Adder add;
+        if (gnome)
+            add = [gnome = QPointer<ShellGnomeShortcuts>(gnome)] { return gnome ? gnome->add() : QString(); };
+        return new DesktopShortcutsBox(commands, add, parent);
+    };
 }
 
 void DesktopShell::openStore()

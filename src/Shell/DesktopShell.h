@@ -37,10 +37,13 @@ public:
 
     // The URL a launch carries in its arguments ("orbelAI:..."), or empty.
     static QString urlFromArguments(const QStringList &arguments);
+    // The action a launch asks for ("--quick-ask", "--side-bar": "quick-ask", "side-bar"), or empty.
+    static QString actionFromArguments(const QStringList &arguments);
 
 private:
-    void handOver(const QString &url);
+    void handOver(const QString &url, const QString &action);
     void openStore();
+    void followDesktopHotKeys();
     void installLog();
     void connectAppearance();
     void start();

@@ -1,8 +1,11 @@
 #include "Shell/ShellSideBar.h"
 
 #include "App/AppContext.h"
+#include "App/GlobalStatus.h"
 #include "App/Links/CommentOnStarLink.h"
 #include "App/Links/ShellManagers.h"
+#include "Foundation/Log/GAEvent.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Platform/ScreenSpace.h"
 #include "Store/Engine/PersistenceController.h"
@@ -20,9 +23,24 @@
 
 Q_LOGGING_CATEGORY(lcShellSideBar, "orbel.sidebar")
 
+namespace {
+const QString kWaylandSizeKey = QStringLiteral("orbelBarWindowSize");
+} // namespace
+
+void ShellSideBar::hotKeyPressed()
+{
+    // While the settings record the combination, the desktop's binding of the old one fires this too.
+    if (!m_context.orbelEnabled.value().first || m_status.property("orbelShortcutsIsSetting").toBool())
+        return;
+    Analytics::log(GAEvent::sidebar_hot_key_show);
+    m_icon.toggleSideBar();
+}
+
 ShellSideBar::ShellSideBar(AppContext &context, GlobalStatus &status, ShellManagers &managers,
                            StatusControl &statusControl)
-    : m_links(managers, statusControl)
+    : m_context(context)
+    , m_status(status)
+    , m_links(managers, statusControl)
     , m_icon(context, status, m_desktop, m_links, DelayScheduler::mainQueue())
     , m_orbel(context, m_desktop, m_links, DelayScheduler::mainQueue())
 {
@@ -35,6 +53,17 @@ ShellSideBar::ShellSideBar(AppContext &context, GlobalStatus &status, ShellManag
         return new OrbelBarInviteHeader(
             context.defaults(), [&managers] { managers.showInviteWindow(); }, request.close, parent);
     };
+    // The side bar's window size on Wayland, as the user left it.
+    SettingsStore &settings = context.defaults().localStorage();
+    // Stored as text ("520x760"): the settings files hold no types.
+    m_desktop.setSizeMemory(
+        {[&settings] {
+             const QStringList parts = settings.value(kWaylandSizeKey).toString().split(QLatin1Char('x'));
+             return parts.size() == 2 ? QSize(parts.at(0).toInt(), parts.at(1).toInt()) : QSize();
+         },
+         [&settings](const QSize &size) {
+             settings.setValue(kWaylandSizeKey, QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+         }});
     m_desktop.setSideBarContent([this, &context, &status](OrbelManager &manager) -> QWidget * {
         const OrbelBarView::Environment environment{{context, status, manager, m_links},
                                                     PersistenceController::shared().viewContext(),

@@ -25,6 +25,9 @@ public:
 
     IconManager &icon() { return m_icon; }
     OrbelManager &orbel() { return m_orbel; }
+    // What the side bar's hot key does, for a command-line action: a toggle, nothing with the side-bar
+    // switch off.
+    void hotKeyPressed();
 
 private:
     class Links : public SideBarLinks
@@ -53,6 +56,8 @@ private:
         QStringList m_reported;
     };
 
+    AppContext &m_context;
+    GlobalStatus &m_status;
     QtSideBarDesktop m_desktop;
     Links m_links;
     IconManager m_icon;

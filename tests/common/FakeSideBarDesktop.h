@@ -103,8 +103,11 @@ public:
     QPointer<FakeSideBarWindow> pinPanel;
     // false: windows cannot be see-through, and no pin window is made.
     bool compositor = true;
+    // false: the compositor places the windows (Wayland); no icon or pin panel is made.
+    bool placing = true;
 
     QList<QRectF> screenFrames() const override { return screens; }
+    bool placesWindows() const override { return placing; }
     QPointF mouseLocation() const override { return mouse; }
     // The program's other panels on screen (y up).
     QList<QRectF> ownPanels;
@@ -123,13 +126,15 @@ public:
     }
     std::unique_ptr<SideBarWindow> makeIconPanel(IconManager &, const QRectF &frame) override
     {
+        if (!placing)
+            return nullptr;
         auto panel = std::make_unique<FakeSideBarWindow>(frame);
         iconPanel = panel.get();
         return panel;
     }
     std::unique_ptr<SideBarWindow> makePinPanel(PinViewModel &, const QRectF &frame) override
     {
-        if (!compositor)
+        if (!compositor || !placing)
             return nullptr;
         auto panel = std::make_unique<FakeSideBarWindow>(frame);
         pinPanel = panel.get();

@@ -1,5 +1,7 @@
 #include "Platform/X11/X11Connection.h"
 
+#include "Platform/DesktopSession.h"
+
 #include <QGuiApplication>
 #include <QHash>
 
@@ -9,7 +11,10 @@ namespace X11Connection {
 namespace {
 QNativeInterface::QX11Application *native()
 {
-    return qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // Through XWayland on a Wayland session nothing of X11 is used.
+    return qGuiApp && DesktopSession::current().isX11()
+               ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+               : nullptr;
 }
 } // namespace
 

@@ -19,7 +19,7 @@ constexpr quint16 kModifierBits = XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_CONTROL | XC
 
 bool onX11()
 {
-    return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb") && X11Connection::connection();
+    return qGuiApp && X11Connection::connection();
 }
 
 // The keycodes giving each keysym, read from the server's current keyboard mapping.

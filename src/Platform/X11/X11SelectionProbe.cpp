@@ -1,5 +1,7 @@
 #include "Platform/X11/X11SelectionProbe.h"
 
+#include "Platform/DesktopSession.h"
+
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -35,7 +37,9 @@ QByteArray displayName()
 {
     if (!knownDisplayName().isEmpty())
         return knownDisplayName();
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    auto *x11 = qGuiApp && DesktopSession::current().isX11()
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
     if (!x11 || !x11->display())
         return {};
     return QByteArray(DisplayString(x11->display()));

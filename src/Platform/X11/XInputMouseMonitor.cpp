@@ -1,5 +1,7 @@
 #include "Platform/X11/XInputMouseMonitor.h"
 
+#include "Platform/DesktopSession.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -57,7 +59,7 @@ void XInputMouseMonitor::wantedChanged(EventMask wanted)
 
 bool XInputMouseMonitor::open()
 {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (!qGuiApp || !DesktopSession::current().isX11())
         return false;
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->display())

@@ -155,7 +155,7 @@ bool QtQuickAskDesktop::registerHotKey(const HotKeyChord &chord)
     m_hotKey = GlobalHotKeys::global().registerHotKey(chord, {}, &refusal, [self] {
         if (self)
             Q_EMIT self->hotKeyReleased(GlobalHotKeys::global().eventTime());
-    });
+    }, QStringLiteral("quick-ask"));
     if (!m_hotKey)
         report(chord, int(refusal));
     return bool(m_hotKey);

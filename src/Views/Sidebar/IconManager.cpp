@@ -96,6 +96,9 @@ void IconManager::createIconWindow()
     if (m_panel)
         return;
     m_panel = m_desktop.makeIconPanel(*this, m_mainFrame);
+    // None where the program cannot place it (Wayland).
+    if (!m_panel)
+        return;
     m_panel->setAlphaValue(0);
     m_panel->orderFront();
 }

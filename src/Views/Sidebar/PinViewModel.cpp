@@ -40,6 +40,7 @@ void PinViewModel::attachPinWindow(SideBarWindow &bar, SideBarDesktop &desktop)
     if (m_attached)
         return;
     m_attached = true;
+    m_meaningful = desktop.placesWindows();
     m_window = desktop.makePinPanel(*this, pinFrame(bar.frame()));
     setViewWidth(bar.frame().width());
     connect(&bar, &SideBarWindow::frameChanged, this, [this](const QRectF &frame) {

@@ -37,7 +37,7 @@ public:
 
     SideBarWindow *window() const { return m_window.get(); }
     // Attached without a window of its own: the pin is drawn inside the top bar.
-    bool embedded() const { return m_attached && !m_window; }
+    bool embedded() const { return m_attached && !m_window && m_meaningful; }
 
     bool isDoAnimating() const { return m_isDoAnimating; }
     bool isOnhover() const { return m_isOnhover; }
@@ -66,6 +66,8 @@ private:
     DelayScheduler &m_scheduler;
     std::unique_ptr<SideBarWindow> m_window;
     bool m_attached = false;
+    // Where the compositor places the windows the bar cannot be left floating: no pin at all.
+    bool m_meaningful = true;
     bool m_isDoAnimating = false;
     bool m_isOnhover = false;
     bool m_userNailed = false;

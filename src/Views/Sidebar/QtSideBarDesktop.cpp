@@ -1,6 +1,8 @@
 #include "Views/Sidebar/QtSideBarDesktop.h"
 
+#include "Platform/DesktopSession.h"
 #include "Platform/ScreenSpace.h"
+#include "Views/Sidebar/CompositorPanelWindow.h"
 #include "Views/Sidebar/OrbelIconView.h"
 #include "Views/Sidebar/OrbelManager.h"
 #include "Views/Sidebar/PanelWindow.h"
@@ -69,6 +71,11 @@ bool QtSideBarDesktop::ownPanelOver(const QRectF &frame) const
     });
 }
 
+bool QtSideBarDesktop::placesWindows() const
+{
+    return !DesktopSession::current().isWayland();
+}
+
 MouseMonitor &QtSideBarDesktop::globalMonitor()
 {
     return MouseMonitor::global();
@@ -81,6 +88,8 @@ MouseMonitor &QtSideBarDesktop::localMonitor()
 
 std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeSideBarPanel(OrbelManager &manager, const QRectF &frame)
 {
+    if (!placesWindows())
+        return makeOrdinarySideBar(manager, frame);
     KSAnimationPanel *panel = makePanel(
         QStringLiteral("orbelBar"), QCoreApplication::translate("QtSideBarDesktop", "Orbel side bar"), {});
     auto *host = new SideBarHost(manager, !panel->compositorRunning());
@@ -104,8 +113,31 @@ std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeSideBarPanel(OrbelManager &
     return window;
 }
 
+std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeOrdinarySideBar(OrbelManager &manager,
+                                                                     const QRectF &frame)
+{
+    auto *panel = new QWidget(nullptr, Qt::Window);
+    panel->setObjectName(QStringLiteral("orbelBar"));
+    panel->setWindowTitle(QCoreApplication::translate("QtSideBarDesktop", "Orbel side bar"));
+    auto *host = new SideBarHost(manager, false);
+    fill(panel, host);
+    if (m_sideBarContent)
+        host->setContent(m_sideBarContent(manager));
+    panel->setMinimumSize(manager.nomalSize().toSize());
+    panel->setMaximumSize(manager.maxSize().toSize());
+    QObject::connect(&manager, &OrbelManager::nomalSizeChanged, panel,
+                     [panel, &manager] { panel->setMinimumSize(manager.nomalSize().toSize()); });
+    const QSize remembered = m_sizeMemory.read ? m_sizeMemory.read() : QSize();
+    auto window = std::make_unique<CompositorPanelWindow>(
+        panel, [&manager] { manager.hide(true); }, remembered, m_sizeMemory.write);
+    window->setFrame(frame, false);
+    return window;
+}
+
 std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeIconPanel(IconManager &manager, const QRectF &frame)
 {
+    if (!placesWindows())
+        return nullptr;
     KSAnimationPanel *panel =
         makePanel(QStringLiteral("iconBar"), QCoreApplication::translate("QtSideBarDesktop", "Orbel"),
                   Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);
@@ -124,6 +156,8 @@ std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeIconPanel(IconManager &mana
 
 std::unique_ptr<SideBarWindow> QtSideBarDesktop::makePinPanel(PinViewModel &model, const QRectF &frame)
 {
+    if (!placesWindows())
+        return nullptr;
     KSAnimationPanel *panel =
         makePanel(QStringLiteral("pinWindow"), QCoreApplication::translate("QtSideBarDesktop", "Orbel pin"),
                   Qt::X11BypassWindowManagerHint | Qt::WindowDoesNotAcceptFocus);

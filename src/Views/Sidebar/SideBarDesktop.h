@@ -25,6 +25,9 @@ public:
     // The screens' frames in the system's order.
     virtual QList<QRectF> screenFrames() const = 0;
     virtual QPointF mouseLocation() const = 0;
+    // Whether the program places its own windows (false on Wayland, where the compositor does): without
+    // it there is no launcher icon, no pin and no dragging, and the side bar is an ordinary window.
+    virtual bool placesWindows() const { return true; }
 
     // The frame of the screen the panel is on (the one it overlaps most); the zero rectangle for no panel or
     // a panel on no screen.

@@ -36,7 +36,7 @@ void SideBarHotKey::registerHotKey()
         return;
     GlobalHotKeys::Refusal refusal = GlobalHotKeys::Refusal::none;
     m_hotKey = GlobalHotKeys::global().registerHotKey(
-        chord, [this] { handleHotKey(); }, &refusal);
+        chord, [this] { handleHotKey(); }, &refusal, {}, QStringLiteral("side-bar"));
     if (!m_hotKey)
         report(chord, refusal);
 }

@@ -1,0 +1,246 @@
+#include "Platform/Wayland/PortalGlobalHotKeys.h"
+
+#include "Platform/Wayland/TriggerText.h"
+
+#include <QDBusArgument>
+#include <QDBusInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcPortalKeys, "orbel.platform.portalkeys")
+
+namespace {
+const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString kShortcuts = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
+const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
+
+struct PortalShortcut
+{
+    QString id;
+    QVariantMap properties;
+};
+using PortalShortcuts = QList<PortalShortcut>;
+} // namespace
+
+Q_DECLARE_METATYPE(PortalShortcut)
+Q_DECLARE_METATYPE(PortalShortcuts)
+
+namespace {
+QDBusArgument &operator<<(QDBusArgument &argument, const PortalShortcut &shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+// What the desktop's settings list the shortcut as.
+QString description(const QString &name)
+{
+    if (name == QLatin1String("quick-ask"))
+        return QStringLiteral("Show or hide the quick-ask panel");
+    if (name == QLatin1String("side-bar"))
+        return QStringLiteral("Show or hide the side bar");
+    return name;
+}
+
+// name → trigger description, from the portal's list of shortcuts.
+QHash<QString, QString> triggersOf(const QVariant &list)
+{
+    QHash<QString, QString> triggers;
+    PortalShortcuts shortcuts;
+    if (list.canConvert<QDBusArgument>())
+        list.value<QDBusArgument>() >> shortcuts;
+    else
+        shortcuts = list.value<PortalShortcuts>();
+    for (const PortalShortcut &shortcut : std::as_const(shortcuts))
+        triggers.insert(shortcut.id, shortcut.properties.value(QStringLiteral("trigger_description")).toString());
+    return triggers;
+}
+} // namespace
+
+PortalGlobalHotKeys::PortalGlobalHotKeys(const QDBusConnection &bus, QObject *parent)
+    : m_bus(bus)
+{
+    setParent(parent);
+    qDBusRegisterMetaType<PortalShortcut>();
+    qDBusRegisterMetaType<PortalShortcuts>();
+    // The slot below is found by its types' names, known only once registered.
+    qRegisterMetaType<QDBusObjectPath>();
+    m_bus.connect(kService, kPath, kShortcuts, QStringLiteral("Activated"), this,
+                  SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    m_bus.connect(kService, kPath, kShortcuts, QStringLiteral("ShortcutsChanged"), this,
+                  SLOT(shortcutsChanged(QDBusMessage)));
+}
+
+GlobalHotKeys::Refusal PortalGlobalHotKeys::grab(int id, const HotKeyChord &chord)
+{
+    m_chords.insert(id, chord);
+    scheduleBind();
+    return Refusal::none;
+}
+
+void PortalGlobalHotKeys::ungrab(int id)
+{
+    m_chords.remove(id);
+    scheduleBind();
+}
+
+void PortalGlobalHotKeys::scheduleBind()
+{
+    if (m_bindQueued)
+        return;
+    m_bindQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bindQueued = false;
+        bind();
+    });
+}
+
+void PortalGlobalHotKeys::request(const QString &method, QList<QVariant> arguments, QVariantMap options,
+                                  const char *slot)
+{
+    const QString token = QStringLiteral("orbel%1").arg(m_nextToken++);
+    QString sender = m_bus.baseService().mid(1);
+    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+    const QString requestPath = kPath + QStringLiteral("/request/%1/%2").arg(sender, token);
+    // Subscribed before the call: the answer may come before the call returns.
+    m_bus.connect(kService, requestPath, kRequest, QStringLiteral("Response"), this, slot);
+    options.insert(QStringLiteral("handle_token"), token);
+    arguments.append(options);
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kShortcuts, method);
+    call.setArguments(arguments);
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, method, requestPath, slot] {
+        watcher->deleteLater();
+        if (!watcher->isError())
+            return;
+        qCWarning(lcPortalKeys).noquote() << "the desktop's shortcuts portal refused" << method << ":"
+                                          << watcher->error().message();
+        m_bus.disconnect(kService, requestPath, kRequest, QStringLiteral("Response"), this, slot);
+        if (method == QLatin1String("CreateSession"))
+            sessionCreated(2, {});
+        else
+            shortcutsBound(2, {});
+    });
+}
+
+void PortalGlobalHotKeys::bind()
+{
+    if (m_failed)
+        return;
+    if (m_session.isEmpty()) {
+        if (!m_creating) {
+            m_creating = true;
+            // Portals from 1.18 on know a program outside a sandbox only by what it registers first; older
+            // ones have no registry and refuse the call, which changes nothing.
+            QDBusMessage registration = QDBusMessage::createMethodCall(
+                kService, kPath, QStringLiteral("org.freedesktop.host.portal.Registry"), QStringLiteral("Register"));
+            registration.setArguments({QString::fromLatin1(desktopFileId), QVariantMap()});
+            m_bus.asyncCall(registration);
+            request(QStringLiteral("CreateSession"), {},
+                    {{QStringLiteral("session_handle_token"), QStringLiteral("orbel")}},
+                    SLOT(sessionCreated(uint, QVariantMap)));
+        }
+        return;
+    }
+    if (m_binding) {
+        m_rebindAfter = true;
+        return;
+    }
+    QHash<QString, QString> wanted;
+    PortalShortcuts shortcuts;
+    for (auto it = m_chords.cbegin(); it != m_chords.cend(); ++it) {
+        const QString name = nameOf(it.key());
+        const QString trigger = TriggerText::portal(it.value());
+        wanted.insert(name, trigger);
+        shortcuts.append({name,
+                          {{QStringLiteral("description"), description(name)},
+                           {QStringLiteral("preferred_trigger"), trigger}}});
+    }
+    if (wanted == m_bound)
+        return;
+    m_bound = wanted;
+    m_binding = true;
+    request(QStringLiteral("BindShortcuts"),
+            {QVariant::fromValue(QDBusObjectPath(m_session)), QVariant::fromValue(shortcuts), QString()}, {},
+            SLOT(shortcutsBound(uint, QVariantMap)));
+}
+
+void PortalGlobalHotKeys::sessionCreated(uint response, const QVariantMap &results)
+{
+    m_creating = false;
+    m_session = response == 0 ? results.value(QStringLiteral("session_handle")).toString() : QString();
+    if (m_session.isEmpty()) {
+        qCWarning(lcPortalKeys) << "the desktop's shortcuts portal made no session (answer" << response << ")";
+        m_failed = true;
+        reportAll({});
+        return;
+    }
+    bind();
+}
+
+void PortalGlobalHotKeys::shortcutsBound(uint response, const QVariantMap &results)
+{
+    m_binding = false;
+    if (response != 0) {
+        qCWarning(lcPortalKeys) << "the desktop bound none of the program's shortcuts (answer" << response << ")";
+        m_bound.clear();
+        reportAll({});
+    } else {
+        reportAll(triggersOf(results.value(QStringLiteral("shortcuts"))));
+    }
+    if (m_rebindAfter) {
+        m_rebindAfter = false;
+        bind();
+    }
+}
+
+void PortalGlobalHotKeys::reportAll(const QHash<QString, QString> &triggers)
+{
+    QHash<QString, QString> next;
+    for (auto it = m_chords.cbegin(); it != m_chords.cend(); ++it)
+        next.insert(nameOf(it.key()), triggers.value(nameOf(it.key())));
+    for (auto it = next.cbegin(); it != next.cend(); ++it) {
+        if (!m_triggers.contains(it.key()) || m_triggers.value(it.key()) != it.value())
+            Q_EMIT bindingReported(it.key(), it.value());
+    }
+    m_triggers = next;
+}
+
+void PortalGlobalHotKeys::activated(const QDBusObjectPath &session, const QString &shortcut, qulonglong,
+                                    const QVariantMap &)
+{
+    if (session.path() != m_session)
+        return;
+    for (auto it = m_chords.cbegin(); it != m_chords.cend(); ++it) {
+        if (nameOf(it.key()) == shortcut) {
+            const int id = it.key();
+            pressed(id);
+            released(id);
+            return;
+        }
+    }
+}
+
+void PortalGlobalHotKeys::shortcutsChanged(const QDBusMessage &message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2 || arguments.at(0).value<QDBusObjectPath>().path() != m_session)
+        return;
+    reportAll(triggersOf(arguments.at(1)));
+}
