@@ -26,7 +26,7 @@ public:
     bool closeAction() const { return m_closeAction; }
 
     // Makes the window's close button (a close request of the window manager) call close() instead of
-    // closing the window. Closing the window from code still closes it.
+    // closing the window. Closing the window from code still closes it, the block's own close included.
     void wireCloseButton(QWidget *window);
 
 public Q_SLOTS:
