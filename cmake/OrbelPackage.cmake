@@ -5,7 +5,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orbel)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR Kestrune)
-set(CPACK_PACKAGE_CONTACT "Kestrune <support@kestrune.com>")
+set(CPACK_PACKAGE_CONTACT "Orbel <support@orbel.ai>") # the About page's contact address
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Desktop AI assistant")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Chat with large language models from a main window, a side bar at the screen edge, a quick-ask panel "
