@@ -371,12 +371,13 @@ void BM_HiddenPagesDiscarded(benchmark::State &state)
 
 BENCHMARK(BM_IdleWithoutPage)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_FloorEmptyWebEngineWindow)->UseManualTime()->Iterations(1);
-BENCHMARK(BM_ProgramChatWindow)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OneEmptyPage)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OnePageOpenedConversation)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OnePage200Messages)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ThreePages200Messages)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_HiddenPagesDiscarded)->UseManualTime()->Iterations(1);
+// Last: making its store grows this process, which the in-process figures above count.
+BENCHMARK(BM_ProgramChatWindow)->UseManualTime()->Iterations(1);
 
 } // namespace
 
