@@ -41,11 +41,13 @@ public:
 
     bool ready() const { return m_display != nullptr; }
 
-    // `area` in the root window's pixels.
-    void learn(const QRect &area)
+    // `area` in the root window's pixels; false when the frame there cannot be told from the area covered.
+    bool learn(const QRect &area)
     {
         m_area = area;
         m_frame = row();
+        erase();
+        return !m_frame.empty() && !showing();
     }
 
     void erase()
@@ -129,7 +131,10 @@ inline void plainWindowToServerFrame(benchmark::State &state, const QRect &geome
     window.setGeometry(geometry);
     window.show();
     waitFor(500);
-    probe.learn(window.frameGeometry());
+    if (!probe.learn(window.frameGeometry())) {
+        state.SkipWithError("the plain window's frame cannot be told from what it covers");
+        return;
+    }
     for (auto _ : state) {
         window.hide();
         waitFor(200);

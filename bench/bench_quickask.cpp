@@ -92,7 +92,10 @@ void BM_HotKeyReleaseToFirstFrame(benchmark::State &state)
     pressChord(keyboard);
     releaseSpace(keyboard);
     waitFor(500);
-    probe.learn(desktop.panel()->frameGeometry());
+    if (!probe.learn(desktop.panel()->frameGeometry())) {
+        state.SkipWithError("the panel's frame cannot be told from what it covers");
+        return;
+    }
     floorGeometry = desktop.panel()->frameGeometry();
     floorFlags = desktop.panel()->windowFlags();
     context.showStatueAskWindow.send(false);
@@ -101,6 +104,10 @@ void BM_HotKeyReleaseToFirstFrame(benchmark::State &state)
         pressChord(keyboard);
         waitFor(50);
         probe.erase();
+        if (probe.showing()) {
+            state.SkipWithError("the panel's frame was on screen before the release");
+            break;
+        }
         releaseSpace(keyboard);
         const double seconds = probe.secondsUntilShown(1000);
         if (seconds < 0) {
