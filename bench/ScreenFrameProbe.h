@@ -57,10 +57,10 @@ public:
         XSetWindowAttributes attributes;
         attributes.override_redirect = True;
         attributes.background_pixel = 0xff00ff;
-        const Window cover = XCreateWindow(m_display, DefaultRootWindow(m_display), m_area.x(), m_area.y(),
-                                           unsigned(m_area.width()), unsigned(m_area.height()), 0,
-                                           CopyFromParent, InputOutput, CopyFromParent,
-                                           CWOverrideRedirect | CWBackPixel, &attributes);
+        const Window cover =
+            XCreateWindow(m_display, DefaultRootWindow(m_display), m_area.x(), m_area.y(),
+                          unsigned(m_area.width()), unsigned(m_area.height()), 0, CopyFromParent, InputOutput,
+                          CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
         XMapRaised(m_display, cover);
         XSync(m_display, False);
         XDestroyWindow(m_display, cover);

@@ -235,7 +235,8 @@ void BM_ProgramChatWindow(benchmark::State &state)
     const QString root = home.path();
     for (const char *name : {"home", "config", "cache", "state", "runtime", "data/Kestrune"})
         QDir().mkpath(root + QLatin1Char('/') + QLatin1String(name));
-    QFile::setPermissions(root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString storePath = root + QStringLiteral("/data/Kestrune/KestruneMacOS.sqlite");
     const QString lastBot = BenchStore::copyTo(storePath, 1, userId, kLongConversation)
                                 ? BenchStore::newestBotId(storePath)
@@ -256,9 +257,10 @@ void BM_ProgramChatWindow(benchmark::State &state)
     const QString mark = root + QStringLiteral("/shown");
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
-    for (const auto &[name, folder] : {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"},
-                                       std::pair{"XDG_CACHE_HOME", "cache"}, std::pair{"XDG_STATE_HOME", "state"},
-                                       std::pair{"XDG_RUNTIME_DIR", "runtime"}})
+    for (const auto &[name, folder] :
+         {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"},
+          std::pair{"XDG_CACHE_HOME", "cache"}, std::pair{"XDG_STATE_HOME", "state"},
+          std::pair{"XDG_RUNTIME_DIR", "runtime"}})
         environment.insert(QLatin1String(name), root + QLatin1Char('/') + QLatin1String(folder));
     environment.insert(QStringLiteral("ORBEL_STARTUP_MARK"), mark);
     environment.insert(QStringLiteral("ORBEL_SERVICE_URL"), service.baseUrl().toString());

@@ -33,8 +33,8 @@
 #include <QTest>
 
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 // Each iteration: `open` (false: the side bar cannot open now), then the time until the side bar's first

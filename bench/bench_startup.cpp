@@ -44,8 +44,8 @@
 #include <QTimer>
 
 #include <chrono>
-#include <functional>
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <spawn.h>
 #include <sys/inotify.h>
@@ -74,14 +74,15 @@ public:
     // Qt's tray icon looks for the watcher's interface among what its object says it has.
     QString introspect(const QString &) const override
     {
-        return QStringLiteral(
-            "<interface name=\"org.kde.StatusNotifierWatcher\">"
-            "<method name=\"RegisterStatusNotifierItem\"><arg name=\"service\" type=\"s\" direction=\"in\"/></method>"
-            "<method name=\"RegisterStatusNotifierHost\"><arg name=\"service\" type=\"s\" direction=\"in\"/></method>"
-            "<property name=\"IsStatusNotifierHostRegistered\" type=\"b\" access=\"read\"/>"
-            "<property name=\"ProtocolVersion\" type=\"i\" access=\"read\"/>"
-            "<property name=\"RegisteredStatusNotifierItems\" type=\"as\" access=\"read\"/>"
-            "</interface>");
+        return QStringLiteral("<interface name=\"org.kde.StatusNotifierWatcher\">"
+                              "<method name=\"RegisterStatusNotifierItem\"><arg name=\"service\" type=\"s\" "
+                              "direction=\"in\"/></method>"
+                              "<method name=\"RegisterStatusNotifierHost\"><arg name=\"service\" type=\"s\" "
+                              "direction=\"in\"/></method>"
+                              "<property name=\"IsStatusNotifierHostRegistered\" type=\"b\" access=\"read\"/>"
+                              "<property name=\"ProtocolVersion\" type=\"i\" access=\"read\"/>"
+                              "<property name=\"RegisteredStatusNotifierItems\" type=\"as\" access=\"read\"/>"
+                              "</interface>");
     }
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
     {
@@ -102,7 +103,8 @@ public:
                                        : QVariant(0u);
             reply = message.createReply(QVariant::fromValue(QDBusVariant(value)));
         } else if (member == QLatin1String("Introspect")) {
-            reply = message.createReply(QStringLiteral("<node>") + introspect({}) + QStringLiteral("</node>"));
+            reply =
+                message.createReply(QStringLiteral("<node>") + introspect({}) + QStringLiteral("</node>"));
         } else {
             reply = message.createReply();
         }
@@ -305,9 +307,8 @@ public:
             const auto readMark = [startedAtMs](const QString &path, double &to) {
                 QFile mark(path);
                 bool number = false;
-                const double madeAtMs = to < 0 && mark.open(QIODevice::ReadOnly)
-                                            ? mark.readAll().toDouble(&number)
-                                            : 0;
+                const double madeAtMs =
+                    to < 0 && mark.open(QIODevice::ReadOnly) ? mark.readAll().toDouble(&number) : 0;
                 if (number)
                     to = (madeAtMs - startedAtMs) / 1000.0;
             };
@@ -518,4 +519,3 @@ BENCHMARK(BM_HelloWorldIdleMemory)->UseManualTime()->Iterations(1)->Repetitions(
 BENCHMARK(BM_ProgramIdleMemory)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
-

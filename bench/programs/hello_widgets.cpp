@@ -11,21 +11,23 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QSaveFile>
-#include <QWidget>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QString firstWindow = qEnvironmentVariable("ORBEL_FIRST_WINDOW_MARK");
     if (!firstWindow.isEmpty())
-        FirstWindowFrame::after(60000, [](const QWidget *) { return true; }, [firstWindow] {
-            QSaveFile mark(firstWindow);
-            if (mark.open(QIODevice::WriteOnly) &&
-                mark.write(QByteArray::number(double(QDateTime::currentMSecsSinceEpoch()), 'f', 3)) >= 0)
-                mark.commit();
-        });
+        FirstWindowFrame::after(
+            60000, [](const QWidget *) { return true; },
+            [firstWindow] {
+                QSaveFile mark(firstWindow);
+                if (mark.open(QIODevice::WriteOnly) &&
+                    mark.write(QByteArray::number(double(QDateTime::currentMSecsSinceEpoch()), 'f', 3)) >= 0)
+                    mark.commit();
+            });
     QLabel label(QStringLiteral("Hello"));
     label.show();
     QPixmap dot(16, 16);

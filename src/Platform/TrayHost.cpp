@@ -42,11 +42,10 @@ void TrayHost::ask(QObject *context, std::function<void(bool available)> answer)
     // No watcher on the bus: the bus itself says so at once, nothing is started for the name.
     get.setAutoStartService(false);
     auto *watch = new QDBusPendingCallWatcher(bus.asyncCall(get, kBusTimeoutMs), context);
-    QObject::connect(watch, &QDBusPendingCallWatcher::finished, context,
-                     [watch, answer = std::move(answer)] {
-                         watch->deleteLater();
-                         const QDBusPendingReply<QDBusVariant> reply = *watch;
-                         const bool host = !reply.isError() && reply.value().variant().toBool();
-                         answer(host || x11SystemTray());
-                     });
+    QObject::connect(watch, &QDBusPendingCallWatcher::finished, context, [watch, answer = std::move(answer)] {
+        watch->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *watch;
+        const bool host = !reply.isError() && reply.value().variant().toBool();
+        answer(host || x11SystemTray());
+    });
 }

@@ -18,7 +18,8 @@ namespace {
 void writeMark(const QString &path, double atMs)
 {
     QSaveFile mark(path);
-    if (!mark.open(QIODevice::WriteOnly) || mark.write(QByteArray::number(atMs, 'f', 3)) < 0 || !mark.commit())
+    if (!mark.open(QIODevice::WriteOnly) || mark.write(QByteArray::number(atMs, 'f', 3)) < 0 ||
+        !mark.commit())
         qWarning("the start-up mark cannot be written");
 }
 // The windows the start brings up for the user: the new user's guide, the sign-in window or the main window
@@ -61,16 +62,16 @@ void StartupMark::poll()
         return;
     m_asked.start();
     QPointer<StartupMark> self(this);
-    ChatWebModel::mainWebModel()->runJavaScript(
-        QString::fromLatin1(kStartupMarkQuestion), [self](const QVariant &made) {
-            if (!self || !self->m_poll.isActive())
-                return;
-            self->m_asked.invalidate();
-            const double at = made.toDouble();
-            if (at <= 0)
-                return;
-            self->m_poll.stop();
-            writeMark(self->m_path, at);
-            self->deleteLater();
-        });
+    ChatWebModel::mainWebModel()->runJavaScript(QString::fromLatin1(kStartupMarkQuestion),
+                                                [self](const QVariant &made) {
+                                                    if (!self || !self->m_poll.isActive())
+                                                        return;
+                                                    self->m_asked.invalidate();
+                                                    const double at = made.toDouble();
+                                                    if (at <= 0)
+                                                        return;
+                                                    self->m_poll.stop();
+                                                    writeMark(self->m_path, at);
+                                                    self->deleteLater();
+                                                });
 }

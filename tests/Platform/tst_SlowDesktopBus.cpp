@@ -5,13 +5,13 @@
 #include "Platform/DesktopColorScheme.h"
 #include "Platform/TrayHost.h"
 
-#include <QGuiApplication>
-#include <QPalette>
 #include <QDBusConnection>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,10 +50,7 @@ public:
             m_bus.send(call.createErrorReply(QDBusError::UnknownMethod, QStringLiteral("not here")));
     }
 
-    void emitSignal(const QDBusMessage &signal)
-    {
-        m_bus.send(signal);
-    }
+    void emitSignal(const QDBusMessage &signal) { m_bus.send(signal); }
 
     QString introspect(const QString &) const override { return {}; }
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
@@ -72,7 +69,8 @@ private:
 
 QDBusMessage schemeChanged(uint scheme)
 {
-    QDBusMessage changed = QDBusMessage::createSignal(portalPath, portalInterface, QStringLiteral("SettingChanged"));
+    QDBusMessage changed =
+        QDBusMessage::createSignal(portalPath, portalInterface, QStringLiteral("SettingChanged"));
     changed << QStringLiteral("org.freedesktop.appearance") << QStringLiteral("color-scheme")
             << QVariant::fromValue(QDBusVariant(QVariant(scheme)));
     return changed;
@@ -94,16 +92,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("answered");
         QTest::addColumn<DesktopColorScheme::Scheme>("first");
-        QTest::newRow("dark, then a live switch to light")
-            << true << DesktopColorScheme::Scheme::Dark;
-        QTest::newRow("a failed question, then a switch") << false << DesktopColorScheme::Scheme::NoPreference;
+        QTest::newRow("dark, then a live switch to light") << true << DesktopColorScheme::Scheme::Dark;
+        QTest::newRow("a failed question, then a switch")
+            << false << DesktopColorScheme::Scheme::NoPreference;
     }
 
     void colourSchemeComesWhenThePortalAnswers()
     {
         QFETCH(bool, answered);
         QFETCH(DesktopColorScheme::Scheme, first);
-        HeldService portal(QStringLiteral("portal"), QStringLiteral("org.freedesktop.portal.Desktop"), portalPath);
+        HeldService portal(QStringLiteral("portal"), QStringLiteral("org.freedesktop.portal.Desktop"),
+                           portalPath);
         QVERIFY(portal.registered());
         // The offscreen palette is light: only the portal can make it dark.
         QVERIFY(QGuiApplication::palette().color(QPalette::Window).lightness() >= 128);

@@ -64,15 +64,21 @@ void StatusControl::makeStatusItem()
     if (m_statusItem || m_asking)
         return;
     m_asking = true;
-    TrayHost::ask(this, [this](bool available) {
-        m_asking = false;
-        if (available)
-            showStatusItem();
-        else if (!m_retry.isActive() && m_retriesLeft > 0) {
-            qCInfo(lcStatusItem) << "no tray host yet; looking again for a while";
-            m_retry.start();
-        }
-    });
+    TrayHost::ask(this,
+                  [this](bool available) {
+                      m_asking = false;
+                      if (available) {
+                          showStatusItem();
+                      } else if (m_retriesLeft <= 0) {
+                          m_retry.stop();
+                          qCInfo(lcStatusItem)
+                              << "no tray host answered: Orbel runs without a tray icon; starting it again "
+                                 "brings it forward";
+                      } else if (!m_retry.isActive()) {
+                          qCInfo(lcStatusItem) << "no tray host yet; looking again for a while";
+                          m_retry.start();
+                      }
+                  });
 }
 
 void StatusControl::showStatusItem()
@@ -91,11 +97,8 @@ void StatusControl::retryStatusItem()
 {
     if (m_statusItem)
         return;
-    if (--m_retriesLeft <= 0) {
-        m_retry.stop();
-        qCInfo(lcStatusItem) << "no tray host answered: Orbel runs without a tray icon; starting it again "
-                                "brings it forward";
-    }
+    if (--m_retriesLeft <= 0)
+        m_retry.stop(); // the last look; its answer ends the search
     makeStatusItem();
 }
 
