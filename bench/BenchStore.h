@@ -22,16 +22,19 @@
 // A returning user's store, made through the store's own code: `scale` × 1,000 conversations of 19
 // messages (a question, then its answer, in turn; 19,000 messages at scale 1) with 20 bots, the newest
 // conversation of the first bot last. Made once per scale and user id into the build folder and copied
-// from there; making the 10× store takes a while.
+// from there; making the 10× store takes a while. `newestMessages` makes the newest conversation that long
+// instead (a long conversation a returning user comes back to).
 namespace BenchStore {
 
 constexpr int kConversations = 1000;
 constexpr int kMessagesEach = 19;
 constexpr int kBots = 20;
 
-inline QString cachedPath(int scale, const QString &userId)
+inline QString cachedPath(int scale, const QString &userId, int newestMessages = kMessagesEach)
 {
-    return QStringLiteral(ORBEL_BENCH_STORE_DIR "/store-%1x-%2.sqlite").arg(scale).arg(userId);
+    const QString longer =
+        newestMessages == kMessagesEach ? QString() : QStringLiteral("-newest%1").arg(newestMessages);
+    return QStringLiteral(ORBEL_BENCH_STORE_DIR "/store-%1x-%2%3.sqlite").arg(scale).arg(userId, longer);
 }
 
 inline QString answerText(int n)
@@ -43,7 +46,8 @@ inline QString answerText(int n)
         .arg(n);
 }
 
-inline void fill(PersistenceController &store, int scale, const QString &userId)
+inline void fill(PersistenceController &store, int scale, const QString &userId,
+                 int newestMessages = kMessagesEach)
 {
     ManagedObjectContext *context = store.viewContext();
     auto *user = context->insert<AIUser>();
@@ -69,7 +73,8 @@ inline void fill(PersistenceController &store, int scale, const QString &userId)
         AIDataChatSession *session = AIDataContact::createSession(context, bot);
         session->setName(QStringLiteral("Conversation %1").arg(c + 1));
         AIDataChatMessage *question = nullptr;
-        for (int m = 0; m < kMessagesEach; ++m) {
+        const int length = c == conversations - 1 ? newestMessages : kMessagesEach;
+        for (int m = 0; m < length; ++m) {
             time += 7;
             auto *message = context->insert<AIDataChatMessage>();
             message->setId(Store::newUuid());
@@ -110,9 +115,10 @@ inline QString newestBotId(const QString &path)
 }
 
 // A copy of the store of `scale` at `target` (made first when it is not in the build folder yet).
-inline bool copyTo(const QString &target, int scale, const QString &userId)
+inline bool copyTo(const QString &target, int scale, const QString &userId,
+                   int newestMessages = kMessagesEach)
 {
-    const QString cached = cachedPath(scale, userId);
+    const QString cached = cachedPath(scale, userId, newestMessages);
     if (!QFileInfo::exists(cached)) {
         QDir().mkpath(QFileInfo(cached).path());
         const QString making = cached + QStringLiteral(".making");
@@ -122,7 +128,7 @@ inline bool copyTo(const QString &target, int scale, const QString &userId)
             QString error;
             if (!store.load(&error))
                 return false;
-            fill(store, scale, userId);
+            fill(store, scale, userId, newestMessages);
             QSqlQuery checkpoint(store.store()->connection());
             checkpoint.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         }

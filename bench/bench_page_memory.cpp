@@ -1,7 +1,8 @@
 // Memory of the chat pages, all processes: PSS summed over the program and every web engine process it
 // started (renderers, GPU, utilities, zygotes), with one page and with the three pages the program shows
 // at most (main window, side bar, quick ask), each holding a 200-message transcript, and once the hidden
-// pages are discarded. Floors: an empty web-engine window (ratio_to_floor) and this program before the
+// pages are discarded; and the program itself, started with a long conversation to come back to
+// (BM_ProgramChatWindow). Floors: an empty web-engine window (ratio_to_floor) and this program before the
 // engine starts (ratio_to_idle). Each figure is read 3 s after its page settled and again 15 s after
 // (settled_MiB, settled_ratio_to_floor): the engine trims its heaps some seconds after a page goes quiet.
 // PSS shares a library's pages with every other program that maps it, so it drops while other Qt
@@ -10,7 +11,12 @@
 // Run under X11, with the engine's switches as the program has them:
 //   QTWEBENGINE_CHROMIUM_FLAGS=--disable-background-networking tests/isolate --x11
 //   build/bench/bench_page_memory
+#include "App/Login/DeviceId.h"
+#include "BenchStore.h"
 #include "ChatPageFixture.h"
+#include "FakeServiceProcess.h"
+#include "Foundation/Settings/SettingsKeys.h"
+#include "Foundation/Settings/SettingsStore.h"
 #include "WebPage/Transcript/ChatTranscript.h"
 
 #include <benchmark/benchmark.h>
@@ -20,11 +26,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,6 +221,70 @@ void BM_FloorEmptyWebEngineWindow(benchmark::State &state)
     floor.waitForFinished(5000);
 }
 
+// The program itself: the real Orbel, started against the fake service in a fresh home whose store holds a
+// long conversation (400 messages, the newest of 1,000), the conversation it comes back to. Read once that
+// conversation is on screen (the program's start-up mark) and settled as the pages are, over the program
+// and every engine process it started, beside the empty web-engine window (ratio_to_floor).
+constexpr int kLongConversation = 400;
+
+void BM_ProgramChatWindow(benchmark::State &state)
+{
+    const QString deviceId = QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF");
+    const QString userId = QStringLiteral("device-") + deviceId;
+    QTemporaryDir home;
+    const QString root = home.path();
+    for (const char *name : {"home", "config", "cache", "state", "runtime", "data/Kestrune"})
+        QDir().mkpath(root + QLatin1Char('/') + QLatin1String(name));
+    QFile::setPermissions(root + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString storePath = root + QStringLiteral("/data/Kestrune/KestruneMacOS.sqlite");
+    const QString lastBot = BenchStore::copyTo(storePath, 1, userId, kLongConversation)
+                                ? BenchStore::newestBotId(storePath)
+                                : QString();
+    FakeServiceProcess service;
+    if (lastBot.isEmpty() || !service.start()) {
+        state.SkipWithError("no bench store or no fake service");
+        return;
+    }
+    {
+        SettingsStore settings(root + QStringLiteral("/config/Kestrune/Orbel.conf"));
+        settings.setValue(SettingsKeys::lastChatRobotID + userId, lastBot);
+        settings.setValue(DeviceId::storageKey(), deviceId);
+        settings.setValue(SettingsKeys::guideViewKey, true);
+        settings.setValue(SettingsKeys::whatsNewViewKey, true);
+        settings.synchronize();
+    }
+    const QString mark = root + QStringLiteral("/shown");
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+    for (const auto &[name, folder] :
+         {std::pair{"XDG_DATA_HOME", "data"}, std::pair{"XDG_CONFIG_HOME", "config"},
+          std::pair{"XDG_CACHE_HOME", "cache"}, std::pair{"XDG_STATE_HOME", "state"},
+          std::pair{"XDG_RUNTIME_DIR", "runtime"}})
+        environment.insert(QLatin1String(name), root + QLatin1Char('/') + QLatin1String(folder));
+    environment.insert(QStringLiteral("ORBEL_STARTUP_MARK"), mark);
+    environment.insert(QStringLiteral("ORBEL_SERVICE_URL"), service.baseUrl().toString());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(ORBEL_PROGRAM), {});
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(mark) && clock.elapsed() < 30000)
+        QTest::qWait(20);
+    if (!QFile::exists(mark)) {
+        state.SkipWithError("the program did not show its conversation");
+        return;
+    }
+    QTest::qWait(3000);
+    for (auto _ : state)
+        report(state, program.processId());
+    reportSettled(state, program.processId(), 3000);
+    program.terminate();
+    if (!program.waitForFinished(5000))
+        program.kill();
+}
+
 // Makes pages up to `count`, each showing `messages` of the transcript, lets the engine settle, and
 // reports.
 void measure(benchmark::State &state, int count, int messages)
@@ -306,6 +378,8 @@ BENCHMARK(BM_OnePageOpenedConversation)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_OnePage200Messages)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_ThreePages200Messages)->UseManualTime()->Iterations(1);
 BENCHMARK(BM_HiddenPagesDiscarded)->UseManualTime()->Iterations(1);
+// Last: making its store grows this process, which the in-process figures above count.
+BENCHMARK(BM_ProgramChatWindow)->UseManualTime()->Iterations(1);
 
 } // namespace
 

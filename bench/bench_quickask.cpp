@@ -1,4 +1,6 @@
-// The quick-ask panel: from the hot key's release to the panel's first painted frame, from a question (`beginAsk`)
+// The quick-ask panel: from the hot key's release to the panel's first frame on the X server's screen (read
+// back from the screen, ScreenFrameProbe.h; floor: a plain window of its place and kind from show() to its
+// frame there), from a question (`beginAsk`)
 // to the result page's first frame in its waiting state, for the run's first result page (which makes the answer
 // page) and for later ones (X11: tests/isolate --x11 build/bench/bench_quickask), and one keystroke in the
 // question box over 200 prompts.
@@ -30,6 +32,9 @@
 #include <QElapsedTimer>
 #include <QJsonObject>
 
+// Last: X11's names (None, Bool) clash with ours.
+#include "ScreenFrameProbe.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -48,6 +53,10 @@ void releaseSpace(Display *display)
     XTestFakeKeyEvent(display, XKeysymToKeycode(display, 0x20), False, 0);
     XSync(display, False);
 }
+
+// The panel's place and kind, for its floor.
+QRect floorGeometry;
+Qt::WindowFlags floorFlags;
 
 void BM_HotKeyReleaseToFirstFrame(benchmark::State &state)
 {
@@ -76,24 +85,36 @@ void BM_HotKeyReleaseToFirstFrame(benchmark::State &state)
         state.SkipWithError("Ctrl+Alt+Space is held by another program");
         return;
     }
-    PaintWatch watch;
-    desktop.panel()->findChild<FastSmartSearchView *>()->installEventFilter(&watch);
     Display *keyboard = XOpenDisplay(nullptr);
+    ScreenFrameProbe probe;
+    waitFor(300);
+    // The panel's frame as the screen shows it, learnt from one show first.
+    pressChord(keyboard);
+    releaseSpace(keyboard);
+    waitFor(500);
+    if (!probe.learn(desktop.panel()->frameGeometry())) {
+        state.SkipWithError("the panel's frame cannot be told from what it covers");
+        return;
+    }
+    floorGeometry = desktop.panel()->frameGeometry();
+    floorFlags = desktop.panel()->windowFlags();
+    context.showStatueAskWindow.send(false);
     waitFor(300);
     for (auto _ : state) {
         pressChord(keyboard);
         waitFor(50);
-        watch.painted = false;
-        QElapsedTimer timer;
-        timer.start();
-        releaseSpace(keyboard);
-        while (!watch.painted && timer.elapsed() < 1000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        if (!watch.painted) {
-            state.SkipWithError("the panel was never painted");
+        probe.erase();
+        if (probe.showing()) {
+            state.SkipWithError("the panel's frame was on screen before the release");
             break;
         }
+        releaseSpace(keyboard);
+        const double seconds = probe.secondsUntilShown(1000);
+        if (seconds < 0) {
+            state.SkipWithError("the panel's frame never reached the screen");
+            break;
+        }
+        state.SetIterationTime(seconds);
         waitFor(200);
         context.showStatueAskWindow.send(false);
         waitFor(300);
@@ -101,6 +122,17 @@ void BM_HotKeyReleaseToFirstFrame(benchmark::State &state)
     XCloseDisplay(keyboard);
 }
 BENCHMARK(BM_HotKeyReleaseToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Its floor: a plain window of the panel's place and kind, from show() to its frame on the screen.
+void BM_FloorPlainPanelToFrame(benchmark::State &state)
+{
+    if (floorGeometry.isEmpty()) {
+        state.SkipWithError("run with the hot key's figure, which finds the panel's place");
+        return;
+    }
+    plainWindowToServerFrame(state, floorGeometry, floorFlags);
+}
+BENCHMARK(BM_FloorPlainPanelToFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // One keystroke in the question box over 200 offered prompts: the field's text, the match and the order, and
 // the list's rows made again and painted. Target: under 2 ms. Runs without X11 too.

@@ -1,19 +1,25 @@
 // Start-up, each launch with a fresh home and the service address set to a local fake service
-// (tests/common/FakeServiceProcess), never the production one:
+// (tests/common/FakeServiceProcess), never the production one. Every figure stands beside its floor launched
+// in the same rounds (program, floor, program, floor...), so both see the same machine; the ratio per round
+// is the figure to compare:
 // - a returning user's start: from exec to the last conversation on screen (the first frame made with its
 //   messages on the visible chat page), on a store of 1,000 conversations / 19,000 messages (1×) and of
 //   10× that, both made through the store's own code (BenchStore.h). Floor: an empty web-engine window
 //   (programs/hello_webengine) from exec to its one-line page on screen, asked the same way. Ratios: 1× over
 //   the floor (goal ≤ 1.2), 10× over 1× (goal ≤ 1.1).
-// - a new user's start: from exec to the tray icon, beside a Qt Widgets hello-world showing a window and a
-//   tray icon (programs/hello_widgets), and the idle memory of the program two seconds after its store
-//   opened (PSS and RSS, MiB).
+// - a new user's start: from exec to the tray icon and to the first window (the guide) on screen, beside a
+//   Qt Widgets hello-world showing a window and a tray icon (programs/hello_widgets; goal for the guide
+//   ≤ 2×); the guide again on a session bus whose tray host and portal answer after 2 s, beside the quiet
+//   start (goal ≤ 1.1×); and the idle memory of the program two seconds after its store opened (PSS and
+//   RSS, MiB).
 // The conversation is seen through a file the program writes when ORBEL_STARTUP_MARK names it: the time
 // the page made that frame, taken in the page on the wall clock (src/Shell/StartupMarkScript.h), so
-// the polls (every 10 ms by the program, 2 ms here) add nothing; the store's opening through inotify, the
-// tray icon through a status-notifier watcher this benchmark runs on the session bus. Run under X11 with a
-// session bus: tests/isolate --x11 build/bench/bench_startup (ORBEL_BENCH_LAUNCHES sets the number of
-// launches per figure, 21 by default).
+// the polls (every 10 ms by the program, 2 ms here) add nothing; the first window through the file
+// ORBEL_FIRST_WINDOW_MARK names (the turn after that window's first paint, whose frame has gone to the X
+// server by then; the hello-world marks its window with the same code); the store's opening through
+// inotify, the tray icon through a status-notifier watcher this benchmark runs on the session bus. Run under
+// X11 with a session bus: tests/isolate --x11 build/bench/bench_startup (ORBEL_BENCH_LAUNCHES sets the number
+// of rounds per figure, 21 by default).
 #include "App/Login/DeviceId.h"
 #include "BenchStore.h"
 #include "FakeServiceProcess.h"
@@ -24,8 +30,10 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -37,6 +45,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <spawn.h>
 #include <sys/inotify.h>
@@ -51,42 +60,100 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A tray host as desktops provide it on the session bus: programs register their tray icons with it.
-class StatusNotifierWatcher : public QDBusAbstractAdaptor
+// The desktop's services the program asks at start, as a desktop provides them on the session bus, answering
+// at once or, for the slow-bus figure, each after kSlowBusMs: the tray host (programs register their tray
+// icons with it) and, while the bus is slow, the portal's settings.
+constexpr int kSlowBusMs = 2000;
+
+class DesktopService : public QDBusVirtualObject
 {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ isHostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ protocolVersion)
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ registeredItems)
 public:
-    explicit StatusNotifierWatcher(QObject *parent)
-        : QDBusAbstractAdaptor(parent)
-    {}
+    int delayMs = 0;
+    std::optional<Clock::time_point> registered; // a tray icon registered
 
-    bool isHostRegistered() const { return true; }
-    int protocolVersion() const { return 0; }
-    QStringList registeredItems() const { return {}; }
-
-    std::optional<Clock::time_point> registered;
-
-public Q_SLOTS:
-    void RegisterStatusNotifierItem(const QString &) { registered = Clock::now(); }
-    void RegisterStatusNotifierHost(const QString &) {}
+    // Qt's tray icon looks for the watcher's interface among what its object says it has.
+    QString introspect(const QString &) const override
+    {
+        return QStringLiteral("<interface name=\"org.kde.StatusNotifierWatcher\">"
+                              "<method name=\"RegisterStatusNotifierItem\"><arg name=\"service\" type=\"s\" "
+                              "direction=\"in\"/></method>"
+                              "<method name=\"RegisterStatusNotifierHost\"><arg name=\"service\" type=\"s\" "
+                              "direction=\"in\"/></method>"
+                              "<property name=\"IsStatusNotifierHostRegistered\" type=\"b\" access=\"read\"/>"
+                              "<property name=\"ProtocolVersion\" type=\"i\" access=\"read\"/>"
+                              "<property name=\"RegisteredStatusNotifierItems\" type=\"as\" access=\"read\"/>"
+                              "</interface>");
+    }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.type() != QDBusMessage::MethodCallMessage)
+            return false;
+        const QString member = message.member();
+        QDBusMessage reply;
+        if (member == QLatin1String("RegisterStatusNotifierItem")) {
+            registered = Clock::now();
+            reply = message.createReply();
+        } else if (member == QLatin1String("Get") || member == QLatin1String("Read") ||
+                   member == QLatin1String("ReadOne")) {
+            // The watcher's properties: a host is there; the portal's settings: no preference.
+            const QString name = message.arguments().value(1).toString();
+            const QVariant value = name == QLatin1String("IsStatusNotifierHostRegistered") ? QVariant(true)
+                                   : name == QLatin1String("RegisteredStatusNotifierItems")
+                                       ? QVariant(QStringList())
+                                       : QVariant(0u);
+            reply = message.createReply(QVariant::fromValue(QDBusVariant(value)));
+        } else if (member == QLatin1String("Introspect")) {
+            reply =
+                message.createReply(QStringLiteral("<node>") + introspect({}) + QStringLiteral("</node>"));
+        } else {
+            reply = message.createReply();
+        }
+        if (delayMs <= 0)
+            return connection.send(reply);
+        QTimer::singleShot(delayMs, QCoreApplication::instance(),
+                           [connection, reply]() mutable { connection.send(reply); });
+        return true;
+    }
 };
 
-StatusNotifierWatcher *watcher()
+const QString kWatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
+
+DesktopService *watcher()
 {
-    static StatusNotifierWatcher *installed = [] {
-        auto *object = new QObject(QCoreApplication::instance());
-        auto *adaptor = new StatusNotifierWatcher(object);
+    static DesktopService *installed = [] {
+        auto *service = new DesktopService;
         QDBusConnection bus = QDBusConnection::sessionBus();
-        if (!bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), object) ||
-            !bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher")))
-            return static_cast<StatusNotifierWatcher *>(nullptr);
-        return adaptor;
+        if (!bus.registerVirtualObject(QStringLiteral("/StatusNotifierWatcher"), service) ||
+            !bus.registerService(kWatcherService))
+            return static_cast<DesktopService *>(nullptr);
+        return service;
     }();
     return installed;
+}
+
+DesktopService *portal()
+{
+    static DesktopService *installed = [] {
+        auto *service = new DesktopService;
+        QDBusConnection::sessionBus().registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                                            service);
+        return service;
+    }();
+    return installed;
+}
+
+// A slow bus: the tray host and a portal answer each call after kSlowBusMs; a quiet one: the tray host at
+// once and no portal of the benchmark's own.
+bool setSlowBus(bool slow)
+{
+    DesktopService *host = watcher();
+    if (!host)
+        return false;
+    host->delayMs = slow ? kSlowBusMs : 0;
+    portal()->delayMs = kSlowBusMs;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    return slow ? bus.registerService(kPortalService) : (bus.unregisterService(kPortalService), true);
 }
 
 struct Program
@@ -123,9 +190,10 @@ struct Times
     double toMarker = -1; // seconds; negative when it did not get there within 20 s
     double toTray = -1;
     double toConversation = -1;
+    double toFirstWindow = -1;
 };
 
-enum class Until { StoreOpen, TrayIcon, Conversation };
+enum class Until { StoreOpen, TrayIcon, Conversation, FirstWindow };
 
 // One launch in a fresh home: started, then stopped with SIGTERM (and killed if it does not stop).
 class Launch
@@ -154,6 +222,7 @@ public:
             settings.synchronize();
         }
         m_mark = root + QStringLiteral("/startup.mark");
+        m_firstWindowMark = root + QStringLiteral("/first-window.mark");
         QFile::setPermissions(root + QStringLiteral("/runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         m_env = {"HOME=" + (root + QStringLiteral("/home")).toLocal8Bit(),
@@ -163,6 +232,7 @@ public:
                  "XDG_STATE_HOME=" + (root + QStringLiteral("/state")).toLocal8Bit(),
                  "XDG_RUNTIME_DIR=" + (root + QStringLiteral("/runtime")).toLocal8Bit()};
         m_env.append("ORBEL_STARTUP_MARK=" + QFile::encodeName(m_mark));
+        m_env.append("ORBEL_FIRST_WINDOW_MARK=" + QFile::encodeName(m_firstWindowMark));
         m_env.append("ORBEL_SERVICE_URL=" + fakeService()->baseUrl().toEncoded());
         for (char **entry = environ; *entry; ++entry) {
             const QByteArray line(*entry);
@@ -197,7 +267,7 @@ public:
     {
         Times times;
         const bool tray = until == Until::TrayIcon;
-        StatusNotifierWatcher *host = watcher();
+        DesktopService *host = watcher();
         if (host)
             host->registered.reset();
         QList<char *> envp;
@@ -233,21 +303,27 @@ public:
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
             if (host && host->registered && times.toTray < 0)
                 times.toTray = seconds(*host->registered);
-            // The mark holds the wall-clock time the page made the frame (ms since the epoch).
-            if (until == Until::Conversation && times.toConversation < 0 && QFile::exists(m_mark)) {
-                QFile mark(m_mark);
+            // A mark holds the wall-clock time of its frame (ms since the epoch).
+            const auto readMark = [startedAtMs](const QString &path, double &to) {
+                QFile mark(path);
                 bool number = false;
-                const double madeAtMs = mark.open(QIODevice::ReadOnly) ? mark.readAll().toDouble(&number) : 0;
+                const double madeAtMs =
+                    to < 0 && mark.open(QIODevice::ReadOnly) ? mark.readAll().toDouble(&number) : 0;
                 if (number)
-                    times.toConversation = (madeAtMs - startedAtMs) / 1000.0;
-            }
-            const bool there = until == Until::Conversation ? times.toConversation >= 0
-                               : tray                       ? times.toMarker >= 0 && times.toTray >= 0
-                                                            : times.toMarker >= 0;
+                    to = (madeAtMs - startedAtMs) / 1000.0;
+            };
+            if (until == Until::Conversation)
+                readMark(m_mark, times.toConversation);
+            if (until == Until::FirstWindow)
+                readMark(m_firstWindowMark, times.toFirstWindow);
+            const bool there = until == Until::Conversation  ? times.toConversation >= 0
+                               : until == Until::FirstWindow ? times.toFirstWindow >= 0
+                               : tray                        ? times.toMarker >= 0 && times.toTray >= 0
+                                                             : times.toMarker >= 0;
             if (there)
                 loop.quit();
         });
-        poll.start(until == Until::Conversation ? 2 : 5);
+        poll.start(until == Until::Conversation || until == Until::FirstWindow ? 2 : 5);
         QTimer::singleShot(20000, &loop, &QEventLoop::quit);
         loop.exec();
         return times;
@@ -259,6 +335,7 @@ private:
     Program m_program;
     QTemporaryDir m_home;
     QString m_mark;
+    QString m_firstWindowMark;
     bool m_ready = true;
     QList<QByteArray> m_env;
     int m_inotify = -1;
@@ -296,43 +373,97 @@ bool canRun(benchmark::State &state, bool tray)
     return true;
 }
 
-void timeTo(benchmark::State &state, const Program &program, Until until, int storeScale = 0)
+// One launch of `program` in a fresh home to `until`: seconds, negative when it did not get there.
+double launchTo(const Program &program, Until until, int storeScale = 0)
 {
-    if (!canRun(state, until == Until::TrayIcon))
-        return;
+    Launch launch(program, storeScale);
+    if (!launch.ready())
+        return -1;
+    const Times times = launch.run(until);
+    return until == Until::TrayIcon       ? times.toTray
+           : until == Until::Conversation ? times.toConversation
+           : until == Until::FirstWindow  ? times.toFirstWindow
+                                          : times.toMarker;
+}
+
+// A figure and its floor, launched one after the other in every round (program, floor, program, floor...),
+// so that both see the same machine: the iteration's time is the program's, with the floor's beside it and
+// the round's ratio (its median is the figure to compare).
+void interleaved(benchmark::State &state, const std::function<double()> &program,
+                 const std::function<double()> &floor)
+{
     for (auto _ : state) {
-        Launch launch(program, storeScale);
-        if (!launch.ready()) {
-            state.SkipWithError("the bench store could not be made");
+        const double programSeconds = program();
+        const double floorSeconds = floor();
+        if (programSeconds < 0 || floorSeconds < 0) {
+            state.SkipWithError("a launch did not get there");
             return;
         }
-        const Times times = launch.run(until);
-        const double seconds = until == Until::TrayIcon       ? times.toTray
-                               : until == Until::Conversation ? times.toConversation
-                                                              : times.toMarker;
-        if (seconds < 0) {
-            state.SkipWithError("the program did not get there");
-            return;
-        }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(programSeconds);
+        state.counters["floor_ms"] = floorSeconds * 1000;
+        state.counters["ratio"] = programSeconds / floorSeconds;
     }
 }
 
-void BM_FloorEmptyWebEnginePage(benchmark::State &state)
-{
-    timeTo(state, helloWebEngine, Until::Conversation);
-}
+// A returning user: the last conversation on screen on the 1× and 10× stores, and an empty web-engine
+// window's page on screen as the floor, in every round; ratios 1× over the floor (goal ≤ 1.2) and 10× over
+// 1× (≤ 1.1).
 void BM_ProgramToConversation(benchmark::State &state)
 {
-    timeTo(state, orbel, Until::Conversation, int(state.range(0)));
+    if (!canRun(state, false))
+        return;
+    for (auto _ : state) {
+        const double one = launchTo(orbel, Until::Conversation, 1);
+        const double floor = launchTo(helloWebEngine, Until::Conversation);
+        const double ten = launchTo(orbel, Until::Conversation, 10);
+        if (floor < 0 || one < 0 || ten < 0) {
+            state.SkipWithError("a launch did not get there (or the bench store could not be made)");
+            return;
+        }
+        state.SetIterationTime(one);
+        state.counters["floor_ms"] = floor * 1000;
+        state.counters["store10x_ms"] = ten * 1000;
+        state.counters["ratio"] = one / floor;
+        state.counters["ratio10x_1x"] = ten / one;
+    }
 }
-void BM_HelloWorldToTrayIcon(benchmark::State &state)
-{
-    timeTo(state, helloWorld, Until::TrayIcon);
-}
+
+// A new user: the tray icon, beside a Qt Widgets hello-world's.
 void BM_ProgramToTrayIcon(benchmark::State &state)
 {
-    timeTo(state, orbel, Until::TrayIcon);
+    if (!canRun(state, true))
+        return;
+    interleaved(
+        state, [] { return launchTo(orbel, Until::TrayIcon); },
+        [] { return launchTo(helloWorld, Until::TrayIcon); });
+}
+
+// A new user's first window, the guide, on screen (its first frame gone to the display), beside the
+// hello-world's window (goal ≤ 2×).
+void BM_ProgramToGuide(benchmark::State &state)
+{
+    if (!canRun(state, false))
+        return;
+    interleaved(
+        state, [] { return launchTo(orbel, Until::FirstWindow); },
+        [] { return launchTo(helloWorld, Until::FirstWindow); });
+}
+
+// The same on a session bus whose tray host and portal answer each call after 2 s, beside the quiet start
+// (goal ≤ 1.1×): nothing on the way to the first window waits for them.
+void BM_ProgramToGuideSlowBus(benchmark::State &state)
+{
+    if (!canRun(state, true))
+        return;
+    interleaved(
+        state,
+        [] {
+            setSlowBus(true);
+            const double seconds = launchTo(orbel, Until::FirstWindow);
+            setSlowBus(false);
+            return seconds;
+        },
+        [] { return launchTo(orbel, Until::FirstWindow); });
 }
 
 // The program's own process two seconds after its store opened: in a fresh home the new user's guide is on
@@ -380,15 +511,11 @@ void launches(benchmark::internal::Benchmark *benchmark)
         ->ReportAggregatesOnly();
 }
 
-// Floor and program one after the other in each round would be fairer still; the figures are medians of
-// separate runs made in the same session.
-BENCHMARK(BM_FloorEmptyWebEnginePage)->Apply(launches);
-BENCHMARK(BM_ProgramToConversation)->ArgName("store_scale")->Arg(1)->Arg(10)->Apply(launches);
-BENCHMARK(BM_HelloWorldToTrayIcon)->Apply(launches);
+BENCHMARK(BM_ProgramToConversation)->Apply(launches);
 BENCHMARK(BM_ProgramToTrayIcon)->Apply(launches);
+BENCHMARK(BM_ProgramToGuide)->Apply(launches);
+BENCHMARK(BM_ProgramToGuideSlowBus)->Apply(launches);
 BENCHMARK(BM_HelloWorldIdleMemory)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ProgramIdleMemory)->UseManualTime()->Iterations(1)->Repetitions(5)->ReportAggregatesOnly();
 
 } // namespace
-
-#include "bench_startup.moc"

@@ -2,7 +2,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusReply>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -16,6 +16,7 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString kKey = QStringLiteral("color-scheme");
+constexpr int kReadTimeoutMs = 5000;
 } // namespace
 
 DesktopColorScheme::DesktopColorScheme(QObject *parent)
@@ -26,14 +27,28 @@ DesktopColorScheme::DesktopColorScheme(QObject *parent)
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Read"));
     call << kNamespace << kKey;
-    // A portal that does not answer must not hold up start-up.
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 1000);
-    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
-        m_scheme = fromVariant(reply.arguments().constFirst());
-    else
-        qCDebug(lcPortal) << "no colour scheme from the desktop portal";
-    bus.connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    // Asked without waiting: a slow portal must not hold up start-up. Until it answers, the palette decides.
+    auto *watch = new QDBusPendingCallWatcher(bus.asyncCall(call, kReadTimeoutMs), this);
+    connect(watch, &QDBusPendingCallWatcher::finished, this, [this, watch] {
+        watch->deleteLater();
+        const QDBusMessage reply = watch->reply();
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+            setScheme(fromVariant(reply.arguments().constFirst()));
+        else
+            qCDebug(lcPortal) << "no colour scheme from the desktop portal";
+        // Changes are followed from the answer on (also without one: a portal may start later). Set up
+        // while the first question was out, Qt's bus connection could miss the portal's first signals.
+        QDBusConnection::sessionBus().connect(kService, kPath, kInterface, QStringLiteral("SettingChanged"),
+                                              this, SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    });
+}
+
+void DesktopColorScheme::setScheme(Scheme scheme)
+{
+    const bool wasDark = isDark();
+    m_scheme = scheme;
+    if (isDark() != wasDark)
+        Q_EMIT darkChanged(isDark());
 }
 
 DesktopColorScheme::Scheme DesktopColorScheme::fromVariant(const QVariant &value)
@@ -65,8 +80,5 @@ void DesktopColorScheme::onSettingChanged(const QString &nameSpace, const QStrin
 {
     if (nameSpace != kNamespace || key != kKey)
         return;
-    const bool wasDark = isDark();
-    m_scheme = fromVariant(value.variant());
-    if (isDark() != wasDark)
-        Q_EMIT darkChanged(isDark());
+    setScheme(fromVariant(value.variant()));
 }

@@ -5,7 +5,8 @@
 
 // The desktop's light or dark preference, from the desktop portal's setting
 // org.freedesktop.appearance color-scheme over D-Bus (1 prefers dark, 2 prefers light, 0 no preference),
-// following its changes. Without a portal (or with no preference) it answers from the palette.
+// following its changes. The portal is asked without waiting: until its answer comes (and without a portal,
+// or with no preference) it answers from the palette, and `darkChanged` tells when the answer changes that.
 class DesktopColorScheme : public QObject
 {
     Q_OBJECT
@@ -26,6 +27,7 @@ private Q_SLOTS:
 
 private:
     static Scheme fromVariant(const QVariant &value);
+    void setScheme(Scheme scheme);
 
     Scheme m_scheme = Scheme::NoPreference;
 };

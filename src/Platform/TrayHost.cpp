@@ -3,29 +3,15 @@
 #include "Platform/X11/X11Connection.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 
 namespace {
 const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
-// A bus that does not answer must not hold the program up.
-constexpr int kBusTimeoutMs = 1000;
-
-bool statusNotifierHost()
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(watcherService))
-        return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        watcherService, QStringLiteral("/StatusNotifierWatcher"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
-    const QDBusMessage reply = bus.call(get, QDBus::Block, kBusTimeoutMs);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return false;
-    return reply.arguments().first().value<QDBusVariant>().variant().toBool();
-}
+// A watcher that never answers leaves the question open this long, then counts as no host.
+constexpr int kBusTimeoutMs = 5000;
 
 bool x11SystemTray()
 {
@@ -40,7 +26,26 @@ bool x11SystemTray()
 }
 } // namespace
 
-bool TrayHost::available()
+void TrayHost::ask(QObject *context, std::function<void(bool available)> answer)
 {
-    return statusNotifierHost() || x11SystemTray();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) {
+        const bool tray = x11SystemTray();
+        QMetaObject::invokeMethod(
+            context, [answer = std::move(answer), tray] { answer(tray); }, Qt::QueuedConnection);
+        return;
+    }
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, QStringLiteral("/StatusNotifierWatcher"),
+        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    // No watcher on the bus: the bus itself says so at once, nothing is started for the name.
+    get.setAutoStartService(false);
+    auto *watch = new QDBusPendingCallWatcher(bus.asyncCall(get, kBusTimeoutMs), context);
+    QObject::connect(watch, &QDBusPendingCallWatcher::finished, context, [watch, answer = std::move(answer)] {
+        watch->deleteLater();
+        const QDBusPendingReply<QDBusVariant> reply = *watch;
+        const bool host = !reply.isError() && reply.value().variant().toBool();
+        answer(host || x11SystemTray());
+    });
 }

@@ -36,6 +36,7 @@
 #include "Shell/BotCardSeams.h"
 #include "Shell/BotDiscoverySeams.h"
 #include "Shell/DesktopManagers.h"
+#include "Shell/FirstWindowFrame.h"
 #include "Shell/ShellDesktopHotKeys.h"
 #include "Shell/ShellGnomeShortcuts.h"
 #include "Shell/HomeChatSeams.h"
@@ -52,6 +53,7 @@
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/StoreEnvironment.h"
 #include "Views/Bots/RobotPolicyView.h"
+#include "Views/Guides/NewUserGuide.h"
 #include "WebPage/PageAddress.h"
 #include "WebPage/SchemeHandleModal.h"
 #include "WebPage/Transcript/ChatTranscript.h"
@@ -66,12 +68,16 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 
 Q_LOGGING_CATEGORY(lcShell, "orbel.shell")
 
 namespace {
+// How long a new user's start keeps the engine back for the guide's first frame.
+constexpr int kGuideBeforePageMs = 3000;
+
 // The message of a store that cannot be opened, while it is on screen.
 QPointer<QMessageBox> g_fatalMessage;
 
@@ -283,9 +289,20 @@ void DesktopShell::start()
     m_delegate->applicationDidFinishLaunching();
     // The engine starts and the chat page loads while sign-in and the main window are built; the chat
     // screen takes the page (and what it said meanwhile) when it comes. Queued behind the launch's own
-    // queued steps, so the tray icon does not wait for the engine.
-    QMetaObject::invokeMethod(
-        this, [] { ChatWebModel::mainWebModel()->load(PageAddress::pageUrl()); }, Qt::QueuedConnection);
+    // queued steps, so the tray icon does not wait for the engine. A new user's first window is the guide,
+    // which has no page: the engine's start (its libraries, its processes) waits until the guide is on
+    // screen, or for a while when it does not come.
+    const auto loadChatPage = [] { ChatWebModel::mainWebModel()->load(PageAddress::pageUrl()); };
+    if (!defaults.localStorage().boolValue(SettingsKeys::guideViewKey))
+        FirstWindowFrame::after(
+            kGuideBeforePageMs,
+            [](const QWidget *window) {
+                return window->objectName() == QLatin1String(NewUserGuide::windowIdentifier);
+            },
+            // Behind what the guide's first frame queued (a timer runs after the posted events).
+            [loadChatPage] { QTimer::singleShot(0, QCoreApplication::instance(), loadChatPage); });
+    else
+        QMetaObject::invokeMethod(this, loadChatPage, Qt::QueuedConnection);
     m_managers->startRemoteConfig();
 }
 

@@ -61,15 +61,30 @@ void StatusControl::makeMenu()
 
 void StatusControl::makeStatusItem()
 {
+    if (m_statusItem || m_asking)
+        return;
+    m_asking = true;
+    TrayHost::ask(this,
+                  [this](bool available) {
+                      m_asking = false;
+                      if (available) {
+                          showStatusItem();
+                      } else if (m_retriesLeft <= 0) {
+                          m_retry.stop();
+                          qCInfo(lcStatusItem)
+                              << "no tray host answered: Orbel runs without a tray icon; starting it again "
+                                 "brings it forward";
+                      } else if (!m_retry.isActive()) {
+                          qCInfo(lcStatusItem) << "no tray host yet; looking again for a while";
+                          m_retry.start();
+                      }
+                  });
+}
+
+void StatusControl::showStatusItem()
+{
     if (m_statusItem)
         return;
-    if (!TrayHost::available()) {
-        if (!m_retry.isActive()) {
-            qCInfo(lcStatusItem) << "no tray host yet; looking again for a while";
-            m_retry.start();
-        }
-        return;
-    }
     m_retry.stop();
     m_statusItem = new QSystemTrayIcon(NamedImage::icon(QStringLiteral("status_icon")));
     m_statusItem->setToolTip(QStringLiteral("Orbel"));
@@ -80,12 +95,11 @@ void StatusControl::makeStatusItem()
 
 void StatusControl::retryStatusItem()
 {
-    makeStatusItem();
-    if (m_statusItem || --m_retriesLeft > 0)
+    if (m_statusItem)
         return;
-    m_retry.stop();
-    qCInfo(lcStatusItem) << "no tray host answered: Orbel runs without a tray icon; starting it again brings "
-                            "it forward";
+    if (--m_retriesLeft <= 0)
+        m_retry.stop(); // the last look; its answer ends the search
+    makeStatusItem();
 }
 
 void StatusControl::statusButtonAction(QSystemTrayIcon::ActivationReason reason)

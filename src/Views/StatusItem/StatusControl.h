@@ -11,7 +11,7 @@ class QMenu;
 
 // The program's tray icon. A left click logs "sidebar_screen_top_button_show" and takes the reopen path (the
 // main window comes forward); its menu holds "Settings", "Contact Us" (each when its hook is set) and "Quit
-// Orbel". A tray host may start after the program, or
+// Orbel". The tray host is asked without waiting for its answer. A tray host may start after the program, or
 // never: until one answers, the control looks again every two seconds for three minutes; without one the
 // program runs on and a second launch brings it forward.
 class StatusControl : public QObject
@@ -41,7 +41,8 @@ public:
     // Null until a tray host answered.
     QSystemTrayIcon *statusItem() const { return m_statusItem; }
     QMenu *menu() const { return m_menu; }
-    bool waitingForTrayHost() const { return m_retry.isActive(); }
+    // While the tray host is being asked or looked for again.
+    bool waitingForTrayHost() const { return m_asking || m_retry.isActive(); }
 
     void statusButtonAction(QSystemTrayIcon::ActivationReason reason);
     void quit();
@@ -49,6 +50,7 @@ public:
 private:
     void makeMenu();
     void makeStatusItem();
+    void showStatusItem();
     void retryStatusItem();
 
     AppContext &m_context;
@@ -57,4 +59,5 @@ private:
     QSystemTrayIcon *m_statusItem = nullptr;
     QTimer m_retry;
     int m_retriesLeft = kTrayRetries;
+    bool m_asking = false; // a question to the tray host is out
 };

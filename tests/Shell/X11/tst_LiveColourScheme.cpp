@@ -203,7 +203,7 @@ private Q_SLOTS:
         settings->setValue(SettingsKeys::whatsNewViewKey, true);
         follower = std::make_unique<AppearanceFollower>(*qApp, f.bar.context);
         f.bar.context.applyStoredAppearance(); // nothing stored: the desktop's scheme
-        QVERIFY(AppPalette::isDark());
+        QTRY_VERIFY(AppPalette::isDark());     // once the portal has answered
     }
 
     void cleanupTestCase() { ChatWebModel::releasePages(); }
