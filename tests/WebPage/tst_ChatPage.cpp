@@ -386,21 +386,39 @@ private Q_SLOTS:
         QVERIFY2(!edges.contains(QLatin1String("!=")), qPrintable(edges));
     }
 
-    // A long list goes in parts: its items stand as evenly apart as in one list, where one part ends and the
-    // next begins too.
+    void longListReadsAsOne_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("items");
+        QTest::newRow("tight, parts in one group") << QStringLiteral("- item %1\n") << 80;
+        QTest::newRow("loose, parts in two groups") << QStringLiteral("- item %1\n\n") << 600;
+    }
+
+    // A long list goes in parts, and a very long one in several groups: its items stand as evenly apart as in
+    // one list where one part or group ends and the next begins, once in view.
     void longListReadsAsOne()
     {
-        QString items;
-        for (int i = 1; i <= 80; ++i)
-            items += QStringLiteral("- item %1\n").arg(i);
-        showTranscript({answer(QStringLiteral("list"), items)});
-        const QString gaps = js(QStringLiteral(
-            "(() => { const items = [...document.querySelectorAll('[data-id=\"list\"] li')];"
+        QFETCH(QString, item);
+        QFETCH(int, items);
+        QString markdown;
+        for (int i = 1; i <= items; ++i)
+            markdown += item.arg(i);
+        showTranscript({answer(QStringLiteral("list"), markdown)});
+        const QString gaps = runAsyncJs(page(), QStringLiteral(
+            "const items = [...document.querySelectorAll('[data-id=\"list\"] li')];"
+            " const groups = new Set(items.map((li) => li.closest('.blocks'))).size;"
             " const parts = document.querySelectorAll('[data-id=\"list\"] ul').length;"
-            " const gaps = new Set(items.slice(1).map((li, i) =>"
-            "   Math.round(li.getBoundingClientRect().top - items[i].getBoundingClientRect().top)));"
-            " return items.length + ' items, ' + parts + ' parts, gaps ' + [...gaps].join(' '); })()"));
-        QVERIFY2(QRegularExpression(QStringLiteral("^80 items, 3 parts, gaps \\d+$")).match(gaps).hasMatch(), qPrintable(gaps));
+            " const box = (li) => li.closest(groups > 1 ? '.blocks' : 'ul');"
+            " const edge = items.findIndex((li, i) => i > 0 && box(li) !== box(items[i - 1]));"
+            " window.dispatchEvent(new WheelEvent('wheel'));" // the reader takes the scroll
+            " items[edge].scrollIntoView({ block: 'center' });"
+            " for (let f = 0; f < 10; f++) await new Promise(r => requestAnimationFrame(r));"
+            " const top = (i) => items[i].getBoundingClientRect().top;"
+            " const gaps = new Set([edge - 1, edge, edge + 1].map((i) => Math.round(top(i) - top(i - 1))));"
+            " return items.length + ' items, ' + parts + ' parts, ' + groups + ' groups, gaps ' + [...gaps].join(' ');"));
+        const QString expected = QStringLiteral("^\"%1 items, %2 parts, %3 groups, gaps \\d+\"$")
+                                     .arg(items).arg((items + 31) / 32).arg(items > 512 ? 2 : 1);
+        QVERIFY2(QRegularExpression(expected).match(gaps).hasMatch(), qPrintable(gaps));
     }
 
     void streamedAnswerRendersAsWhole()

@@ -145,13 +145,16 @@ function blockParts(tokens) {
   }
   if (items.length <= LIST_PART_ITEMS) return whole;
   const first = Number(open.attrGet('start') ?? 1);
+  // A loose list's items stand apart by their paragraphs' margins, which a part's first item has too.
+  const loose = tokens.some((token) => token.type === 'paragraph_open' && token.level === 2 && !token.hidden);
   const parts = [];
   for (let at = 0; at < items.length; at += LIST_PART_ITEMS) {
     const end = Math.min(items.length, at + LIST_PART_ITEMS);
     const partOpen = Object.assign(Object.create(Object.getPrototypeOf(open)), open);
     partOpen.attrs = open.attrs ? open.attrs.map((attr) => attr.slice()) : null;
     if (open.type === 'ordered_list_open' && first + at !== 1) partOpen.attrSet('start', String(first + at));
-    partOpen.attrJoin('class', 'list-part' + (at > 0 ? ' list-cont' : '') + (end < items.length ? ' list-more' : ''));
+    partOpen.attrJoin('class',
+      'list-part' + (at > 0 && !loose ? ' list-cont' : '') + (end < items.length ? ' list-more' : ''));
     const partTokens = [partOpen, ...tokens.slice(items[at][0], items[end - 1][1] + 1), tokens[tokens.length - 1]];
     let lines = 0;
     for (let k = at; k < end; k++) {
