@@ -1,7 +1,9 @@
 // Resident memory of all the program's processes (this one and every web engine process it started) while a
 // hostile answer streams from the fake service through the chat engine into a real store file and a shown
 // chat page, beside the same program answering a short question (the floor, run first):
-//   longest_accepted  an answer of exactly the answer's text limit, in small events, then the end marker
+//   longest_accepted  an answer of exactly the answer's text limit, in small events, then the end marker, in
+//                     paragraphs of ten lines, and (the argument) as one-line paragraphs, one list, one code
+//                     block and one paragraph: the chat page's cost follows the shape of the Markdown
 //   past_the_limit    about 55 MB of small events, ended at the text limit
 //   endless_event     one piece, then an event that never ends, ended at the event limit
 // Sampled every 10 ms from the send until 10 s after the answer ended: peak_MiB (and over_floor_MiB, the
@@ -178,9 +180,16 @@ void BM_ShortQuestion(benchmark::State &state)
 {
     answer(state, QStringLiteral("Say hello"), true);
 }
+const char *const kShapes[] = {"", "lines", "list", "code", "paragraph"};
+
 void BM_LongestAcceptedAnswer(benchmark::State &state)
 {
-    answer(state, QStringLiteral("fake:long-answer:%1").arg(AINetwork::StreamLimits().maxText), false);
+    const QString shape = QLatin1String(kShapes[state.range(0)]);
+    state.SetLabel(shape.isEmpty() ? "paragraphs of ten lines" : shape.toStdString());
+    answer(state,
+           QStringLiteral("fake:long-answer:%1").arg(AINetwork::StreamLimits().maxText)
+               + (shape.isEmpty() ? QString() : QLatin1Char(':') + shape),
+           false);
 }
 void BM_AnswerPastTheLimit(benchmark::State &state)
 {
@@ -192,7 +201,7 @@ void BM_EndlessEvent(benchmark::State &state)
 }
 
 BENCHMARK(BM_ShortQuestion)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LongestAcceptedAnswer)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongestAcceptedAnswer)->DenseRange(0, 4)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnswerPastTheLimit)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EndlessEvent)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

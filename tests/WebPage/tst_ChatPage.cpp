@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -349,6 +350,11 @@ private Q_SLOTS:
             << QStringLiteral("1. one\n\n2. two\n\nend") << QStringLiteral("<li>\n<p>two</p>");
         // Long enough for its blocks to go in several groups.
         QTest::newRow("groups") << text.repeated(4) << QStringLiteral("</div><div class=\"blocks\">");
+        // Long enough to go in parts that read as one list, numbered on.
+        QString numbered;
+        for (int i = 1; i <= 40; ++i)
+            numbered += QStringLiteral("%1. item %1\n").arg(i);
+        QTest::newRow("long list") << numbered + QStringLiteral("\nend") << QStringLiteral("<ol start=\"33\" class=\"list-part list-cont\">");
     }
 
     // A long answer's blocks go in groups, each skipped while out of view: at every group's edge, once in
@@ -380,6 +386,41 @@ private Q_SLOTS:
         QVERIFY2(!edges.contains(QLatin1String("!=")), qPrintable(edges));
     }
 
+    void longListReadsAsOne_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("items");
+        QTest::newRow("tight, parts in one group") << QStringLiteral("- item %1\n") << 80;
+        QTest::newRow("loose, parts in two groups") << QStringLiteral("- item %1\n\n") << 600;
+    }
+
+    // A long list goes in parts, and a very long one in several groups: its items stand as evenly apart as in
+    // one list where one part or group ends and the next begins, once in view.
+    void longListReadsAsOne()
+    {
+        QFETCH(QString, item);
+        QFETCH(int, items);
+        QString markdown;
+        for (int i = 1; i <= items; ++i)
+            markdown += item.arg(i);
+        showTranscript({answer(QStringLiteral("list"), markdown)});
+        const QString gaps = runAsyncJs(page(), QStringLiteral(
+            "const items = [...document.querySelectorAll('[data-id=\"list\"] li')];"
+            " const groups = new Set(items.map((li) => li.closest('.blocks'))).size;"
+            " const parts = document.querySelectorAll('[data-id=\"list\"] ul').length;"
+            " const box = (li) => li.closest(groups > 1 ? '.blocks' : 'ul');"
+            " const edge = items.findIndex((li, i) => i > 0 && box(li) !== box(items[i - 1]));"
+            " window.dispatchEvent(new WheelEvent('wheel'));" // the reader takes the scroll
+            " items[edge].scrollIntoView({ block: 'center' });"
+            " for (let f = 0; f < 10; f++) await new Promise(r => requestAnimationFrame(r));"
+            " const top = (i) => items[i].getBoundingClientRect().top;"
+            " const gaps = new Set([edge - 1, edge, edge + 1].map((i) => Math.round(top(i) - top(i - 1))));"
+            " return items.length + ' items, ' + parts + ' parts, ' + groups + ' groups, gaps ' + [...gaps].join(' ');"));
+        const QString expected = QStringLiteral("^\"%1 items, %2 parts, %3 groups, gaps \\d+\"$")
+                                     .arg(items).arg((items + 31) / 32).arg(items > 512 ? 2 : 1);
+        QVERIFY2(QRegularExpression(expected).match(gaps).hasMatch(), qPrintable(gaps));
+    }
+
     void streamedAnswerRendersAsWhole()
     {
         QFETCH(QString, markdown);
@@ -400,6 +441,64 @@ private Q_SLOTS:
         QTRY_VERIFY(!js(shown.arg(wholeId)).isEmpty());
         QCOMPARE(js(shown.arg(streamedId)), js(shown.arg(wholeId)));
         QVERIFY(js(shown.arg(streamedId)).contains(shows));
+    }
+
+    // An answer of about the longest accepted text, in shapes of many blocks and of one: far from the view its
+    // blocks are not in the page, yet every line comes into view in order as the reader scrolls through it,
+    // and its last line can be scrolled to.
+    void longAnswerShowsWhole_data()
+    {
+        QTest::addColumn<QString>("piece"); // %1: the line's number
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("groups"); // in one group, or many
+        const QString line = QStringLiteral("Line %1 of the long answer.");
+        QTest::newRow("one-line paragraphs") << line + QStringLiteral("\n\n") << QString() << 35000 << QStringLiteral("groups");
+        QTest::newRow("list items") << QStringLiteral("- ") + line + QLatin1Char('\n') << QString() << 20000 << QStringLiteral("groups");
+        QTest::newRow("numbered list items") << QStringLiteral("%1. ") + line + QLatin1Char('\n') << QString() << 20000
+                                             << QStringLiteral("groups");
+        QTest::newRow("one code block") << line + QLatin1Char('\n') << QStringLiteral("```python\n") << 35000
+                                        << QStringLiteral("one group");
+        QTest::newRow("one paragraph") << line + QLatin1Char(' ') << QString() << 35000 << QStringLiteral("one group");
+    }
+
+    void longAnswerShowsWhole()
+    {
+        QFETCH(QString, piece);
+        QFETCH(QString, before);
+        QFETCH(int, lines);
+        QFETCH(QString, groups);
+        QString markdown = before;
+        for (int i = 0; i < lines; ++i)
+            markdown += piece.arg(i);
+        showTranscript({answer(QStringLiteral("long"), markdown)});
+        // Each part of the answer not in the page is brought into view and read once it is; then the end.
+        const QString seen = runAsyncJs(page(), QStringLiteral(
+            "const frame = () => new Promise(r => requestAnimationFrame(r));"
+            " const groups = [...document.querySelector('[data-id=\"long\"] .content').children];"
+            " window.dispatchEvent(new WheelEvent('wheel'));" // the reader takes the scroll
+            " const texts = [];"
+            " for (let i = 0; i < groups.length; i++) {"
+            "   if (texts[i] !== undefined) continue;"
+            "   groups[i].scrollIntoView({ block: 'start' });"
+            "   for (let f = 0; f < 100 && !groups[i].firstChild; f++) await frame();"
+            "   for (let j = i; j < groups.length && groups[j].firstChild; j++) texts[j] = texts[j] ?? groups[j].textContent;"
+            " }"
+            " const numbers = texts.join('').match(/Line \\d+ of the long answer\\./g) || [];"
+            " let inOrder = 0;"
+            " while (inOrder < numbers.length && numbers[inOrder] === 'Line ' + inOrder + ' of the long answer.') inOrder++;"
+            " const s = document.scrollingElement;"
+            " for (let f = 0; f < 100 && s.scrollTop < s.scrollHeight - s.clientHeight - 1; f++) {"
+            "   s.scrollTop = s.scrollHeight; await frame();"
+            " }"
+            " const last = document.createRange();"
+            " last.selectNodeContents(groups[groups.length - 1]);"
+            " const box = last.getBoundingClientRect();"
+            " const onScreen = box.bottom > 0 && box.bottom <= innerHeight;"
+            " return [groups.length > 1 ? 'groups' : 'one group', numbers.length, inOrder,"
+            "         onScreen && last.toString().trim().endsWith('Line ' + (numbers.length - 1) + ' of the long answer.')].join(' ');"),
+            120000);
+        QCOMPARE(seen, QStringLiteral("\"%1 %2 %2 true\"").arg(groups).arg(lines));
     }
 
     void linkClickIsPostedNotFollowed()

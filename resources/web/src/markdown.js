@@ -9,11 +9,14 @@ import { pageImageUrl, isOpenableLink } from './urls.js';
 
 const md = new MarkdownIt({ html: false, linkify: true, breaks: false, typographer: false });
 
-// Streaming re-renders the same code blocks many times; highlighting is the costly part.
+// Streaming re-renders the same code blocks many times; highlighting is the costly part. Code longer than
+// this is shown plain: highlighting it would cost seconds on every update, and a span per word in the page.
 const highlighted = new Map();
 const HIGHLIGHT_CACHE_SIZE = 400;
+const HIGHLIGHT_MAX_CHARS = 50000;
 
 function highlight(code, lang) {
+  if (code.length > HIGHLIGHT_MAX_CHARS) return md.utils.escapeHtml(code);
   const key = lang + '\u0000' + code;
   const cached = highlighted.get(key);
   if (cached !== undefined) return cached;
@@ -84,14 +87,17 @@ DOMPurify.addHook('afterSanitizeAttributes', (node) => {
   }
 });
 
-// Sanitised blocks by their markup: while an answer streams, only its last blocks are new.
+// Sanitised blocks by their markup: while an answer streams, only its last blocks are new. A block longer
+// than this is sanitised on each use: a growing one would leave a copy of itself in the cache per update.
 const sanitized = new Map();
 const SANITIZED_CACHE_SIZE = 2000;
+const SANITIZED_MAX_CHARS = 64 * 1024;
 
 function sanitizedBlock(html) {
   let fragment = sanitized.get(html);
   if (!fragment) {
     fragment = DOMPurify.sanitize(html);
+    if (html.length > SANITIZED_MAX_CHARS) return fragment;
     if (sanitized.size >= SANITIZED_CACHE_SIZE) sanitized.delete(sanitized.keys().next().value);
     sanitized.set(html, fragment);
   }
@@ -122,8 +128,47 @@ function lineStarts(source, tokens) {
   return starts;
 }
 
-// The Markdown text as a list of top-level blocks, each with its markup, the offset where it starts and
-// a way to make its safe nodes. `previous` is the result for the same message's earlier text, if any.
+// A list of more items than this goes in parts of this many, each a block of its own (a list's part
+// continues the one before it: style.css), so a long list is shown lazily like any long answer.
+const LIST_PART_ITEMS = 32;
+
+// The tokens of a top-level block, a long list's as parts of at most LIST_PART_ITEMS items each opened and
+// closed as the list is, with the source lines of each.
+function blockParts(tokens) {
+  const open = tokens[0];
+  const whole = [{ tokens, lines: open.map ? open.map[1] - open.map[0] : 1 }];
+  if (open.type !== 'bullet_list_open' && open.type !== 'ordered_list_open') return whole;
+  const items = [];
+  for (let i = 1; i < tokens.length - 1; i++) {
+    if (tokens[i].type === 'list_item_open' && tokens[i].level === 1) items.push([i]);
+    else if (tokens[i].type === 'list_item_close' && tokens[i].level === 1) items[items.length - 1].push(i);
+  }
+  if (items.length <= LIST_PART_ITEMS) return whole;
+  const first = Number(open.attrGet('start') ?? 1);
+  // A loose list's items stand apart by their paragraphs' margins, which a part's first item has too.
+  const loose = tokens.some((token) => token.type === 'paragraph_open' && token.level === 2 && !token.hidden);
+  const parts = [];
+  for (let at = 0; at < items.length; at += LIST_PART_ITEMS) {
+    const end = Math.min(items.length, at + LIST_PART_ITEMS);
+    const partOpen = Object.assign(Object.create(Object.getPrototypeOf(open)), open);
+    partOpen.attrs = open.attrs ? open.attrs.map((attr) => attr.slice()) : null;
+    if (open.type === 'ordered_list_open' && first + at !== 1) partOpen.attrSet('start', String(first + at));
+    partOpen.attrJoin('class',
+      'list-part' + (at > 0 && !loose ? ' list-cont' : '') + (end < items.length ? ' list-more' : ''));
+    const partTokens = [partOpen, ...tokens.slice(items[at][0], items[end - 1][1] + 1), tokens[tokens.length - 1]];
+    let lines = 0;
+    for (let k = at; k < end; k++) {
+      const map = tokens[items[k][0]].map;
+      lines += map ? map[1] - map[0] : 1;
+    }
+    parts.push({ tokens: partTokens, lines });
+  }
+  return parts;
+}
+
+// The Markdown text as a list of top-level blocks, each with its markup, the offset where it starts (a long
+// list's parts all start where the list does), its size in source lines and characters, and a way to make
+// its safe nodes. `previous` is the result for the same message's earlier text, if any.
 // Links and references are resolved over the whole text, so a block's markup changes when anything it
 // depends on does.
 export function renderBlocks(source, previous) {
@@ -132,7 +177,8 @@ export function renderBlocks(source, previous) {
   let offset = 0;
   let references = false;
   if (previous && !previous.references && source.startsWith(previous.source)) {
-    const keep = Math.max(0, previous.blocks.length - REPARSED_BLOCKS);
+    let keep = Math.max(0, previous.blocks.length - REPARSED_BLOCKS);
+    while (keep > 0 && keep < previous.blocks.length && previous.blocks[keep - 1].start === previous.blocks[keep].start) keep--;
     offset = keep > 0 ? previous.blocks[keep].start : 0;
     kept = previous.blocks.slice(0, keep);
   }
@@ -152,8 +198,14 @@ export function renderBlocks(source, previous) {
   for (let i = 0; i < tokens.length; i++) {
     depth += tokens[i].nesting;
     if (depth === 0) {
-      const html = md.renderer.render(tokens.slice(first, i + 1), md.options, env);
-      blocks.push({ html, start: offset + starts[first], nodes: () => sanitizedBlock(html).cloneNode(true) });
+      const start = offset + starts[first];
+      const chars = (i + 1 < tokens.length ? offset + starts[i + 1] : source.length) - start;
+      const parts = blockParts(tokens.slice(first, i + 1));
+      for (const part of parts) {
+        const html = md.renderer.render(part.tokens, md.options, env);
+        const size = { lines: part.lines, chars: Math.ceil(chars / parts.length) };
+        blocks.push({ html, start, size, nodes: () => sanitizedBlock(html).cloneNode(true) });
+      }
       first = i + 1;
     }
   }

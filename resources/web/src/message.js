@@ -1,5 +1,6 @@
 // One message of the transcript: built once, then patched in place as its record changes.
-import { el, patchBlocks } from './dom.js';
+import { BlockList } from './blocks.js';
+import { el } from './dom.js';
 import { icon } from './icons.js';
 import { renderBlocks } from './markdown.js';
 import { text } from './texts.js';
@@ -141,6 +142,7 @@ export class MessageView {
       this.body = el('div', 'msg-body');
       this.keywords = el('div', 'search-keywords');
       this.content = el('div', 'content markdown');
+      this.blocks = new BlockList(this.content);
       this.error = el('div', 'error-line');
       this.extra = el('div', 'extra');
       this.actions = el('div', 'actions');
@@ -175,7 +177,7 @@ export class MessageView {
     const parts = answerParts(record);
     if (!previous || previous.content !== record.content || !!previous.isError !== !!record.isError) {
       this.rendered = renderBlocks(parts.markdown, this.rendered);
-      this.blocks = patchBlocks(this.content, this.blocks || [], this.rendered.blocks);
+      this.blocks.show(this.rendered.blocks);
     }
     this.error.replaceChildren();
     if (parts.error) this.error.appendChild(el('div', 'error-message', parts.error));
