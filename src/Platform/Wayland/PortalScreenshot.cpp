@@ -36,6 +36,10 @@ PortalScreenshot::PortalScreenshot(const QDBusConnection &bus, int answerLimitMs
     });
 }
 
+PortalScreenshot::PortalScreenshot()
+    : PortalScreenshot(QDBusConnection::sessionBus())
+{}
+
 void PortalScreenshot::take(const QList<QRect> &screenFrames)
 {
     if (isWaiting())

@@ -34,6 +34,8 @@ public:
 
     explicit PortalScreenshot(const QDBusConnection &bus, int answerLimitMs = defaultAnswerLimitMs,
                               QObject *parent = nullptr);
+    // On the session's bus.
+    PortalScreenshot();
 
     // Asks for a picture of the screens whose frames (Qt's global coordinates) are given.
     void take(const QList<QRect> &screenFrames);
