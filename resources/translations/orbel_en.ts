@@ -421,6 +421,41 @@ Avatar</source>
         <source>Orbel cannot start</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Quick Ask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Side bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DesktopShortcutsBox</name>
+    <message>
+        <source>This desktop does not let programs register global shortcuts. Add the two above to its own keyboard shortcuts; a change here updates them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add to the desktop&apos;s shortcuts</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Added. The shortcuts work in every program.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>They could not be added: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This desktop does not let programs register global shortcuts. Bind these commands in its keyboard settings:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FastSmartAskModel</name>
@@ -473,6 +508,13 @@ Avatar</source>
     <name>FormButtons</name>
     <message>
         <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GlobalStatus</name>
+    <message>
+        <source>Not set</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1960,6 +2002,17 @@ the </source>
     </message>
 </context>
 <context>
+    <name>SelectionUnseenNotice</name>
+    <message>
+        <source>On Wayland, programs cannot see text selected in other programs, so the text tools cannot appear over a selection. To ask about a selection, select it and press the quick-ask key (%1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Text tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ServerErrorCode</name>
     <message>
         <source>Please wait for the AI to finish your previous query first.</source>
@@ -2110,6 +2163,32 @@ the </source>
     </message>
     <message>
         <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShellDesktopHotKeys</name>
+    <message>
+        <source>The quick-ask shortcut is not set: this desktop gives programs no global keys of their own. Bind the command %1 in the desktop&apos;s keyboard settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The side bar&apos;s shortcut is not set: this desktop gives programs no global keys of their own. Bind the command %1 in the desktop&apos;s keyboard settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ShellGnomeShortcuts</name>
+    <message>
+        <source>Orbel: quick ask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orbel: side bar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>gsettings failed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

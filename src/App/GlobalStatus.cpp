@@ -124,6 +124,16 @@ void GlobalStatus::setDesktopShortcutText(const QString &keyName, const QString 
         sidebarSortcutsChanged.send(true);
 }
 
+void GlobalStatus::clearDesktopShortcutText(const QString &keyName)
+{
+    if (!m_desktopShortcutTexts.remove(keyName))
+        return;
+    if (keyName == SettingsKeys::askShortcutsKey)
+        askSortcutsChanged.send(true);
+    else if (keyName == SettingsKeys::orbelShortcutsKey)
+        sidebarSortcutsChanged.send(true);
+}
+
 QString GlobalStatus::notSetText()
 {
     return QCoreApplication::translate("GlobalStatus", "Not set");

@@ -65,6 +65,8 @@ public:
     // own words, or empty when nothing is bound ("Not set" then). The texts above read it in place of the
     // stored combination; a change is sent as a change of that shortcut.
     void setDesktopShortcutText(const QString &keyName, const QString &text);
+    // The stored combination is what the desktop binds (GNOME's custom shortcuts run it).
+    void clearDesktopShortcutText(const QString &keyName);
 
     // The bot choices of group chats, not stored. Each assignment signals, also of an equal value: the chat
     // input and header hear a repeated choice. Bots that their context deletes read as none.

@@ -44,6 +44,9 @@ const DesktopSession &DesktopSession::current()
         const DesktopSession found =
             detect(qGuiApp ? QGuiApplication::platformName() : QString(), qgetenv("XDG_SESSION_TYPE"),
                    qgetenv("WAYLAND_DISPLAY"), qgetenv("XDG_CURRENT_DESKTOP"));
+        qCInfo(lcSession).noquote() << "session:"
+                                    << (found.isX11() ? "X11" : found.isWayland() ? "Wayland" : "none")
+                                    << (found.throughXWayland() ? "through XWayland" : "native");
         if (found.throughXWayland())
             qCWarning(lcSession) << "running through XWayland on a Wayland session: global hot keys, the "
                                     "text tools and captures of X11 are off (install Qt's Wayland platform)";

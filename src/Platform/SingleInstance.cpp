@@ -35,12 +35,14 @@ int remaining(const QDeadlineTimer &deadline)
 // One attempt: the first instance's answer byte, or none when it did not answer before `deadline`.
 // `sentAt`: when the launch began to hand over, which its wait counts from.
 std::optional<char> sendOnce(const QString &path, const QByteArray &message, qint64 sentAt,
-                             const QDeadlineTimer &deadline)
+                             const QDeadlineTimer &deadline, bool *connected = nullptr)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(remaining(deadline)))
         return std::nullopt;
+    if (connected)
+        *connected = true;
     QByteArray frame;
     QDataStream(&frame, QIODevice::WriteOnly)
         << qint32(message.size()) << sentAt;
@@ -119,6 +121,19 @@ SingleInstance::Handover SingleInstance::sendToPrimary(const QString &url, int w
 SingleInstance::Handover SingleInstance::sendActionToPrimary(const QString &action, int waitMs)
 {
     return send(kActionPrefix + action.toUtf8(), waitMs);
+}
+
+std::optional<SingleInstance::Handover> SingleInstance::sendActionIfListening(const QString &action)
+{
+    bool connected = false;
+    const std::optional<char> reply =
+        sendOnce(socketPath(), kActionPrefix + action.toUtf8(), QDateTime::currentMSecsSinceEpoch(),
+                 QDeadlineTimer(kHandoverWaitMs), &connected);
+    if (!connected)
+        return std::nullopt;
+    if (!reply)
+        return Handover::noAnswer;
+    return *reply == kAccepted ? Handover::delivered : Handover::refused;
 }
 
 SingleInstance::Handover SingleInstance::send(const QByteArray &message, int waitMs)

@@ -3,6 +3,8 @@
 #include <QLockFile>
 #include <QObject>
 
+#include <optional>
+
 class QLocalServer;
 class QLocalSocket;
 class QTimer;
@@ -39,6 +41,9 @@ public:
     Handover sendToPrimary(const QString &url, int waitMs = kHandoverWaitMs);
     // Hands a command-line action (a name such as "quick-ask") to the first instance, in the same way.
     Handover sendActionToPrimary(const QString &action, int waitMs = kHandoverWaitMs);
+    // Before the application object: hands the action to a first instance that listens, waiting for its
+    // answer as above; none when nothing listens (the launch then starts as usual). Takes no lock.
+    std::optional<Handover> sendActionIfListening(const QString &action);
 
     QString socketPath() const;
 

@@ -35,6 +35,7 @@
 #include "Shell/BotDiscoverySeams.h"
 #include "Shell/DesktopManagers.h"
 #include "Shell/ShellDesktopHotKeys.h"
+#include "Shell/ShellGnomeShortcuts.h"
 #include "Shell/HomeChatSeams.h"
 #include "Shell/HomeLeftSeams.h"
 #include "Shell/ProgramQuit.h"
@@ -43,6 +44,7 @@
 #include "Shell/ShellUserData.h"
 #include "App/UserData/UserDataManager.h"
 #include "Shell/StartupMark.h"
+#include "Views/Settings/DesktopShortcutsBox.h"
 #include "Views/StatusItem/StatusControl.h"
 #include "Views/Login/KSSignInView.h"
 #include "Store/Engine/PersistenceController.h"
@@ -214,8 +216,7 @@ void DesktopShell::start()
     });
     context.setManagers(m_managers.get());
     if (DesktopSession::current().isWayland())
-        new ShellDesktopHotKeys(GlobalStatus::shared(), GlobalHotKeys::global(),
-                                [this] { return m_managers->statusControl().statusItem(); }, this);
+        followDesktopHotKeys();
     context.setServiceClient(new NetworkServiceClient(context, this));
     context.setTrustCheck(&AccessibilityTrust::isTrusted);
     m_autostart = std::make_unique<XdgAutostartEntry>(QApplication::applicationDirPath() +
@@ -278,6 +279,29 @@ void DesktopShell::start()
     QMetaObject::invokeMethod(
         this, [] { ChatWebModel::mainWebModel()->load(PageAddress::pageUrl()); }, Qt::QueuedConnection);
     m_managers->startRemoteConfig();
+}
+
+void DesktopShell::followDesktopHotKeys()
+{
+    auto *hotKeys = new ShellDesktopHotKeys(GlobalStatus::shared(), GlobalHotKeys::global(),
+                                            [this] { return m_managers->statusControl().statusItem(); }, this);
+    const DesktopSession &session = DesktopSession::current();
+    if (session.desktop() == DesktopSession::Desktop::kde)
+        return; // its portal binds them
+    ShellGnomeShortcuts *gnome = session.desktop() == DesktopSession::Desktop::gnome
+                                     ? new ShellGnomeShortcuts(GlobalStatus::shared(), *hotKeys, GnomeCustomShortcuts(), this)
+                                     : nullptr;
+    SettingsSeams::desktopShortcutsBox() = [gnome](QWidget *parent) -> QWidget * {
+        const QList<DesktopShortcutsBox::Command> commands{
+            {QCoreApplication::translate("DesktopShell", "Quick Ask"),
+             ShellDesktopHotKeys::command(QStringLiteral("quick-ask"))},
+            {QCoreApplication::translate("DesktopShell", "Side bar"),
+             ShellDesktopHotKeys::command(QStringLiteral("side-bar"))}};
+        DesktopShortcutsBox::Adder add;
+        if (gnome)
+            add = [gnome = QPointer<ShellGnomeShortcuts>(gnome)] { return gnome ? gnome->add() : QString(); };
+        return new DesktopShortcutsBox(commands, add, parent);
+    };
 }
 
 void DesktopShell::openStore()

@@ -43,6 +43,7 @@ public:
 private:
     void handOver(const QString &url, const QString &action);
     void openStore();
+    void followDesktopHotKeys();
     void installLog();
     void connectAppearance();
     void start();

@@ -1,5 +1,7 @@
 #include "Shell/SettingsSeams.h"
 
+#include <QBoxLayout>
+
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
 #include "Core/Prompts/QuickCommandModel.h"
@@ -36,6 +38,12 @@
 
 namespace SettingsSeams {
 
+std::function<QWidget *(QWidget *)> &desktopShortcutsBox()
+{
+    static std::function<QWidget *(QWidget *)> make;
+    return make;
+}
+
 void install(AppContext &context, std::function<void()> showInvite)
 {
     SettingsEnvironment &environment = SettingsEnvironment::shared();
@@ -59,6 +67,11 @@ void install(AppContext &context, std::function<void()> showInvite)
                                                  DelayScheduler::mainQueue());
             auto *view = new KSShortCutsView(*model, parent);
             model->setParent(view);
+            // Above the page's closing stretch.
+            if (const auto &makeBox = desktopShortcutsBox()) {
+                if (auto *layout = qobject_cast<QBoxLayout *>(view->layout()))
+                    layout->insertWidget(layout->count() - 1, makeBox(view));
+            }
             return view;
         });
 

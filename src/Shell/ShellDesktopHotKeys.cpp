@@ -27,13 +27,26 @@ QString ShellDesktopHotKeys::command(const QString &action)
     return program + QStringLiteral(" --") + action;
 }
 
+void ShellDesktopHotKeys::setBoundElsewhere(const QString &name, bool bound)
+{
+    if (bound)
+        m_boundElsewhere.insert(name);
+    else
+        m_boundElsewhere.remove(name);
+    desktopReported(name, QString());
+}
+
 void ShellDesktopHotKeys::desktopReported(const QString &name, const QString &trigger)
 {
     const bool quickAsk = name == QLatin1String("quick-ask");
     if (!quickAsk && name != QLatin1String("side-bar"))
         return;
-    m_status.setDesktopShortcutText(quickAsk ? SettingsKeys::askShortcutsKey : SettingsKeys::orbelShortcutsKey,
-                                    trigger);
+    const QString &setting = quickAsk ? SettingsKeys::askShortcutsKey : SettingsKeys::orbelShortcutsKey;
+    if (trigger.isEmpty() && m_boundElsewhere.contains(name)) {
+        m_status.clearDesktopShortcutText(setting);
+        return;
+    }
+    m_status.setDesktopShortcutText(setting, trigger);
     if (!trigger.isEmpty() || m_reported.contains(name))
         return;
     m_reported.insert(name);

@@ -25,9 +25,13 @@ public:
 
     // What the desktop reported for the registration `name` ("quick-ask", "side-bar"); empty: nothing bound.
     void desktopReported(const QString &name, const QString &trigger);
+    // The desktop's own settings bind `name` (GNOME's custom shortcuts run the command with the recorded
+    // chord): the caption shows the recorded chord.
+    void setBoundElsewhere(const QString &name, bool bound);
 
 private:
     GlobalStatus &m_status;
     std::function<QSystemTrayIcon *()> m_trayIcon;
     QSet<QString> m_reported;
+    QSet<QString> m_boundElsewhere;
 };

@@ -4,14 +4,43 @@
 #include "BuildInfo.h"
 #include "Platform/DesktopSession.h"
 #include "Platform/PrivateFileMode.h"
+#include "Platform/SingleInstance.h"
 #include "Platform/SoftwareRendering.h"
+#include "Platform/XdgPaths.h"
 
 #include <QApplication>
+
+#include <cstdio>
+
+namespace {
+// A launch with an action (the desktop's binding of a hot key) hands it to a running program before anything
+// else is made, so that the panel comes at once; with nothing running it starts as usual and does it itself.
+std::optional<int> handOverActionFirst(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const QString action = DesktopShell::actionFromArguments(arguments);
+    if (action.isEmpty())
+        return std::nullopt;
+    SingleInstance instance(XdgPaths::runtimeDir() + QStringLiteral("/Orbel"));
+    const std::optional<SingleInstance::Handover> handover = instance.sendActionIfListening(action);
+    if (!handover)
+        return std::nullopt;
+    if (*handover == SingleInstance::Handover::noAnswer) {
+        std::fprintf(stderr, "Orbel is already running but does not answer; this launch ends\n");
+        return 1;
+    }
+    return 0;
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
     // Before anything is written: the store, the logs and the settings hold the user's data.
     PrivateFileMode::apply();
+    if (const std::optional<int> code = handOverActionFirst(argc, argv))
+        return *code;
     SoftwareRendering::select();
     DesktopSession::choosePlatform();
     QApplication app(argc, argv);

@@ -1,0 +1,115 @@
+#include "App/GlobalStatus.h"
+#include "Foundation/Settings/SettingsStore.h"
+#include "Platform/GlobalHotKeys.h"
+#include "Shell/ShellDesktopHotKeys.h"
+#include "Shell/ShellGnomeShortcuts.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+// A stand-in for gsettings: "set" appends "schema key=value" to the store, "get" answers the last value
+// (an empty list when none), FAKE_GSETTINGS_FAIL makes every call fail.
+const char *kFake = R"(#!/bin/bash
+store="$FAKE_GSETTINGS_STORE"
+if [ -n "$FAKE_GSETTINGS_FAIL" ]; then echo "No such schema" >&2; exit 1; fi
+case "$1" in
+  get) line=$(grep -F -- "$2 $3=" "$store" 2>/dev/null | tail -1)
+       if [ -n "$line" ]; then echo "${line#*=}"; else echo "@as []"; fi ;;
+  set) printf '%s %s=%s\n' "$2" "$3" "$4" >> "$store" ;;
+esac
+)";
+
+// The desktop's key layer as the shell hears it; nothing is grabbed.
+class SilentHotKeys : public GlobalHotKeys
+{
+protected:
+    Refusal grab(int, const HotKeyChord &) override { return Refusal::none; }
+    void ungrab(int) override {}
+};
+} // namespace
+
+// GNOME on Wayland: the captions read "Not set" until the page's button adds the custom shortcuts, then the
+// recorded chords, which a change of chord writes again.
+class tst_ShellGnomeShortcuts : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString binding(const QString &id)
+    {
+        QFile file(m_dir.filePath(QStringLiteral("store")));
+        file.open(QIODevice::ReadOnly);
+        const QString key = QStringLiteral(".custom-keybinding:") + GnomeCustomShortcuts::pathOf(id) +
+                            QStringLiteral(" binding=");
+        QString last;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            if (line.contains(key))
+                last = line.section(key, 1);
+        }
+        return last;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QFile script(m_dir.filePath(QStringLiteral("gsettings")));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(kFake);
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(m_dir.filePath(QStringLiteral("store")));
+        qputenv("FAKE_GSETTINGS_STORE", m_dir.filePath(QStringLiteral("store")).toUtf8());
+        qunsetenv("FAKE_GSETTINGS_FAIL");
+    }
+
+    void addedByTheButtonAndKeptInStep()
+    {
+        SettingsStore store(m_dir.filePath(QStringLiteral("standard.conf")));
+        GlobalStatus status(store);
+        SilentHotKeys keys;
+        ShellDesktopHotKeys hotKeys(status, keys, {});
+        ShellGnomeShortcuts gnome(status, hotKeys, GnomeCustomShortcuts(m_dir.filePath(QStringLiteral("gsettings"))));
+        const QString recorded = *status.askShortcutText();
+
+        // The portal has nothing to offer here.
+        Q_EMIT keys.bindingReported(QStringLiteral("quick-ask"), QString());
+        QCOMPARE(status.askShortcutText(), GlobalStatus::notSetText());
+
+        QCOMPARE(gnome.add(), QString());
+        QCOMPARE(binding(QStringLiteral("quick-ask")), QStringLiteral("'<Control><Alt>space'"));
+        QCOMPARE(binding(QStringLiteral("side-bar")), QStringLiteral("'<Control><Alt>p'"));
+        QCOMPARE(status.askShortcutText(), recorded);
+        Q_EMIT keys.bindingReported(QStringLiteral("quick-ask"), QString());
+        QCOMPARE(status.askShortcutText(), recorded);
+
+        // Qt's Control is the design's Command, that is Super.
+        status.saveAskShortcut(KeyCombo::fromQt(QKeyCombination(Qt::ShiftModifier | Qt::ControlModifier, Qt::Key_K)));
+        QCOMPARE(binding(QStringLiteral("quick-ask")), QStringLiteral("'<Shift><Super>k'"));
+        QCOMPARE(binding(QStringLiteral("side-bar")), QStringLiteral("'<Control><Alt>p'"));
+
+        // A later run finds them there.
+        ShellDesktopHotKeys laterHotKeys(status, keys, {});
+        ShellGnomeShortcuts later(status, laterHotKeys, GnomeCustomShortcuts(m_dir.filePath(QStringLiteral("gsettings"))));
+        Q_EMIT keys.bindingReported(QStringLiteral("side-bar"), QString());
+        QVERIFY(status.sidebarShortcutText() != GlobalStatus::notSetText());
+    }
+
+    void aFailureIsTold()
+    {
+        qputenv("FAKE_GSETTINGS_FAIL", "1");
+        SettingsStore store(m_dir.filePath(QStringLiteral("standard.conf")));
+        GlobalStatus status(store);
+        SilentHotKeys keys;
+        ShellDesktopHotKeys hotKeys(status, keys, {});
+        ShellGnomeShortcuts gnome(status, hotKeys, GnomeCustomShortcuts(m_dir.filePath(QStringLiteral("gsettings"))));
+        QCOMPARE(gnome.add(), QStringLiteral("No such schema"));
+        Q_EMIT keys.bindingReported(QStringLiteral("quick-ask"), QString());
+        QCOMPARE(status.askShortcutText(), GlobalStatus::notSetText());
+    }
+};
+
+QTEST_MAIN(tst_ShellGnomeShortcuts)
+#include "tst_ShellGnomeShortcuts.moc"
