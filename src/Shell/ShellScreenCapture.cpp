@@ -156,3 +156,8 @@ void ShellScreenCapture::start(AIDataContact *contact, bool sideBar)
 {
     m_start->start(contact, sideBar);
 }
+
+bool ShellScreenCapture::isWaiting() const
+{
+    return m_start->isWaiting();
+}

@@ -24,6 +24,8 @@ public:
     ~ShellScreenCapture() override;
 
     void start(AIDataContact *contact, bool sideBar);
+    // A start waits for its capture (or for the desktop's portal to take it).
+    bool isWaiting() const;
 
 private:
     bool openSelection(const QList<SOScreenData> &screens, AIDataContact *contact, ContentInViewType viewType);

@@ -36,6 +36,8 @@ inline void show(QWidget *window, const QRect &frame)
     }
     if (QScreen *screen = QGuiApplication::screenAt(frame.center()))
         window->setScreen(screen);
-    window->showFullScreen();
+    // Not showFullScreen(): it activates the window, and the overlays take no focus.
+    window->setWindowState(window->windowState() | Qt::WindowFullScreen);
+    window->show();
 }
 } // namespace CaptureWindowFlags

@@ -100,15 +100,16 @@ void SelectAreaView::holdInput()
 {
     QWindow *window = windowHandle();
     // A Wayland desktop grants no grabs: its full-screen window has the keyboard once it is active.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     const bool held = window && window->isExposed() &&
-                      (QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-                       (window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true)));
+                      (wayland || (window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true)));
     if (held) {
         m_grabRetry->stop();
         m_holdsInput = true;
         // Qt's own record of the grab: key and pointer events go to this widget.
         grabKeyboard();
-        grabMouse();
+        if (!wayland)
+            grabMouse();
         activateWindow();
         return;
     }

@@ -1,117 +1,19 @@
+#include "FakeScreenshotPortal.h"
+
 #include "Platform/Wayland/PortalScreenshot.h"
 
-#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusObjectPath>
-#include <QDBusVirtualObject>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
-
-namespace {
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
-const QString kScreenshot = QStringLiteral("org.freedesktop.portal.Screenshot");
-
-// The desktop's portal with Screenshot, on a connection of its own on the test's session bus. Its answer
-// goes to the caller's connection alone, as the real portal's does.
-class FakeScreenshotPortal : public QDBusVirtualObject
-{
-public:
-    enum class Answer { picture, cancel, error, never, notImage, noUri, noScreenshot };
-
-    Answer answer = Answer::picture;
-    QImage picture;
-    QString file;
-    QVariantMap options;
-
-    FakeScreenshotPortal(QDBusConnection bus, const QString &folder)
-        : file(folder + QStringLiteral("/screenshot.png"))
-        , m_bus(bus)
-    {
-        m_bus.registerVirtualObject(kPath, this);
-        m_bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"));
-    }
-    ~FakeScreenshotPortal() override
-    {
-        m_bus.unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-        m_bus.unregisterObject(kPath);
-    }
-
-    QString introspect(const QString &) const override { return {}; }
-
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
-    {
-        if (message.interface() != kScreenshot || answer == Answer::noScreenshot) {
-            connection.send(message.createErrorReply(QDBusError::UnknownInterface, QStringLiteral("No such interface")));
-            return true;
-        }
-        options = qdbus_cast<QVariantMap>(message.arguments().value(1));
-        QString sender = message.service().mid(1);
-        sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString request =
-            kPath + QStringLiteral("/request/%1/%2").arg(sender, options.value(QStringLiteral("handle_token")).toString());
-        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
-        QVariantMap results;
-        uint code = 0;
-        switch (answer) {
-        case Answer::picture:
-            picture.save(file, "PNG");
-            results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(file).toString());
-            break;
-        case Answer::notImage: {
-            QFile garbage(file);
-            garbage.open(QIODevice::WriteOnly);
-            garbage.write("not a picture at all");
-            results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(file).toString());
-            break;
-        }
-        case Answer::noUri:
-            break;
-        case Answer::cancel:
-            code = 1;
-            break;
-        case Answer::error:
-            code = 2;
-            break;
-        case Answer::never:
-        case Answer::noScreenshot:
-            return true;
-        }
-        QDBusMessage signal = QDBusMessage::createTargetedSignal(
-            message.service(), request, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-        signal.setArguments({code, results});
-        m_bus.send(signal);
-        return true;
-    }
-
-private:
-    QDBusConnection m_bus;
-};
-
-// A desktop picture whose screens can be told apart: each quarter of the width has its own colour.
-QImage bands(const QSize &size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    QPainter painter(&image);
-    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue, Qt::yellow};
-    for (int i = 0; i < 4; ++i)
-        painter.fillRect(QRect(i * size.width() / 4, 0, size.width() / 4, size.height()), colours.at(i));
-    return image;
-}
-} // namespace
 
 // The Screenshot portal's client against a fake portal: the picture cut into the screens and its file
 // removed, each way the portal can fail told apart, an answer that never comes ended by the time limit.
 class tst_PortalScreenshot : public QObject
 {
     Q_OBJECT
-
-    QDBusConnection portalBus() { return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("portal")); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -123,8 +25,8 @@ private Q_SLOTS:
     void pictureBecomesTheScreens()
     {
         QTemporaryDir folder;
-        FakeScreenshotPortal portal(portalBus(), folder.path());
-        portal.picture = bands({1600, 1000});
+        FakeScreenshotPortal portal(folder.path());
+        portal.picture = FakeScreenshotPortal::bands({1600, 1000});
         PortalScreenshot shot(QDBusConnection::sessionBus());
         QSignalSpy finished(&shot, &PortalScreenshot::finished);
         shot.take({QRect(0, 0, 800, 1000), QRect(800, 0, 800, 1000)});
@@ -163,10 +65,10 @@ private Q_SLOTS:
         QFETCH(QSize, pictureSize);
         QFETCH(PortalScreenshot::Outcome, outcome);
         QTemporaryDir folder;
-        FakeScreenshotPortal portal(portalBus(), folder.path());
+        FakeScreenshotPortal portal(folder.path());
         portal.answer = FakeScreenshotPortal::Answer(answer);
         if (pictureSize.isValid())
-            portal.picture = bands(pictureSize);
+            portal.picture = FakeScreenshotPortal::bands(pictureSize);
         PortalScreenshot shot(QDBusConnection::sessionBus(), 500);
         QSignalSpy finished(&shot, &PortalScreenshot::finished);
         shot.take({QRect(0, 0, 1600, 1000)});
@@ -192,7 +94,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, bus);
         QTemporaryDir folder;
-        FakeScreenshotPortal portal(portalBus(), folder.path());
+        FakeScreenshotPortal portal(folder.path());
         portal.answer = FakeScreenshotPortal::Answer::noScreenshot;
         PortalScreenshot shot(bus ? QDBusConnection::sessionBus() : QDBusConnection(QStringLiteral("none")), 2000);
         QSignalSpy finished(&shot, &PortalScreenshot::finished);
@@ -230,7 +132,7 @@ private Q_SLOTS:
         QFETCH(QList<QRect>, frames);
         QFETCH(QList<QSize>, sizes);
         QFETCH(QList<QColor>, firstPixels);
-        const std::optional<QList<SOScreenData>> screens = PortalScreenshot::cut(bands(pictureSize), frames);
+        const std::optional<QList<SOScreenData>> screens = PortalScreenshot::cut(FakeScreenshotPortal::bands(pictureSize), frames);
         QCOMPARE(screens.has_value(), !sizes.isEmpty());
         if (!screens)
             return;
