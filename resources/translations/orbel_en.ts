@@ -287,15 +287,15 @@ Avatar</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Your desktop could not take the screenshot. Try again; if it keeps failing, restart your desktop session.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Your desktop did not answer the screenshot request within a minute. Try again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Your desktop&apos;s portal gave a picture Orbel cannot use (not an image, or not the size of your screens), so nothing was attached. Try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your desktop could not take the screenshot. If screenshots were declined for Orbel before, allow them in your desktop&apos;s privacy settings; otherwise try again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

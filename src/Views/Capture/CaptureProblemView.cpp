@@ -84,8 +84,8 @@ QString CaptureProblemView::explanation(CaptureProblem problem)
                   "again and choose Allow when your desktop asks. If it no longer asks, allow screenshots for "
                   "Orbel in your desktop's privacy settings.");
     case CaptureProblem::failed:
-        return tr("Your desktop could not take the screenshot. Try again; if it keeps failing, restart your "
-                  "desktop session.");
+        return tr("Your desktop could not take the screenshot. If screenshots were declined for Orbel before, "
+                  "allow them in your desktop's privacy settings; otherwise try again.");
     case CaptureProblem::timedOut:
         return tr("Your desktop did not answer the screenshot request within a minute. Try again.");
     case CaptureProblem::badPicture:
