@@ -2215,6 +2215,14 @@ the </source>
         <source>The side bar&apos;s shortcut is not set: this desktop gives programs no global keys of their own. Bind the command %1 in the desktop&apos;s keyboard settings.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The quick-ask shortcut is not set: this desktop gives programs no global keys of their own. Add it to the desktop&apos;s shortcuts on the Shortcuts page of the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The side bar&apos;s shortcut is not set: this desktop gives programs no global keys of their own. Add it to the desktop&apos;s shortcuts on the Shortcuts page of the settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ShellGnomeShortcuts</name>

@@ -288,6 +288,7 @@ void DesktopShell::followDesktopHotKeys()
     const DesktopSession &session = DesktopSession::current();
     if (session.desktop() == DesktopSession::Desktop::kde)
         return; // its portal binds them
+    hotKeys->setPageAddsThem(session.desktop() == DesktopSession::Desktop::gnome);
     ShellGnomeShortcuts *gnome = session.desktop() == DesktopSession::Desktop::gnome
                                      ? new ShellGnomeShortcuts(GlobalStatus::shared(), *hotKeys, GnomeCustomShortcuts(), this)
                                      : nullptr;

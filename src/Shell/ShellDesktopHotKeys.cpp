@@ -50,8 +50,12 @@ void ShellDesktopHotKeys::desktopReported(const QString &name, const QString &tr
     if (!trigger.isEmpty() || m_reported.contains(name))
         return;
     m_reported.insert(name);
-    const QString message =
-        (quickAsk ? tr("The quick-ask shortcut is not set: this desktop gives programs no global keys of their "
+    const QString message = m_pageAddsThem
+        ? (quickAsk ? tr("The quick-ask shortcut is not set: this desktop gives programs no global keys of their "
+                         "own. Add it to the desktop's shortcuts on the Shortcuts page of the settings.")
+                    : tr("The side bar's shortcut is not set: this desktop gives programs no global keys of their "
+                         "own. Add it to the desktop's shortcuts on the Shortcuts page of the settings."))
+        : (quickAsk ? tr("The quick-ask shortcut is not set: this desktop gives programs no global keys of their "
                        "own. Bind the command %1 in the desktop's keyboard settings.")
                   : tr("The side bar's shortcut is not set: this desktop gives programs no global keys of their "
                        "own. Bind the command %1 in the desktop's keyboard settings."))

@@ -28,10 +28,13 @@ public:
     // The desktop's own settings bind `name` (GNOME's custom shortcuts run the command with the recorded
     // chord): the caption shows the recorded chord.
     void setBoundElsewhere(const QString &name, bool bound);
+    // The Shortcuts page can add them to the desktop's own shortcuts (GNOME): the message points there.
+    void setPageAddsThem(bool adds) { m_pageAddsThem = adds; }
 
 private:
     GlobalStatus &m_status;
     std::function<QSystemTrayIcon *()> m_trayIcon;
     QSet<QString> m_reported;
     QSet<QString> m_boundElsewhere;
+    bool m_pageAddsThem = false;
 };

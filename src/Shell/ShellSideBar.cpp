@@ -5,6 +5,7 @@
 #include "App/Links/CommentOnStarLink.h"
 #include "App/Links/ShellManagers.h"
 #include "Foundation/Log/GAEvent.h"
+#include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "Platform/ScreenSpace.h"
 #include "Store/Engine/PersistenceController.h"
@@ -21,6 +22,10 @@
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcShellSideBar, "orbel.sidebar")
+
+namespace {
+const QString kWaylandSizeKey = QStringLiteral("orbelBarWindowSize");
+} // namespace
 
 void ShellSideBar::hotKeyPressed()
 {
@@ -48,6 +53,17 @@ ShellSideBar::ShellSideBar(AppContext &context, GlobalStatus &status, ShellManag
         return new OrbelBarInviteHeader(
             context.defaults(), [&managers] { managers.showInviteWindow(); }, request.close, parent);
     };
+    // The side bar's window size on Wayland, as the user left it.
+    SettingsStore &settings = context.defaults().localStorage();
+    // Stored as text ("520x760"): the settings files hold no types.
+    m_desktop.setSizeMemory(
+        {[&settings] {
+             const QStringList parts = settings.value(kWaylandSizeKey).toString().split(QLatin1Char('x'));
+             return parts.size() == 2 ? QSize(parts.at(0).toInt(), parts.at(1).toInt()) : QSize();
+         },
+         [&settings](const QSize &size) {
+             settings.setValue(kWaylandSizeKey, QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+         }});
     m_desktop.setSideBarContent([this, &context, &status](OrbelManager &manager) -> QWidget * {
         const OrbelBarView::Environment environment{{context, status, manager, m_links},
                                                     PersistenceController::shared().viewContext(),

@@ -3,10 +3,20 @@
 #include <QCloseEvent>
 #include <QWidget>
 
-CompositorPanelWindow::CompositorPanelWindow(QWidget *window, std::function<void()> closeRequested)
+CompositorPanelWindow::CompositorPanelWindow(QWidget *window, std::function<void()> closeRequested,
+                                             const QSize &remembered,
+                                             std::function<void(const QSize &)> sizeChosen)
     : m_window(window)
     , m_closeRequested(std::move(closeRequested))
+    , m_sizeChosen(std::move(sizeChosen))
 {
+    if (remembered.isValid() && !remembered.isEmpty()) {
+        m_userSized = true;
+        m_resizing = true;
+        m_window->resize(remembered);
+        m_resizing = false;
+        m_frame.setSize(m_window->size());
+    }
     m_window->installEventFilter(this);
 }
 
@@ -94,6 +104,8 @@ bool CompositorPanelWindow::eventFilter(QObject *watched, QEvent *event)
             m_userSized = true;
             m_frame.setSize(size);
             Q_EMIT frameChanged(m_frame);
+            if (m_sizeChosen)
+                m_sizeChosen(m_window->size());
         }
     }
     return false;

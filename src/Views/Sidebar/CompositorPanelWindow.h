@@ -3,6 +3,7 @@
 #include "Views/Sidebar/SideBarWindow.h"
 
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 
@@ -11,13 +12,15 @@ class QWidget;
 // A side-bar panel where the compositor places the windows (Wayland): an ordinary window of the panel's
 // size. Hidden means unmapped (alpha 0 or not shown), never transparent; the positions the managers compute
 // are kept as they are but never applied (a program cannot place its windows there, so there is no slide);
-// the size is applied until the user resizes the window, and that size is kept from then on. A close by
+// the size is applied until the user resizes the window, and that size is kept from then on (and handed to
+// `sizeChosen`, which keeps it for the next run: a valid `remembered` size counts as the user's). A close by
 // the desktop's own button asks `closeRequested` instead of closing. Owns the window.
 class CompositorPanelWindow : public SideBarWindow
 {
     Q_OBJECT
 public:
-    CompositorPanelWindow(QWidget *window, std::function<void()> closeRequested);
+    CompositorPanelWindow(QWidget *window, std::function<void()> closeRequested, const QSize &remembered = {},
+                          std::function<void(const QSize &)> sizeChosen = {});
     ~CompositorPanelWindow() override;
 
     QWidget *window() const { return m_window; }
@@ -43,9 +46,10 @@ private:
 
     QPointer<QWidget> m_window;
     std::function<void()> m_closeRequested;
+    std::function<void(const QSize &)> m_sizeChosen;
     QRectF m_frame;
     double m_animationTime = 0;
-    qreal m_alpha = 1;
+    qreal m_alpha = 0; // made unmapped
     bool m_shown = true;
     bool m_userSized = false;
     bool m_resizing = false;

@@ -110,7 +110,9 @@ std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeOrdinarySideBar(OrbelManage
     panel->setMaximumSize(manager.maxSize().toSize());
     QObject::connect(&manager, &OrbelManager::nomalSizeChanged, panel,
                      [panel, &manager] { panel->setMinimumSize(manager.nomalSize().toSize()); });
-    auto window = std::make_unique<CompositorPanelWindow>(panel, [&manager] { manager.hide(true); });
+    const QSize remembered = m_sizeMemory.read ? m_sizeMemory.read() : QSize();
+    auto window = std::make_unique<CompositorPanelWindow>(
+        panel, [&manager] { manager.hide(true); }, remembered, m_sizeMemory.write);
     window->setFrame(frame, false);
     return window;
 }

@@ -2,6 +2,8 @@
 
 #include "Views/Sidebar/SideBarDesktop.h"
 
+#include <QSize>
+
 #include <functional>
 
 class QWidget;
@@ -21,6 +23,13 @@ public:
     // Makes the side bar's root view when the panel is made (none: an empty panel).
     using ContentMaker = std::function<QWidget *(OrbelManager &manager)>;
     void setSideBarContent(ContentMaker make) { m_sideBarContent = std::move(make); }
+    // Where the compositor places the windows: the side bar's size the user chose, kept between runs.
+    struct SizeMemory
+    {
+        std::function<QSize()> read;
+        std::function<void(const QSize &)> write;
+    };
+    void setSizeMemory(SizeMemory memory) { m_sizeMemory = std::move(memory); }
 
     QList<QRectF> screenFrames() const override;
     QPointF mouseLocation() const override;
@@ -35,4 +44,5 @@ private:
     std::unique_ptr<SideBarWindow> makeOrdinarySideBar(OrbelManager &manager, const QRectF &frame);
 
     ContentMaker m_sideBarContent;
+    SizeMemory m_sizeMemory;
 };

@@ -53,7 +53,7 @@ bool drawnIn(const QImage &screen, const QRect &rect)
 
 // The real program under weston's headless back end: it runs natively, the side bar is not on screen at
 // start and there is no launcher at the edge, "Orbel --side-bar" shows it and hides it again, "Orbel
-// --quick-ask" opens the quick-ask panel; pictures of both in the light and the dark look.
+// --quick-ask" opens the quick-ask panel, which answers a prompt; pictures in the light and the dark look.
 class tst_WaylandSession : public QObject
 {
     Q_OBJECT
@@ -184,6 +184,15 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(differing(shown = screenshot(), start) > 20000, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(readAll(logFile).contains(QStringLiteral("fastSmartAsk_search_page_show")), 5000);
         keep(shown, QStringLiteral("wayland-quickask-%1.png").arg(mode ? QStringLiteral("dark") : QStringLiteral("light")));
+
+        // The panel answers: a built-in prompt handed over as another program would ("Explain this").
+        const QByteArray ask(R"({"id":"-4","content":"Wayland","location":"{{200,200},{10,10}}"})");
+        QCOMPARE(launch(QStringLiteral("orbelAI://iscreen=") + QString::fromLatin1(ask.toBase64())), 0);
+        QImage answered;
+        QTRY_VERIFY_WITH_TIMEOUT(differing(answered = screenshot(), shown) > 5000, 15000);
+        QTest::qWait(2000); // the answer has streamed in
+        answered = screenshot();
+        keep(answered, QStringLiteral("wayland-quickask-answer-%1.png").arg(mode ? QStringLiteral("dark") : QStringLiteral("light")));
 
         ::kill(pid_t(orbel.processId()), SIGTERM);
         QVERIFY(orbel.waitForFinished(10000));

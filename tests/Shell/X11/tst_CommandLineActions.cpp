@@ -115,6 +115,8 @@ private Q_SLOTS:
         QFETCH(bool, shownAfter);
         QCOMPARE(launch(argument), 0);
         QVERIFY(waitFor(window, shownAfter));
+        // The slide ends first: a toggle while the side bar slides is ignored, as a second press of its key.
+        QTest::qWait(500);
     }
 
     // The running program is stopped (as busy as can be) while a launch hands over: the launch waits for

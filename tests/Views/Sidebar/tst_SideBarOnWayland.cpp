@@ -72,6 +72,21 @@ private Q_SLOTS:
         window.setAlphaValue(1);
         QCOMPARE(widget->size(), QSize(520, 760));
 
+        // The size chosen is handed on for the next run, where it counts as the user's.
+        QSize kept;
+        {
+            auto *next = new QWidget(nullptr, Qt::Window);
+            CompositorPanelWindow later(next, {}, {}, [&kept](const QSize &size) { kept = size; });
+            later.setAlphaValue(1);
+            next->resize(480, 720);
+            QTRY_COMPARE(kept, QSize(480, 720));
+        }
+        auto *third = new QWidget(nullptr, Qt::Window);
+        CompositorPanelWindow remembered(third, {}, kept);
+        remembered.setFrame(QRectF(1500, 100, 400, 700), false);
+        QCOMPARE(third->size(), QSize(480, 720));
+        QCOMPARE(remembered.frame().size(), QSizeF(480, 720));
+
         // The desktop's close button asks for a hide; the window stays the side bar's.
         QCloseEvent close;
         QApplication::sendEvent(widget, &close);
