@@ -257,6 +257,45 @@ Avatar</source>
     </message>
 </context>
 <context>
+    <name>CaptureProblemView</name>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Capture Unavailable</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Capture Declined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Capture Failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen capture needs the desktop portal (xdg-desktop-portal and your desktop&apos;s back end). Install both, then try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The desktop did not let Orbel take a screenshot. To allow it, click the screenshot button again and choose Allow when your desktop asks. If it no longer asks, allow screenshots for Orbel in your desktop&apos;s privacy settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your desktop did not answer the screenshot request within a minute. Try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your desktop&apos;s portal gave a picture Orbel cannot use (not an image, or not the size of your screens), so nothing was attached. Try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your desktop could not take the screenshot. If screenshots were declined for Orbel before, allow them in your desktop&apos;s privacy settings; otherwise try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CateFilterView</name>
     <message>
         <source>Show all categories</source>
@@ -2030,11 +2069,11 @@ the </source>
 <context>
     <name>SelectionUnseenNotice</name>
     <message>
-        <source>On Wayland, programs cannot see text selected in other programs, so the text tools cannot appear over a selection. To ask about a selection, select it and press the quick-ask key (%1).</source>
+        <source>Text tools</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Text tools</source>
+        <source>On Wayland, programs cannot see text selected in other programs, so the text tools cannot appear over a selection. To ask about a selection, select it and press the quick-ask key (%1): the panel opens with the selected text.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

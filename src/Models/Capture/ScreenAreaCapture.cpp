@@ -39,8 +39,16 @@ void ScreenAreaCapture::start(AIDataContact *contact, bool sideBar)
 void ScreenAreaCapture::capture(const QPointer<AIDataContact> &contact, ContentInViewType viewType,
                                 const QList<QPointer<QObject>> &hidden)
 {
+    QPointer<ScreenAreaCapture> self(this);
+    m_surroundings.openSelection(contact, viewType, [self, hidden](bool opened) {
+        if (self)
+            self->captured(opened, hidden);
+    });
+}
+
+void ScreenAreaCapture::captured(bool opened, const QList<QPointer<QObject>> &hidden)
+{
     m_waiting = false;
-    const bool opened = m_surroundings.openSelection(contact, viewType);
     // Shown again over the captures: the overlays cover the screens now.
     for (const QPointer<QObject> &window : hidden) {
         if (window)

@@ -15,6 +15,8 @@
 #include "Store/Engine/StoreError.h"
 #include "Store/Entities/AIUser.h"
 
+#include <QCryptographicHash>
+
 namespace {
 // How long after the last scroll the panel counts as no longer scrolled.
 constexpr int kScrollIdleMs = 250;
@@ -44,6 +46,7 @@ void FastSmartSearchManage::start()
     QuickAskDesktop &desktop = m_env.desktop;
     connect(&desktop, &QuickAskDesktop::focusChanged, this, &FastSmartSearchManage::onFocus);
     connect(&desktop, &QuickAskDesktop::hotKeyReleased, this, [this](quint32 time) { handleHotKey(time); });
+    connect(&desktop, &QuickAskDesktop::selectionOffered, this, &FastSmartSearchManage::handOverSelection);
     connect(&desktop, &QuickAskDesktop::mouseUpElsewhere, this, &FastSmartSearchManage::onMouseUpElsewhere);
     connect(&desktop, &QuickAskDesktop::desktopChanged, this, [this] {
         // The panel stays on the desktop it was shown on: leaving that desktop closes it.
@@ -195,6 +198,17 @@ void FastSmartSearchManage::openWithSearch(const QRectF &rect, const QString &se
     m_rect = rect;
     setSearch(search);
     m_env.context.showStatueAskWindow.send(true);
+}
+
+void FastSmartSearchManage::handOverSelection(const QString &text)
+{
+    if (text.trimmed().isEmpty() || m_isStartAsk || !showing())
+        return;
+    const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+    if (digest == m_handedSelection)
+        return;
+    m_handedSelection = digest;
+    openWithSearch(m_rect, text);
 }
 
 void FastSmartSearchManage::beginAsk(AIPrompt *prompt, const std::optional<QString> &text)

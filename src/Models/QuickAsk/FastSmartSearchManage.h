@@ -115,6 +115,10 @@ public:
     void askWithPrompt(AIPrompt *prompt, const QString &text, const QRectF &rect);
     // The URL route's plain request: reset, then `rect`, `search` and a request to show.
     void openWithSearch(const QRectF &rect, const QString &search);
+    // The selection the desktop gave the focused panel (a Wayland session): a non-empty one goes into the
+    // question box as the URL route's text does, once (the primary selection keeps old text: one handed
+    // over already is not handed again), and not while an answer is running. Esc in the box removes it.
+    void handOverSelection(const QString &text);
     // Switches to the result page and marks the ask (`ask` only for a non-empty text).
     void beginAsk(AIPrompt *prompt, const std::optional<QString> &text);
     // Stops a running answer: `finish` on the ask state.
@@ -186,6 +190,8 @@ private:
     // Tags each request: deliveries of any stream but the latest are dropped (a cancelled stream's last
     // records can arrive after the next ask started).
     quint64 m_streamTag = 0;
+    // A digest of the last selection handed over, so that the text itself is not kept for it.
+    QByteArray m_handedSelection;
     bool m_localMonitor = false;
     qint64 m_scrollWheelCount = 0;
     QList<int> m_subscriptions;

@@ -61,6 +61,10 @@ Q_SIGNALS:
     // A left or right mouse button went up over another program's window.
     void mouseUpElsewhere(const QPointF &location);
     void focusChanged(QuickAskDesktop::Focus focus);
+    // The text selected in another program, read once the panel has the focus where the desktop shows
+    // that selection only to the focused window (a Wayland session's primary selection); empty when there
+    // is none. Elsewhere never sent.
+    void selectionOffered(const QString &text);
     // Another virtual desktop became the current one.
     void desktopChanged();
     void panelResized();

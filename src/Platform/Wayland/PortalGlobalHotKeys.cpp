@@ -1,5 +1,6 @@
 #include "Platform/Wayland/PortalGlobalHotKeys.h"
 
+#include "Platform/Wayland/PortalRequest.h"
 #include "Platform/Wayland/TriggerText.h"
 
 #include <QDBusArgument>
@@ -115,9 +116,7 @@ void PortalGlobalHotKeys::request(const QString &method, QList<QVariant> argumen
                                   const char *slot)
 {
     const QString token = QStringLiteral("orbel%1").arg(m_nextToken++);
-    QString sender = m_bus.baseService().mid(1);
-    sender.replace(QLatin1Char('.'), QLatin1Char('_'));
-    const QString requestPath = kPath + QStringLiteral("/request/%1/%2").arg(sender, token);
+    const QString requestPath = PortalRequest::requestPath(m_bus, token);
     // Subscribed before the call: the answer may come before the call returns.
     m_bus.connect(kService, requestPath, kRequest, QStringLiteral("Response"), this, slot);
     options.insert(QStringLiteral("handle_token"), token);

@@ -18,7 +18,7 @@ SOShading::SOShading(const SOScreenData &screen)
 void SOShading::showWindows(const QList<SOScreenData> &screens)
 {
     for (const SOScreenData &screen : screens)
-        (new SOShading(screen))->show();
+        CaptureWindowFlags::show(new SOShading(screen), screen.frame);
 }
 
 void SOShading::closeWindows()

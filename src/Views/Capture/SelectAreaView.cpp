@@ -41,7 +41,13 @@ SelectAreaView::SelectAreaView(const QList<SOScreenData> &screens, Links links)
     connect(m_grabRetry, &QTimer::timeout, this, &SelectAreaView::holdInput);
 
     SelectAreaModel::Surroundings surroundings;
-    surroundings.pointer = [] { return QCursor::pos(); };
+    if (CaptureWindowFlags::fullScreen()) {
+        // A Wayland desktop tells a program where the pointer is only over its own windows, and places
+        // them itself: the selection stays on the screen it opened on.
+        surroundings.pointer = [start = QCursor::pos()] { return start; };
+    } else {
+        surroundings.pointer = [] { return QCursor::pos(); };
+    }
     surroundings.moveWindow = [this](const QRect &frame) { setGeometry(frame); };
     surroundings.closeWindows = [this] {
         close();
@@ -69,7 +75,7 @@ SelectAreaView *SelectAreaView::showWindow(const QList<SOScreenData> &screens, A
     auto *view = new SelectAreaView(screens, std::move(links));
     view->model().setContact(contact);
     view->model().setViewType(viewType);
-    view->show();
+    CaptureWindowFlags::show(view, view->model().screenFrame());
     view->raise();
     return view;
 }
@@ -93,14 +99,17 @@ void SelectAreaView::showEvent(QShowEvent *event)
 void SelectAreaView::holdInput()
 {
     QWindow *window = windowHandle();
-    const bool held = window && window->isExposed() && window->setKeyboardGrabEnabled(true) &&
-                      window->setMouseGrabEnabled(true);
+    // A Wayland desktop grants no grabs: its full-screen window has the keyboard once it is active.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const bool held = window && window->isExposed() &&
+                      (wayland || (window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true)));
     if (held) {
         m_grabRetry->stop();
         m_holdsInput = true;
         // Qt's own record of the grab: key and pointer events go to this widget.
         grabKeyboard();
-        grabMouse();
+        if (!wayland)
+            grabMouse();
         activateWindow();
         return;
     }

@@ -12,7 +12,7 @@ QString text(const QString &quickAskKey)
                "SelectionUnseenNotice",
                "On Wayland, programs cannot see text selected in other programs, so the text tools cannot "
                "appear over a selection. To ask about a selection, select it and press the quick-ask key "
-               "(%1).")
+               "(%1): the panel opens with the selected text.")
         .arg(quickAskKey);
 }
 

@@ -1,22 +1,28 @@
 #include "Views/QuickAsk/QtQuickAskDesktop.h"
 
 #include "Foundation/ScreenSpaces.h"
+#include "Platform/DesktopSession.h"
 #include "Platform/GlobalHotKeys.h"
 #include "Platform/MouseMonitor.h"
 #include "Platform/ScreenSpace.h"
 #include "Views/QuickAsk/FastSmartSearchWindow.h"
 #include "Widgets/Windows/KSKeyPanel.h"
 
+#include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
 // How long, and how many times, a placed panel is moved back from the window manager's own placement.
 constexpr int placeHoldMs = 500;
 constexpr int maxPlaceHolds = 3;
+// The desktop hands the focused window the selection's offer with the focus, in the same burst of events:
+// read a moment after the focus, once that burst is handled.
+constexpr int selectionReadDelayMs = 50;
 
 quint32 keyCodeOf(int key)
 {
@@ -217,13 +223,27 @@ void QtQuickAskDesktop::startWatching()
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow *window) {
         if (!window)
             Q_EMIT focusChanged(Focus::none);
-        else if (m_panel && window == m_panel->windowHandle())
+        else if (m_panel && window == m_panel->windowHandle()) {
             Q_EMIT focusChanged(Focus::panel);
+            if (DesktopSession::current().isWayland())
+                QTimer::singleShot(selectionReadDelayMs, this, &QtQuickAskDesktop::offerSelection);
+        }
         else
             Q_EMIT focusChanged(Focus::otherOwnWindow);
     });
     if (m_spaces)
         connect(m_spaces, &ScreenSpaces::desktopChanged, this, &QuickAskDesktop::desktopChanged);
+}
+
+void QtQuickAskDesktop::offerSelection()
+{
+    if (!m_panel || QGuiApplication::focusWindow() != m_panel->windowHandle())
+        return;
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard->supportsSelection())
+        return;
+    // Text selected in our own windows is no other program's.
+    Q_EMIT selectionOffered(clipboard->ownsSelection() ? QString() : clipboard->text(QClipboard::Selection));
 }
 
 bool QtQuickAskDesktop::eventFilter(QObject *watched, QEvent *event)

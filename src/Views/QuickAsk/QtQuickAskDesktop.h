@@ -60,6 +60,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Sends the primary selection the desktop gave the focused panel.
+    void offerSelection();
     void report(const HotKeyChord &chord, int refusal);
 
     QPointer<ScreenSpaces> m_spaces;

@@ -27,12 +27,16 @@ struct Start
         surroundings.setShown = [this](QObject *window, bool shown) {
             log.append((shown ? QStringLiteral("show ") : QStringLiteral("hide ")) + window->objectName());
         };
-        surroundings.openSelection = [this](AIDataContact *contact, ContentInViewType place) {
+        surroundings.openSelection = [this](AIDataContact *contact, ContentInViewType place,
+                                            std::function<void(bool)> opened) {
             log.append(QStringLiteral("open %1 %2")
                            .arg(contact ? QStringLiteral("partner") : QStringLiteral("nobody"),
                                 place == ContentInViewType::orbel ? QStringLiteral("side bar")
                                                                   : QStringLiteral("main")));
-            return screens > 0;
+            if (answersLater)
+                answer = std::move(opened);
+            else
+                opened(screens > 0);
         };
         surroundings.clearProhibition = [this] { log.append(QStringLiteral("clear")); };
         capture = std::make_unique<ScreenAreaCapture>(std::move(surroundings), scheduler);
@@ -47,6 +51,9 @@ struct Start
 
     bool readable = true;
     int screens = 2;
+    // The capture is taken later (a desktop's portal): `answer` ends it.
+    bool answersLater = false;
+    std::function<void(bool)> answer;
     std::unique_ptr<QObject> mainWindow = window(QStringLiteral("main"));
     std::unique_ptr<QObject> sideBar = window(QStringLiteral("side bar"));
     QStringList log;
@@ -139,6 +146,37 @@ private Q_SLOTS:
         QCOMPARE(start.log, (QStringList{QStringLiteral("hide main"), QStringLiteral("hide side bar"),
                                          QStringLiteral("open partner side bar"), QStringLiteral("show main"),
                                          QStringLiteral("show side bar"), QStringLiteral("clear")}));
+        QVERIFY(!start.capture->isWaiting());
+    }
+
+    // A desktop's portal takes the picture later: the windows stay hidden and a new start is ignored until
+    // it answers; no picture shows them again and clears the prohibition.
+    void aCaptureTakenLaterKeepsTheWindowsHiddenUntilItIsTaken_data()
+    {
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("taken") << true;
+        QTest::newRow("not taken") << false;
+    }
+    void aCaptureTakenLaterKeepsTheWindowsHiddenUntilItIsTaken()
+    {
+        QFETCH(bool, taken);
+        Start start(m_fixture->defaults.localStorage());
+        start.answersLater = true;
+        start.sideBar.reset();
+        start.capture->start(m_bot, false);
+        start.scheduler.advance(ScreenAreaCapture::captureDelayMs);
+        const QStringList asked{QStringLiteral("hide main"), QStringLiteral("open partner main")};
+        QCOMPARE(start.log, asked);
+        QVERIFY(start.capture->isWaiting());
+        start.capture->start(m_bot, true);
+        start.scheduler.advance(ScreenAreaCapture::captureDelayMs);
+        QCOMPARE(start.log, asked);
+
+        start.answer(taken);
+        QStringList ended = asked + QStringList{QStringLiteral("show main")};
+        if (!taken)
+            ended.append(QStringLiteral("clear"));
+        QCOMPARE(start.log, ended);
         QVERIFY(!start.capture->isWaiting());
     }
 

@@ -294,6 +294,43 @@ private Q_SLOTS:
         QCOMPARE(f.manager->search(), QStringLiteral("typed"));
     }
 
+    // The selection the desktop gives the focused panel (Wayland): a new one goes into the question box as
+    // the URL route's text, replacing what the panel kept; an empty one, one handed over before (the primary
+    // selection keeps old text) and one offered to a closed panel change nothing.
+    void selectionHandedOverOnce()
+    {
+        QuickAskFixture f;
+        f.manager->start();
+        f.hotKey();
+        QVERIFY(f.showing());
+        f.manager->setSearch(QStringLiteral("typed before"));
+        Q_EMIT f.desktop.selectionOffered(QString());
+        Q_EMIT f.desktop.selectionOffered(QStringLiteral("  \n "));
+        QCOMPARE(f.manager->search(), QStringLiteral("typed before"));
+
+        f.manager->setPageType(Manage::PageType::result);
+        Q_EMIT f.desktop.selectionOffered(QStringLiteral("selected words"));
+        QCOMPARE(f.manager->pageType(), Manage::PageType::search);
+        QCOMPARE(f.manager->search(), QStringLiteral("selected words"));
+        // The user removes it (Esc in the box clears typed text).
+        f.manager->setSearch(QString());
+
+        // The same selection on the next press: not again, also after the panel was closed and opened.
+        Q_EMIT f.desktop.selectionOffered(QStringLiteral("selected words"));
+        QCOMPARE(f.manager->search(), QString());
+        f.hotKey();
+        QVERIFY(!f.showing());
+        Q_EMIT f.desktop.selectionOffered(QStringLiteral("offered while closed"));
+        QCOMPARE(f.manager->search(), QString());
+        f.hotKey();
+        Q_EMIT f.desktop.selectionOffered(QStringLiteral("selected words"));
+        QCOMPARE(f.manager->search(), QString());
+        // A new selection is.
+        Q_EMIT f.desktop.selectionOffered(QStringLiteral("a new selection"));
+        QCOMPARE(f.manager->search(), QStringLiteral("a new selection"));
+        QVERIFY(f.showing());
+    }
+
     // Only the table's ids run, and only the current user's prompt with that key.
     void runPromptByKey()
     {
