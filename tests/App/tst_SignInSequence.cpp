@@ -6,6 +6,7 @@
 #include "Store/Entities/AIUser.h"
 #include "Store/Entities/KestruneModel.h"
 #include "Store/Entities/StoreEnvironment.h"
+#include "Service/PhoneLoginEndpoints.h"
 #include "Service/Pipeline/ResultModal.h"
 #include "Service/Pipeline/ServiceSenders.h"
 #include "Service/ServiceAddress.h"
@@ -94,10 +95,32 @@ private Q_SLOTS:
         QCOMPARE(current(), guest);
         QCOMPARE(view->object<AIDataChatSession>(chat)->chatRecipient()->user(), store.currentUser());
 
+        // The sign-out stops the account's requests, not those sent without a sign-in: a refused token opens
+        // the sign-in window before the sign-out runs, and its picture was lost ("please try again").
+        shell.service.addScenario({{"path", "/v1/user/phone/image_captcha"},
+                                   {"delay_ms", 500},
+                                   {"code", 0},
+                                   {"data", QJsonObject{{"key", "k1"}, {"image", "data:image/png;base64,AA=="}}}});
+        shell.service.addScenario({{"path", "/v1/slow"}, {"code", 0}, {"delay_ms", 3000}});
+        std::optional<bool> pictureCame;
+        QObject receiver;
+        AINetwork::getPhoneImageCaptcha(
+            &receiver, [&](const std::optional<QString> &image, const std::optional<QString> &,
+                           const std::optional<ServiceError> &failure) { pictureCame = image && !failure; });
+        std::optional<RequestResult<AINetwork::RawReply>> accountRequest;
+        AINetwork::request(AINetwork::serviceURL(QStringLiteral("v1/slow")), QByteArrayLiteral("GET"))
+            ->response(nullptr,
+                       [&](const RequestResult<AINetwork::RawReply> &result) { accountRequest = result; });
+        QTRY_COMPARE(shell.service.requestsTo(QStringLiteral("/v1/slow")).size(), 1);
+
         // Signed out, the device is tied to an account and makes no guest sign-in by itself; a guest
         // sign-in (the one a device not yet tied to an account makes) starts with a new default user.
         context.signOut();
         QTRY_COMPARE(context.loginState.value(), AppLoginState::unLogin);
+        QTRY_VERIFY(accountRequest);
+        QCOMPARE(accountRequest->error().kind, RequestError::Kind::cancelled);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureCame, 5000);
+        QVERIFY(*pictureCame);
         const std::optional<SignInRecord> device = signIn(AINetwork::deviceLogin());
         QVERIFY(device && device->isDeviceSignIn());
         context.saveUserLoginInfo(*device);

@@ -99,7 +99,12 @@ void NetworkServiceClient::setErrorCallback(std::function<void(const RequestFail
 
 void NetworkServiceClient::cancelAllRequests()
 {
-    AINetwork::cancelAllRequests();
+    // The requests sent without a sign-in are nobody's: the sign-in window's picture, code and sign-in (which
+    // a refused token opens before the sign-out runs), the feedback, the app configuration go on.
+    const QByteArray name = TokenAdapter::excludeHeaderName().toUtf8();
+    const QByteArray value = TokenAdapter::excludeHeaderValue().toUtf8();
+    AINetwork::cancelAllRequests(
+        [name, value](const QNetworkRequest &request) { return request.rawHeader(name) == value; });
 }
 
 void NetworkServiceClient::touchCompletionEmpty()

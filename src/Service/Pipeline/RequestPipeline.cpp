@@ -51,12 +51,14 @@ void RequestPipeline::untrack(const ServiceRequest *request)
         [request](const std::shared_ptr<ServiceRequest> &item) { return item.get() == request; });
 }
 
-void cancelAllRequests()
+void cancelAllRequests(const std::function<bool(const QNetworkRequest &)> &spare)
 {
     RequestPipeline *pipeline = RequestPipeline::instance();
-    pipeline->run([pipeline] {
-        for (const std::shared_ptr<ServiceRequest> &request : pipeline->active())
-            request->cancel();
+    pipeline->run([pipeline, spare] {
+        for (const std::shared_ptr<ServiceRequest> &request : pipeline->active()) {
+            if (!spare || !spare(request->request()))
+                request->cancel();
+        }
     });
 }
 

@@ -100,6 +100,9 @@ public:
     // Stops the request; its handler gets a cancellation. Any thread.
     void cancel();
 
+    // The request as its caller made it: address and headers, before any adaptation.
+    const QNetworkRequest &request() const { return m_parts.request; }
+
 private:
     enum class Mode { reply, stream };
 
@@ -127,7 +130,8 @@ private:
     bool m_tooLarge = false; // main thread
 };
 
-// Cancels every service request in flight (sign-out).
-void cancelAllRequests();
+// Cancels every service request in flight (sign-out) but those `spare` keeps (on the main thread, when the
+// cancellation runs).
+void cancelAllRequests(const std::function<bool(const QNetworkRequest &)> &spare = {});
 
 } // namespace AINetwork

@@ -144,7 +144,10 @@ NewUserGuideView::NewUserGuideView(NewUserGuideViewModel *model, QWidget *parent
             m_model->pressLeft();
     }));
     buttons->addWidget(onKeyboardShortcut(this, QKeySequence(Qt::Key_Return), [this](const QKeySequence &) {
-        if (m_model->rightButton() != NewUserGuideViewModel::RightButton::quickAsk)
+        // Where the keyboard put the focus on Skip or Go back, Return presses that button, as it looks to.
+        if (m_skip->hasFocus() || m_goBack->hasFocus())
+            m_model->pressLeft();
+        else if (m_model->rightButton() != NewUserGuideViewModel::RightButton::quickAsk)
             m_model->pressRight();
     }));
     buttons->addWidget(

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -284,6 +285,15 @@ void KSContactUsView::show(const std::optional<QString> &funcType)
     window->setFixedSize(contentWidth, contentHeight);
     proxy->setWindow(window);
     proxy->wireCloseButton(window);
+    // Esc closes as the close button does (asking first about unsent feedback); while that question shows,
+    // Esc takes it away.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    QObject::connect(escape, &QShortcut::activated, view, [view, proxy] {
+        if (view->closePrompt()->isPresented())
+            view->closePrompt()->setIsPresented(false);
+        else
+            proxy->close();
+    });
     centerWindowOnMouseScreen(window);
     window->show();
     window->raise();

@@ -179,6 +179,21 @@ private Q_SLOTS:
         QVERIFY(FocusRing::shownRing());
     }
 
+    // Return presses the button the keyboard put the focus on: "Go back" goes back, not on.
+    void returnPressesTheFocusedGoBack()
+    {
+        QWidget *window = showGuide();
+        QVERIFY(window);
+        NewUserGuideView *view = viewOf(window);
+        press(window, Qt::Key_Return);
+        QCOMPARE(view->model().selected(), NUGuideTabType::quickText);
+        press(window, Qt::Key_Backtab);
+        QCOMPARE(window->focusWidget(), view->goBackButton());
+        press(window, Qt::Key_Return);
+        QCOMPARE(view->model().selected(), NUGuideTabType::welcome);
+        QCOMPARE(f.events, (QStringList{next + "quickText", previous + "welcome"}));
+    }
+
     // The pager eases to the selected page in 0.3 s; the user cannot scroll it.
     void pagerFollowsTheButtons()
     {
@@ -220,6 +235,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lastEvents");
         QTest::newRow("close button") << "close" << QStringList{};
         QTest::newRow("Skip") << "skip" << QStringList{};
+        QTest::newRow("Return on a focused Skip") << "return on skip" << QStringList{};
         QTest::newRow("Open Orbel") << "open" << QStringList{next + "more"};
     }
 
@@ -239,6 +255,10 @@ private Q_SLOTS:
             QVERIFY(m_guide->guideCloseProxy()->closeAction());
         } else if (how == QLatin1String("skip")) {
             view->skipButton()->click();
+        } else if (how == QLatin1String("return on skip")) {
+            press(window, Qt::Key_Backtab);
+            QCOMPARE(window->focusWidget(), view->skipButton());
+            press(window, Qt::Key_Return);
         } else {
             view->continueButton()->click();
             view->continueButton()->click();

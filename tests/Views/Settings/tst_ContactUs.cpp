@@ -6,6 +6,7 @@
 #include "Widgets/Modifiers/ModalViewContainer.h"
 #include "Widgets/Windows/CloseButtonProxy.h"
 
+#include <QApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -273,6 +274,31 @@ private Q_SLOTS:
         form->emailEditor()->setText(QString());
         form->window()->findChild<CloseButtonProxy *>()->close();
         QVERIFY(!KSContactUsView::existingWindow());
+    }
+
+    // Esc is the close button: an untouched form closes at once; with a draft the question comes first,
+    // and a second Esc takes the question away and keeps the draft.
+    void escapeClosesAsTheCloseButton()
+    {
+        KSContactUsView::show(QStringLiteral("more menu"));
+        KSContactUsView *form = openForm();
+        QVERIFY(form);
+        QWidget *window = form->window();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        form->textEditor()->setFocus();
+        form->textEditor()->setPlainText(QStringLiteral("draft"));
+        QTest::keyClick(form->textEditor(), Qt::Key_Escape);
+        QVERIFY(form->closePrompt()->isPresented());
+        QVERIFY(KSContactUsView::existingWindow());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
+        QTRY_VERIFY(!form->closePrompt()->isPresented());
+        QCOMPARE(form->textEditor()->toPlainText(), QStringLiteral("draft"));
+
+        form->textEditor()->clear();
+        form->emailEditor()->clear();
+        QVERIFY(!form->model().isModified());
+        QTest::keyClick(form->textEditor(), Qt::Key_Escape);
+        QTRY_VERIFY(!KSContactUsView::existingWindow());
     }
 
     void viewShowsWarningsAndCounter()

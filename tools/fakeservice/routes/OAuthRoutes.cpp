@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "RouteRegistry.h"
+#include "routes/SignedInAccounts.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -98,13 +99,16 @@ static const RouteRegistrar registrar([](FakeService &service) {
                       if (idToken.isEmpty() || body.value(QLatin1String("platform")).toString().isEmpty())
                           return FakeResponse::envelope(1000, QJsonValue::Null, QStringLiteral("id_token required"));
                       const QString token = QStringLiteral("fake-oauth-token-%1").arg(state().next++);
-                      return FakeResponse::envelope(0, accountRecord(QStringLiteral("google-") + idToken, token));
+                      const QJsonObject record = accountRecord(QStringLiteral("google-") + idToken, token);
+                      rememberSignedInAccount(token, record);
+                      return FakeResponse::envelope(0, record);
                   });
 
     // The web sign-in page: signs in at once and posts the result the way the real page does.
     service.route(QStringLiteral("GET"), QStringLiteral("/login/popup"), [](const FakeRequest &) {
-        QJsonObject record = accountRecord(QStringLiteral("web-user"),
-                                           QStringLiteral("fake-web-token-%1").arg(state().next++));
+        const QString webToken = QStringLiteral("fake-web-token-%1").arg(state().next++);
+        QJsonObject record = accountRecord(QStringLiteral("web-user"), webToken);
+        rememberSignedInAccount(webToken, record);
         QJsonObject token = record.value(QLatin1String("token")).toObject();
         // The page sends the refresh expiry as a text of digits.
         token.insert(QStringLiteral("refresh_expire_at"),

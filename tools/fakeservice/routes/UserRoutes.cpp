@@ -1,5 +1,6 @@
 #include "FakeService.h"
 #include "RouteRegistry.h"
+#include "routes/SignedInAccounts.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -67,6 +68,11 @@ FakeResponse tokenRefused()
     return FakeResponse::envelope(1001, QJsonValue::Null, QStringLiteral("token invalid"));
 }
 } // namespace
+
+void rememberSignedInAccount(const QString &token, const QJsonObject &record)
+{
+    state().usersByToken.insert(token, record);
+}
 
 static const RouteRegistrar registrar([](FakeService &service) {
     service.onReset([] { state() = UserState(); });
