@@ -229,7 +229,8 @@ SignInAccountStep::SignInAccountStep(SignInSheetModel &model, QWidget *parent)
     };
     methodButton(m_google, QStringLiteral("google_icon"), QStringLiteral("googleSignIn"),
                  tr("Sign in with Google"));
-    methodButton(m_apple, QStringLiteral("apple_icon"), QStringLiteral("webSignIn"), tr("Sign in with Apple"));
+    // The route is the service's web sign-in page, so the button shows the web, whatever the route is named.
+    methodButton(m_apple, QStringLiteral("web_sign_in"), QStringLiteral("webSignIn"), tr("Sign in with Apple"));
     buttons->addWidget(m_google);
     buttons->addWidget(m_apple);
     buttons->addStretch();
