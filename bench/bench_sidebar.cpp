@@ -7,7 +7,9 @@
 // Run the first anywhere (QT_QPA_PLATFORM=offscreen build/bench/bench_sidebar); the others need X11
 // (xvfb-run -a build/bench/bench_sidebar, with a window manager for a real desktop's path).
 #include "../tests/Views/Sidebar/SideBarRootFixture.h"
+#include "App/GlobalStatus.h"
 #include "FakeSideBarDesktop.h"
+#include "Foundation/Keys/KeyCombo.h"
 #include "ManualScheduler.h"
 #include "Models/Popup/DelayScheduler.h"
 #include "PageTestHelpers.h"
@@ -31,6 +33,7 @@
 #include <QTest>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
@@ -127,16 +130,25 @@ void BM_IconClickToFirstFrame(benchmark::State &state)
 }
 BENCHMARK(BM_IconClickToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// The key goes to the X server as a keyboard would send it (XTest on a connection of its own); the clock
-// runs from the moment the server has it.
-void pressSuperP(Display *display)
+// The side bar's default hot key goes to the X server as a keyboard would send it (XTest on a connection
+// of its own), modifiers first; the clock runs from the moment the server has it.
+void pressSideBarHotKey(Display *display)
 {
-    const KeyCode super = XKeysymToKeycode(display, 0xffeb);
-    const KeyCode p = XKeysymToKeycode(display, 0x70);
-    XTestFakeKeyEvent(display, super, True, 0);
-    XTestFakeKeyEvent(display, p, True, 0);
-    XTestFakeKeyEvent(display, p, False, 0);
-    XTestFakeKeyEvent(display, super, False, 0);
+    const KeyCombo combo = GlobalStatus::defaultSidebarShortcut();
+    QList<KeyCode> modifiers;
+    const std::pair<unsigned, KeySym> modifierKeys[] = {
+        {ShiftMask, XK_Shift_L}, {ControlMask, XK_Control_L}, {Mod1Mask, XK_Alt_L}, {Mod4Mask, XK_Super_L}};
+    for (const auto &[mask, keysym] : modifierKeys) {
+        if (combo.x11Modifiers() & mask)
+            modifiers << XKeysymToKeycode(display, keysym);
+    }
+    const KeyCode key = XKeysymToKeycode(display, combo.x11Keysym());
+    for (KeyCode modifier : modifiers)
+        XTestFakeKeyEvent(display, modifier, True, 0);
+    XTestFakeKeyEvent(display, key, True, 0);
+    XTestFakeKeyEvent(display, key, False, 0);
+    for (auto it = modifiers.crbegin(); it != modifiers.crend(); ++it)
+        XTestFakeKeyEvent(display, *it, False, 0);
     XSync(display, False);
 }
 
@@ -174,7 +186,7 @@ void BM_HotKeyToFirstFrame(benchmark::State &state)
     host->installEventFilter(&watch);
     waitFor(400);
     // The first show loads the side bar's page; every measured one finds it loaded.
-    pressSuperP(keyboard);
+    pressSideBarHotKey(keyboard);
     QElapsedTimer loading;
     loading.start();
     while (loading.elapsed() < 30000 &&
@@ -187,7 +199,7 @@ void BM_HotKeyToFirstFrame(benchmark::State &state)
     waitFor(400);
 
     measureToFirstFrame(state, watch, orbel, [&] {
-        pressSuperP(keyboard);
+        pressSideBarHotKey(keyboard);
         return true;
     });
     XCloseDisplay(keyboard);
