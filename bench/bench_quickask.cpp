@@ -240,8 +240,10 @@ std::unique_ptr<ResultPageBench> &resultPageBench()
     return bench;
 }
 
-// The run's first result page, which makes the answer page: limit 300 ms. The web engine is started
-// before, as the program's chat page starts it.
+// The run's first result page: limit 300 ms. The web engine is started before, as the program's chat page
+// starts it. The question comes `typedMs` after the panel first showed: 0, at once (a question from the text
+// toolbar), before the answer page is made ahead; 1500, typed meanwhile. Each makes its own answer page (the
+// second in a process whose renderer has run the first).
 void BM_FirstResultPage(benchmark::State &state)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -249,7 +251,10 @@ void BM_FirstResultPage(benchmark::State &state)
         return;
     }
     WebEngineLoader::engine();
+    resultPageBench().reset();
+    ResultModel::releasePage();
     resultPageBench() = std::make_unique<ResultPageBench>();
+    waitFor(int(state.range(0)));
     for (auto _ : state) {
         const double seconds = resultPageBench()->askToFirstFrame();
         if (seconds < 0) {
@@ -259,7 +264,13 @@ void BM_FirstResultPage(benchmark::State &state)
         state.SetIterationTime(seconds);
     }
 }
-BENCHMARK(BM_FirstResultPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstResultPage)
+    ->ArgName("typedMs")
+    ->Arg(0)
+    ->Arg(1500)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Later result pages, the answer page made already: limit 50 ms.
 void BM_BeginAskToResultFrame(benchmark::State &state)

@@ -33,6 +33,7 @@
 #include <QTest>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -185,10 +186,15 @@ void BM_HotKeyToFirstFrame(benchmark::State &state)
     PaintWatch watch;
     host->installEventFilter(&watch);
     waitFor(400);
-    // The first show loads the side bar's page; every measured one finds it loaded.
-    pressSideBarHotKey(keyboard);
+    // The first show makes the side bar's chat and loads its page (to its first frame: the counter
+    // "firstShowMs"); every measured one finds it loaded.
+    watch.painted = false;
     QElapsedTimer loading;
     loading.start();
+    pressSideBarHotKey(keyboard);
+    while (!watch.painted && loading.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    state.counters["firstShowMs"] = double(loading.nsecsElapsed()) / 1e6;
     while (loading.elapsed() < 30000 &&
            !runJs(ChatWebModel::sideBarWebModel(), QStringLiteral("typeof window.chatBridge === 'function'"),
                   1000)

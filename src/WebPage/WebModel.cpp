@@ -237,6 +237,15 @@ bool WebModel::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void WebModel::restoreAhead()
+{
+    if (!m_page || !m_page->isDiscarded())
+        return;
+    m_page->setDiscarded(false); // the owner fills it on its "init"
+    if (!m_web->isVisible())
+        m_discard.start();
+}
+
 void WebModel::discardHiddenPage()
 {
     if (!m_page || m_page->isDiscarded() || m_web->isVisible())

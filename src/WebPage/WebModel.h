@@ -90,6 +90,9 @@ public:
 
     // True while the page is discarded (hidden long enough); showing the view restores it.
     bool isDiscarded() const { return m_page && m_page->isDiscarded(); }
+    // Loads a discarded page again while its view is still hidden (a view about to be shown); it is discarded
+    // again if the view stays hidden.
+    void restoreAhead();
     // Test seam: how long the view must stay hidden before its page is discarded.
     void setDiscardAfterHiddenMs(int ms) { m_discard.setInterval(ms); }
 

@@ -8,7 +8,9 @@
 #include "Views/QuickAsk/FastSmartSearchResultView.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
+#include <QShowEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 FastSmartSearchView::FastSmartSearchView(FastSmartSearchManage &manager, ManagedObjectContext *viewContext,
@@ -65,8 +67,7 @@ void FastSmartSearchView::followPage()
         return;
     }
     if (!m_answerPage) {
-        m_answerPage = new KSResultWebView(this);
-        m_answerPage->hide();
+        makeAnswerPage();
     } else {
         // The same page serves every result page: it starts with nothing in it.
         m_answerPage->setIsError(false);
@@ -78,6 +79,34 @@ void FastSmartSearchView::followPage()
     m_resultPage = new FastSmartSearchResultView(m_manager, m_defaults, m_answerPage, m_page);
     m_page->layout()->addWidget(m_resultPage);
     m_resultPage->show();
+}
+
+KSResultWebView *FastSmartSearchView::answerPage() const
+{
+    return m_answerPage;
+}
+
+void FastSmartSearchView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Not at start (the page's memory waits for the panel's first use), and not in the panel's first frame: the
+    // user's question then finds the page made and loaded (again, when it was discarded while the panel was
+    // unused), and only fills it.
+    QTimer::singleShot(answerPageAheadMs, this, [this] {
+        if (!m_answerPage)
+            makeAnswerPage();
+        else if (!m_answerPage->isVisible())
+            m_answerPage->loadAhead();
+    });
+}
+
+void FastSmartSearchView::makeAnswerPage()
+{
+    m_answerPage = new KSResultWebView(this);
+    m_answerPage->hide();
+    m_answerPage->loadAhead();
 }
 
 void FastSmartSearchView::retireSearchPage()

@@ -16,7 +16,8 @@ class SettingsStore;
 // The quick-ask panel's root: the newest default user's page (the question box or the result page, as the
 // manager's page type says; both made anew each time the panel turns to them), nothing without a user; 516 points wide in the small style, 660 in the
 // normal one, as high as its page, on "mac-main-bg2". The result page is made anew each time the panel
-// turns to it; the answer page it shows is made with the first and kept.
+// turns to it; the answer page it shows is made and loaded, hidden, shortly after the panel first shows (while
+// the user types the first question), and kept; each later show brings it back if it was discarded meanwhile.
 class FastSmartSearchView : public QWidget
 {
     Q_OBJECT
@@ -31,8 +32,17 @@ public:
     FastSmartAskView *searchPage() const { return m_searchPage; }
     // The result page on show, or null.
     FastSmartSearchResultView *resultPage() const { return m_resultPage; }
+    // The one answer page, once made.
+    KSResultWebView *answerPage() const;
+
+    // How long after a show of the panel the answer page is made (or brought back): after its first frame.
+    static constexpr int answerPageAheadMs = 150;
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void makeAnswerPage();
     void followUsers();
     void followStyle();
     void followPage();

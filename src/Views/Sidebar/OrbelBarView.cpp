@@ -38,8 +38,11 @@ OrbelBarView::OrbelBarView(AIUser *user, AIDataContact *contact, const Environme
     m_layers = new ChatHistoryLayers(
         this, m_model->edits(), [model] { return model ? model->user() : nullptr; },
         [model] { return model ? model->contact() : nullptr; });
-    m_appearSubscription = environment.chat.manager.orbelBarAppeareChange.subscribe(
-        this, [this](bool) { m_model->edits().chatRightData().setShowHistory(false); });
+    m_appearSubscription = environment.chat.manager.orbelBarAppeareChange.subscribe(this, [this](bool appears) {
+        m_model->edits().chatRightData().setShowHistory(false);
+        if (appears && !m_chatView)
+            showSession();
+    });
     connect(&NotificationCenter::shared(), &NotificationCenter::posted, this,
             [this](const QString &name, const QVariant &) { notificationPosted(name); });
     connect(m_model, &OrbelBarModel::sessionChanged, this, &OrbelBarView::showSession);
@@ -63,9 +66,14 @@ void OrbelBarView::showSession()
         QTimer::singleShot(0, m_model, &OrbelBarModel::chooseSession);
         return;
     }
+    // Made when the side bar first opens, in the frame it opens with: the hidden panel holds no page.
+    if (m_environment.chat.manager.waitsForFirstShow())
+        return;
     m_chatView = new OrbelBarChatView(session, m_model->user(), m_model->contact(), m_model->chatActions(),
                                       m_environment.chat, m_area);
     m_area->layout()->addWidget(m_chatView);
+    if (m_area->isVisible())
+        m_chatView->show();
 }
 
 void OrbelBarView::showEvent(QShowEvent *event)

@@ -12,7 +12,8 @@ class SideBarHotKey;
 
 // The side bar proper, for the default user's first group chat: the chat of the group's open conversation
 // (choosing one when none is open), the history and its rename and delete dialogs over it, and the side
-// bar's hot key, which lives exactly as long as this view. A show or hide of the side bar closes the
+// bar's hot key, which lives exactly as long as this view. The chat (top bar, page, input) is made when the
+// side bar first opens, not with the hidden panel at start. A show or hide of the side bar closes the
 // history; "orbelShowHistory" opens it.
 class OrbelBarView : public QWidget
 {
@@ -32,7 +33,7 @@ public:
     OrbelBarModel &model() const { return *m_model; }
     SideBarHotKey &hotKey() const { return *m_hotKey; }
     ChatHistoryLayers &layers() const { return *m_layers; }
-    // The chat of the open conversation, or null while none is chosen.
+    // The chat of the open conversation, or null while none is chosen or the side bar has not opened yet.
     OrbelBarChatView *chatView() const { return m_chatView; }
 
 protected:

@@ -57,6 +57,7 @@ void OrbelManager::createPanel()
 {
     if (m_panel)
         return;
+    m_panelMade = true; // before the panel's content is made
     m_panel = m_desktop.makeSideBarPanel(*this, m_mainFrame);
     // Shown at alpha 0; the keyboard stays where it is until the side bar opens (an invisible window must
     // not take the user's typing).
@@ -144,6 +145,7 @@ void OrbelManager::didShow()
         m_nomalSize = shownMinimum;
         Q_EMIT nomalSizeChanged();
     }
+    m_appeared = true;
     orbelBarAppeareChange.send(true);
     if (m_panel && !m_panel->isKeyWindow())
         m_panel->makeKeyAndOrderFront();

@@ -66,6 +66,9 @@ public:
     // After a drag (`force` false) or unpinning (`force` true): back to a near edge, or pinned.
     void snapToEdge(bool force);
     bool canShow() const;
+    // True from the panel's set-up until the side bar first opens: the side bar's chat (its page and input) is
+    // made then, not with the hidden panel.
+    bool waitsForFirstShow() const { return m_panelMade && !m_appeared; }
     // The frame of the screen the panel is on (the zero rectangle when none).
     QRectF panelScreen() const;
 
@@ -122,4 +125,6 @@ private:
     bool m_userNailed = false;
     Corners m_corners;
     bool m_orbelAnimate = false;
+    bool m_panelMade = false;
+    bool m_appeared = false;
 };

@@ -17,6 +17,7 @@
 #include "WebPage/Transcript/ResultModel.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Style/AppPalette.h"
+#include "WebPage/WebModel.h"
 #include "Widgets/TextInput/AICustomTextField.h"
 #include "Widgets/TextInput/AITextField.h"
 
@@ -85,6 +86,33 @@ private Q_SLOTS:
         QCOMPARE(root->findChildren<KSResultWebView *>().size(), 1);
         QCOMPARE(page()->resultView()->findChild<KSResultWebView *>()->msg(), QString());
         QCOMPARE(m_service.bodies().size(), 1);
+    }
+
+    // The answer page is made and loaded, hidden, shortly after the panel shows (not with it), and the first
+    // question's result page takes that page; discarded while the panel was unused, it loads again at the
+    // next show.
+    void answerPageIsMadeAheadOfTheFirstQuestion()
+    {
+        ResultModel::releasePage(); // no view holds it yet: this root makes a new one
+        QVERIFY(!root->answerPage());
+        QTRY_VERIFY(root->answerPage());
+        QPointer<KSResultWebView> ahead = root->answerPage();
+        QVERIFY(ahead->isHidden());
+        WebModel *model = ResultModel::webModel();
+        QVERIFY(model->hasStartedLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(model->loadState() != WebModel::LoadState::Loading, 20000);
+
+        model->setDiscardAfterHiddenMs(10);
+        QTRY_VERIFY_WITH_TIMEOUT(model->isDiscarded(), 10000);
+        root->hide();
+        root->show();
+        QTRY_VERIFY_WITH_TIMEOUT(!model->isDiscarded(), 5000);
+        model->setDiscardAfterHiddenMs(WebModel::discardAfterHiddenMs);
+
+        manager().beginAsk(nullptr, QString());
+        QVERIFY(page());
+        QCOMPARE(page()->resultView()->findChild<KSResultWebView *>(), ahead.data());
+        QCOMPARE(root->findChildren<KSResultWebView *>().size(), 1);
     }
 
     // Normal style without a prompt: the back button and "Ask Orbel", 56 high; small style with a prompt

@@ -167,6 +167,30 @@ private Q_SLOTS:
         }
     }
 
+    // Set up hidden at start, the side bar holds its hot key but no chat (no page, no input) until it first
+    // opens; the chat then comes in the opening's own turn, and a root made later has it at once.
+    void chatIsMadeWhenTheSideBarFirstOpens()
+    {
+        f->bar.start();
+        QVERIFY(f->bar.orbel->waitsForFirstShow());
+        auto base = rootWithChat();
+        base->show();
+        OrbelBarView *bar = base->barView();
+        QVERIFY(bar);
+        QCOMPARE(hotKeys().held(), QList<HotKeyChord>{SideBarRootFixture::defaultChord()});
+        QTest::qWait(50);
+        QVERIFY(!bar->chatView());
+        QVERIFY(!base->findChild<OrbelBarChatView *>());
+
+        f->bar.showSideBar();
+        QVERIFY(!f->bar.orbel->waitsForFirstShow());
+        QVERIFY(bar->chatView());
+        QVERIFY(bar->chatView()->isVisible());
+
+        OrbelBaseView later(f->environment());
+        QVERIFY(later.barView() && later.barView()->chatView());
+    }
+
     // "orbelShowHistory" opens the history; a show or a hide of the side bar closes it.
     void history()
     {

@@ -36,6 +36,11 @@ KSResultWebView::KSResultWebView(QWidget *parent)
             [this] { m_viewModel.updateFontSize(GlobalStatus::shared().chatContenSize()); });
 }
 
+void KSResultWebView::loadAhead()
+{
+    m_webView->loadAhead();
+}
+
 void KSResultWebView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -38,6 +38,9 @@ public:
     void setErrorType(const QString &errorType) { m_errorType = errorType; }
     void setErrorAction(const QString &errorAction) { m_errorAction = errorAction; }
 
+    // Makes and loads the page now, the view still hidden: its first show then only fills it.
+    void loadAhead();
+
     double pageHeight() const { return m_height; }
     KSWebView *webView() const { return m_webView; }
 

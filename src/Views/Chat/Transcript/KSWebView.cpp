@@ -60,8 +60,17 @@ QWidget *KSWebView::web() const
 void KSWebView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Once: a view shown again keeps whatever its page shows by then.
-    if (m_model)
+    loadAhead();
+}
+
+void KSWebView::loadAhead()
+{
+    if (!m_model)
+        return;
+    // Loaded once: a view shown again keeps whatever its page shows by then, or gets it back if discarded.
+    if (m_url.isEmpty())
+        m_model->restoreAhead();
+    else
         WebLocalView::make(m_model, std::exchange(m_url, QUrl()));
 }
 

@@ -24,6 +24,9 @@ public:
     void setReload(std::function<void()> reload) { m_reload = std::move(reload); }
 
     QWidget *web() const;
+    // Starts the page's load now (or brings a discarded page back), while this view may still be hidden: its
+    // show then finds the page loaded.
+    void loadAhead();
 
 protected:
     void showEvent(QShowEvent *event) override;
