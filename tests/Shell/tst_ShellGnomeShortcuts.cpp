@@ -1,3 +1,5 @@
+#include "FakeGSettings.h"
+
 #include "App/GlobalStatus.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Platform/GlobalHotKeys.h"
@@ -9,18 +11,6 @@
 #include <QTest>
 
 namespace {
-// A stand-in for gsettings: "set" appends "schema key=value" to the store, "get" answers the last value
-// (an empty list when none), FAKE_GSETTINGS_FAIL makes every call fail.
-const char *kFake = R"(#!/bin/bash
-store="$FAKE_GSETTINGS_STORE"
-if [ -n "$FAKE_GSETTINGS_FAIL" ]; then echo "No such schema" >&2; exit 1; fi
-case "$1" in
-  get) line=$(grep -F -- "$2 $3=" "$store" 2>/dev/null | tail -1)
-       if [ -n "$line" ]; then echo "${line#*=}"; else echo "@as []"; fi ;;
-  set) printf '%s %s=%s\n' "$2" "$3" "$4" >> "$store" ;;
-esac
-)";
-
 // The desktop's key layer as the shell hears it; nothing is grabbed.
 class SilentHotKeys : public GlobalHotKeys
 {
@@ -55,14 +45,8 @@ class tst_ShellGnomeShortcuts : public QObject
 private Q_SLOTS:
     void init()
     {
-        QFile script(m_dir.filePath(QStringLiteral("gsettings")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(kFake);
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::remove(m_dir.filePath(QStringLiteral("store")));
-        qputenv("FAKE_GSETTINGS_STORE", m_dir.filePath(QStringLiteral("store")).toUtf8());
-        qunsetenv("FAKE_GSETTINGS_FAIL");
+        QVERIFY(FakeGSettings::install(m_dir.filePath(QStringLiteral("gsettings")),
+                                       m_dir.filePath(QStringLiteral("store"))));
     }
 
     void addedByTheButtonAndKeptInStep()
