@@ -3,6 +3,7 @@
 #include "Platform/Wayland/PortalRequest.h"
 #include "Platform/Wayland/TriggerText.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusInterface>
 #include <QDBusMessage>
@@ -50,9 +51,9 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
 QString description(const QString &name)
 {
     if (name == QLatin1String("quick-ask"))
-        return QStringLiteral("Show or hide the quick-ask panel");
+        return QCoreApplication::translate("PortalGlobalHotKeys", "Show or hide the quick-ask panel");
     if (name == QLatin1String("side-bar"))
-        return QStringLiteral("Show or hide the side bar");
+        return QCoreApplication::translate("PortalGlobalHotKeys", "Show or hide the side bar");
     return name;
 }
 
