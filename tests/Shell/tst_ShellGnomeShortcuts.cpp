@@ -7,6 +7,7 @@
 #include "Shell/ShellGnomeShortcuts.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +93,30 @@ private Q_SLOTS:
         QCOMPARE(gnome.add(), QStringLiteral("No such schema"));
         Q_EMIT keys.bindingReported(QStringLiteral("quick-ask"), QString());
         QCOMPARE(status.askShortcutText(), GlobalStatus::notSetText());
+    }
+
+    // The desktops split a shortcut's command as a shell does: whatever the install path holds, the
+    // command splits back into the program and its action.
+    void theCommandNamesTheProgramWhateverItsPath_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("plain") << QStringLiteral("/usr/bin/Orbel");
+        QTest::newRow("space") << QStringLiteral("/opt/My Apps/Orbel");
+        QTest::newRow("double quote") << QStringLiteral("/opt/a\"b/Orbel");
+        QTest::newRow("single quote") << QStringLiteral("/home/o'neil/Orbel");
+        QTest::newRow("dollar, backquote, backslash") << QStringLiteral("/opt/$HOME/`x`/a\\b/Orbel");
+    }
+
+    void theCommandNamesTheProgramWhateverItsPath()
+    {
+        QFETCH(QString, program);
+        const QString command = ShellDesktopHotKeys::commandLine(program, QStringLiteral("quick-ask"));
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("eval \"set -- $1\"; printf '%s\\n' \"$@\""),
+                     QStringLiteral("sh"), command});
+        QVERIFY(shell.waitForFinished(5000));
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), program + QStringLiteral("\n--quick-ask\n"));
     }
 };
 
