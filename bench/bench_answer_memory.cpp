@@ -16,6 +16,7 @@
 // One process keeps what an earlier answer left, so run each answer beside the floor on its own, e.g.
 //   --benchmark_filter='ShortQuestion|EndlessEvent' 
 #include "PageTestHelpers.h"
+#include "ProcessTree.h"
 #include "TranscriptFixture.h"
 #include "WebEngineBenchmark.h"
 
@@ -51,30 +52,6 @@ QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// This process and all its descendants.
-QList<qint64> processTree()
-{
-    QHash<qint64, qint64> parentOf;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            parentOf.insert(pid, fields[1].toLongLong());
-    }
-    QList<qint64> tree{getpid()};
-    for (qsizetype i = 0; i < tree.size(); ++i) {
-        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
-            if (it.value() == tree[i])
-                tree.append(it.key());
-        }
-    }
-    return tree;
 }
 
 double residentMiB(const QList<qint64> &tree)
@@ -121,7 +98,7 @@ void answer(benchmark::State &state, const QString &prompt, bool isFloor)
     view->setSession(session);
     QTest::qWait(2000); // the page and the heaps settle
     for (auto _ : state) {
-        QList<qint64> tree = processTree();
+        QList<qint64> tree = processTreeOf(getpid());
         double peak = 0;
         double programPeak = 0;
         double atEnd = 0;
@@ -136,7 +113,7 @@ void answer(benchmark::State &state, const QString &prompt, bool isFloor)
         QObject::connect(&sampler, &QTimer::timeout, [&] {
             // The engine may start or end a process meanwhile.
             if (treeAge.elapsed() > 500) {
-                tree = processTree();
+                tree = processTreeOf(getpid());
                 treeAge.restart();
             }
             last = residentMiB(tree);

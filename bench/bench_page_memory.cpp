@@ -17,6 +17,7 @@
 #include "FakeServiceProcess.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
+#include "ProcessTree.h"
 #include "WebPage/Transcript/ChatTranscript.h"
 
 #include <benchmark/benchmark.h>
@@ -95,24 +96,7 @@ void addResidentPages(qint64 pid, std::vector<quint64> *frames)
 // The process `root` and all its descendants.
 QList<ProcessMemory> processTree(qint64 root, double *uniqueMiB)
 {
-    QHash<qint64, qint64> parentOf;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const qint64 pid = entry.toLongLong(&number);
-        if (!number)
-            continue;
-        const QByteArray stat = readAll(QStringLiteral("/proc/%1/stat").arg(pid));
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1)
-            parentOf.insert(pid, fields[1].toLongLong());
-    }
-    QList<qint64> tree{root};
-    for (qsizetype i = 0; i < tree.size(); ++i) {
-        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
-            if (it.value() == tree[i])
-                tree.append(it.key());
-        }
-    }
+    const QList<qint64> tree = processTreeOf(root);
     QList<ProcessMemory> result;
     std::vector<quint64> frames;
     for (qint64 pid : tree) {

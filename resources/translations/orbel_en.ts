@@ -561,6 +561,13 @@ Avatar</source>
     </message>
 </context>
 <context>
+    <name>GnomeCustomShortcuts</name>
+    <message>
+        <source>%1 cannot be started</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HeaderSearchView</name>
     <message>
         <source>Back</source>
@@ -1866,6 +1873,17 @@ the </source>
     <name>PinView</name>
     <message>
         <source>Pin sidebar</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PortalGlobalHotKeys</name>
+    <message>
+        <source>Show or hide the quick-ask panel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show or hide the side bar</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

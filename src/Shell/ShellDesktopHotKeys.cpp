@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSystemTrayIcon>
 
 Q_LOGGING_CATEGORY(lcDesktopHotKeys, "orbel.shell.hotkeys")
@@ -21,10 +22,20 @@ ShellDesktopHotKeys::ShellDesktopHotKeys(GlobalStatus &status, GlobalHotKeys &ke
 
 QString ShellDesktopHotKeys::command(const QString &action)
 {
-    QString program = QCoreApplication::applicationFilePath();
-    if (program.contains(QLatin1Char(' ')))
-        program = QLatin1Char('"') + program + QLatin1Char('"');
-    return program + QStringLiteral(" --") + action;
+    return commandLine(QCoreApplication::applicationFilePath(), action);
+}
+
+QString ShellDesktopHotKeys::commandLine(const QString &program, const QString &action)
+{
+    // The desktops split the command as a shell would: inside single quotes nothing is special but the
+    // quote itself, which ends the quote, stands escaped, and opens it again.
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9/._+-]+$"));
+    QString quoted = program;
+    if (!plain.match(program).hasMatch()) {
+        quoted.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+        quoted = QLatin1Char('\'') + quoted + QLatin1Char('\'');
+    }
+    return quoted + QStringLiteral(" --") + action;
 }
 
 void ShellDesktopHotKeys::setBoundElsewhere(const QString &name, bool bound)

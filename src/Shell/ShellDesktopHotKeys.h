@@ -22,6 +22,8 @@ public:
 
     // The command line that toggles a panel: `action` "quick-ask" or "side-bar".
     static QString command(const QString &action);
+    // The same for `program`: quoted when it holds anything but letters, digits and / . _ + -.
+    static QString commandLine(const QString &program, const QString &action);
 
     // What the desktop reported for the registration `name` ("quick-ask", "side-bar"); empty: nothing bound.
     void desktopReported(const QString &name, const QString &trigger);

@@ -1,6 +1,7 @@
 // The real program against launches and peers that misbehave on its socket: whatever arrives, one Orbel
 // runs and a later launch ends.
 #include "FakeServiceProcess.h"
+#include "ProgramLogs.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -17,18 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-QString readLogs()
-{
-    QDir logs(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Orbel/logs"));
-    QString text;
-    for (const QString &name : logs.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
-        QFile file(logs.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            text += QString::fromUtf8(file.readAll());
-    }
-    return text;
-}
 
 // An address of the program's route whose content has `length` characters: its debug line names the
 // length.
@@ -104,7 +93,7 @@ class tst_OneOrbelPerUser : public QObject
     static int startedLines()
     {
         static const QRegularExpression started(QStringLiteral("\\] Orbel \\S+ started \r"));
-        return int(readLogs().count(started));
+        return int(readProgramLogs().count(started));
     }
 
 private Q_SLOTS:
@@ -132,7 +121,7 @@ private Q_SLOTS:
         const Launch second = launch({routeUrl(72 * 1024)});
         QCOMPARE(second.exitCode, 0);
         QVERIFY2(second.errors.contains(QLatin1String("refused the address")), qPrintable(second.errors));
-        QTRY_VERIFY(readLogs().contains(QLatin1String("refused a message of")));
+        QTRY_VERIFY(readProgramLogs().contains(QLatin1String("refused a message of")));
         QCOMPARE(m_first.state(), QProcess::Running);
         QCOMPARE(startedLines(), 1);
     }
@@ -177,7 +166,7 @@ private Q_SLOTS:
         ::kill(pid_t(m_first.processId()), SIGCONT);
         QCOMPARE(second.exitCode, 1);
         QVERIFY2(second.errors.contains(QLatin1String("does not answer")), qPrintable(second.errors));
-        QVERIFY(readLogs().contains(QLatin1String("does not answer")));
+        QVERIFY(readProgramLogs().contains(QLatin1String("does not answer")));
         QCOMPARE(startedLines(), 1);
         // Once it runs again, it answers again, and never acts on the frame the launch that gave up left.
         QCOMPARE(launch({routeUrl(34)}).exitCode, 0);

@@ -1,3 +1,5 @@
+#include "FakeGSettings.h"
+
 #include "App/GlobalStatus.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Platform/GlobalHotKeys.h"
@@ -5,22 +7,11 @@
 #include "Shell/ShellGnomeShortcuts.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-// A stand-in for gsettings: "set" appends "schema key=value" to the store, "get" answers the last value
-// (an empty list when none), FAKE_GSETTINGS_FAIL makes every call fail.
-const char *kFake = R"(#!/bin/bash
-store="$FAKE_GSETTINGS_STORE"
-if [ -n "$FAKE_GSETTINGS_FAIL" ]; then echo "No such schema" >&2; exit 1; fi
-case "$1" in
-  get) line=$(grep -F -- "$2 $3=" "$store" 2>/dev/null | tail -1)
-       if [ -n "$line" ]; then echo "${line#*=}"; else echo "@as []"; fi ;;
-  set) printf '%s %s=%s\n' "$2" "$3" "$4" >> "$store" ;;
-esac
-)";
-
 // The desktop's key layer as the shell hears it; nothing is grabbed.
 class SilentHotKeys : public GlobalHotKeys
 {
@@ -55,14 +46,8 @@ class tst_ShellGnomeShortcuts : public QObject
 private Q_SLOTS:
     void init()
     {
-        QFile script(m_dir.filePath(QStringLiteral("gsettings")));
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(kFake);
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::remove(m_dir.filePath(QStringLiteral("store")));
-        qputenv("FAKE_GSETTINGS_STORE", m_dir.filePath(QStringLiteral("store")).toUtf8());
-        qunsetenv("FAKE_GSETTINGS_FAIL");
+        QVERIFY(FakeGSettings::install(m_dir.filePath(QStringLiteral("gsettings")),
+                                       m_dir.filePath(QStringLiteral("store"))));
     }
 
     void addedByTheButtonAndKeptInStep()
@@ -108,6 +93,30 @@ private Q_SLOTS:
         QCOMPARE(gnome.add(), QStringLiteral("No such schema"));
         Q_EMIT keys.bindingReported(QStringLiteral("quick-ask"), QString());
         QCOMPARE(status.askShortcutText(), GlobalStatus::notSetText());
+    }
+
+    // The desktops split a shortcut's command as a shell does: whatever the install path holds, the
+    // command splits back into the program and its action.
+    void theCommandNamesTheProgramWhateverItsPath_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("plain") << QStringLiteral("/usr/bin/Orbel");
+        QTest::newRow("space") << QStringLiteral("/opt/My Apps/Orbel");
+        QTest::newRow("double quote") << QStringLiteral("/opt/a\"b/Orbel");
+        QTest::newRow("single quote") << QStringLiteral("/home/o'neil/Orbel");
+        QTest::newRow("dollar, backquote, backslash") << QStringLiteral("/opt/$HOME/`x`/a\\b/Orbel");
+    }
+
+    void theCommandNamesTheProgramWhateverItsPath()
+    {
+        QFETCH(QString, program);
+        const QString command = ShellDesktopHotKeys::commandLine(program, QStringLiteral("quick-ask"));
+        QProcess shell;
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), QStringLiteral("eval \"set -- $1\"; printf '%s\\n' \"$@\""),
+                     QStringLiteral("sh"), command});
+        QVERIFY(shell.waitForFinished(5000));
+        QCOMPARE(QString::fromUtf8(shell.readAllStandardOutput()), program + QStringLiteral("\n--quick-ask\n"));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "Platform/Wayland/GnomeCustomShortcuts.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -37,7 +38,8 @@ bool GnomeCustomShortcuts::run(const QStringList &arguments, QString *output, QS
         process.exitCode() != 0) {
         if (error)
             *error = process.error() == QProcess::FailedToStart
-                         ? QStringLiteral("%1 cannot be started").arg(m_program)
+                         ? QCoreApplication::translate("GnomeCustomShortcuts", "%1 cannot be started")
+                               .arg(m_program)
                          : QString::fromUtf8(process.readAllStandardError()).trimmed();
         process.kill();
         process.waitForFinished(1000);

@@ -3,6 +3,7 @@
 #include "Platform/Wayland/PortalRequest.h"
 #include "Platform/Wayland/TriggerText.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusInterface>
 #include <QDBusMessage>
@@ -16,10 +17,7 @@
 Q_LOGGING_CATEGORY(lcPortalKeys, "orbel.platform.portalkeys")
 
 namespace {
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kShortcuts = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 
 struct PortalShortcut
 {
@@ -53,9 +51,9 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, PortalShortcut &s
 QString description(const QString &name)
 {
     if (name == QLatin1String("quick-ask"))
-        return QStringLiteral("Show or hide the quick-ask panel");
+        return QCoreApplication::translate("PortalGlobalHotKeys", "Show or hide the quick-ask panel");
     if (name == QLatin1String("side-bar"))
-        return QStringLiteral("Show or hide the side bar");
+        return QCoreApplication::translate("PortalGlobalHotKeys", "Show or hide the side bar");
     return name;
 }
 
@@ -82,10 +80,10 @@ PortalGlobalHotKeys::PortalGlobalHotKeys(const QDBusConnection &bus, QObject *pa
     qDBusRegisterMetaType<PortalShortcuts>();
     // The slot below is found by its types' names, known only once registered.
     qRegisterMetaType<QDBusObjectPath>();
-    m_bus.connect(kService, kPath, kShortcuts, QStringLiteral("Activated"), this,
+    m_bus.connect(PortalRequest::service, PortalRequest::path, kShortcuts, QStringLiteral("Activated"), this,
                   SLOT(activated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
-    m_bus.connect(kService, kPath, kShortcuts, QStringLiteral("ShortcutsChanged"), this,
-                  SLOT(shortcutsChanged(QDBusMessage)));
+    m_bus.connect(PortalRequest::service, PortalRequest::path, kShortcuts, QStringLiteral("ShortcutsChanged"),
+                  this, SLOT(shortcutsChanged(QDBusMessage)));
 }
 
 GlobalHotKeys::Refusal PortalGlobalHotKeys::grab(int id, const HotKeyChord &chord)
@@ -118,10 +116,12 @@ void PortalGlobalHotKeys::request(const QString &method, QList<QVariant> argumen
     const QString token = QStringLiteral("orbel%1").arg(m_nextToken++);
     const QString requestPath = PortalRequest::requestPath(m_bus, token);
     // Subscribed before the call: the answer may come before the call returns.
-    m_bus.connect(kService, requestPath, kRequest, QStringLiteral("Response"), this, slot);
+    m_bus.connect(PortalRequest::service, requestPath, PortalRequest::interface, PortalRequest::response,
+                  this, slot);
     options.insert(QStringLiteral("handle_token"), token);
     arguments.append(options);
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kShortcuts, method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path, kShortcuts, method);
     call.setArguments(arguments);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, method, requestPath, slot] {
@@ -130,7 +130,8 @@ void PortalGlobalHotKeys::request(const QString &method, QList<QVariant> argumen
             return;
         qCWarning(lcPortalKeys).noquote() << "the desktop's shortcuts portal refused" << method << ":"
                                           << watcher->error().message();
-        m_bus.disconnect(kService, requestPath, kRequest, QStringLiteral("Response"), this, slot);
+        m_bus.disconnect(PortalRequest::service, requestPath, PortalRequest::interface,
+                         PortalRequest::response, this, slot);
         if (method == QLatin1String("CreateSession"))
             sessionCreated(2, {});
         else
@@ -148,7 +149,8 @@ void PortalGlobalHotKeys::bind()
             // Portals from 1.18 on know a program outside a sandbox only by what it registers first; older
             // ones have no registry and refuse the call, which changes nothing.
             QDBusMessage registration = QDBusMessage::createMethodCall(
-                kService, kPath, QStringLiteral("org.freedesktop.host.portal.Registry"), QStringLiteral("Register"));
+                PortalRequest::service, PortalRequest::path,
+                QStringLiteral("org.freedesktop.host.portal.Registry"), QStringLiteral("Register"));
             registration.setArguments({QString::fromLatin1(desktopFileId), QVariantMap()});
             m_bus.asyncCall(registration);
             request(QStringLiteral("CreateSession"), {},

@@ -1,6 +1,7 @@
 #include "Service/Stream/StreamParser.h"
 
 #include "Service/NetworkLog.h"
+#include "Service/Pipeline/ReplyTextBounds.h"
 #include "Service/Stream/StreamJson.h"
 #include "Service/Stream/StreamMessages.h"
 
@@ -296,10 +297,7 @@ void StreamParser::appendText(qsizetype index, const QString &text, Update &upda
         return;
     }
     // The text up to the limit stays, never half of a surrogate pair.
-    qsizetype kept = room;
-    if (kept > 0 && text.at(kept - 1).isHighSurrogate())
-        --kept;
-    slot.text.append(QStringView(text).first(kept));
+    slot.text.append(ReplyTextBounds::cut(text, room));
     m_textFull[index] = true;
     qCWarning(lcNetwork) << "streamed answer of" << slot.chat_model << "over" << m_limits.maxText
                          << "characters; it ends there";

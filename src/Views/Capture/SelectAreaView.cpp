@@ -99,8 +99,9 @@ void SelectAreaView::showEvent(QShowEvent *event)
 void SelectAreaView::holdInput()
 {
     QWindow *window = windowHandle();
-    // A Wayland desktop grants no grabs: its full-screen window has the keyboard once it is active.
-    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    // A Wayland desktop grants no grabs (and through XWayland the program makes no X11 call): its
+    // full-screen window has the keyboard once it is active.
+    const bool wayland = CaptureWindowFlags::fullScreen();
     const bool held = window && window->isExposed() &&
                       (wayland || (window->setKeyboardGrabEnabled(true) && window->setMouseGrabEnabled(true)));
     if (held) {

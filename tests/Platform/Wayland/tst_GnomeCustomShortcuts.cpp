@@ -1,22 +1,10 @@
+#include "FakeGSettings.h"
+
 #include "Platform/Wayland/GnomeCustomShortcuts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-// A stand-in for gsettings: "set" appends "schema key=value" to the store, "get" answers the last value
-// (an empty list when none), FAKE_GSETTINGS_FAIL makes every call fail.
-const char *kFake = R"(#!/bin/bash
-store="$FAKE_GSETTINGS_STORE"
-if [ -n "$FAKE_GSETTINGS_FAIL" ]; then echo "No such schema" >&2; exit 1; fi
-case "$1" in
-  get) line=$(grep -F -- "$2 $3=" "$store" 2>/dev/null | tail -1)
-       if [ -n "$line" ]; then echo "${line#*=}"; else echo "@as []"; fi ;;
-  set) printf '%s %s=%s\n' "$2" "$3" "$4" >> "$store" ;;
-esac
-)";
-} // namespace
 
 // The program's custom shortcuts in GNOME's settings, through a stand-in gsettings: added beside the
 // user's own, updated in place, commands written as GVariant strings, failures told.
@@ -43,14 +31,7 @@ private Q_SLOTS:
     void init()
     {
         m_program = m_dir.filePath(QStringLiteral("gsettings"));
-        QFile script(m_program);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(kFake);
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile::remove(m_dir.filePath(QStringLiteral("store")));
-        qputenv("FAKE_GSETTINGS_STORE", m_dir.filePath(QStringLiteral("store")).toUtf8());
-        qunsetenv("FAKE_GSETTINGS_FAIL");
+        QVERIFY(FakeGSettings::install(m_program, m_dir.filePath(QStringLiteral("store"))));
     }
 
     void addedBesideTheUsersOwnAndUpdatedInPlace()

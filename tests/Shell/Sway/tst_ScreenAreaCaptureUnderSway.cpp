@@ -1,8 +1,7 @@
+#include "../CaptureManagers.h"
 #include "InputEngineFixture.h"
 
-#include "App/Links/ShellManagers.h"
 #include "Core/Chat/ContactAttachments.h"
-#include "Shell/ShellScreenCapture.h"
 #include "Views/Capture/SOShading.h"
 #include "Views/Capture/SelectAreaView.h"
 
@@ -15,29 +14,6 @@
 namespace {
 constexpr int kWaitMs = 15000;
 const QColor kWindow(0xff, 0x00, 0xff);
-
-class CaptureManagers : public ShellManagers
-{
-public:
-    explicit CaptureManagers(AppContext &context)
-        : capture(context)
-    {}
-    bool hasScreenAreaCapture() const override { return true; }
-    void startScreenAreaCapture(AIDataContact *contact, bool sideBar) override { capture.start(contact, sideBar); }
-    void setProhibitionClose(bool) override {}
-
-    ShellScreenCapture capture;
-};
-
-bool everythingClosed()
-{
-    return !SelectAreaView::findWindow() && SOShading::findWindows().isEmpty();
-}
-
-bool near(const QColor &a, const QColor &b, int by)
-{
-    return qAbs(a.red() - b.red()) <= by && qAbs(a.green() - b.green()) <= by && qAbs(a.blue() - b.blue()) <= by;
-}
 } // namespace
 
 // End to end on a real Wayland desktop (sway, its real Screenshot portal): a real drag over the frozen screen

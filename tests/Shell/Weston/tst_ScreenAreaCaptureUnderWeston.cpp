@@ -1,9 +1,8 @@
+#include "../CaptureManagers.h"
 #include "FakeScreenshotPortal.h"
 #include "InputEngineFixture.h"
 
-#include "App/Links/ShellManagers.h"
 #include "Core/Chat/ContactAttachments.h"
-#include "Shell/ShellScreenCapture.h"
 #include "Views/Capture/CaptureProblemView.h"
 #include "Views/Capture/SOShading.h"
 #include "Views/Capture/SelectAreaView.h"
@@ -17,31 +16,6 @@
 
 namespace {
 constexpr int kWaitMs = 10000;
-
-// The desktop's managers as far as the capture goes: the real capture, the side bar's flag recorded.
-class CaptureManagers : public ShellManagers
-{
-public:
-    explicit CaptureManagers(AppContext &context)
-        : capture(context)
-    {}
-    bool hasScreenAreaCapture() const override { return true; }
-    void startScreenAreaCapture(AIDataContact *contact, bool sideBar) override { capture.start(contact, sideBar); }
-    void setProhibitionClose(bool value) override { prohibitionClose.append(value); }
-
-    ShellScreenCapture capture;
-    QList<bool> prohibitionClose;
-};
-
-bool everythingClosed()
-{
-    return !SelectAreaView::findWindow() && SOShading::findWindows().isEmpty();
-}
-
-bool near(const QColor &a, const QColor &b, int by)
-{
-    return qAbs(a.red() - b.red()) <= by && qAbs(a.green() - b.green()) <= by && qAbs(a.blue() - b.blue()) <= by;
-}
 } // namespace
 
 // The capture on a Wayland session, natively under weston: the fake portal's picture becomes the frozen

@@ -1,4 +1,5 @@
 #include "FakeServiceProcess.h"
+#include "ProgramLogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,18 +10,6 @@
 #include <csignal>
 
 namespace {
-QString readLogs()
-{
-    QDir logs(qEnvironmentVariable("XDG_STATE_HOME") + QStringLiteral("/Orbel/logs"));
-    QString text;
-    for (const QString &name : logs.entryList({QStringLiteral("*.log")}, QDir::Files, QDir::Name)) {
-        QFile file(logs.filePath(name));
-        if (file.open(QIODevice::ReadOnly))
-            text += QString::fromUtf8(file.readAll());
-    }
-    return text;
-}
-
 // The processes whose environment holds `entry` (what the program started inherits it).
 QStringList processesWith(const QByteArray &entry)
 {
@@ -62,7 +51,7 @@ private Q_SLOTS:
         orbel.setProcessEnvironment(environment);
         orbel.start(QStringLiteral(ORBEL_PROGRAM), {});
         QVERIFY(orbel.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(!readLogs().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!readProgramLogs().isEmpty(), 20000);
         // Long enough for the windows, the tray and the accessibility bridge to have asked for a bus.
         QTest::qWait(4000);
         QCOMPARE(orbel.state(), QProcess::Running);
@@ -73,7 +62,7 @@ private Q_SLOTS:
         const QByteArray entry = "XDG_RUNTIME_DIR=" + QFile::encodeName(runtime.path());
         QTRY_COMPARE_WITH_TIMEOUT(processesWith(entry), QStringList(), 3000);
         QVERIFY(
-            readLogs().contains(QLatin1String("no D-Bus session: running without one; the keyring is off")));
+            readProgramLogs().contains(QLatin1String("no D-Bus session: running without one; the keyring is off")));
     }
 };
 

@@ -1,9 +1,8 @@
+#include "../CaptureManagers.h"
 #include "../../Views/Chat/FocusedInputWindow.h"
 #include "Xdotool.h"
 
-#include "App/Links/ShellManagers.h"
 #include "Core/Chat/ContactAttachments.h"
-#include "Shell/ShellScreenCapture.h"
 #include "Views/Bots/KSRobotListView.h"
 #include "Views/Capture/SOShading.h"
 #include "Views/Capture/SelectAreaView.h"
@@ -23,33 +22,10 @@ namespace {
 constexpr int kWaitMs = 10000;
 const QString kUpload = QStringLiteral("/v1/imagechat/upload");
 
-// The desktop's managers as far as the capture goes: the real capture, the side bar's flag recorded.
-class CaptureManagers : public ShellManagers
-{
-public:
-    explicit CaptureManagers(AppContext &context)
-        : capture(context)
-    {}
-    bool hasScreenAreaCapture() const override { return true; }
-    void startScreenAreaCapture(AIDataContact *contact, bool sideBar) override
-    {
-        capture.start(contact, sideBar);
-    }
-    void setProhibitionClose(bool value) override { prohibitionClose.append(value); }
-
-    ShellScreenCapture capture;
-    QList<bool> prohibitionClose;
-};
-
 void clickCentreOf(const QWidget *widget)
 {
     const QPoint centre = widget->mapToGlobal(widget->rect().center());
     xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click", "1"});
-}
-
-bool everythingClosed()
-{
-    return !SelectAreaView::findWindow() && SOShading::findWindows().isEmpty();
 }
 } // namespace
 
