@@ -6,7 +6,7 @@
 #include "PaintWatch.h"
 #include "TemporaryAppContext.h"
 
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 #include "Views/Home/ChatPeopleList.h"
 #include "Views/Home/HomeViewSeams.h"
 #include "Views/Home/KSAppHomeView.h"

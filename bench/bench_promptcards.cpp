@@ -2,7 +2,7 @@
 // list sorted again and the grid laid out again). Target: under 4 ms.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_promptcards
 #include "Core/Prompts/QuickCommandModel.h"
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 #include "Models/Prompts/KSQuickActionViewModel.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/AIPrompt.h"

@@ -2,8 +2,8 @@
 
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "Service/Stream/ServiceCompletionTransport.h"
 #include "Store/Engine/PersistenceController.h"

@@ -1,5 +1,5 @@
 #include "Foundation/Log/AnalyticsSink.h"
-#include "Models/Focus/CurrentFocus.h"
+#include "Widgets/Modifiers/CurrentFocus.h"
 #include "Widgets/Modifiers/FocusModifier.h"
 #include "Widgets/Modifiers/FocusSimpleModifier.h"
 

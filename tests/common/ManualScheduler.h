@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 
 #include <QObject>
 #include <QPointer>

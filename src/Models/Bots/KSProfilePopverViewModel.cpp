@@ -1,12 +1,12 @@
 #include "Models/Bots/KSProfilePopverViewModel.h"
 
 #include "Core/Bots/BotsLog.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Foundation/Text/StringHelpers.h"
 #include "Models/Home/ListViewSelectDispatch.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Store/Engine/ManagedObjectContext.h"
 #include "Store/Entities/AIDataChatCategory.h"
 #include "Store/Entities/AIDataChatGroup.h"

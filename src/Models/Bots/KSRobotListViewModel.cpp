@@ -1,11 +1,11 @@
 #include "Models/Bots/KSRobotListViewModel.h"
 
-#include "Foundation/Log/GAEvent.h"
-#include "Foundation/Keys/KeyCombo.h"
-#include "Foundation/NotificationCenter.h"
 #include "App/GlobalStatus.h"
+#include "Foundation/Keys/KeyCombo.h"
+#include "Foundation/Log/GAEvent.h"
+#include "Foundation/NotificationCenter.h"
+#include "Foundation/PopViewClose.h"
 #include "Foundation/Text/KeyboardShortcut.h"
-#include "Models/Popover/PopViewClose.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,6 +1,6 @@
 #include "Models/Capture/ScreenAreaCapture.h"
 
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 #include "Store/Entities/AIDataContact.h"
 
 #include <QLoggingCategory>

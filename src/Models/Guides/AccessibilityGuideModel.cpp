@@ -1,6 +1,6 @@
 #include "Models/Guides/AccessibilityGuideModel.h"
 
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 
 AccessibilityGuideModel::AccessibilityGuideModel(std::function<bool()> isTrusted, DelayScheduler &scheduler,
                                                  QObject *parent)

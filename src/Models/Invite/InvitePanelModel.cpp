@@ -1,10 +1,10 @@
 #include "Models/Invite/InvitePanelModel.h"
 
 #include "App/AppContext.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Service/InviteEndpoints.h"
 #include "Service/NetworkLog.h"
 #include "Store/Engine/PersistenceController.h"

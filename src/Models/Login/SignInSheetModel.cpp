@@ -1,9 +1,9 @@
 #include "Models/Login/SignInSheetModel.h"
 
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
 #include "Models/Login/CountryPicker.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Service/PhoneLoginEndpoints.h"
 
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "App/GlobalStatus.h"
 #include "Core/Prompts/OrbelBarPromptData.h"
 #include "Core/QuickAsk/LanguageCode.h"
+#include "Foundation/DelayScheduler.h"
 #include "Models/Bots/KSRobotListViewModel.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Models/Prompts/PromptSearch.h"
 #include "Models/QuickAsk/LanguageListState.h"
 

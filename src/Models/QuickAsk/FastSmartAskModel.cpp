@@ -2,9 +2,9 @@
 
 #include "App/AppContext.h"
 #include "App/GlobalStatus.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/SettingsStore.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Models/QuickAsk/QuickActionListModel.h"
 #include "Store/Entities/AIPrompt.h"
 #include "Store/Entities/AIUser.h"

@@ -1,7 +1,7 @@
 #include "Models/QuickAsk/FastSmartSearchResultModel.h"
 
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
-#include "Models/Popup/DelayScheduler.h"
 
 namespace {
 constexpr int kNormalHeaderHeight = 56;

@@ -3,7 +3,7 @@
 #include "App/AppContext.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
-#include "Models/Popover/PopViewClose.h"
+#include "Foundation/PopViewClose.h"
 
 AccountMenuModel::AccountMenuModel(FromType fromType, AppContext &context, std::function<void()> showInvite,
                                    QObject *parent)

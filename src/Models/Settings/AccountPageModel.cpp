@@ -1,9 +1,9 @@
 #include "Models/Settings/AccountPageModel.h"
 
 #include "App/AppContext.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Service/Pipeline/ResultModal.h"
 #include "Service/Pipeline/ServiceRequest.h"
 #include "Service/UserEndpoints.h"

@@ -1,8 +1,8 @@
 #include "Models/Settings/ContactUsModel.h"
 
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/SettingsStore.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Models/Settings/FeedbackSubmission.h"
 
 #include <QLoggingCategory>

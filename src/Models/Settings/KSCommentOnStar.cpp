@@ -1,9 +1,9 @@
 #include "Models/Settings/KSCommentOnStar.h"
 
 #include "Foundation/Clock.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/SettingsStore.h"
-#include "Models/Popup/DelayScheduler.h"
 
 KSCommentOnStar::KSCommentOnStar(SettingsStore &standard, Hooks hooks, DelayScheduler &scheduler, QObject *parent)
     : QObject(parent)

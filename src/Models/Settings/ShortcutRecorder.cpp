@@ -1,10 +1,10 @@
 #include "Models/Settings/ShortcutRecorder.h"
 
 #include "App/GlobalStatus.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Keys/KeyCombo.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/SettingsKeys.h"
-#include "Models/Popup/DelayScheduler.h"
 
 #include <QSet>
 

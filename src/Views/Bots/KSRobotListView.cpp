@@ -1,14 +1,14 @@
 #include "Views/Bots/KSRobotListView.h"
 
+#include "Foundation/KSParameter.h"
 #include "Foundation/Keys/KeyCombo.h"
 #include "Views/Bots/ControllerCaret.h"
 #include "Views/Bots/KSRobotListItems.h"
 #include "Views/Bots/KSRobotListViewPeopleSignature.h"
 #include "Views/Bots/KSRobotRowDelegate.h"
-#include "Widgets/TextInput/AICustomTextEditorController.h"
-#include "Widgets/Style/AppPalette.h"
-#include "Models/Popover/KSParameter.h"
 #include "Widgets/Popover/KSPopViewModeifer.h"
+#include "Widgets/Style/AppPalette.h"
+#include "Widgets/TextInput/AICustomTextEditorController.h"
 
 #include <QEvent>
 #include <QListView>

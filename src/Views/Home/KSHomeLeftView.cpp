@@ -1,10 +1,10 @@
 #include "Views/Home/KSHomeLeftView.h"
 
 #include "App/AppContext.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/PopViewClose.h"
 #include "Models/Home/KSHomeLeftModel.h"
-#include "Models/Popover/PopViewClose.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Store/Entities/AIUser.h"
 #include "Views/Common/AvatarView.h"
 #include "Views/Home/KSAppHomeView.h"

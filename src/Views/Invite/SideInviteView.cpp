@@ -1,7 +1,7 @@
 #include "Views/Invite/SideInviteView.h"
 
+#include "Foundation/DelayScheduler.h"
 #include "Models/Invite/InvitePanelModel.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Views/Invite/InviteWindow.h"
 #include "Views/Invite/KSInviteListView.h"
 #include "Widgets/Buttons/NamedImageLabel.h"

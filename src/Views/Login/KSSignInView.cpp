@@ -1,9 +1,9 @@
 #include "Views/Login/KSSignInView.h"
 
 #include "App/AppContext.h"
+#include "Foundation/DelayScheduler.h"
 #include "Models/Login/CountryPicker.h"
 #include "Models/Login/ImageVerifyModel.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Views/Common/KSLoginErrorView.h"
 #include "Views/Login/ImageVerifyView.h"
 #include "Views/Login/KSAppleLoginView.h"

@@ -1,7 +1,7 @@
 #include "Views/Prompts/CateFilterView.h"
 
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Views/Prompts/CategoryCell.h"
 #include "Views/Prompts/FlowGridView.h"
 #include "Widgets/Buttons/ContentButton.h"

@@ -1,7 +1,7 @@
 #include "Views/Prompts/KSAddPromptAndRobot.h"
 
+#include "Foundation/KSParameter.h"
 #include "Models/Chat/KSChatInputViewModel.h"
-#include "Models/Popover/KSParameter.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Buttons/NamedImageLabel.h"

@@ -1,6 +1,6 @@
 #include "Views/Prompts/KSComandManagerView.h"
 
-#include "Models/Popover/KSParameter.h"
+#include "Foundation/KSParameter.h"
 #include "Models/Prompts/KSComandManagerViewModel.h"
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Entities/AIPrompt.h"

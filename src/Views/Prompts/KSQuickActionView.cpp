@@ -1,6 +1,6 @@
 #include "Views/Prompts/KSQuickActionView.h"
 
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 #include "Models/Prompts/KSQuickActionViewModel.h"
 #include "Store/Engine/PersistenceController.h"
 #include "Store/Entities/AIPrompt.h"

@@ -1,6 +1,6 @@
 #include "Views/Prompts/OrbelBarPromptView.h"
 
-#include "Models/Popover/KSParameter.h"
+#include "Foundation/KSParameter.h"
 #include "Views/Bots/ControllerCaret.h"
 #include "Views/Prompts/PromptCellDelegate.h"
 #include "Views/Prompts/PromptListItems.h"

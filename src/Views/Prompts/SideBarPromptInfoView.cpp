@@ -1,6 +1,6 @@
 #include "Views/Prompts/SideBarPromptInfoView.h"
 
-#include "Models/Popover/KSParameter.h"
+#include "Foundation/KSParameter.h"
 #include "Models/Prompts/SideBarPromptInfoViewModel.h"
 #include "Views/Common/CounterField.h"
 #include "Views/Prompts/DeleteConfirmButtons.h"

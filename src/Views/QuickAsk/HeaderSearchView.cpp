@@ -1,6 +1,6 @@
 #include "Views/QuickAsk/HeaderSearchView.h"
 
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchResultModel.h"
 #include "Views/Prompts/KSPromptIcon.h"
 #include "Widgets/Style/AppPalette.h"

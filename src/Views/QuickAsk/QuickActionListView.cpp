@@ -1,6 +1,6 @@
 #include "Views/QuickAsk/QuickActionListView.h"
 
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 #include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "Models/QuickAsk/QuickActionListModel.h"
 #include "Views/QuickAsk/QuickActionDelegate.h"

@@ -1,6 +1,6 @@
 #include "Views/QuickAsk/TranslateLanguageView.h"
 
-#include "Models/Popover/KSParameter.h"
+#include "Foundation/KSParameter.h"
 #include "Models/QuickAsk/LanguageListState.h"
 #include "Models/QuickAsk/TranslateLanguageModel.h"
 #include "Views/QuickAsk/LanguageCodesView.h"

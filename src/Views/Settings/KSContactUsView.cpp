@@ -1,7 +1,7 @@
 #include "Views/Settings/KSContactUsView.h"
 
 #include "App/AppContext.h"
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 #include "Models/Settings/ContactUsModel.h"
 #include "Models/Settings/FeedbackImagesModel.h"
 #include "Views/Common/MessageAlertVeiw.h"

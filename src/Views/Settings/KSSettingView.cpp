@@ -1,8 +1,8 @@
 #include "Views/Settings/KSSettingView.h"
 
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/NotificationCenter.h"
 #include "Foundation/Settings/SettingsStore.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Models/Settings/AccountPageModel.h"
 #include "Models/Settings/SettingsWindowModel.h"
 #include "Store/Engine/LiveFetch.h"

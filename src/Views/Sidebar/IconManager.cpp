@@ -1,17 +1,17 @@
 #include "Views/Sidebar/IconManager.h"
 
+#include "App/AppContext.h"
+#include "App/GlobalStatus.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "App/AppContext.h"
-#include "App/GlobalStatus.h"
 #include "Views/Sidebar/OrbelManager.h"
 #include "Views/Sidebar/SideBarDesktop.h"
 #include "Views/Sidebar/SideBarGeometry.h"
 #include "Views/Sidebar/SideBarLinks.h"
 #include "Views/Sidebar/SideBarWindow.h"
-#include "Models/Popup/DelayScheduler.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 
 #include "App/AppContext.h"
 #include "Foundation/NotificationCenter.h"
-#include "Models/Popover/PopViewClose.h"
+#include "Foundation/PopViewClose.h"
 #include "Store/Entities/AIUser.h"
 #include "Views/Common/AvatarView.h"
 #include "Views/Sidebar/OrbelManager.h"

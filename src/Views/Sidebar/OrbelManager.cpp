@@ -1,10 +1,10 @@
 #include "Views/Sidebar/OrbelManager.h"
 
 #include "App/AppContext.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
 #include "Foundation/Settings/UserDefaultHelper.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Views/Sidebar/IconManager.h"
 #include "Views/Sidebar/PinViewModel.h"
 #include "Views/Sidebar/SideBarDesktop.h"

@@ -1,9 +1,9 @@
 #include "Views/Sidebar/PinViewModel.h"
 
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Log/GAEvent.h"
 #include "Foundation/NotificationCenter.h"
-#include "Models/Popover/PopViewClose.h"
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/PopViewClose.h"
 #include "Views/Sidebar/OrbelManager.h"
 #include "Views/Sidebar/SideBarDesktop.h"
 #include "Views/Sidebar/SideBarWindow.h"

@@ -1,7 +1,7 @@
 #include "Views/TextTools/SelectScreenTextBarToolView.h"
 
 #include "Core/Prompts/PromptQueries.h"
-#include "Models/Popover/KSParameter.h"
+#include "Foundation/KSParameter.h"
 #include "Models/TextTools/SelectScreenTextBarManage.h"
 #include "Store/Engine/LiveFetch.h"
 #include "Store/Entities/AIPrompt.h"

@@ -1,7 +1,7 @@
 #include "Widgets/Modifiers/FocusModifier.h"
 
 #include "Foundation/Log/GAEvent.h"
-#include "Models/Focus/CurrentFocus.h"
+#include "Widgets/Modifiers/CurrentFocus.h"
 #include "Widgets/ViewKitLog.h"
 
 #include <QEvent>

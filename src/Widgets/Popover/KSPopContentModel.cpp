@@ -1,11 +1,11 @@
 #include "Widgets/Popover/KSPopContentModel.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/PopViewClose.h"
 #include "Platform/ScreenSpace.h"
 #include "Widgets/Modifiers/LocalMouseMonitor.h"
 #include "Widgets/Popover/KSPopContentView.h"
-#include "Models/Popover/PopViewClose.h"
-#include "Models/Popover/PopoverGeometry.h"
+#include "Widgets/Popover/PopoverGeometry.h"
 
 #include <QEvent>
 #include <QScreen>

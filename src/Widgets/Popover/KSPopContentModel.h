@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Foundation/KSParameter.h"
 #include "Platform/MouseMonitor.h"
-#include "Models/Popover/KSParameter.h"
 
 #include <QObject>
 #include <QPointer>

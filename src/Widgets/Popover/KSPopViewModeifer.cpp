@@ -1,10 +1,10 @@
 #include "Widgets/Popover/KSPopViewModeifer.h"
 
 #include "Foundation/NotificationCenter.h"
+#include "Foundation/PopViewClose.h"
 #include "Widgets/Modifiers/KSFrameModifier.h"
 #include "Widgets/Popover/KSPopContentModel.h"
 #include "Widgets/Popover/KSPopContentView.h"
-#include "Models/Popover/PopViewClose.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Popover/KSParameter.h"
+#include "Foundation/KSParameter.h"
 #include "Widgets/Popover/KSPopContentView.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Popup/FullscreenPopupModel.h"
+#include "Widgets/Popup/FullscreenPopupModel.h"
 #include "Widgets/Popup/PopupParameters.h"
 
 #include <QObject>

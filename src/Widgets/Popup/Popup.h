@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/Popup/DragGesture.h"
-#include "Models/Popup/PopupGeometry.h"
+#include "Widgets/Popup/DragGesture.h"
+#include "Widgets/Popup/PopupGeometry.h"
 #include "Widgets/Popup/PopupParameters.h"
 #include "Widgets/Popup/PopupSheet.h"
 

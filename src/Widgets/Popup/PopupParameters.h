@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/Popup/DismissSource.h"
-#include "Models/Popup/PopupGeometry.h"
-#include "Models/Popup/PopupPlacement.h"
+#include "Widgets/Popup/DismissSource.h"
+#include "Widgets/Popup/PopupGeometry.h"
+#include "Widgets/Popup/PopupPlacement.h"
 
 #include <QColor>
 #include <QEasingCurve>

@@ -1,7 +1,7 @@
 #include "Widgets/Refresh/RefreshFooter.h"
 
-#include "Models/Popup/DelayScheduler.h"
-#include "Models/Refresh/RefreshFooterRules.h"
+#include "Foundation/DelayScheduler.h"
+#include "Widgets/Refresh/RefreshFooterRules.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "Widgets/Refresh/RefreshHeader.h"
 
-#include "Models/Popup/DelayScheduler.h"
-#include "Models/Refresh/RefreshHeaderRules.h"
+#include "Foundation/DelayScheduler.h"
+#include "Widgets/Refresh/RefreshHeaderRules.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "Widgets/Refresh/RefreshScrollView.h"
 
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 #include "Widgets/Refresh/RefreshFooter.h"
 #include "Widgets/Refresh/RefreshHeader.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/Refresh/RefreshModifier.h"
 #include "Widgets/Refresh/PullableScrollArea.h"
+#include "Widgets/Refresh/RefreshModifier.h"
 
 namespace Refresh {
 

@@ -1,7 +1,7 @@
 #include "Widgets/Windows/CustomMenuWindow.h"
 
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/NotificationCenter.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Platform/MouseMonitor.h"
 #include "Widgets/Modifiers/LocalMouseMonitor.h"
 

@@ -1,17 +1,17 @@
 #include "RobotListFixture.h"
 
+#include "Foundation/KSParameter.h"
 #include "Foundation/Keys/KeyCombo.h"
 #include "Views/Bots/KSRobotListView.h"
 #include "Views/Bots/KSRobotListViewPeopleSignature.h"
-#include "Widgets/TextInput/AICustomTextEditorController.h"
-#include "Widgets/TextInput/AICustomTextEditorMyTextView.h"
-#include "Widgets/TextInput/AICustomTextEditorView.h"
+#include "Widgets/Popover/KSPopContentView.h"
+#include "Widgets/Popover/KSPopViewModeifer.h"
 #include "Widgets/Style/AppPalette.h"
 #include "Widgets/Style/AppStyle.h"
 #include "Widgets/Style/NamedImage.h"
-#include "Models/Popover/KSParameter.h"
-#include "Widgets/Popover/KSPopContentView.h"
-#include "Widgets/Popover/KSPopViewModeifer.h"
+#include "Widgets/TextInput/AICustomTextEditorController.h"
+#include "Widgets/TextInput/AICustomTextEditorMyTextView.h"
+#include "Widgets/TextInput/AICustomTextEditorView.h"
 
 #include <QApplication>
 #include <QDir>

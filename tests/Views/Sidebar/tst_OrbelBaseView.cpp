@@ -1,22 +1,22 @@
 #include "SideBarRootFixture.h"
 
+#include "Core/Chat/ChatStatus.h"
 #include "Foundation/Log/AnalyticsSink.h"
 #include "Foundation/NotificationCenter.h"
-#include "Core/Chat/ChatStatus.h"
+#include "Foundation/PopViewClose.h"
+#include "Models/Sidebar/OrbelBarModel.h"
+#include "Models/Sidebar/OrbelBaseModel.h"
 #include "Views/Chat/Input/KSChatInputView.h"
 #include "Views/Home/ChatHistoryLayers.h"
-#include "Models/Sidebar/OrbelBarModel.h"
 #include "Views/Sidebar/OrbelBarTopView.h"
-#include "Models/Sidebar/OrbelBaseModel.h"
 #include "Views/Sidebar/OrbelBaseView.h"
 #include "Views/Sidebar/SideBarHotKey.h"
+#include "WebPage/Transcript/ChatWebModel.h"
 #include "Widgets/Buttons/ContentButton.h"
 #include "Widgets/Modifiers/ModalViewContainer.h"
+#include "Widgets/Modifiers/SpeedTagAddModifier.h"
 #include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"
 #include "Widgets/Popover/KSPopViewModeifer.h"
-#include "Models/Popover/PopViewClose.h"
-#include "Widgets/Modifiers/SpeedTagAddModifier.h"
-#include "WebPage/Transcript/ChatWebModel.h"
 
 #include <QLabel>
 #include <QSplitter>

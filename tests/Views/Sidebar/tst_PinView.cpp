@@ -1,6 +1,6 @@
 #include "Foundation/Log/AnalyticsSink.h"
 #include "Foundation/NotificationCenter.h"
-#include "Models/Popover/PopViewClose.h"
+#include "Foundation/PopViewClose.h"
 #include "ScreenshotLooks.h"
 #include "SideBarFixture.h"
 #include "SteppedAnimationDriver.h"

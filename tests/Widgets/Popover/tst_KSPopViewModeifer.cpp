@@ -1,5 +1,5 @@
 #include "Foundation/NotificationCenter.h"
-#include "Models/Popover/PopViewClose.h"
+#include "Foundation/PopViewClose.h"
 #include "RecordingMouseMonitor.h"
 #include "Widgets/Modifiers/HoverModifer.h"
 #include "Widgets/Popover/KSHoverMessgaeViewModeifer.h"

@@ -1,6 +1,6 @@
 #include "ManualScheduler.h"
-#include "Models/Popup/DispatchWorkItem.h"
-#include "Models/Popup/FullscreenPopupModel.h"
+#include "Widgets/Popup/DispatchWorkItem.h"
+#include "Widgets/Popup/FullscreenPopupModel.h"
 
 #include <QSignalSpy>
 #include <QTest>

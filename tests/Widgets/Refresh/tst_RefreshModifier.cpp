@@ -1,7 +1,7 @@
 #include "ManualScheduler.h"
-#include "Models/Refresh/RefreshFooterRules.h"
-#include "Models/Refresh/RefreshHeaderRules.h"
-#include "Models/Refresh/RefreshModifier.h"
+#include "Widgets/Refresh/RefreshFooterRules.h"
+#include "Widgets/Refresh/RefreshHeaderRules.h"
+#include "Widgets/Refresh/RefreshModifier.h"
 
 #include <QSignalSpy>
 #include <QTest>

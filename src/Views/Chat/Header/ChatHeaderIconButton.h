@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Foundation/KSParameter.h"
 #include "Widgets/Buttons/ContentButton.h"
-#include "Models/Popover/KSParameter.h"
 
 #include <optional>
 

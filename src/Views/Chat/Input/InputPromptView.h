@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Foundation/KSParameter.h"
 #include "Models/Chat/InputPromptViewModel.h"
-#include "Models/Popover/KSParameter.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // The Shortcuts page under Xvfb with openbox: a combination typed with xdotool is recorded from real X11
 // key events and works at once as the side bar's hot key on the X server.
 #include "App/GlobalStatus.h"
+#include "Foundation/DelayScheduler.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
-#include "Models/Popup/DelayScheduler.h"
 #include "Models/Settings/ShortcutsPageModel.h"
 #include "Platform/GlobalHotKeys.h"
 #include "Views/Settings/KSShortCutsView.h"

@@ -1,5 +1,5 @@
 #include "FakeSideBarDesktop.h"
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 #include "OtherX11Client.h"
 #include "SideBarSurroundings.h"
 #include "SteppedAnimationDriver.h"

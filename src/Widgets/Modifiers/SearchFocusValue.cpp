@@ -1,4 +1,4 @@
-#include "Models/Focus/SearchFocusValue.h"
+#include "Widgets/Modifiers/SearchFocusValue.h"
 
 #include <array>
 #include <utility>

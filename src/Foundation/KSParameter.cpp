@@ -1,4 +1,4 @@
-#include "Models/Popover/KSParameter.h"
+#include "Foundation/KSParameter.h"
 
 double KSParameter::rawValue(SecondAlignment alignment)
 {

@@ -1,4 +1,4 @@
-#include "Models/Popup/DragGesture.h"
+#include "Widgets/Popup/DragGesture.h"
 
 #include <QtMath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Focus/SearchFocusValue.h"
+#include "Widgets/Modifiers/SearchFocusValue.h"
 
 #include <QObject>
 

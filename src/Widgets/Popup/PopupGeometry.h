@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Popup/PopupPlacement.h"
+#include "Widgets/Popup/PopupPlacement.h"
 
 #include <QMarginsF>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "Models/Menu/CustomMenuMode.h"
+#include "Widgets/Windows/CustomMenuMode.h"
 
 void CustomMenuMode::setIsShowMenu(std::optional<bool> shown)
 {

@@ -1,4 +1,4 @@
-#include "Models/Popup/PopupGeometry.h"
+#include "Widgets/Popup/PopupGeometry.h"
 
 namespace {
 enum class Row { top, middle, bottom };

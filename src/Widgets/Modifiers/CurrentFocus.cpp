@@ -1,4 +1,4 @@
-#include "Models/Focus/CurrentFocus.h"
+#include "Widgets/Modifiers/CurrentFocus.h"
 
 CurrentFocus::CurrentFocus(QObject *parent)
     : QObject(parent)

@@ -1,4 +1,4 @@
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
-#include "Models/Popup/DispatchWorkItem.h"
+#include "Widgets/Popup/DispatchWorkItem.h"
 
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/Popup/DelayScheduler.h"
-#include "Models/Popup/DismissSource.h"
+#include "Foundation/DelayScheduler.h"
+#include "Widgets/Popup/DismissSource.h"
 
 #include <QObject>
 #include <QVariant>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/Refresh/RefreshAnchorKeys.h"
-#include "Models/Refresh/RefreshUpdateKeys.h"
+#include "Widgets/Refresh/RefreshAnchorKeys.h"
+#include "Widgets/Refresh/RefreshUpdateKeys.h"
 
 namespace Refresh {
 

@@ -1,4 +1,4 @@
-#include "Models/Popover/PopoverGeometry.h"
+#include "Widgets/Popover/PopoverGeometry.h"
 
 #include <algorithm>
 

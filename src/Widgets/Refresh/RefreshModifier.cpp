@@ -1,6 +1,6 @@
-#include "Models/Refresh/RefreshModifier.h"
+#include "Widgets/Refresh/RefreshModifier.h"
 
-#include "Models/Popup/DelayScheduler.h"
+#include "Foundation/DelayScheduler.h"
 
 #include <QElapsedTimer>
 

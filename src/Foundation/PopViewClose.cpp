@@ -1,4 +1,4 @@
-#include "Models/Popover/PopViewClose.h"
+#include "Foundation/PopViewClose.h"
 
 bool PopViewClose::closes(const KSParameter &own, const QVariant &object)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Popover/KSParameter.h"
+#include "Foundation/KSParameter.h"
 
 #include <QVariant>
 
