@@ -9,7 +9,7 @@
 #include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "OtherClientKeyGrab.h"
 #include "OtherX11Client.h"
-#include "Platform/DesktopScreenSpaces.h"
+#include "Platform/X11/DesktopScreenSpaces.h"
 #include "Models/QuickAsk/FastSmartAskModel.h"
 #include "Models/QuickAsk/QuickActionListModel.h"
 #include "ScreenshotLooks.h"
