@@ -22,6 +22,7 @@
 #include "Platform/DesktopSession.h"
 #include "Platform/GlobalHotKeys.h"
 #include "Platform/Keyring/KeychainSecretStore.h"
+#include "Platform/PlatformBackends.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/StoreLock.h"
 #include "Platform/SystemLogSink.h"
@@ -211,6 +212,8 @@ void DesktopShell::start()
 {
     connect(&m_app, &QCoreApplication::aboutToQuit, this, &DesktopShell::stop);
     installLog();
+    // After the log: choosing reads the session, which the log names.
+    PlatformBackends::install();
     UserDefaultHelper &defaults = UserDefaultHelper::shared();
     GlobalStatus::shared();
 
