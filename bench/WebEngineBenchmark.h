@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Platform/SoftwareRendering.h"
+#include "Platform/X11/SoftwareRendering.h"
 
 #include <benchmark/benchmark.h>
 

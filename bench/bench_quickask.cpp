@@ -13,7 +13,7 @@
 #include "Models/QuickAsk/FastSmartSearchManage.h"
 #include "Models/QuickAsk/QuickActionListModel.h"
 #include "PaintWatch.h"
-#include "Platform/DesktopScreenSpaces.h"
+#include "Platform/X11/DesktopScreenSpaces.h"
 #include "Service/Stream/ServiceCompletionTransport.h"
 #include "Store/Entities/AIPrompt.h"
 #include "TemporaryAppContext.h"

@@ -1,5 +1,5 @@
 #include "Helper/LoginHelper.h"
-#include "Platform/XdgPaths.h"
+#include "Platform/Xdg/XdgPaths.h"
 
 #include <QCoreApplication>
 #include <QTimer>

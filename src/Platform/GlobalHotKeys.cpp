@@ -1,11 +1,6 @@
 #include "Platform/GlobalHotKeys.h"
 
-#include "Platform/DesktopSession.h"
-#include "Platform/Wayland/PortalGlobalHotKeys.h"
-#include "Platform/X11/X11GlobalHotKeys.h"
-
-#include <QCoreApplication>
-#include <QDBusConnection>
+#include "Platform/PlatformBackends.h"
 
 namespace {
 GlobalHotKeys *installed = nullptr;
@@ -32,14 +27,7 @@ std::unique_ptr<GlobalHotKey> GlobalHotKeys::registerHotKey(const HotKeyChord &c
 
 GlobalHotKeys &GlobalHotKeys::global()
 {
-    if (installed)
-        return *installed;
-    const DesktopSession &session = DesktopSession::current();
-    if (session.isWayland()) {
-        static GlobalHotKeys *wayland = new PortalGlobalHotKeys(QDBusConnection::sessionBus(), qApp);
-        return *wayland;
-    }
-    return X11GlobalHotKeys::shared();
+    return installed ? *installed : PlatformBackends::hotKeys();
 }
 
 QString GlobalHotKeys::nameOf(int id) const

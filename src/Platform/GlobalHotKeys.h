@@ -38,10 +38,9 @@ public:
     // window activated for a hot key passes it on, which focus-stealing prevention needs.
     quint32 eventTime() const { return m_eventTime; }
 
-    // The hot keys views use: the X11 ones on X11, the shortcuts portal's on Wayland (a desktop without it
-    // reports every registration as bound to nothing), unless a test installed others.
+    // The hot keys views use: the session's own (PlatformBackends), unless a test installed others.
     static GlobalHotKeys &global();
-    // Replaces the global hot keys (nullptr puts the X11 ones back). The caller keeps ownership.
+    // Replaces the global hot keys (nullptr puts the session's own back). The caller keeps ownership.
     static void setGlobal(GlobalHotKeys *hotKeys);
 
 Q_SIGNALS:

@@ -1,6 +1,6 @@
 #include "Platform/MouseMonitor.h"
 
-#include "Platform/X11/XInputMouseMonitor.h"
+#include "Platform/PlatformBackends.h"
 
 #include <algorithm>
 
@@ -53,9 +53,7 @@ void MouseMonitor::dispatch(EventType type, const QPointF &screenPos)
 
 MouseMonitor &MouseMonitor::global()
 {
-    if (installedGlobal)
-        return *installedGlobal;
-    return XInputMouseMonitor::shared();
+    return installedGlobal ? *installedGlobal : PlatformBackends::mouseMonitor();
 }
 
 void MouseMonitor::setGlobal(MouseMonitor *monitor)

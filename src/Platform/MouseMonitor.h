@@ -43,9 +43,10 @@ public:
     // What the subscribers want together.
     EventMask wanted() const;
 
-    // The monitor of other programs' events that views use: the X11 one unless a test installed another.
+    // The monitor of other programs' events that views use: the session's own (PlatformBackends), unless a
+    // test installed another.
     static MouseMonitor &global();
-    // Replaces the global monitor (nullptr puts the X11 one back). The caller keeps ownership.
+    // Replaces the global monitor (nullptr puts the session's own back). The caller keeps ownership.
     static void setGlobal(MouseMonitor *monitor);
 
 protected:

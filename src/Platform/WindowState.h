@@ -26,7 +26,8 @@ public:
     // own request), so that the window manager's focus-stealing prevention lets it through.
     virtual void activate(QWindow *window, quint32 userTime);
 
-    // The layer of the desktop the program runs on: X11, or one that changes nothing elsewhere.
+    // The layer of the desktop the program runs on (PlatformBackends): X11, or one that changes nothing
+    // elsewhere.
     static WindowState &system();
 };
 

@@ -2,7 +2,7 @@
 
 #include "App/AppContext.h"
 #include "Models/Home/ListViewSelectDispatch.h"
-#include "Platform/DesktopColorScheme.h"
+#include "Platform/Xdg/DesktopColorScheme.h"
 #include "Widgets/Style/AppPalette.h"
 
 #include <QApplication>

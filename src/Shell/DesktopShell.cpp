@@ -19,18 +19,19 @@
 #include "Foundation/Settings/UserDefaultHelper.h"
 #include "Models/Home/ListViewSelectDispatch.h"
 #include "Models/Login/AIGoogleLoginModel.h"
-#include "Platform/AccessibilityTrust.h"
 #include "Platform/DesktopSession.h"
 #include "Platform/GlobalHotKeys.h"
-#include "Platform/KeychainSecretStore.h"
-#include "Platform/MachineId.h"
-#include "Platform/SessionBus.h"
+#include "Platform/Keyring/KeychainSecretStore.h"
+#include "Platform/PlatformBackends.h"
 #include "Platform/SingleInstance.h"
 #include "Platform/StoreLock.h"
 #include "Platform/SystemLogSink.h"
 #include "Platform/UnixSignalWatcher.h"
-#include "Platform/XdgAutostartEntry.h"
-#include "Platform/XdgPaths.h"
+#include "Platform/X11/AccessibilityTrust.h"
+#include "Platform/Xdg/MachineId.h"
+#include "Platform/Xdg/SessionBus.h"
+#include "Platform/Xdg/XdgAutostartEntry.h"
+#include "Platform/Xdg/XdgPaths.h"
 #include "Service/Stream/ServiceCompletionTransport.h"
 #include "Shell/AppearanceFollower.h"
 #include "Shell/BotCardSeams.h"
@@ -211,6 +212,8 @@ void DesktopShell::start()
 {
     connect(&m_app, &QCoreApplication::aboutToQuit, this, &DesktopShell::stop);
     installLog();
+    // After the log: choosing reads the session, which the log names.
+    PlatformBackends::install();
     UserDefaultHelper &defaults = UserDefaultHelper::shared();
     GlobalStatus::shared();
 

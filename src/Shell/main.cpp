@@ -4,10 +4,10 @@
 #include "BuildInfo.h"
 #include "Platform/DesktopSession.h"
 #include "Platform/PrivateFileMode.h"
-#include "Platform/SessionBus.h"
 #include "Platform/SingleInstance.h"
-#include "Platform/SoftwareRendering.h"
-#include "Platform/XdgPaths.h"
+#include "Platform/X11/SoftwareRendering.h"
+#include "Platform/Xdg/SessionBus.h"
+#include "Platform/Xdg/XdgPaths.h"
 
 #include <QApplication>
 

@@ -11,7 +11,7 @@
 void WebEnginePlugin::start(const WebEngineSettings &settings)
 {
     m_settings = settings;
-    // Text pages: rendered and composited in software, no GPU (see Platform/SoftwareRendering.h).
+    // Text pages: rendered and composited in software, no GPU (see Platform/X11/SoftwareRendering.h).
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QWebEngineUrlScheme scheme(settings.scheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::HostAndPort);

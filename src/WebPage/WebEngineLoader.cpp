@@ -1,6 +1,6 @@
 #include "WebPage/WebEngineLoader.h"
 
-#include "Platform/SoftwareRendering.h"
+#include "Platform/X11/SoftwareRendering.h"
 #include "WebPage/PageAddress.h"
 #include "WebPage/SchemeHandleModal.h"
 #include "WebPage/WebEngineHost.h"

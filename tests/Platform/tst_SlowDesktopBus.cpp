@@ -2,8 +2,8 @@
 // and the tray host. Each stand-in here holds its answers until the test lets them go, as a desktop whose
 // services are slow to answer does; a call that waited for them would come back only when its own limit
 // ran out, and then without the answer.
-#include "Platform/DesktopColorScheme.h"
-#include "Platform/TrayHost.h"
+#include "Platform/Xdg/DesktopColorScheme.h"
+#include "Platform/Xdg/TrayHost.h"
 
 #include <QDBusConnection>
 #include <QDBusError>

@@ -1,4 +1,4 @@
-#include "Platform/XdgAutostartEntry.h"
+#include "Platform/Xdg/XdgAutostartEntry.h"
 
 #include "StubLoginHelper.h"
 

@@ -2,7 +2,7 @@
 
 #include "App/AppContext.h"
 #include "Foundation/Log/GAEvent.h"
-#include "Platform/TrayHost.h"
+#include "Platform/Xdg/TrayHost.h"
 #include "Widgets/Style/NamedImage.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "Platform/DesktopScreenSpaces.h"
 #include "Platform/SOScreenData.h"
+#include "Platform/X11/DesktopScreenSpaces.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -3,7 +3,7 @@
 #include "Views/Guides/BootUpPrompt.h"
 #include "Views/Guides/GuideButton.h"
 #include "Views/Guides/KSBootUpView.h"
-#include "Platform/XdgAutostartEntry.h"
+#include "Platform/Xdg/XdgAutostartEntry.h"
 #include "StubLoginHelper.h"
 #include "Widgets/LineLimitedLabel.h"
 

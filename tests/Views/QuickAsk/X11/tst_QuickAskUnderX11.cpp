@@ -10,7 +10,7 @@
 #include "Models/QuickAsk/QuickActionListModel.h"
 #include "OtherClientKeyGrab.h"
 #include "OtherX11Client.h"
-#include "Platform/DesktopScreenSpaces.h"
+#include "Platform/X11/DesktopScreenSpaces.h"
 #include "ScreenshotLooks.h"
 #include "Store/Entities/AIDataChatGroup.h"
 #include "Store/Entities/AIPrompt.h"

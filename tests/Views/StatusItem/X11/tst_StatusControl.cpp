@@ -2,7 +2,7 @@
 #include "App/AppManager.h"
 #include "App/Links/ShellManagers.h"
 #include "Foundation/Log/AnalyticsSink.h"
-#include "Platform/DesktopScreenSpaces.h"
+#include "Platform/X11/DesktopScreenSpaces.h"
 #include "TemporaryAppContext.h"
 #include "Views/StatusItem/StatusControl.h"
 

@@ -1,4 +1,4 @@
-#include "Platform/KeychainSecretStore.h"
+#include "Platform/Keyring/KeychainSecretStore.h"
 
 #include <QLoggingCategory>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "Platform/SessionBus.h"
+#include "Platform/Xdg/SessionBus.h"
 
 #include <QByteArray>
 

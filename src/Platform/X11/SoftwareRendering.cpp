@@ -1,4 +1,4 @@
-#include "Platform/SoftwareRendering.h"
+#include "Platform/X11/SoftwareRendering.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "Platform/DesktopScreenSpaces.h"
+#include "Platform/X11/DesktopScreenSpaces.h"
 
 #include "Platform/X11/X11Connection.h"
 

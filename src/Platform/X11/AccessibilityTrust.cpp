@@ -1,4 +1,4 @@
-#include "Platform/AccessibilityTrust.h"
+#include "Platform/X11/AccessibilityTrust.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "Platform/XdgPaths.h"
+#include "Platform/Xdg/XdgPaths.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Platform/DesktopColorScheme.h"
+#include "Platform/Xdg/DesktopColorScheme.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

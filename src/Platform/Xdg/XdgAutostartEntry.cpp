@@ -1,6 +1,6 @@
-#include "Platform/XdgAutostartEntry.h"
+#include "Platform/Xdg/XdgAutostartEntry.h"
 
-#include "Platform/XdgPaths.h"
+#include "Platform/Xdg/XdgPaths.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "Platform/TrayHost.h"
+#include "Platform/Xdg/TrayHost.h"
 
 #include "Platform/X11/X11Connection.h"
 
