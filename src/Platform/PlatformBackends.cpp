@@ -34,7 +34,8 @@ GlobalHotKeys &hotKeys()
 {
     // A desktop without the shortcuts portal reports every registration as bound to nothing.
     if (DesktopSession::current().isWayland()) {
-        static GlobalHotKeys *wayland = new PortalGlobalHotKeys(QDBusConnection::sessionBus(), qApp);
+        static GlobalHotKeys *wayland = new PortalGlobalHotKeys(
+            QDBusConnection::sessionBus(), PortalGlobalHotKeys::defaultAnswerLimitMs, qApp);
         return *wayland;
     }
     return X11GlobalHotKeys::shared();

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDBusArgument>
+#include <QDBusError>
 #include <QDBusInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -72,8 +73,9 @@ QHash<QString, QString> triggersOf(const QVariant &list)
 }
 } // namespace
 
-PortalGlobalHotKeys::PortalGlobalHotKeys(const QDBusConnection &bus, QObject *parent)
+PortalGlobalHotKeys::PortalGlobalHotKeys(const QDBusConnection &bus, int answerLimitMs, QObject *parent)
     : m_bus(bus)
+    , m_answerLimitMs(answerLimitMs)
 {
     setParent(parent);
     qDBusRegisterMetaType<PortalShortcut>();
@@ -118,25 +120,60 @@ void PortalGlobalHotKeys::request(const QString &method, QList<QVariant> argumen
     // Subscribed before the call: the answer may come before the call returns.
     m_bus.connect(PortalRequest::service, requestPath, PortalRequest::interface, PortalRequest::response,
                   this, slot);
+    auto *limit = new QTimer(this);
+    limit->setSingleShot(true);
+    connect(limit, &QTimer::timeout, this, [this, method] { unanswered(method); });
+    m_awaiting.insert(method, {requestPath, slot, limit});
+    limit->start(m_answerLimitMs);
     options.insert(QStringLiteral("handle_token"), token);
     arguments.append(options);
     QDBusMessage call =
         QDBusMessage::createMethodCall(PortalRequest::service, PortalRequest::path, kShortcuts, method);
     call.setArguments(arguments);
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, method, requestPath, slot] {
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_answerLimitMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, method, requestPath] {
         watcher->deleteLater();
-        if (!watcher->isError())
+        if (!watcher->isError() || m_awaiting.value(method).requestPath != requestPath)
             return;
+        const QDBusError error = watcher->error();
+        if (error.type() == QDBusError::Timeout || error.type() == QDBusError::NoReply) {
+            unanswered(method);
+            return;
+        }
         qCWarning(lcPortalKeys).noquote() << "the desktop's shortcuts portal refused" << method << ":"
-                                          << watcher->error().message();
-        m_bus.disconnect(PortalRequest::service, requestPath, PortalRequest::interface,
-                         PortalRequest::response, this, slot);
+                                          << error.message();
         if (method == QLatin1String("CreateSession"))
             sessionCreated(2, {});
         else
             shortcutsBound(2, {});
     });
+}
+
+bool PortalGlobalHotKeys::settle(const QString &method)
+{
+    const Awaited awaited = m_awaiting.take(method);
+    if (!awaited.limit)
+        return false;
+    // Maybe called from its own timeout.
+    awaited.limit->deleteLater();
+    m_bus.disconnect(PortalRequest::service, awaited.requestPath, PortalRequest::interface,
+                     PortalRequest::response, this, awaited.slot);
+    return true;
+}
+
+void PortalGlobalHotKeys::unanswered(const QString &method)
+{
+    if (!settle(method))
+        return;
+    qCWarning(lcPortalKeys).noquote() << "the desktop's shortcuts portal did not answer" << method << "in"
+                                      << m_answerLimitMs << "ms; nothing is bound until the next change";
+    // Unlike a refused session, not final: the next change asks again.
+    if (method == QLatin1String("CreateSession")) {
+        sessionMade({});
+    } else {
+        m_bound.clear();
+        bindEnded({});
+    }
 }
 
 void PortalGlobalHotKeys::bind()
@@ -184,11 +221,21 @@ void PortalGlobalHotKeys::bind()
 
 void PortalGlobalHotKeys::sessionCreated(uint response, const QVariantMap &results)
 {
-    m_creating = false;
-    m_session = response == 0 ? results.value(QStringLiteral("session_handle")).toString() : QString();
-    if (m_session.isEmpty()) {
+    if (!settle(QStringLiteral("CreateSession")))
+        return;
+    const QString session = response == 0 ? results.value(QStringLiteral("session_handle")).toString() : QString();
+    if (session.isEmpty()) {
         qCWarning(lcPortalKeys) << "the desktop's shortcuts portal made no session (answer" << response << ")";
         m_failed = true;
+    }
+    sessionMade(session);
+}
+
+void PortalGlobalHotKeys::sessionMade(const QString &session)
+{
+    m_creating = false;
+    m_session = session;
+    if (m_session.isEmpty()) {
         reportAll({});
         return;
     }
@@ -197,14 +244,21 @@ void PortalGlobalHotKeys::sessionCreated(uint response, const QVariantMap &resul
 
 void PortalGlobalHotKeys::shortcutsBound(uint response, const QVariantMap &results)
 {
-    m_binding = false;
+    if (!settle(QStringLiteral("BindShortcuts")))
+        return;
     if (response != 0) {
         qCWarning(lcPortalKeys) << "the desktop bound none of the program's shortcuts (answer" << response << ")";
         m_bound.clear();
-        reportAll({});
+        bindEnded({});
     } else {
-        reportAll(triggersOf(results.value(QStringLiteral("shortcuts"))));
+        bindEnded(triggersOf(results.value(QStringLiteral("shortcuts"))));
     }
+}
+
+void PortalGlobalHotKeys::bindEnded(const QHash<QString, QString> &triggers)
+{
+    m_binding = false;
+    reportAll(triggers);
     if (m_rebindAfter) {
         m_rebindAfter = false;
         bind();

@@ -49,11 +49,12 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, Shortcut &shortcu
 }
 
 // The desktop's portal with GlobalShortcuts, on a connection of its own on the test's session bus. It binds
-// every shortcut at its preferred trigger (described as "<trigger> (desktop)") unless told to refuse.
+// every shortcut at its preferred trigger (described as "<trigger> (desktop)") unless told to refuse, or to
+// take a call and never answer it.
 class FakePortal : public QDBusVirtualObject
 {
 public:
-    enum class Refuse { nothing, session, bind, sessionCall };
+    enum class Refuse { nothing, session, bind, sessionCall, sessionSilent, bindSilent };
 
     Refuse refuse = Refuse::nothing;
     int sessions = 0;
@@ -95,6 +96,8 @@ public:
             session = kPath + QStringLiteral("/session/%1/%2")
                                   .arg(sender, options.value(QStringLiteral("session_handle_token")).toString());
             connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+            if (refuse == Refuse::sessionSilent)
+                return true;
             respond(request, refuse == Refuse::session ? 2 : 0,
                     {{QStringLiteral("session_handle"), session}});
             return true;
@@ -104,6 +107,8 @@ public:
             arguments.at(1).value<QDBusArgument>() >> asked;
             binds.append(asked);
             connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(request))));
+            if (refuse == Refuse::bindSilent)
+                return true;
             Shortcuts bound;
             for (const Shortcut &shortcut : std::as_const(asked))
                 bound.append({shortcut.id,
@@ -239,6 +244,38 @@ private Q_SLOTS:
         QTRY_COMPARE(reported.size(), 1);
         QCOMPARE(reported.first(), (QList<QVariant>{QStringLiteral("side-bar"), QString()}));
         QVERIFY(keys.boundTrigger(QStringLiteral("side-bar")).isEmpty());
+    }
+
+    // A portal that takes the call and never answers counts as refusing once the limit is past; the next
+    // change asks again (a session anew when none was made, else only the binding).
+    void unansweredIsRefusedAndAskedAgain_data()
+    {
+        QTest::addColumn<int>("silent");
+        QTest::addColumn<int>("sessionsAfterRetry");
+        QTest::newRow("session never answered") << int(FakePortal::Refuse::sessionSilent) << 2;
+        QTest::newRow("bind never answered") << int(FakePortal::Refuse::bindSilent) << 1;
+    }
+
+    void unansweredIsRefusedAndAskedAgain()
+    {
+        QFETCH(int, silent);
+        QFETCH(int, sessionsAfterRetry);
+        FakePortal portal(portalBus());
+        portal.refuse = FakePortal::Refuse(silent);
+        PortalGlobalHotKeys keys(QDBusConnection::sessionBus(), 200);
+        QSignalSpy reported(&keys, &GlobalHotKeys::bindingReported);
+        auto side = keys.registerHotKey(chord(XK_p, ControlMask | Mod1Mask), [] {}, nullptr, {},
+                                        QStringLiteral("side-bar"));
+        QTRY_COMPARE(reported.size(), 1);
+        QCOMPARE(reported.first(), (QList<QVariant>{QStringLiteral("side-bar"), QString()}));
+        QVERIFY(keys.boundTrigger(QStringLiteral("side-bar")).isEmpty());
+
+        portal.refuse = FakePortal::Refuse::nothing;
+        side.reset();
+        side = keys.registerHotKey(chord(XK_k, ShiftMask | Mod4Mask), [] {}, nullptr, {},
+                                   QStringLiteral("side-bar"));
+        QTRY_COMPARE(keys.boundTrigger(QStringLiteral("side-bar")), QStringLiteral("SHIFT+LOGO+k (desktop)"));
+        QCOMPARE(portal.sessions, sessionsAfterRetry);
     }
 };
 
