@@ -1,14 +1,11 @@
 #include "Views/Sidebar/CompositorPanelWindow.h"
 
 #include <QCloseEvent>
+#include <QMetaMethod>
 #include <QWidget>
 
-CompositorPanelWindow::CompositorPanelWindow(QWidget *window, std::function<void()> closeRequested,
-                                             const QSize &remembered,
-                                             std::function<void(const QSize &)> sizeChosen)
+CompositorPanelWindow::CompositorPanelWindow(QWidget *window, const QSize &remembered)
     : m_window(window)
-    , m_closeRequested(std::move(closeRequested))
-    , m_sizeChosen(std::move(sizeChosen))
 {
     if (remembered.isValid() && !remembered.isEmpty()) {
         m_userSized = true;
@@ -92,9 +89,10 @@ bool CompositorPanelWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_window)
         return false;
-    if (event->type() == QEvent::Close && m_closeRequested) {
+    if (event->type() == QEvent::Close &&
+        isSignalConnected(QMetaMethod::fromSignal(&CompositorPanelWindow::closeRequested))) {
         event->ignore();
-        m_closeRequested();
+        Q_EMIT closeRequested();
         return true;
     }
     // A size the user gave the shown window through the compositor is kept for later shows.
@@ -104,8 +102,7 @@ bool CompositorPanelWindow::eventFilter(QObject *watched, QEvent *event)
             m_userSized = true;
             m_frame.setSize(size);
             Q_EMIT frameChanged(m_frame);
-            if (m_sizeChosen)
-                m_sizeChosen(m_window->size());
+            Q_EMIT sizeChosen(m_window->size());
         }
     }
     return false;

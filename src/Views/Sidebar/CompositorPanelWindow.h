@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QSize>
 
-#include <functional>
-
 class QWidget;
 
 // A side-bar panel where the compositor places the windows (Wayland): an ordinary window of the panel's
@@ -19,8 +17,7 @@ class CompositorPanelWindow : public SideBarWindow
 {
     Q_OBJECT
 public:
-    CompositorPanelWindow(QWidget *window, std::function<void()> closeRequested, const QSize &remembered = {},
-                          std::function<void(const QSize &)> sizeChosen = {});
+    explicit CompositorPanelWindow(QWidget *window, const QSize &remembered = {});
     ~CompositorPanelWindow() override;
 
     QWidget *window() const { return m_window; }
@@ -38,6 +35,10 @@ public:
     void orderFront() override;
     void makeKeyAndOrderFront() override;
 
+Q_SIGNALS:
+    void closeRequested();
+    void sizeChosen(const QSize &size);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -45,8 +46,6 @@ private:
     void updateMapping();
 
     QPointer<QWidget> m_window;
-    std::function<void()> m_closeRequested;
-    std::function<void(const QSize &)> m_sizeChosen;
     QRectF m_frame;
     double m_animationTime = 0;
     qreal m_alpha = 0; // made unmapped

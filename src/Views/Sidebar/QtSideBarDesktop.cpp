@@ -128,8 +128,11 @@ std::unique_ptr<SideBarWindow> QtSideBarDesktop::makeOrdinarySideBar(OrbelManage
     QObject::connect(&manager, &OrbelManager::nomalSizeChanged, panel,
                      [panel, &manager] { panel->setMinimumSize(manager.nomalSize().toSize()); });
     const QSize remembered = m_sizeMemory.read ? m_sizeMemory.read() : QSize();
-    auto window = std::make_unique<CompositorPanelWindow>(
-        panel, [&manager] { manager.hide(true); }, remembered, m_sizeMemory.write);
+    auto window = std::make_unique<CompositorPanelWindow>(panel, remembered);
+    QObject::connect(window.get(), &CompositorPanelWindow::closeRequested, &manager,
+                     [&manager] { manager.hide(true); });
+    if (m_sizeMemory.write)
+        QObject::connect(window.get(), &CompositorPanelWindow::sizeChosen, window.get(), m_sizeMemory.write);
     window->setFrame(frame, false);
     return window;
 }

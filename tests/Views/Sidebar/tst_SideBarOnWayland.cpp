@@ -44,7 +44,8 @@ private Q_SLOTS:
     {
         auto *widget = new QWidget(nullptr, Qt::Window);
         int closes = 0;
-        CompositorPanelWindow window(widget, [&closes] { ++closes; });
+        CompositorPanelWindow window(widget);
+        connect(&window, &CompositorPanelWindow::closeRequested, this, [&closes] { ++closes; });
         window.setAlphaValue(0);
         window.setFrame(QRectF(1500, 100, 400, 700), true);
         QVERIFY(!widget->isVisible());
@@ -76,13 +77,14 @@ private Q_SLOTS:
         QSize kept;
         {
             auto *next = new QWidget(nullptr, Qt::Window);
-            CompositorPanelWindow later(next, {}, {}, [&kept](const QSize &size) { kept = size; });
+            CompositorPanelWindow later(next);
+            connect(&later, &CompositorPanelWindow::sizeChosen, this, [&kept](const QSize &size) { kept = size; });
             later.setAlphaValue(1);
             next->resize(480, 720);
             QTRY_COMPARE(kept, QSize(480, 720));
         }
         auto *third = new QWidget(nullptr, Qt::Window);
-        CompositorPanelWindow remembered(third, {}, kept);
+        CompositorPanelWindow remembered(third, kept);
         remembered.setFrame(QRectF(1500, 100, 400, 700), false);
         QCOMPARE(third->size(), QSize(480, 720));
         QCOMPARE(remembered.frame().size(), QSizeF(480, 720));
