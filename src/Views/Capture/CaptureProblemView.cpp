@@ -7,7 +7,7 @@
 #include "Widgets/Style/NamedImage.h"
 #include "Widgets/Style/ThemedStyleSheet.h"
 
-#include <QBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 
 namespace {
@@ -30,9 +30,7 @@ CaptureProblemView::CaptureProblemView(CaptureProblem problem, QWidget *parent)
     ThemedStyleSheet::apply(this, QString::fromLatin1(viewStyle));
     setFixedWidth(fixedWidth);
     m_ok->setFixedSize(buttonSize);
-    auto *row = static_cast<QBoxLayout *>(m_ok->layout());
-    row->insertStretch(0);
-    row->addStretch();
+    m_ok->centreTitle();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 0);

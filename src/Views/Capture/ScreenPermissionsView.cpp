@@ -25,10 +25,7 @@ GuideButton *button(const QString &name, const QString &title, const QString &fi
 {
     auto *made = new GuideButton(name, title, QMargins(), {fill, QString(), false, 8, QString(), 0});
     made->setFixedSize(buttonSize);
-    // The title centred in the wide button.
-    auto *row = static_cast<QBoxLayout *>(made->layout());
-    row->insertStretch(0);
-    row->addStretch();
+    made->centreTitle();
     return made;
 }
 } // namespace

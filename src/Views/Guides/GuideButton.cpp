@@ -44,6 +44,12 @@ void GuideButton::addTrailing(QWidget *view, int spacing)
     m_row->addWidget(view, 0, Qt::AlignVCenter);
 }
 
+void GuideButton::centreTitle()
+{
+    m_row->insertStretch(0);
+    m_row->addStretch();
+}
+
 QSize GuideButton::sizeHint() const
 {
     return m_row->sizeHint();

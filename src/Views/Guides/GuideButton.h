@@ -34,6 +34,8 @@ public:
     void setTitle(const QString &title);
     // A view after the title, `spacing` points from what stands before it.
     void addTrailing(QWidget *view, int spacing);
+    // The title centred in a button given a size wider than its own.
+    void centreTitle();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
