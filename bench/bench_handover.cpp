@@ -20,6 +20,7 @@
 //   WAYLAND_DISPLAY=orbel-bench build/bench/bench_handover; kill %1'
 // ORBEL_BENCH_LAUNCHES sets the number of timed launches per figure (21 by default).
 #include "FakeServiceProcess.h"
+#include "LaunchCount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -376,13 +377,6 @@ private:
     std::optional<quint32> m_frame;
     std::optional<quint32> m_shown;
 };
-
-int launchCount()
-{
-    bool ok = false;
-    const int count = qEnvironmentVariableIntValue("ORBEL_BENCH_LAUNCHES", &ok);
-    return ok && count > 0 ? count : 21;
-}
 
 void launches(benchmark::internal::Benchmark *benchmark)
 {

@@ -25,6 +25,7 @@
 #include "FakeServiceProcess.h"
 #include "Foundation/Settings/SettingsKeys.h"
 #include "Foundation/Settings/SettingsStore.h"
+#include "LaunchCount.h"
 
 #include <benchmark/benchmark.h>
 
@@ -493,13 +494,6 @@ void BM_ProgramIdleMemory(benchmark::State &state)
 void BM_HelloWorldIdleMemory(benchmark::State &state)
 {
     idleMemory(state, helloWorld);
-}
-
-int launchCount()
-{
-    bool ok = false;
-    const int count = qEnvironmentVariableIntValue("ORBEL_BENCH_LAUNCHES", &ok);
-    return ok && count > 0 ? count : 21;
 }
 
 void launches(benchmark::internal::Benchmark *benchmark)
